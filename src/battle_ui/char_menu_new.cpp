@@ -10,7 +10,7 @@
 #include "battle_ui/parts/char_menu_grid.h"
 #include "battle_ui/parts/command_sub_windows.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/char_sheets.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

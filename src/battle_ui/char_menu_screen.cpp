@@ -12,7 +12,7 @@
 #include "battle_ui/parts/command_sub_windows.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

@@ -8,7 +8,7 @@
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
 #include "battle_ui/parts/battle_views.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/char_sheets.h"
 #include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"

@@ -11,7 +11,7 @@
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "battle_ui/char_menu_tables.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"

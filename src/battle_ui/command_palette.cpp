@@ -10,7 +10,7 @@
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "wram/battle.h"

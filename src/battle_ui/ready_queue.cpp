@@ -9,7 +9,7 @@
 #include "battle_ui/parts/battle_views.h"
 #include "store/achievements.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "native/battle_native.h"
 #include "render/battle_state.h"
 #include "render/xp_graphics.h"

@@ -8,7 +8,7 @@
 #include "battle_ui/char_menu.h"
 #include "battle_ui/parts/battle_views.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "ui/tap_group.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "menus/menu_string_equip.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "menus/handheld_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string.h"
 
 // What the runner's parameter tree gives the menu: counts and the texts at the top.

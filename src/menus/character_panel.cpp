@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_panels.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"

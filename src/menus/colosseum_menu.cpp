@@ -5,12 +5,12 @@
 #include "store/buttons.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/vblank_tasks.h"
 #include "render/fade_controls.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu_hh.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "menus/handheld_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string_config.h"
 
 // States of the menu (the end states carry bit 15).

@@ -6,8 +6,8 @@
 
 #include "game/save/save_packing.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/menu_game_data.h"
+#include "store/rom_views.h"
 
 namespace {
 

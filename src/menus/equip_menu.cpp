@@ -7,7 +7,7 @@
 #include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/common_equ.h"

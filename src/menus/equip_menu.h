@@ -10,7 +10,7 @@
 #include "menus/equip_candidates.h"
 #include "menus/menu_base.h"
 #include "menus/menu_string_equip.h"
-#include "screens/equip_screen.h"
+#include "menus/equip_screen.h"
 #include "ui/tap_screen.h"
 
 class MenuGameData;

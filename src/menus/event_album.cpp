@@ -8,7 +8,7 @@
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/vblank_tasks.h"

@@ -4,7 +4,7 @@
 
 #include "store/buttons.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"

@@ -11,7 +11,7 @@
 #include "menus/menu_base.h"
 #include "menus/menu_string_item.h"
 #include "screens/common_chara_select.h"
-#include "screens/item_screen.h"
+#include "menus/item_screen.h"
 
 class MenuGameData;
 class cBaseTexture;

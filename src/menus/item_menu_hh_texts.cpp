@@ -4,8 +4,8 @@
 
 #include "machine/memory_map.h"
 #include "menus/item_menu_hh.h"
-#include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/menu_game_data.h"
+#include "store/rom_views.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "menus/item_menu.h"
 #include "menus/item_menu_hh.h"
 #include "menus/main_menu_hh.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_utils.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <initializer_list>
 
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

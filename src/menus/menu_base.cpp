@@ -9,7 +9,7 @@
 #include "store/display.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "sound/sound_bridge.h"

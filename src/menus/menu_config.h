@@ -12,7 +12,8 @@ extern "C" {
 int MenuGetMessageSpeed();
 }
 
-// Gives the layout framework what it asks of the menus' configuration: the window colour
-// of the game-data view and the message speed. The program's start calls it (as every
-// test program does before its tests).
+// Gives the layout framework what it asks of the menus' configuration (the window colour
+// of the game-data view and the message speed), the game-data view its hooks, and the
+// screen table the factories of the screens that serve one menu each. The program's start
+// calls it (as every test program does before its tests).
 void RegisterMenuHooks();

@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/menu_entry.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/vblank_tasks.h"
 #include "render/fade_controls.h"

@@ -11,7 +11,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "menus/interrupt.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "wram/field.h"
 
 namespace {

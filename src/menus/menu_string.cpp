@@ -7,8 +7,8 @@
 
 #include "store/settings.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/menu_game_data.h"
+#include "store/rom_views.h"
 
 namespace {
 

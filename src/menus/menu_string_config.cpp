@@ -1,6 +1,6 @@
 #include "menus/menu_string_config.h"
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "menus/menu_game_data.h"
-#include "screens/equip_screen.h"
-#include "screens/rom_views.h"
+#include "store/menu_game_data.h"
+#include "menus/equip_screen.h"
+#include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 
 namespace {

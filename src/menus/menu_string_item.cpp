@@ -1,9 +1,9 @@
 // The item menus' texts.
 #include "menus/menu_string_item.h"
 
-#include "menus/menu_game_data.h"
-#include "screens/item_screen.h"
-#include "screens/rom_views.h"
+#include "store/menu_game_data.h"
+#include "menus/item_screen.h"
+#include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 

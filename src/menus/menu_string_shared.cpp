@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "store/settings.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "menus/monster_library_tables.h"
 #include "native/monster_tints.h"
 #include "render/picture.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_panels.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"

@@ -6,7 +6,7 @@
 
 #include "store/buttons.h"
 #include "store/controllers.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"

@@ -9,10 +9,10 @@
 #include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_utils.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "menus/handheld_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string.h"
 
 // The menu's texts: header, record number, the name, the hints, the command's name and

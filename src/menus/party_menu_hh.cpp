@@ -6,11 +6,11 @@
 
 #include "machine/memory_map.h"
 #include "menus/handheld_graphics.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "store/save_image.h"
 #include "machine/memory_map.h"
 #include "menus/character_panel.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"

@@ -9,7 +9,7 @@
 #include "store/save_image.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_graphics.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "sound/sound_bridge.h"

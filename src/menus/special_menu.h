@@ -8,7 +8,7 @@
 #include "menus/menu_base.h"
 #include "menus/special_menu_texts.h"
 #include "screens/common_chara_select.h"
-#include "screens/special_status_screens.h"
+#include "menus/special_status_screens.h"
 #include "ui/tap_screen.h"
 
 class cBaseTexture;

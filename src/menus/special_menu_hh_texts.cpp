@@ -4,10 +4,10 @@
 #include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_utils.h"
 #include "menus/special_menu_hh.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 
 namespace {
 

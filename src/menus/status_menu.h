@@ -7,7 +7,7 @@
 
 #include "menus/menu_base.h"
 #include "menus/menu_string.h"
-#include "screens/special_status_screens.h"
+#include "menus/special_status_screens.h"
 #include "ui/tap_screen.h"
 
 class MenuGameData;

@@ -5,7 +5,7 @@
 
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/blend.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/screen_factories.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"

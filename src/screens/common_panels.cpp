@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/picture.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_equ.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "render/picture.h"
 #include "ui/mes_mgr.h"

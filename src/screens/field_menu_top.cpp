@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/screen_factories.h"
 #include "ui/ui_mgr.h"
 

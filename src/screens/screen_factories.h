@@ -19,7 +19,6 @@ cUiFlbBase* UiNewCommonCharaInfoSpecial();  // cUiFlbCommonCharaInfoSpecial
 cUiFlbBase* UiNewCommonCharaList();  // cUiFlbCommonCharaList
 cUiFlbBase* UiNewCommonCharaSelect();  // cUiFlbCommonCharaSelect
 cUiFlbBase* UiNewCommonCharaSelectStatus();  // cUiFlbCommonCharaSelectStatus
-cUiFlbBase* UiNewCommonConfig();  // cUiFlbCommonConfig
 cUiFlbBase* UiNewCommonCurYubi();  // cUiFlbCommonCurYubi
 cUiFlbBase* UiNewCommonEqu();  // cUiFlbCommonEqu
 cUiFlbBase* UiNewCommonEventAlbum();  // cUiFlbCommonEventAlbum
@@ -71,18 +70,13 @@ cUiFlbBase* UiNewFieldBlow();  // cUiFlbFieldBlow
 cUiFlbBase* UiNewFieldCompass();  // cUiFlbFieldCompass
 cUiFlbBase* UiNewFieldDashoes();  // cUiFlbFieldDashoes
 cUiFlbBase* UiNewFieldMenuConfig();  // cUiFlbFieldMenuConfig
-cUiFlbBase* UiNewFieldMenuEqu();  // cUiFlbFieldMenuEqu
 cUiFlbBase* UiNewFieldMenuEventAlbum();  // cUiFlbFieldMenuEventAlbum
 cUiFlbBase* UiNewFieldMenuFace();  // cUiFlbFieldMenuFace
 cUiFlbBase* UiNewFieldMenuIcon();  // cUiFlbFieldMenuIcon
-cUiFlbBase* UiNewFieldMenuItem();  // cUiFlbFieldMenuItem
 cUiFlbBase* UiNewFieldMenuMonsterContents();  // cUiFlbFieldMenuMonsterContents
 cUiFlbBase* UiNewFieldMenuMonsterList();  // cUiFlbFieldMenuMonsterList
 cUiFlbBase* UiNewFieldMenuPhantomBeast();  // cUiFlbFieldMenuPhantomBeast
 cUiFlbBase* UiNewFieldMenuSelectChallenger();  // cUiFlbFieldMenuSelectChallenger
-cUiFlbBase* UiNewFieldMenuSpecial();  // cUiFlbFieldMenuSpecial
-cUiFlbBase* UiNewFieldMenuStatus();  // cUiFlbFieldMenuStatus
-cUiFlbBase* UiNewFieldMenuStatusZire();  // cUiFlbFieldMenuStatusZire
 cUiFlbBase* UiNewFieldNaviMap();  // cUiFlbFieldNaviMap
 cUiFlbBase* UiNewFieldPartyChange();  // cUiFlbFieldPartyChange
 cUiFlbBase* UiNewFieldQuestion();  // cUiFlbFieldQuestion

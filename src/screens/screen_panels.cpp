@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_item.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"

@@ -19,7 +19,6 @@ struct Row {
 
 constexpr Row kRows[] = {
     {0, UiNewCommonCurYubi},  // UI_COMMON_CUR_YUBI
-    {1, UiNewCommonConfig},  // UI_COMMON_CONFIG_NULL_BASE
     {7, UiNewCommonBg},  // UI_COMMON_BG
     {8, UiNewCommonBtmPanel},  // UI_COMMON_BTM_PANEL
     {9, UiNewCommonTopPanel},  // UI_COMMON_TOP_PANEL
@@ -71,11 +70,6 @@ constexpr Row kRows[] = {
     {91, UiNewCommonFieldMenuCommand},  // UI_FIELDMENU_COMMAND
     {92, UiNewFieldMenuFace},  // UI_FIELDMENU_CHARA
     {93, UiNewFieldMenuPhantomBeast},  // UI_FIELDMENU_PHANTOMBEAST
-    {94, UiNewFieldMenuItem},  // UI_FIELDMENU_ITEM
-    {95, UiNewFieldMenuSpecial},  // UI_FIELDMENU_SPECIAL
-    {96, UiNewFieldMenuEqu},  // UI_FIELDMENU_EQU
-    {97, UiNewFieldMenuStatus},  // UI_FIELDMENU_STATUS
-    {98, UiNewFieldMenuStatusZire},  // UI_FIELDMENU_STATUS_ZIRE
     {99, UiNewFieldMenuEventAlbum},  // UI_FIELDMENU_EVENT_ALBUM
     {100, UiNewFieldMenuMonsterList},  // UI_FIELDMENU_MONSTER_LIST
     {101, UiNewFieldMenuMonsterContents},  // UI_FIELDMENU_MONSTER_CONTENTS

@@ -2,10 +2,9 @@
 
 #include "store/achievements.h"
 #include "store/buttons.h"
-#include "menus/menu_game_data.h"
-#include "menus/shop_menu.h"
+#include "store/menu_game_data.h"
 #include "screens/common_chara_select.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "screens/shop_widgets.h"
 #include "ui/mes_mgr.h"
@@ -30,6 +29,9 @@ constexpr int kIncrementGroup = 3;
 constexpr int kDecrementGroup = 4;
 constexpr int kSelectorGroup = 5;
 constexpr int kBackGroup = 7;
+
+// The title table of a shop menu record (UiShopSetTitleTableSource).
+const uint8_t* (*g_titleTable)(const cShopMenu*) = [](const cShopMenu*) -> const uint8_t* { return nullptr; };
 
 template <class T>
 T* ScreenOf(int32_t handle) {
@@ -159,9 +161,11 @@ void cUiFlbShop::CreateBuyWidgets() {
     }
 }
 
+void UiShopSetTitleTableSource(const uint8_t* (*titles)(const cShopMenu* record)) { g_titleTable = titles; }
+
 void cUiFlbShop::SetShopRecord(const cShopMenu* record) {
     shopRecord = record;
-    const uint8_t* titles = record != nullptr ? record->TitleTable() : nullptr;
+    const uint8_t* titles = record != nullptr ? g_titleTable(record) : nullptr;
     if (titles == nullptr) return;
     const int kind = ShopDataRef(static_cast<int>(shopNumber & 0xFF)).GetKind() & 7;
     const int entry = kind >= 1 && kind <= 5 ? kind - 1 : 0;

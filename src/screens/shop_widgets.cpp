@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "screens/shop_screen.h"
 #include "sound/sound_bridge.h"

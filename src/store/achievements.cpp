@@ -3,7 +3,7 @@
 #include "store/param_record.h"
 #include "store/save_image.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "platform/store_client.h"
 #include "wram/field.h"  // the flag bytes the achievements count
 #include "wram/host.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "store/char_code_map.h"
 #include "store/default_names.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "wram/host.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "store/char_code_map.h"
 #include "store/param_record.h"
 #include "store/save_device.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 #include <cstdio>
 #include <cstring>

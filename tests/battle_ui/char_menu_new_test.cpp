@@ -13,7 +13,7 @@
 #include "battle_ui/command_button.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace char_menu_new_test {
 

@@ -20,7 +20,7 @@
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 #include "machine/wram.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace command_palette_test {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "../support/navigation_screens.h"
 #include "../render/render_test_support.h"
 #include "common/pending_call.h"

@@ -26,7 +26,7 @@
 #include "machine/screen_mode.h"
 #include "bridges/screen_setup.h"
 #include "menus/menu_entry.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "bridges/sprite_table.h"
 #include "machine/text_tables.h"
 #include "bridges/ui_bridges.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle_ui/parts/battle_time.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "common/pending_call.h"
 #include "machine/bios.h"
 #include "store/display.h"

@@ -8,7 +8,7 @@
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/save_menu.h"
 #include "native/random_table.h"
 

@@ -5,7 +5,7 @@
 #include "game/events/handoff_commands.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/rename_menu.h"
 #include "platform/clock.h"
 #include "ui/mes_override.h"

@@ -9,7 +9,7 @@
 #include "render/battle_effect_state.h"
 #include "sound/sound_bridge.h"
 #include "support/battle_set_ups.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "support/main_menu_answer.h"
 
 namespace field_bracket_test {

@@ -7,7 +7,7 @@
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
 #include "menus/menu_entry.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "support/main_menu_answer.h"
 #include "support/title_screens.h"
 

@@ -17,7 +17,7 @@
 #include "support/store_sandbox.h"
 #include "support/battle_set_ups.h"
 #include "support/main_menu_answer.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace field_top_loop_test {
 

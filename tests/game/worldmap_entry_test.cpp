@@ -9,7 +9,7 @@
 #include "game/save/save_packing.h"
 #include "worldmap_view_test_support.h"
 #include "support/battle_set_ups.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "support/main_menu_answer.h"
 
 namespace worldmap_entry_test {

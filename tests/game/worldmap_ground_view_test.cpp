@@ -20,7 +20,7 @@
 #include "machine/wram.h"
 #include "platform/store_client.h"
 #include "worldmap_ground_view_test_support.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace worldmap_ground_view_test {
 

@@ -17,7 +17,7 @@
 #include "store/settings.h"
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace buttons_test {
 

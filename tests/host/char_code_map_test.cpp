@@ -4,7 +4,7 @@
 
 #include "common/pending_call.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "store/controllers.h"
 #include "store/settings.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace controllers_test {
 

@@ -3,7 +3,7 @@
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_paths.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include <zlib.h>
 
 #include <cstdlib>

@@ -17,7 +17,7 @@
 #include "handheld_keypad.h"
 #include "menu_text_font.h"
 #include "menus/menu_entry.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "support/main_menu_answer.h"
 #include "support/rom_image.h"
 

@@ -12,7 +12,7 @@
 #include "menus/character_panel.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_panels.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/mes_text.h"

@@ -12,7 +12,7 @@
 #include "../ui/screen_layout_builder.h"
 #include "store/display.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"

@@ -13,10 +13,10 @@
 #include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "screens/config_album_screens.h"
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
 

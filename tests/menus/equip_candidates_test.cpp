@@ -9,7 +9,7 @@
 #include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menu_fixture.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "support/rom_image.h"
 
 namespace equip_candidates_test {

@@ -13,9 +13,9 @@
 
 #include "game/save/save_packing.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/sprite_objects.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"

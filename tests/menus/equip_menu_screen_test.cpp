@@ -11,8 +11,8 @@
 #include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "menus/equip_menu.h"
-#include "menus/menu_game_data.h"
-#include "screens/equip_screen.h"
+#include "store/menu_game_data.h"
+#include "menus/equip_screen.h"
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 

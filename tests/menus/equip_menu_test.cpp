@@ -11,7 +11,7 @@
 #include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/equip_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menu_frame_driver.h"
 #include "sound/sound_bridge.h"

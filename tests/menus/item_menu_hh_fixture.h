@@ -15,7 +15,7 @@
 #include "menus/sprite_objects.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "support/rom_image.h"
 
 namespace item_menu_hh_fixture {

@@ -10,8 +10,8 @@
 #include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "menus/item_menu.h"
-#include "menus/menu_game_data.h"
-#include "screens/item_screen.h"
+#include "store/menu_game_data.h"
+#include "menus/item_screen.h"
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 

@@ -14,7 +14,7 @@
 #include "store/controllers.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
 #include "sound/sound_bridge.h"

@@ -21,7 +21,7 @@
 #include "menus/interrupt.h"
 #include "menus/main_menu.h"
 #include "menus/menu_entry.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/save_menu.h"
 #include "sound/sound_bridge.h"

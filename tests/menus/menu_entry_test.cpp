@@ -14,7 +14,7 @@
 #include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/rename_menu.h"
 #include "menus/save_menu.h"
 #include "render/opening_layers.h"

@@ -14,7 +14,7 @@
 #include "store/param_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "support/memory_snapshot.h"
 
 class MenuTest : public ::testing::Test {

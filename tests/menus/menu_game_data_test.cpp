@@ -1,6 +1,6 @@
 // The menus' game-data view: configuration decode and store, save copies, and the
 // game-state operations (characters, inventory, money, play time, party, learning).
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "game/save/save_packing.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
-#include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/menu_game_data.h"
+#include "store/rom_views.h"
 #include "support/rom_image.h"
 
 namespace menu_string_equip_test {

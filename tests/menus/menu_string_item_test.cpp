@@ -9,7 +9,7 @@
 #include "machine/memory_map.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "support/rom_image.h"
 
 namespace menu_string_item_test {

@@ -12,7 +12,7 @@
 #include "machine/wram.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string.h"
 
 namespace menu_string_shared_test {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "touch_menu_fixture.h"
 

@@ -15,7 +15,7 @@
 
 #include "../ui/touch_support.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/status_menu.h"
 #include "sound/sound_bridge.h"

@@ -11,7 +11,7 @@
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/phantom_beast_menu.h"
 #include "menu_frame_driver.h"
 

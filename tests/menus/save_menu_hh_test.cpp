@@ -17,7 +17,7 @@
 #include "store/save_device.h"
 #include "store/save_image.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "sound/sound_bridge.h"
 #include "support/store_sandbox.h"

@@ -23,7 +23,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "platform/clock.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/special_menu_hh.h"
 #include "menus/sprite_objects.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menu_frame_driver.h"
 #include "support/rom_image.h"

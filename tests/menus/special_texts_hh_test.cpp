@@ -14,7 +14,7 @@
 #include "menus/handheld_menu.h"
 #include "menus/special_menu_texts.h"
 #include "menus/status_menu.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "support/rom_image.h"
 
 namespace special_texts_hh_test {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/sprite_objects.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"

@@ -10,7 +10,7 @@
 #include "machine/memory_map.h"
 #include "render/blend.h"
 #include "render_test_support.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace fade_controls_test {
 

@@ -13,7 +13,7 @@
 #include "platform/store_client.h"
 #include "support/store_sandbox.h"
 #include "sound/sound_bridge.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

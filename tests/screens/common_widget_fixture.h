@@ -14,7 +14,7 @@
 #include "../ui/ui_mgr_support.h"
 #include "game/save/save_packing.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_item.h"
 #include "support/memory_snapshot.h"
 #include "ui/flb_layout.h"

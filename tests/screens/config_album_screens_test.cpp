@@ -12,7 +12,7 @@
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "support/rom_image.h"
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"

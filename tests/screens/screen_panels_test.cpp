@@ -6,7 +6,7 @@
 
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_panels.h"

@@ -9,7 +9,7 @@
 
 #include "field_win_screens.h"
 #include "store/param_record.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_panels.h"

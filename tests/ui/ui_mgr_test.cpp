@@ -17,7 +17,7 @@
 #include "ui/hash_container.h"
 #include "ui_mgr_support.h"
 #include "battle_ui/battle_command.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 namespace ui_mgr_test {
 

@@ -10,7 +10,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "sound/sound_bridge.h"
 #include "wram/battle.h"
 

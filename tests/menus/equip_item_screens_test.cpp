@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common_widget_fixture.h"
+#include "../screens/common_widget_fixture.h"
 #include "menus/equip_menu.h"
 #include "menus/item_menu.h"
-#include "screens/equip_screen.h"
-#include "screens/item_screen.h"
+#include "menus/equip_screen.h"
+#include "menus/item_screen.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 

@@ -1,5 +1,5 @@
 // The configuration widget.
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 
 #include <array>
 #include <cstdio>
@@ -10,10 +10,10 @@
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "menus/config_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/fade_controls.h"
 #include "screens/config_album_screens.h"
-#include "screens/screen_factories.h"
+#include "menus/menu_screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "store/run_state.h"
 #include "ui/tap_group.h"

@@ -1,6 +1,6 @@
 // The ROM views: message-id bands, packed colosseum fields, the beast order table, and
 // records that do not lie in the image.
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The menus' game-data view: binding a game block and a parameter record, the decoded
 // configuration, the menu request and result, and the cursor memory.
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -10,13 +10,8 @@
 #include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "menus/block_bytes.h"
-#include "menus/menu_config.h"
-#include "render/fade_controls.h"
-#include "screens/rom_views.h"
-#include "sound/sound_bridge.h"
-#include "ui/mes_line_buffer.h"
-#include "ui/ui_mgr.h"
+#include "store/block_bytes.h"
+#include "store/rom_views.h"
 #include "wram/battle.h"
 #include "wram/events.h"
 #include "wram/field.h"
@@ -29,6 +24,7 @@ namespace {
 using namespace menu_bytes;
 
 MenuGameData* g_view = nullptr;
+MenuGameDataHooks g_hooks;
 
 // Block offsets of the configuration.
 constexpr int kConfig0 = 1869;
@@ -127,8 +123,7 @@ void MenuGameData::Load(uint8_t* block, uint8_t* record) {
     options_[kMenuOptBattleWindow] = opt[kOptCommandLayout];
     options_[kMenuOptMusicVolume] = opt[kOptMusicVolume];
     options_[kMenuOptEffectVolume] = opt[kOptEffectVolume];
-    SndSetMusicVolume(AppVolumeFactor(options_[kMenuOptMusicVolume]));
-    SndSetEffectVolume(AppVolumeFactor(options_[kMenuOptEffectVolume]));
+    g_hooks.setVolumes(AppVolumeFactor(options_[kMenuOptMusicVolume]), AppVolumeFactor(options_[kMenuOptEffectVolume]));
     AppSetConfirmStyle(2);
     textColour_ = Half(block_ + kTextColour);
     for (int s = 0; s < kWindowSets; ++s)
@@ -170,7 +165,7 @@ int MenuGameData::ReadRequest(int* operand) {
 }
 
 void MenuGameData::WriteResult(int type) {
-    if ((type == 2 || type == 9 || type == 14) && result_[0] != 255) GfxUnfreezeScreen();
+    if ((type == 2 || type == 9 || type == 14) && result_[0] != 255) g_hooks.unfreezeScreen();
     auto put = [](int offset, int value) { EmuMapWrite8(kResultBytes + static_cast<uint32_t>(offset), value & 0xFF); };
     switch (type) {
     case 0:
@@ -322,14 +317,7 @@ uint8_t MenuLastRequestType = 0;
 
 int MenuGameDataConfigByte(int n) { return g_view != nullptr ? g_view->GetOption(n) : -1; }
 
-int MenuGetMessageSpeed() { return EmuMapRead8(kLiveConfig0) >> 4 & 7; }
-
 }  // extern "C"
 
-void RegisterMenuHooks() {
-    UiSetMenuWindowColour([] {
-        MenuGameData* view = MenuGameData::Get();
-        return view != nullptr ? view->GetWindowColour() : 0;
-    });
-    UiMesWindowSetSpeedSource(MenuGetMessageSpeed);
-}
+void MenuGameDataSetHooks(const MenuGameDataHooks& hooks) { g_hooks = hooks; }
+const MenuGameDataHooks& MenuGameDataGetHooks() { return g_hooks; }

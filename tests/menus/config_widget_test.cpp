@@ -2,7 +2,7 @@
 // change that fades and asks for a restart (only on a real change), decides ignored
 // under a fade, the music player's records, play and stop, and values from a damaged
 // save kept inside their rows.
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "../ui/ui_mgr_support.h"
 #include "common/pending_call.h"
 #include "app/frame.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "ui/ui_mgr.h"

@@ -1,9 +1,9 @@
 // The equipment screen of the equip menu.
-#include "screens/equip_screen.h"
+#include "menus/equip_screen.h"
 
 #include "menus/equip_menu.h"
 #include "screens/field_menu_screens.h"
-#include "screens/screen_factories.h"
+#include "menus/menu_screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "common_widget_fixture.h"
+#include "../screens/common_widget_fixture.h"
 #include "store/buttons.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
-#include "screens/special_status_screens.h"
+#include "menus/special_status_screens.h"
 #include "ui/tap_group.h"
 
 namespace special_status_screens_test {

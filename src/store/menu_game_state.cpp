@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/battle/field_rules.h"
 #include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "menus/block_bytes.h"
-#include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/block_bytes.h"
+#include "store/menu_game_data.h"
+#include "store/rom_views.h"
 #include "wram/battle.h"
 #include "wram/events.h"
 #include "wram/field.h"
@@ -452,8 +451,7 @@ int MenuGameData::GetLibrarySlot() {
 
 void MenuGameData::ComputeCharacterStats(int entry) {
     if (!ValidEntry(entry)) return;
-    EmuHostWrite16(RuleTargetCellAddress(), static_cast<uint32_t>(entry));
-    BtlSetBridgeCalcStats();
+    MenuGameDataGetHooks().calcStats(entry);
 }
 
 void MenuGameData::CastSpellInField(int caster, int target, int spell, int extra) {
@@ -463,10 +461,8 @@ void MenuGameData::CastSpellInField(int caster, int target, int spell, int extra
     EmuMapWrite8(kStatBlock + 15, Record(caster)[kRecLevel]);
     EmuMapWrite8(wram::btl::kStatusCopy1.address, Record(target)[kRecStatus]);
     EmuMapWrite8(wram::btl::kStatusCopy2.address + 1, Record(target)[kRecStatus + 1]);
-    EmuHostWrite16(RuleTargetCellAddress(), static_cast<uint32_t>(target));
-    EmuHostWrite16(RuleArgumentCellAddress(), static_cast<uint32_t>(spell));
     wram::btl::kSplitFlag.Set(extra);
-    BtlSetBridgeCastSpell();
+    MenuGameDataGetHooks().castSpell(target, spell);
 }
 
 void MenuGameData::RefreshCharacter(int entry) {
@@ -504,9 +500,7 @@ int MenuTestCharacterFlag(int n) { return n >= 0 && n < 14 ? wram::kStoredCharac
 
 void MenuUseItemInField(int target, int item) {
     if (!ValidEntry(target)) return;
-    EmuHostWrite16(RuleTargetCellAddress(), static_cast<uint32_t>(target));
-    EmuHostWrite16(RuleArgumentCellAddress(), static_cast<uint32_t>(item));
-    BtlSetBridgeUseItem();
+    MenuGameDataGetHooks().useItem(target, item);
 }
 
 }  // extern "C"

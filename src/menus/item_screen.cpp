@@ -1,12 +1,12 @@
 // The item screen of the item menu.
-#include "screens/item_screen.h"
+#include "menus/item_screen.h"
 
 #include <string>
 
 #include "menus/item_menu.h"
 #include "screens/shop_widgets.h"
 #include "screens/field_menu_screens.h"
-#include "screens/screen_factories.h"
+#include "menus/menu_screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"

@@ -263,6 +263,25 @@ private:
     uint8_t cursorMemory_[kMenuCursorMemorySize] = {};
 };
 
+// What the view asks of the layers above the store: the sound's volumes, the renderer's
+// frozen screen and the game's rules on a character. RegisterMenuHooks fills them at
+// start-up (as every test program does before its tests); an entry nobody filled does
+// nothing.
+struct MenuGameDataHooks {
+    // The music and effect volume factors of the bound parameter record.
+    void (*setVolumes)(float music, float effects) = [](float, float) {};
+    // Lets the screen frozen under a menu show again.
+    void (*unfreezeScreen)() = [] {};
+    // The game's rules through their bridges: the computed-stat block of character
+    // `entry`; item `item` used on character `target` outside battle; spell `spell` cast
+    // on character `target` (the caster's stats already computed).
+    void (*calcStats)(int entry) = [](int) {};
+    void (*useItem)(int target, int item) = [](int, int) {};
+    void (*castSpell)(int target, int spell) = [](int, int) {};
+};
+void MenuGameDataSetHooks(const MenuGameDataHooks& hooks);
+const MenuGameDataHooks& MenuGameDataGetHooks();
+
 extern "C" {
 // Option n of the game-data view, -1 when there is none (this call does not create it).
 int MenuGameDataConfigByte(int n);

@@ -1,5 +1,5 @@
 // The menus' views over the ROM image's constant tables and the message-id rules.
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 
 #include "machine/memory_map.h"
 

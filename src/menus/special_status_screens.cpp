@@ -1,16 +1,16 @@
 // The abilities, status and command-setting screens.
-#include "screens/special_status_screens.h"
+#include "menus/special_status_screens.h"
 
 #include <string>
 
 #include "store/buttons.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
-#include "screens/screen_factories.h"
+#include "menus/menu_screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"
