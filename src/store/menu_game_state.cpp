@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "store/block_bytes.h"
+#include "store/inventory.h"
 #include "store/menu_game_data.h"
 #include "store/rom_views.h"
 #include "wram/battle.h"

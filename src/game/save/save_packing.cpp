@@ -60,8 +60,6 @@ constexpr uint32_t kExtMark = 1020;   // "GM"
 constexpr uint32_t kExtSumAt = 1022;
 constexpr uint32_t kExtPresenceByte = 10;
 constexpr uint32_t kExtLastSlotInfo = 9;
-constexpr uint32_t kInventoryItems = 16;
-constexpr uint32_t kInventoryCounts = 304;
 constexpr int kSramFlagCount = 1024;
 constexpr uint32_t kMarkerLastSlot = 16;
 constexpr uint32_t kMarkerMagic = 24;
@@ -563,25 +561,6 @@ void AppClearSramBlocks() {
 int AppTestSramFlag(int n) {
     if (n < 0 || n >= kSramFlagCount) return 0;
     return (Wram(kExt1)[n >> 3] >> (n & 7)) & 1;
-}
-
-int AppGetInventoryItem(int position) {
-    if (position < 0 || position >= kInventorySize) return 0;
-    const uint8_t* ext1 = Wram(kExt1);
-    return ext1[kInventoryItems + position] | ((ext1[kInventoryCounts + position] & 0x80) ? 0x100 : 0);
-}
-
-int AppGetInventoryCount(int position) {
-    if (position < 0 || position >= kInventorySize) return 0;
-    return Wram(kExt1)[kInventoryCounts + position] & 0x7F;
-}
-
-void AppSetInventoryEntry(int position, int item, int count) {
-    if (position < 0 || position >= kInventorySize) return;
-    uint8_t* ext1 = Wram(kExt1);
-    ext1[kInventoryItems + position] = static_cast<uint8_t>(item);
-    // The count keeps to its 7 bits so that it cannot change the item's bit 8.
-    ext1[kInventoryCounts + position] = static_cast<uint8_t>((count & 0x7F) | (item > 255 ? 0x80 : 0));
 }
 
 // ---- small operations -------------------------------------------------------------------

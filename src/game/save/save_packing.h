@@ -24,13 +24,13 @@
 
 #include <cstdint>
 
+#include "store/inventory.h"
 #include "store/save_state.h"
 
 namespace savepack {
 
 inline constexpr uint32_t kGameBlock = 0x02001600;
 inline constexpr uint32_t kGameBlockSize = 2560;
-inline constexpr uint32_t kExt1 = 0x02039000;
 inline constexpr uint32_t kExt2 = 0x02039800;
 inline constexpr uint32_t kExtSize = 1024;
 inline constexpr uint32_t kExtBackupDistance = 0x400;
@@ -45,7 +45,6 @@ inline constexpr uint32_t kSlotImageSize = 3584;  // game block + first extensio
 inline constexpr int kGlobalRowCount = 23;
 inline constexpr uint32_t kGlobalPackedSize = 8363;
 
-inline constexpr int kInventorySize = 288;
 inline constexpr int kFlagAreaSize = 288;
 inline constexpr int kObjectRecordsSize = 1968;  // 48 field-object records of 41 bytes
 inline constexpr int kMarkerSize = 32;
@@ -118,9 +117,6 @@ void AppBackupSramBlocks();
 void AppRestoreSramBlocks();
 void AppClearSramBlocks();
 int AppTestSramFlag(int n);
-int AppGetInventoryItem(int position);
-int AppGetInventoryCount(int position);
-void AppSetInventoryEntry(int position, int item, int count);
 
 // ---- small operations -------------------------------------------------------------------
 void AppCopyFlagArea();
