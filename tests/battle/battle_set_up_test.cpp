@@ -141,6 +141,10 @@ TEST_F(SetUpBattle, PreparesTheWorkAreaAndStartsTheDisplay) {
     EXPECT_EQ(W(0x02003ED8), 0x0001) << "party slot 0: character 1, record 0";
     EXPECT_EQ(W(0x02003EDA), 0x0102);
     EXPECT_EQ(B(0x02003AA1 + 2) & 0x20, 0x20) << "row bit";
+    for (uint32_t x = 0; x <= 2; x += 2) {
+        EXPECT_EQ(W(0x02002E78 + x), W(0x02003BF4 + x)) << "the display copy of the member's HP " << x;
+        EXPECT_EQ(W(0x02002E80 + x), W(0x02003C1C + x)) << "and of its maximum HP " << x;
+    }
 
     ASSERT_EQ(g_starts.size(), 1u);
     EXPECT_EQ(g_starts[0].command, 0);

@@ -137,6 +137,10 @@ TEST_F(MemberRecordTest, EquipmentStatusWordJoinsTheStatusRequests) {
 }
 
 TEST_F(MemberRecordTest, StatusBit3SetsTheBattleWidePair) {
+    SetW(kPair, 0xABCD);
+    SetB(kRecord + 20, 0xF7);
+    Load();
+    EXPECT_EQ(W(kPair), 0xABCD) << "no other status bit sets it";
     SetB(kRecord + 20, 0x08);
     Load();
     EXPECT_EQ(B(kPair), 0x1D);

@@ -84,24 +84,26 @@ TEST_F(WriteBack, TheItemListReplacesTheInventory) {
     EXPECT_EQ(B(kCounts + 1), 0);
 }
 
-// Slots as the list leaves them: item 0x105 twice in slot 3 and once in slot 9, item 0x005
-// (the same low byte) in slot 4. A chained battle writes back before each new formation,
-// whose set-up builds the list again from the inventory.
+// Slots as the list leaves them: item 0x100 + `item` twice in slot 3 and once in slot 9,
+// item `item` (the same low byte) in slot 4; an odd and an even low byte. A chained battle
+// writes back before each new formation, whose set-up builds the list again from the
+// inventory.
 TEST_F(WriteBack, TheWagerTakesOneFromEverySlotOfItsItemAndOnlyOnce) {
     struct Case {
-        uint8_t mode, low, high;
+        uint8_t item, mode, low, high;
         bool taken;
-    } const cases[] = {{0x01, 0x05, 0x01, true}, {0x00, 0x05, 0x01, false}, {0x01, 0xFF, 0x01, false}};
+    } const cases[] = {{0x05, 0x01, 0x05, 0x01, true}, {0x04, 0x01, 0x04, 0x01, true},
+                       {0x05, 0x00, 0x05, 0x01, false}, {0x05, 0x01, 0xFF, 0x01, false}};
     for (const Case& c : cases) {
-        ListRecord(3, 0x05, 0x82);
-        ListRecord(4, 0x05, 0x02);
-        ListRecord(9, 0x05, 0x81);
+        ListRecord(3, c.item, 0x82);
+        ListRecord(4, c.item, 0x02);
+        ListRecord(9, c.item, 0x81);
         SetB(kMode, c.mode);
         SetB(kWagerLow, c.low);
         SetB(kWagerHigh, c.high);
         BtlSetWriteBackResults();
         EXPECT_EQ(B(kCounts + 3), c.taken ? 0x81 : 0x82);
-        EXPECT_EQ(B(kItems + 9), c.taken ? 0xFF : 0x05);
+        EXPECT_EQ(B(kItems + 9), c.taken ? 0xFF : c.item);
         EXPECT_EQ(B(kCounts + 9), c.taken ? 0 : 0x81);
         EXPECT_EQ(B(kCounts + 4), 0x02) << "bit 8 decides the item too";
         if (c.taken) { EXPECT_EQ(B(kWagerLow), 0xFF) << "the wager is marked taken"; }
@@ -109,7 +111,7 @@ TEST_F(WriteBack, TheWagerTakesOneFromEverySlotOfItsItemAndOnlyOnce) {
         for (uint32_t slot = 0; slot < 288; ++slot) ListRecord(slot, B(kItems + slot), B(kCounts + slot));
         BtlSetWriteBackResults();
         EXPECT_EQ(B(kCounts + 3), c.taken ? 0x81 : 0x82) << "the next write-back takes nothing more";
-        EXPECT_EQ(B(kItems + 3), 0x05);
+        EXPECT_EQ(B(kItems + 3), c.item);
         TearDown();
         SetUp();
     }
@@ -134,7 +136,7 @@ TEST_F(WriteBack, AFormationIsSeenOnlyBelow0x200AndWithAMonsterBelow256) {
         bool seen;
     } const cases[] = {
         {0x01FF, 0x0042, 0x00, true}, {0x0123, 0x0042, 0x00, true}, {0x0200, 0x0042, 0x00, false},
-        {0x0123, 0x0142, 0x00, false}, {0x0123, 0x0042, 0x02, false},
+        {0x0123, 0x0142, 0x00, false}, {0x0123, 0x0042, 0x02, false}, {0x0045, 0x0042, 0x00, true},
     };
     for (const Case& c : cases) {
         SetW(0x02002001 + 6, c.monster);

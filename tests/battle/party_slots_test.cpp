@@ -83,6 +83,7 @@ TEST_F(PartySlots, AGuestJoinsOnlyWhenNothingKeepsItOut) {
         bool joins;
     };
     for (const Case& c : {Case{"free", 0x00, 0xFF, 3, true}, Case{"game flag bit 3", 0x08, 0xFF, 3, false},
+                          Case{"the other game flags", 0xF7, 0xFF, 3, true},
                           Case{"battle byte", 0x00, 0x00, 3, false}, Case{"full party", 0x00, 0xFF, 4, false}}) {
         SCOPED_TRACE(c.name);
         SetUp();

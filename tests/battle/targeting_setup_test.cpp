@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
@@ -84,17 +85,20 @@ TEST_F(SetupTest, EachCommandTakesItsFlagsModeAndRecord) {
 }
 
 TEST_F(SetupTest, CommandsFrom30LoadRecordEEWithMode40) {
-    std::array<uint8_t, 14> ee = Marked(0xEE);
-    ee[2] = 0x94;  // bits 2, 4 and 7: flags 0x08, 0x40, 0x80
-    PlantAttackRecord(0xEE, ee);
-    for (uint16_t word : {0x001E, 0x551F, 0x0080, 0x12FF}) {
-        SCOPED_TRACE(word);
-        SetB(kRecordNumber, 0x77);
-        EXPECT_FALSE(Setup(word));
-        EXPECT_EQ(LoadedRecord(), 0xEE);
-        EXPECT_EQ(B(kMode), 0x40);
-        EXPECT_EQ(B(kFlags), 0xC8);
-        EXPECT_EQ(B(kRecordNumber), 0x77) << "not written for record 0xEE";
+    // Bits 2, 4 and 7 of the record's byte 2 give flags 0x08, 0x40, 0x80; its others none.
+    for (const auto& [bits, flags] : {std::pair<uint8_t, uint8_t>{0x94, 0xC8}, {0x6B, 0x00}}) {
+        std::array<uint8_t, 14> ee = Marked(0xEE);
+        ee[2] = bits;
+        PlantAttackRecord(0xEE, ee);
+        for (uint16_t word : {0x001E, 0x551F, 0x0080, 0x12FF}) {
+            SCOPED_TRACE(word);
+            SetB(kRecordNumber, 0x77);
+            EXPECT_FALSE(Setup(word));
+            EXPECT_EQ(LoadedRecord(), 0xEE);
+            EXPECT_EQ(B(kMode), 0x40);
+            EXPECT_EQ(B(kFlags), flags) << int{bits};
+            EXPECT_EQ(B(kRecordNumber), 0x77) << "not written for record 0xEE";
+        }
     }
 }
 

@@ -131,11 +131,13 @@ TEST_F(TimerRateMeterTest, MenusSwapCommands3And4ByTheStatusBit) {
     for (const bool set : {true, false}) {
         const uint8_t entries[4] = {3, 4, 3, 1};
         for (int i = 0; i < 4; ++i) SetB(menu + 3 * i, entries[i]);
+        SetB(menu + 12, set ? 3 : 4);  // the next slot's first entry
         SetW(kStatus2 + 2, set ? 0x0800 : 0);
         EmuSetX(2);
         BtlUpdateMeterStatus();
         const std::vector<int> got{B(menu), B(menu + 3), B(menu + 6), B(menu + 9)};
         EXPECT_EQ(got, set ? (std::vector<int>{4, 4, 4, 1}) : (std::vector<int>{3, 3, 3, 1}));
+        EXPECT_EQ(B(menu + 12), set ? 3 : 4) << "only the member's own four entries";
     }
 }
 

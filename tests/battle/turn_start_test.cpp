@@ -193,6 +193,13 @@ TEST_F(TurnStartTest, FourUsableCommandsGiveFiveCandidates) {
     EXPECT_EQ(Queued(kMember), std::vector<uint16_t>{0x000D});
 }
 
+// The picker row of command 0x1D is the last one looked at; a menu 0x1D takes its argument
+// from it like the status choice does.
+TEST_F(TurnStartTest, AMenuCommand1DTakesItsArgumentFromItsPicker) {
+    Menu({0x1D, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(Choose({Below(3, 2), Below(2, 1)}), std::make_pair(0, uint16_t{0x851D}));
+}
+
 TEST_F(TurnStartTest, WithNoUsablePositionTheChoiceIsCommand0) {
     SetB(kFreeChoice, 0x80);
     for (std::vector<uint8_t> menu : {std::vector<uint8_t>{0xFF, 0x80, 0x01, 0x04},
