@@ -3,7 +3,7 @@
 
 #include "bridges/port_bridges.h"
 #include "bridges/screen_setup.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "game/field/field_game.h"
 #include "app/app.h"

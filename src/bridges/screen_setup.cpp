@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bridges/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "store/buttons.h"
 #include "store/param_record.h"

@@ -27,7 +27,7 @@
 #include "bridges/screen_setup.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/text_tables.h"
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
