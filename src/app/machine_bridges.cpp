@@ -2,12 +2,12 @@
 #include "app/machine_bridges.h"
 
 #include "bridges/port_bridges.h"
-#include "bridges/screen_setup.h"
 #include "native/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "game/field/field_game.h"
 #include "app/app.h"
 #include "app/frame.h"
+#include "app/start_logo.h"
 #include "store/save_state.h"
 #include "store/settings.h"
 #include "machine/cpu_state.h"

@@ -20,8 +20,6 @@
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
-#include "screens/logo.h"
-#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -51,9 +49,6 @@ void SetPriorities(uint8_t bg0, uint8_t bg1, uint8_t bg2, uint8_t bg3) {
     EmuDisplayDefaults.bgPriority[2] = bg2;
     EmuDisplayDefaults.bgPriority[3] = bg3;
 }
-
-uint8_t Inidisp() { return ppu::kInidisp.Get(); }
-void SetInidisp(uint32_t v) { ppu::kInidisp.Set(v); }
 
 // Host bytes of a run from an emulated address, clamped to its region; null when none.
 uint8_t* Span(uint32_t address, uint32_t wanted, uint32_t* got) {
@@ -225,23 +220,6 @@ void EmuEnterMenuMode() {
 void EmuSetupDemoObjWindow() { EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1); }
 
 // ---- scenes and state resets ----------------------------------------------------------
-
-void EmuRunStartLogo() {
-    UiLogoOpen();
-    uint32_t level = Inidisp() & 0x0F;
-    while (level < 15) {
-        SetInidisp(++level);
-        EmuEndFrame();
-    }
-    for (int i = 0; i < kEmuStartLogoHoldFrames; ++i) EmuEndFrame();
-    while (level > 0) {
-        SetInidisp(--level);
-        EmuEndFrame();
-    }
-    EmuEndFrame();
-    EmuDisplayShadow::Write16(kShadowDispcnt, 0);
-    UiDestroyScreen(UiLogoGetHandle());
-}
 
 void EmuResetNewGameState() {
     EmuFillBytes(0x0200022B, 31, 0);
