@@ -19,7 +19,7 @@
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
-#include "screens/field_overlays.h"
+#include "bridges/screen_services.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ void EmuSetupTitleDemoScreen() {
 }
 
 void EmuEnterMenuMode() {
-    UiPlayTimeClose();
+    EmuClosePlayTime();
     EmuScreenMode = kScreenModeMenus;
     EmuInitLineTables();
     // A heap of its own: the menus' blocks never land on game data in work RAM.
