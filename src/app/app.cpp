@@ -37,6 +37,7 @@
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
 #include "menus/menu_config.h"
+#include "menus/menu_entry.h"
 #include "native/battle_messages.h"
 #include "native/flb_effects.h"
 #include "platform/instance_guard.h"
@@ -431,6 +432,10 @@ void AppRegisterLayers() {
     RegisterGameHooks();
     GfxSetMessageLanguageQuery(UiMesLanguage);
     RegisterFlbEffects();
+    EmuSetMenuRun([](void* heap, uint32_t bytes) {
+        MenuHeapInit(heap, bytes);
+        MenuRun();
+    });
 }
 
 int AppRun() {

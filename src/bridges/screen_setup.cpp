@@ -18,7 +18,6 @@
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
-#include "menus/menu_entry.h"
 #include "bridges/screen_services.h"
 
 namespace {
@@ -157,7 +156,20 @@ constexpr uint32_t kNameCodesCapacity = kEmuCreditNameLength + 1;
     return true;
 }();
 
+// The menu system, filled by the menus at start-up.
+EmuMenuRunFn g_menuRun = nullptr;
+
+void RunMenus(void* heap, uint32_t bytes) {
+    if (g_menuRun == nullptr) {
+        std::fprintf(stderr, "[emu] the menu mode was entered before the menus filled their run (AppRegisterLayers)\n");
+        std::abort();
+    }
+    g_menuRun(heap, bytes);
+}
+
 }  // namespace
+
+void EmuSetMenuRun(EmuMenuRunFn run) { g_menuRun = run; }
 
 extern "C" {
 
@@ -213,8 +225,7 @@ void EmuEnterMenuMode() {
     EmuScreenMode = kScreenModeMenus;
     EmuInitLineTables();
     // A heap of its own: the menus' blocks never land on game data in work RAM.
-    MenuHeapInit(EmuHostPtr(g_menuHeap), kMenuHeapBytes);
-    MenuRun();
+    RunMenus(EmuHostPtr(g_menuHeap), kMenuHeapBytes);
 }
 
 void EmuSetupDemoObjWindow() { EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1); }

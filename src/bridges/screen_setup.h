@@ -130,3 +130,9 @@ void EmuSetTileRowTableData(const uint8_t* data, uint32_t size);
 using EmuMenuConfigResetFn = void (*)();
 void EmuSetMenuConfigReset(EmuMenuConfigResetFn reset);
 void EmuResetMenuConfig();
+
+// The menu system of the menu mode (EmuEnterMenuMode): makes the buffer the menus' heap
+// and runs the menus until they close. The menus fill it at start-up (AppRegisterLayers);
+// a call before that is a start-up fault and ends the process with a message.
+using EmuMenuRunFn = void (*)(void* heap, uint32_t bytes);
+void EmuSetMenuRun(EmuMenuRunFn run);

@@ -246,6 +246,19 @@ TEST(EmuScreenSetupDeathTest, AnUnfilledMenuConfigResetEndsTheProcess) {
         "configuration reset");
 }
 
+// Without the menus' run the menu mode would return at once and the game would carry on
+// as though the player had closed the menus: entering it before the run is filled ends
+// the process and says so.
+TEST(EmuScreenSetupDeathTest, AMenuModeWithoutTheMenusRunEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            EmuSetMenuRun(nullptr);
+            EmuEnterMenuMode();
+        },
+        "menu mode");
+}
+
 TEST_F(EmuScreenSetupTest, WaitDisplayFlagAnswersAtOnce) {
     Write16(0x04000002, 0);
     EXPECT_EQ(EmuWaitDisplayFlag(), 0u);  // nothing could change it: no endless wait
