@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/memory_map.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"

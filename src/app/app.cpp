@@ -38,6 +38,7 @@
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
 #include "menus/menu_config.h"
+#include "menus/menu_entry.h"
 #include "native/battle_messages.h"
 #include "native/flb_effects.h"
 #include "platform/instance_guard.h"
@@ -433,6 +434,10 @@ void AppRegisterLayers() {
     GfxSetMessageLanguageQuery(UiMesLanguage);
     RegisterFlbEffects();
     RegisterSaveHooks();
+    EmuSetMenuRun([](void* heap, uint32_t bytes) {
+        MenuHeapInit(heap, bytes);
+        MenuRun();
+    });
 }
 
 int AppRun() {

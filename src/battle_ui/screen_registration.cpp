@@ -5,6 +5,8 @@
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/parts/battle_list_window.h"
+#include "battle_ui/parts/battle_time.h"
+#include "bridges/ui_bridges.h"
 #include "render/monster_image.h"
 #include "screens/field_overlays.h"
 #include "screens/title_screens.h"
@@ -74,4 +76,6 @@ void RegisterBattleScreens() {
     GfxSetBattlePausedQuery(BCmdIsPaused);
     UiSetBattleTutorialRequestSink(BCmdSetTutorialRequest);
     UiSetTitleOpenedHook(BCmdClearListMemories);
+    EmuSetCountdownTimeVisibility(
+        [](cUiFlbBase* screen, int visible) { static_cast<cUiFlbBattleTime*>(screen)->SetTimeVisible(visible); });
 }

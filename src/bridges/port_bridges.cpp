@@ -15,7 +15,7 @@
 #include "store/event_flags.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
-#include "screens/field_overlays.h"
+#include "bridges/screen_services.h"
 #include "ui/ui_mgr.h"
 
 namespace {
@@ -182,7 +182,7 @@ void EmuUpdateVirtualPad() {
         switch (EmuScreenMode) {
         case kScreenModeWorldRiding: show = g_state.wmPadState != 10; break;
         case kScreenModeWorldGround:
-        case kScreenModeWorldFlight: show = UiFieldMenuIconIsActive() != 0; break;
+        case kScreenModeWorldFlight: show = EmuFieldMenuIconIsActive() != 0; break;
         default: break;
         }
     }

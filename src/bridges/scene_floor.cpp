@@ -24,7 +24,7 @@
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "screens/staffroll_flash.h"
+#include "bridges/screen_services.h"
 #include "ui/opening_credits.h"
 
 extern "C" {
@@ -755,7 +755,7 @@ void EmuRunFinalScreen() {
     EmuLineTables.scrollPresent = 1;
 
     EmuWaitSinceMark(kFinalWaitSeconds);
-    UiStaffrollFlashOpen(kStaffrollTheEnd, kNoCharacter);
+    EmuOpenStaffrollFlash(kStaffrollTheEnd, kNoCharacter);
 
     const uint16_t base = EmuDisplayShadow::Read16(kShadowScroll);
     uint32_t level = 0;
@@ -774,7 +774,7 @@ void EmuRunFinalScreen() {
         const ButtonState* buttons = AppGetButtonState();
         if (buttons != nullptr && (buttons->held & kButtonConfirm) != 0) break;
     }
-    UiStaffrollFlashClose();
+    EmuCloseStaffrollFlash();
     AppSetFrameRate(kAppFrameRate60, 2);
 }
 

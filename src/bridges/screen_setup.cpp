@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bridges/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
@@ -19,10 +18,7 @@
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
-#include "menus/menu_entry.h"
-#include "screens/field_overlays.h"
-#include "screens/logo.h"
-#include "ui/ui_mgr.h"
+#include "bridges/screen_services.h"
 
 namespace {
 
@@ -52,9 +48,6 @@ void SetPriorities(uint8_t bg0, uint8_t bg1, uint8_t bg2, uint8_t bg3) {
     EmuDisplayDefaults.bgPriority[2] = bg2;
     EmuDisplayDefaults.bgPriority[3] = bg3;
 }
-
-uint8_t Inidisp() { return ppu::kInidisp.Get(); }
-void SetInidisp(uint32_t v) { ppu::kInidisp.Set(v); }
 
 // Host bytes of a run from an emulated address, clamped to its region; null when none.
 uint8_t* Span(uint32_t address, uint32_t wanted, uint32_t* got) {
@@ -163,7 +156,20 @@ constexpr uint32_t kNameCodesCapacity = kEmuCreditNameLength + 1;
     return true;
 }();
 
+// The menu system, filled by the menus at start-up.
+EmuMenuRunFn g_menuRun = nullptr;
+
+void RunMenus(void* heap, uint32_t bytes) {
+    if (g_menuRun == nullptr) {
+        std::fprintf(stderr, "[emu] the menu mode was entered before the menus filled their run (AppRegisterLayers)\n");
+        std::abort();
+    }
+    g_menuRun(heap, bytes);
+}
+
 }  // namespace
+
+void EmuSetMenuRun(EmuMenuRunFn run) { g_menuRun = run; }
 
 extern "C" {
 
@@ -215,34 +221,16 @@ void EmuSetupTitleDemoScreen() {
 }
 
 void EmuEnterMenuMode() {
-    UiPlayTimeClose();
+    EmuClosePlayTime();
     EmuScreenMode = kScreenModeMenus;
     EmuInitLineTables();
     // A heap of its own: the menus' blocks never land on game data in work RAM.
-    MenuHeapInit(EmuHostPtr(g_menuHeap), kMenuHeapBytes);
-    MenuRun();
+    RunMenus(EmuHostPtr(g_menuHeap), kMenuHeapBytes);
 }
 
 void EmuSetupDemoObjWindow() { EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1); }
 
 // ---- scenes and state resets ----------------------------------------------------------
-
-void EmuRunStartLogo() {
-    UiLogoOpen();
-    uint32_t level = Inidisp() & 0x0F;
-    while (level < 15) {
-        SetInidisp(++level);
-        EmuEndFrame();
-    }
-    for (int i = 0; i < kEmuStartLogoHoldFrames; ++i) EmuEndFrame();
-    while (level > 0) {
-        SetInidisp(--level);
-        EmuEndFrame();
-    }
-    EmuEndFrame();
-    EmuDisplayShadow::Write16(kShadowDispcnt, 0);
-    UiDestroyScreen(UiLogoGetHandle());
-}
 
 void EmuResetNewGameState() {
     EmuFillBytes(0x0200022B, 31, 0);

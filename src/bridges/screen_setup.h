@@ -4,8 +4,8 @@
 // cinematics, framework menus) starts with a set-up that sets the screen-mode byte, the
 // line-table defaults, the object-VRAM window and the background priorities the
 // display-register conversion uses (EmuDisplayDefaults, display_regs.h). Around them
-// sit routines that the ending, the cinematics and a few event commands call: the start
-// logo, state resets, graphics and tile-map converters and the ending's name drawing.
+// sit routines that the ending, the cinematics and a few event commands call: state
+// resets, graphics and tile-map converters and the ending's name drawing.
 // Game code calls them as native routines; addresses are emulated addresses.
 //
 // Tile-map entries: the console's (input) hold bits 0-9 tile, 10-12 palette, 13
@@ -18,9 +18,6 @@
 #include "bridges/scene_floor.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
-
-// The start logo: frames at full brightness between the fade in and the fade out.
-inline constexpr int kEmuStartLogoHoldFrames = 180;
 
 // The ending's credit names (their places are in machine/wram.h).
 inline constexpr uint32_t kEmuCreditNameLength = 6;
@@ -38,9 +35,6 @@ void EmuEnterMenuMode();
 void EmuSetupDemoObjWindow();
 
 // ---- scenes and state resets ----------------------------------------------------------
-// The maker logo: fades in to full brightness, holds 180 frames, fades out, one more
-// frame; each step is one EmuEndFrame.
-void EmuRunStartLogo();
 void EmuResetNewGameState();
 // 8 records of 14 bytes from the ROM image (one every 32 bytes) to work RAM 0x02001F57.
 void EmuCopyStartRecords();
@@ -136,3 +130,9 @@ void EmuSetTileRowTableData(const uint8_t* data, uint32_t size);
 using EmuMenuConfigResetFn = void (*)();
 void EmuSetMenuConfigReset(EmuMenuConfigResetFn reset);
 void EmuResetMenuConfig();
+
+// The menu system of the menu mode (EmuEnterMenuMode): makes the buffer the menus' heap
+// and runs the menus until they close. The menus fill it at start-up (AppRegisterLayers);
+// a call before that is a start-up fault and ends the process with a message.
+using EmuMenuRunFn = void (*)(void* heap, uint32_t bytes);
+void EmuSetMenuRun(EmuMenuRunFn run);

@@ -1,9 +1,9 @@
 #include "bridges/ui_bridges.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "battle_ui/parts/battle_time.h"
 #include "bridges/port_bridges.h"
 #include "store/achievements.h"
 #include "store/display.h"
@@ -41,7 +41,7 @@ enum TapState : int { kTapIdle = 0, kTapDown = 2, kTapHeld = 3 };
 
 struct Countdown {
     int handle = 0;
-    cUiFlbBattleTime* screen = nullptr;
+    cUiFlbBase* screen = nullptr;
     int request = 0;  // 1 show, -1 hide
     int shown = 0;    // -2 after opening
 };
@@ -126,6 +126,17 @@ void DestroyEventBlowIcon() {
     g_state.eventBlow.icon = nullptr;
 }
 
+// The time of the countdown's screen, filled by the battle screens at start-up.
+EmuCountdownTimeFn g_countdownTime = nullptr;
+
+void SetCountdownTimeVisible(cUiFlbBase* screen, int visible) {
+    if (g_countdownTime == nullptr) {
+        std::fprintf(stderr, "[emu] the countdown was shown before the battle screens filled its time (AppRegisterLayers)\n");
+        std::abort();
+    }
+    g_countdownTime(screen, visible);
+}
+
 // The language the text services read text table 0 in.
 int TextLanguage() { return EmuCurrentTextLanguage(); }
 
@@ -136,6 +147,8 @@ const EmuNavigationHint* EmuNavigationHintRow(int index) {
 }
 
 const char* EmuGetCountdownText() { return g_state.countdownText; }
+
+void EmuSetCountdownTimeVisibility(EmuCountdownTimeFn show) { g_countdownTime = show; }
 
 void EmuResetUiBridgeState() { g_state = State{}; }
 
@@ -156,8 +169,8 @@ void EmuShowCountdown(int frames) {
         const int handle = UiCreateScreen(kCountdownScreen, -1, nullptr, kCountdownPriority);
         if (handle > 0) {
             c.handle = handle;
-            c.screen = ScreenObject<cUiFlbBattleTime>(handle);
-            if (c.screen) c.screen->SetTimeVisible(-1);
+            c.screen = ScreenObject<cUiFlbBase>(handle);
+            if (c.screen) SetCountdownTimeVisible(c.screen, -1);
             c.shown = -2;
         }
     }
@@ -168,7 +181,7 @@ void EmuApplyCountdownRequest() {
     Countdown& c = g_state.countdown;
     if (c.handle <= 0 || (c.request != 1 && c.request != -1)) return;
     c.shown = c.request;
-    if (c.screen) c.screen->SetTimeVisible(c.request);
+    if (c.screen) SetCountdownTimeVisible(c.screen, c.request);
 }
 
 void EmuCloseCountdown() {

@@ -57,6 +57,13 @@ void EmuResetUiBridgeState();
 // EmuPlaceEventBlowIcon, ...) into the machine's hooks.
 void EmuFillUiHooks(EmuUiHooks& hooks);
 
+class cUiFlbBase;
+// Shows (1) or hides (-1) the time on the countdown's screen (screen 22, a battle
+// screen). The battle screens fill it at start-up (AppRegisterLayers); a countdown shown
+// before that is a start-up fault and ends the process with a message.
+using EmuCountdownTimeFn = void (*)(cUiFlbBase* screen, int visible);
+void EmuSetCountdownTimeVisibility(EmuCountdownTimeFn show);
+
 extern "C" {
 // ---- countdown ------------------------------------------------------------------------------
 void EmuShowCountdown(int frames);

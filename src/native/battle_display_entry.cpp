@@ -2,7 +2,7 @@
 // its pause: the entry puts the machine into the battle screen mode and every piece of
 // native battle display state back to its start; the pause holds the game in place while
 // host frames go on running, until the touch command interface lets go.
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "store/event_flags.h"

@@ -10,7 +10,7 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/screen_mode.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"

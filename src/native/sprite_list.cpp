@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "machine/memory_map.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "machine/display_regs.h"

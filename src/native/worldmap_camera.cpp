@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "bridges/scene_floor.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -2,10 +2,12 @@
 // layout framework that the screens answer.
 #include "screens/screen_factories.h"
 
+#include "bridges/screen_services.h"
 #include "render/palette_effects.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "screens/finger_cursor.h"
+#include "screens/staffroll_flash.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
@@ -132,4 +134,5 @@ void RegisterScreens() {
     GfxSetEventFlashColourSink(UiEventFlashSetColor);
     UiMesWindowSetFieldWindow({UiFieldWinShowFrame, UiFieldWinShowCursor, UiFieldWinPeekChoice, UiFieldWinTakeChoice,
                                UiFieldWinNextPage, UiFieldWinSetFace});
+    EmuSetScreenServices({UiPlayTimeClose, UiFieldMenuIconIsActive, UiStaffrollFlashOpen, UiStaffrollFlashClose});
 }

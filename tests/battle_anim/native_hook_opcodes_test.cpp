@@ -10,7 +10,7 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"

@@ -1,8 +1,7 @@
-// Screen-mode set-ups, the start logo, the state resets, the graphics and text
-// converters, the per-line floor tables of the scene routines, the opening's credits and
-// the final picture. The start logo and the final picture end their frames through the
-// real end of frame and host frame (no window); a fake wall clock keeps the pacing from
-// waiting.
+// Screen-mode set-ups, the state resets, the graphics and text converters, the per-line
+// floor tables of the scene routines, the opening's credits and the final picture. The
+// final picture ends its frames through the real end of frame and host frame (no window);
+// a fake wall clock keeps the pacing from waiting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +25,8 @@
 #include "machine/screen_mode.h"
 #include "bridges/screen_setup.h"
 #include "menus/menu_entry.h"
+#include "native/sprite_table.h"
 #include "store/menu_game_data.h"
-#include "bridges/sprite_table.h"
 #include "machine/text_tables.h"
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
@@ -91,57 +90,6 @@ void WatchRow(const hookscreens::Screens& screens, int row) {
     g_watchedRow = row;
     g_liveAtFrameEnd.clear();
     EmuEndFrameHook = &SeeWatchedRow;
-}
-
-// ---- start logo ------------------------------------------------------------------------
-
-TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
-    struct Case {
-        uint8_t inidisp;
-        uint32_t frames;
-    } const cases[] = {{0, 15 + 180 + 15 + 1}, {10, 5 + 180 + 15 + 1}, {15, 180 + 15 + 1}};
-    hookscreens::Screens screens;
-    for (const Case& c : cases) {
-        PendingReset();
-        hookscreens::StandIn logo("UiNewKORVLogo");
-        WatchRow(screens, hookscreens::kLogoRow);
-        ppu::kInidisp.Set(c.inidisp);
-        EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
-        const int64_t start = g_nowMs;
-        const uint32_t counter = EmuFrameCounter;
-        EmuRunStartLogo();
-
-        EXPECT_EQ(EmuFrameCounter - counter, c.frames) << "from INIDISP " << int(c.inidisp);
-        EXPECT_NEAR((g_nowMs - start) / 1000.0, c.frames / 60.0, 0.002);
-        EXPECT_EQ(ppu::kInidisp.Get(), 0);
-        EXPECT_EQ(EmuDisplayShadow::Read16(kShadowDispcnt), 0);
-        EmuEndFrameHook = nullptr;
-        // The logo is up through every frame and destroyed after the last.
-        EXPECT_EQ(g_liveAtFrameEnd, std::vector<bool>(c.frames, true)) << "from INIDISP " << int(c.inidisp);
-        EXPECT_FALSE(screens.Live(hookscreens::kLogoRow));
-    }
-}
-
-// The brightness of each frame, read while the frame's pacing sleeps.
-std::vector<int> g_levels;
-void RecordingSleep(uint32_t ms) {
-    if (g_levels.size() < EmuFrameCounter + 1) g_levels.resize(EmuFrameCounter + 1, -1);
-    g_levels[EmuFrameCounter] = ppu::kInidisp.Get();
-    FakeSleep(ms);
-}
-
-TEST_F(EmuScreenSetupTest, StartLogoBrightnessMovesOneStepAFrame) {
-    ppu::kInidisp.Set(0);
-    g_levels.clear();
-    platform::SetSleepHook(&RecordingSleep);
-    const uint32_t first = EmuFrameCounter + 1;
-    EmuRunStartLogo();
-    ASSERT_EQ(g_levels.size(), first + 211);
-    const std::vector<int> levels(g_levels.begin() + first, g_levels.end());
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(levels[i], i + 1) << i;
-    for (int i = 15; i < 195; ++i) ASSERT_EQ(levels[i], 15) << i;
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(levels[195 + i], 14 - i) << i;
-    EXPECT_EQ(levels[210], 0);
 }
 
 // ---- set-ups ------------------------------------------------------------------------------
@@ -296,6 +244,19 @@ TEST(EmuScreenSetupDeathTest, AnUnfilledMenuConfigResetEndsTheProcess) {
             EmuResetMenuConfig();
         },
         "configuration reset");
+}
+
+// Without the menus' run the menu mode would return at once and the game would carry on
+// as though the player had closed the menus: entering it before the run is filled ends
+// the process and says so.
+TEST(EmuScreenSetupDeathTest, AMenuModeWithoutTheMenusRunEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            EmuSetMenuRun(nullptr);
+            EmuEnterMenuMode();
+        },
+        "menu mode");
 }
 
 TEST_F(EmuScreenSetupTest, WaitDisplayFlagAnswersAtOnce) {

@@ -193,6 +193,21 @@ TEST_F(UiBridgeTest, CountdownWithoutUiManagerKeepsNoScreen) {
     EXPECT_EQ(UiGetScreen(Handle()), nullptr);
 }
 
+using UiBridgeDeathTest = UiBridgeTest;
+
+// The countdown's screen is a battle screen: shown before the battle screens filled its
+// time, the countdown would stay hidden without a word, so the process ends and says so.
+TEST_F(UiBridgeDeathTest, ACountdownWithoutTheBattleScreensTimeEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Manager({22});
+    EXPECT_DEATH(
+        {
+            EmuSetCountdownTimeVisibility(nullptr);
+            EmuShowCountdown(60);
+        },
+        "countdown");
+}
+
 // ---- blow icons ----------------------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {

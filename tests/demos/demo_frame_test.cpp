@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "demo_test_support.h"
 #include "machine/display_regs.h"
 #include "machine/vblank.h"

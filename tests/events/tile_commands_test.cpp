@@ -2,7 +2,7 @@
 // 0x70-0x75), run from assembled scripts.
 #include <algorithm>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "event_test_support.h"
 #include "game/events/tile_commands.h"
 #include "game/field/field_game.h"

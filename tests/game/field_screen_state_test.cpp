@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_motion.h"

@@ -1,6 +1,6 @@
 // Event timers: the field's count and time display, expiry one timer a frame, the map
 // fix-ups, and the battle's count with its status bits.
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "field_test_support.h"
 #include "machine/line_tables.h"

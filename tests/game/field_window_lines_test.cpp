@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
 #include "machine/line_tables.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "field_test_support.h"
 #include "game/maps/map_loading.h"
 #include "machine/display_regs.h"

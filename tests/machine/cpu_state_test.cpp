@@ -17,7 +17,7 @@
 #include "store/settings.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/vblank.h"
 #include "render/bg_layers.h"
 #include "platform/clock.h"

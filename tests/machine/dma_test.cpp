@@ -11,7 +11,7 @@
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "support/memory_snapshot.h"

@@ -14,7 +14,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "common/pending_call.h"
 #include "game/events/event_script.h"
 #include "machine/memory_map.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "machine/bios.h"

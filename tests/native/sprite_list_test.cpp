@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/sprite_list_builder.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "common/pending_call.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"

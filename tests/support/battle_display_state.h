@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"

@@ -4,7 +4,7 @@
 // (asking for, or holding, the layer's whole-map refresh), 0x75 releases held refreshes.
 #include "game/events/tile_commands.h"
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "game/events/event_script.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"

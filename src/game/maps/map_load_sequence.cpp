@@ -18,7 +18,7 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "game/save/save_packing.h"
 #include "machine/vblank.h"

@@ -4,7 +4,7 @@
 // call keeps the zero source and the flags on the value stack around it. Only 0x9C waits.
 #include <cstdint>
 
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"

@@ -1,4 +1,4 @@
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 
 #include <algorithm>
 #include <cstdio>

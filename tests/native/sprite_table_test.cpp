@@ -12,7 +12,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "bridges/sprite_table.h"
+#include "native/sprite_table.h"
 #include "native/battle_display.h"
 #include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
