@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
+#include "store/pacing.h"
 
 namespace mainmenuanswer {
 
@@ -57,12 +58,18 @@ public:
         if (ownClock_) {
             platform::SetWallTimeSource(&Now);
             platform::SetSleepHook(&Sleep);
+            // The pacing counts from the fake clock's start: a last frame time from the
+            // real clock or an earlier test would count as lag, and the first frames, which
+            // hold the main menu's opening fade, would end without their pacing sleep and
+            // so unseen here.
+            AppStartFramePacing();
         }
     }
     ~MainMenuAnswer() {
         if (ownClock_) {
             platform::SetWallTimeSource(nullptr);
             platform::SetSleepHook(nullptr);
+            AppStartFramePacing();  // back on the real clock, as a run starts
         }
         // A menu left through the exception is still named current.
         if (state().failed) cInterrupt::SetCurrent(nullptr);
