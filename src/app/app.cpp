@@ -22,6 +22,7 @@
 #include "app/machine_bridges.h"
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/game_hooks.h"
 #include "game/save/save_packing.h"
 #include "store/achievements.h"
@@ -438,6 +439,7 @@ void AppRegisterLayers() {
         MenuHeapInit(heap, bytes);
         MenuRun();
     });
+    AppSetButtonSources({UiMesLanguage, UiTouchMoveState, EmuGetBlowIconKeyMode});
 }
 
 int AppRun() {

@@ -9,6 +9,7 @@
 #include "app/state_report.h"
 #include "bridges/port_bridges.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "native/flb_effects.h"
 #include "store/achievements.h"
 #include "store/buttons.h"

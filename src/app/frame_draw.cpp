@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "app/app.h"

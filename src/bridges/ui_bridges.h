@@ -1,7 +1,8 @@
 // UI and message bridges of translated code: screens of the UI manager opened by table
-// id, the countdown, the blow icons, the speaker name plate, short-tap detection, the
-// port's progress flags, album conditions and navigation hints, and the native message
-// window with the handheld-style text services.
+// id, the countdown, the blow icon's key mode, the port's progress flags, album
+// conditions and navigation hints, and the native message window with the handheld-style
+// text services. The field overlays (blow icons, name plate, short taps) are in
+// screens/field_overlay_bridges.h.
 //
 // Screen handles are held while positive (the UI manager answers 0 without a manager
 // and negative codes on failure). Everything runs on the main thread.
@@ -51,10 +52,12 @@ extern const EmuMessageProgress kEmuMessageProgress[];
 const EmuNavigationHint* EmuNavigationHintRow(int index);
 // The countdown's formatted text ("MM:SS"), read by the countdown screen.
 const char* EmuGetCountdownText();
-// Every module state of these bridges back to its start-of-process value.
+// Every module state of these bridges back to its start-of-process value (the field
+// overlays' own: EmuResetFieldOverlayBridgeState).
 void EmuResetUiBridgeState();
 // Puts the screen services that the folders below the bridges call (EmuOpenUiScreen,
-// EmuPlaceEventBlowIcon, ...) into the machine's hooks.
+// EmuCloseUiScreen) into the machine's hooks; the field overlays put theirs
+// (EmuFillFieldOverlayHooks, from RegisterScreens).
 void EmuFillUiHooks(EmuUiHooks& hooks);
 
 class cUiFlbBase;
@@ -70,50 +73,13 @@ void EmuShowCountdown(int frames);
 void EmuCloseCountdown();
 // Once a drawn frame: applies a pending show (1) or hide (-1) of the countdown time.
 void EmuApplyCountdownRequest();
-// Once a drawn frame: the event blow icon's update.
-void EmuUpdateEventBlowIcon();
-// Resets all taps and destroys the event blow icon's screen when open.
-void EmuCloseEventBlowIcon();
-// Closes the blow icon of the touch-movement overlay; answers the destroy result.
-int EmuCloseBlowIcon();
-// Once a host frame: the short-tap detection.
-void EmuUpdateTapDetect();
-// The key mode word of the touch-movement overlay's blow icon (1: overlay mode).
+// The key mode word of the touch-movement overlay's blow icon (1: overlay mode); closing
+// the icon clears it.
 int EmuGetBlowIconKeyMode();
-
-// ---- blow icon of the touch-movement overlay (each does nothing without the icon) ------------
-void EmuOpenBlowIcon();
-void EmuSetBlowIconParams(int a, int b, int c, int d);
-// Ignored (0) when n equals the last value; else sets image n and answers the icon's result.
-int EmuSetBlowIconValue(int n);
-void EmuSetBlowIconPos(int x, int y);
-// The icon's state byte; -1 when it is closed.
-int EmuQueryBlowIcon();
-void EmuShowBlowIcon();
-void EmuHideBlowIcon();
 void EmuSetBlowIconKeyMode(int mode);
 
-// ---- event blow icon ----------------------------------------------------------------------
-void EmuOpenEventBlowIcon();
-// Type 0 down, 1 exclamation, 2 ride, 3 none, -1 hide; answers 0.
-int EmuRequestEventBlowIcon(int type);
-int EmuSetBlowIconMode(int mode);
-int EmuGetBlowIconMode();
-int EmuSetBlowIconAnchor(int anchor);
-
 // ---- speaker name plate -------------------------------------------------------------------
-void EmuOpenNamePlate();
-void EmuShowNamePlate(int messageId);
-void EmuHideNamePlate(int mode);
-void EmuRestoreNamePlate();
-void EmuCloseNamePlate();
-int EmuIsNamePlateShown();
 void EmuMarkProgressForNamePlate(int messageId);
-
-// ---- taps -----------------------------------------------------------------------------------
-int EmuWasTapped();
-void EmuClearTapped();
-int EmuWasTouchForField();
 
 // ---- progress flags, album and hints ---------------------------------------------------------
 void EmuSetProgressFlag(int flag, int on);

@@ -67,7 +67,8 @@ struct EmuTextHooks {
 
 // Screen services that folders below the bridges use (the renderer opens its own screens
 // and places the event blow icon; the message window restarts the tap clock). The
-// functions of the same names below call them.
+// functions of the same names below call them. The bridges fill the two screen entries,
+// the screens the overlay entries (RegisterScreens).
 struct EmuUiHooks {
     int (*openScreen)(int id) = [](int) { return 0; };
     int (*closeScreen)(int handle) = [](int) { return 0; };

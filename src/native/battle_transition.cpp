@@ -3,7 +3,7 @@
 // extra sprites cleared and the end. One step a frame.
 #include <cstdint>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "machine/bios.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "store/display.h"
 #include "machine/bank.h"
 #include "machine/bios.h"

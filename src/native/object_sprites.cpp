@@ -5,8 +5,9 @@
 #include "native/object_sprites.h"
 
 #include <cstdio>
+#include <initializer_list>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "bridges/port_bridges.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"
 #include "screens/virtual_pad_screen.h"

@@ -4,6 +4,7 @@
 
 #include "bridges/screen_services.h"
 #include "render/palette_effects.h"
+#include "screens/field_overlay_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "screens/finger_cursor.h"
@@ -135,4 +136,5 @@ void RegisterScreens() {
     UiMesWindowSetFieldWindow({UiFieldWinShowFrame, UiFieldWinShowCursor, UiFieldWinPeekChoice, UiFieldWinTakeChoice,
                                UiFieldWinNextPage, UiFieldWinSetFace});
     EmuSetScreenServices({UiPlayTimeClose, UiFieldMenuIconIsActive, UiStaffrollFlashOpen, UiStaffrollFlashClose});
+    EmuFillFieldOverlayHooks(EmuUpper.ui);
 }

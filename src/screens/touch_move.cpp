@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "store/display.h"
 #include "store/virtual_pad.h"
 #include "machine/memory_map.h"

@@ -3,17 +3,12 @@
 #include <memory>
 
 #include "store/controllers.h"
+#include "store/menu_game_data.h"
 #include "machine/memory_map.h"
 
-// Entry points of neighbouring subsystems that this file reads.
-extern "C" {
-int UiMesLanguage();                // message language id, -65536 without a message manager
-int UiTouchMoveState();             // touch-movement overlay: 0 closed, 1 open, 2 long press
-int EmuGetBlowIconKeyMode();        // key mode word of the overlay's blow icon
-int MenuGameDataConfigByte(int n);  // configuration byte n of the menus' game-data view, -1 without a view
-}
-
 namespace {
+
+AppButtonSources g_sources;
 
 using Vok::SmartPhone::Input;
 
@@ -89,6 +84,8 @@ constexpr EmuWord kKeyInput{kKeyInputAddress};
 
 }  // namespace
 
+void AppSetButtonSources(const AppButtonSources& sources) { g_sources = sources; }
+
 Vok::SmartPhone::Input* AppGetInputObject() { return g_input.get(); }
 
 extern "C" {
@@ -154,7 +151,7 @@ void AppSetKeyInputMode(int flag) {
 
 int AppDefaultConfirmStyle() {
     if (g_defaultConfirmStyle < 0) {
-        int lang = UiMesLanguage();
+        int lang = g_sources.messageLanguage();
         bool aConfirms = lang == 0 || lang == 1 || (lang >= 7 && lang <= 10);
         g_defaultConfirmStyle = aConfirms ? 2 : 1;
     }
@@ -181,7 +178,7 @@ void AppMapKeysToKeyRegister() {
     const bool left = held & kButtonLeft, right = held & kButtonRight;
     uint16_t keys = kKeyInput.Get();
 
-    if (EmuGetBlowIconKeyMode() == 1) {
+    if (g_sources.blowIconKeyMode() == 1) {
         // The overlay of the event blow-icon screen: cancel acts on the icon; down is
         // not passed on.
         keys |= kKeyDirections;
@@ -189,7 +186,7 @@ void AppMapKeysToKeyRegister() {
         if (left) keys &= ~kKeyLeft;
         if (right) keys &= ~kKeyRight;
         if (up) keys &= ~kKeyUp;
-    } else if (UiTouchMoveState() >= 1) {
+    } else if (g_sources.touchMoveState() >= 1) {
         keys |= kKeyDirections;
         if (held & kButtonRightShoulder) {
             // Strafing: the directions reach the register as they are.

@@ -122,5 +122,17 @@ void AppResetMenuRequest();
 int AppLockKeyRequests();
 }
 
+// What the buttons read of the layers above them, filled at start-up (AppRegisterLayers).
+// Unset, each answers as its service does when it is absent.
+struct AppButtonSources {
+    // The message language id; -65536 without a message manager.
+    int (*messageLanguage)() = [] { return -65536; };
+    // The touch-movement overlay: 0 closed, 1 open, 2 long press.
+    int (*touchMoveState)() = [] { return 0; };
+    // The key mode word of the overlay's blow icon (1: overlay mode).
+    int (*blowIconKeyMode)() = [] { return 0; };
+};
+void AppSetButtonSources(const AppButtonSources& sources);
+
 // The input object (null before AppCreateInputObjects).
 Vok::SmartPhone::Input* AppGetInputObject();

@@ -18,6 +18,7 @@
 #include "machine/cpu_state.h"
 #include "bridges/port_bridges.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/memory_snapshot.h"
 #include "wram/events.h"
@@ -31,6 +32,7 @@ protected:
         std::memset(g_emuArena, 0, kEmuMemorySize);
         EmuResetCpuState();
         EmuResetUiBridgeState();
+        EmuResetFieldOverlayBridgeState();
         EmuResetPortBridgeState();
         EmuResetStrayCounts();
         PendingReset();
@@ -46,6 +48,7 @@ protected:
     void TearDown() override {
         std::memcpy(g_emuArena, saved_.data(), saved_.size());
         EmuResetUiBridgeState();
+        EmuResetFieldOverlayBridgeState();
         EmuResetPortBridgeState();
         EvtResetTouchRules();
         EvtSetVirtualPadServices(nullptr);

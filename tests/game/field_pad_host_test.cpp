@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "field_frame_test_support.h"
 #include "app/app.h"
 #include "app/frame.h"
@@ -53,6 +54,7 @@ protected:
         // confirm into up and hold the directions back from the key register.
         UiResetTouchMoveState();
         EmuResetUiBridgeState();
+        EmuResetFieldOverlayBridgeState();
         EmuScreenMode = 1;      // field
         EmuInstallInterrupts();
         EmuEnableJoypadRead();

@@ -1,7 +1,7 @@
 // Field event triggers: the registered extra list, the fixed trigger, the ROM table, the
 // idle checks and the event-start classes.
 #include "native/sprite_table.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "field_test_support.h"
 #include "machine/line_tables.h"
 #include "render/mosaic.h"

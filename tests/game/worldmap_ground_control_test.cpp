@@ -11,7 +11,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "bridges/port_bridges.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "store/display.h"
 #include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"

@@ -12,6 +12,7 @@
 
 #include "app_test_support.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "common/pending_call.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"

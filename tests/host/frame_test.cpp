@@ -25,6 +25,7 @@
 #include "app/app.h"
 #include "app/frame.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "menus/event_album.h"

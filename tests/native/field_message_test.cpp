@@ -14,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "bridges/port_bridges.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "store/event_flags.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "common/pending_call.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

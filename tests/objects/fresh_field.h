@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/field_objects.h"
 
@@ -15,6 +16,7 @@ inline void FreshField() {
     EmuResetCpuState();
     EmuResetPortBridgeState();
     EmuResetUiBridgeState();
+    EmuResetFieldOverlayBridgeState();
     PendingReset();
     UiFlags = 0;
     for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * n, 41 * n);

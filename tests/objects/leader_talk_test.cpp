@@ -14,7 +14,7 @@
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
 #include "bridges/port_bridges.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "store/display.h"
 #include "fresh_field.h"
 #include "machine/line_tables.h"

@@ -11,6 +11,7 @@
 #include "bridges/port_bridges.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "screens/field_buttons.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"
@@ -31,6 +32,7 @@ protected:
     void SetUp() override { PendingReset(); }
     void TearDown() override {
         EmuResetUiBridgeState();
+        EmuResetFieldOverlayBridgeState();
         PendingReset();
     }
     static cTapGroupCtrl& Groups() { return *UiGetTapGroupCtrl(); }

@@ -7,7 +7,7 @@
 
 #include "../support/touch_overlay.h"
 #include "../ui/touch_support.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "common/pending_call.h"
 #include "store/virtual_pad.h"
 #include "machine/memory_map.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "field_win_screens.h"
 #include "store/virtual_pad.h"
 #include "screens/field_navigation.h"
@@ -34,6 +35,7 @@ public:
         UiResetTouchMoveState();
         UiResetFieldNavigationState();
         EmuResetUiBridgeState();
+        EmuResetFieldOverlayBridgeState();
         std::vector<std::pair<int, std::vector<screenlayout::Instance>>> rows;
         rows.push_back({kBlowRow,
                         {{"IMG_Ico_blow_down_00_Ins0000", 0, 0},
@@ -56,6 +58,7 @@ public:
         UiResetTouchMoveState();
         UiResetFieldNavigationState();
         EmuResetUiBridgeState();
+        EmuResetFieldOverlayBridgeState();
         AppVirtualPadState.downX = AppVirtualPadState.downY = 0;
     }
 
@@ -129,6 +132,7 @@ inline void LeaveState() {
     touch_test::ClearTouches();
     UiResetTouchMoveState();
     EmuResetUiBridgeState();
+    EmuResetFieldOverlayBridgeState();
     AppVirtualPadState.downX = AppVirtualPadState.downY = 0;
 }
 

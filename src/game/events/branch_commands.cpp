@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "bridges/port_bridges.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"

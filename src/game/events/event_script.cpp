@@ -6,7 +6,7 @@
 
 #include "game/events/event_hooks.h"
 #include "bridges/port_bridges.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/events/flow_commands.h"
 #include "game/events/leader_flags.h"
 #include "game/events/touch_rules.h"

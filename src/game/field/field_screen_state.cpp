@@ -4,7 +4,7 @@
 #include "game/field/field_game.h"
 #include "game/objects/object_motion.h"
 #include "machine/cpu_ops.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "native/field_mode.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"

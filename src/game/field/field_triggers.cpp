@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "machine/bios.h"

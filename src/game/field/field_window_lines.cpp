@@ -1,6 +1,6 @@
 // The event window and the name-plate window, drawn by pointing entries of the field's
 // line tables at other data blocks and put away by restoring the saved pointers.
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "native/field_mode.h"

@@ -5,7 +5,7 @@
 #include "game/maps/map_loading.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "native/field_mode.h"
 #include "wram/events.h"
 #include "wram/field.h"

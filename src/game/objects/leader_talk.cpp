@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/leader_actions.h"

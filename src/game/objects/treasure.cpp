@@ -2,7 +2,7 @@
 // unopened one shows the action bubble; pressed, it opens for good (its flag bit), gives
 // its money, item or battle, starts the short result script and turns a closed chest into
 // an open one.
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/leader_actions.h"

@@ -15,7 +15,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "machine/vblank.h"
 #include "store/event_flags.h"
 #include "native/field_mode.h"

@@ -7,6 +7,7 @@
 
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/field/field_game.h"
 #include "game/save/save_packing.h"
 #include "game/worldmap/ground_view.h"

@@ -8,7 +8,7 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "store/buttons.h"
 #include "machine/memory_map.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"

@@ -3,7 +3,7 @@
 // overlays; each then continues into the shared flight-type loop.
 #include <cstdio>
 
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_entry.h"
 #include "game/worldmap/worldmap_exit.h"

@@ -10,7 +10,7 @@
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "bridges/ui_bridges.h"
+#include "screens/field_overlay_bridges.h"
 #include "machine/wram.h"
 #include "store/event_flags.h"
 #include "native/worldmap_view.h"
