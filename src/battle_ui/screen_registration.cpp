@@ -21,6 +21,7 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
+    {16, UiNewCommonMultiFlickItem},  // UI_COMMON_MULTI_FLICK_ITEM
     {22, BCmdNewBattleTime},  // UI_COMMON_BATTLE_TIME
     {104, BCmdNewBattleCommandUi},  // UI_BATTLE_CMD
     {105, BCmdNewBattleCommandUi},  // UI_BATTLE_CMD_WINDOW

@@ -47,7 +47,6 @@ cUiFlbBase* UiNewCommonMonsterListLarge();  // cUiFlbCommonMonsterListLarge
 cUiFlbBase* UiNewCommonMonsterListMiddle();  // cUiFlbCommonMonsterListMiddle
 cUiFlbBase* UiNewCommonMonsterListSmall();  // cUiFlbCommonMonsterListSmall
 cUiFlbBase* UiNewCommonMonsterPicture();  // cUiFlbCommonMonsterPicture
-cUiFlbBase* UiNewCommonMultiFlickItem();  // cUiFlbCommonMultiFlickItem
 cUiFlbBase* UiNewCommonNaviMapPoint();  // cUiFlbCommonNaviMapPoint
 cUiFlbBase* UiNewCommonNumselect();  // cUiFlbCommonNumselect
 cUiFlbBase* UiNewCommonParameter();  // cUiFlbCommonParameter

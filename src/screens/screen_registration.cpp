@@ -30,7 +30,6 @@ constexpr Row kRows[] = {
     {12, UiNewLoadSave},  // UI_COMMON_SAVE_LOAD
     {13, UiNewCommonParameter},  // UI_COMMON_PARAMETER
     {15, UiNewCommonItem},  // UI_COMMON_ITEM
-    {16, UiNewCommonMultiFlickItem},  // UI_COMMON_MULTI_FLICK_ITEM
     {30, UiNewFieldQuestion},  // UI_COMMON_FIELD_QUESTION
     {31, UiNewFieldMenuIcon},  // UI_COMMON_FIELD_MENU
     {32, UiNewFieldPartyChange},  // UI_COMMON_FIELD_PARTY_CHANGE

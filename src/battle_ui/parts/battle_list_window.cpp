@@ -13,7 +13,6 @@
 #include "machine/memory_map.h"
 #include "store/menu_game_data.h"
 #include "store/rom_views.h"
-#include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"

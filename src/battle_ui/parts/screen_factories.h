@@ -11,6 +11,7 @@ class cUiFlbBase;
 void RegisterBattleScreens();
 
 cUiFlbBase* BCmdNewBattleCommandUi();  // cBattleCommandUi
+cUiFlbBase* UiNewCommonMultiFlickItem();  // cUiFlbCommonMultiFlickItem
 cUiFlbBase* BCmdNewBattleCommonWindowList();  // cUiFlbBattleCommonWindowList
 cUiFlbBase* BCmdNewBattleMotalSwordSelectUi();  // cUiFlbBattleMotalSwordSelectUi
 cUiFlbBase* BCmdNewBattleMotalSwordWaitUi();  // cUiFlbBattleMotalSwordWaitUi
