@@ -179,12 +179,13 @@ TEST_F(BattleStateCommands, Command42LetsOnlyMembersWhoMayLeaveGo) {
     SetB(0x02003219 + 2, 1);       // member 1 cannot leave
     SetW(kStatus1 + 4, 0x0002);     // nor member 2
     SetB(0x02003A38, 0x0F);
+    SetB(0x02003AA1 + 0, 0);
     RunCommand(42, 0, 0, 0);
     EXPECT_EQ(B(0x02003A38), 0);
     EXPECT_EQ(B(kMask), 0x09);
     EXPECT_EQ(B(0x02003A39), 0x09);
     EXPECT_EQ(B(0x02002F4C), 0x09);
-    EXPECT_EQ(B(0x02003AA1 + 0) & 0x40, 0x40);
+    EXPECT_EQ(B(0x02003AA1 + 0), 0x40);
     EXPECT_EQ(B(0x02003AA1 + 2) & 0x40, 0);
     EXPECT_EQ(B(0x02003204 + 6) & 0x40, 0x40);
     ASSERT_EQ(ActionRecords().size(), 1u);

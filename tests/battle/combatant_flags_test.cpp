@@ -90,9 +90,11 @@ TEST_F(CombatantFlagsTest, AMonsterWithBit0040IsInTheBattleButNotCountedAndRecor
     EXPECT_EQ(W(kInBattle), 0x0400);
     EXPECT_EQ(B(0x02003A75), 0x00);
     EXPECT_EQ(B(kFallen), 0x00);
+    Present(6, 0x007D);  // every bit but 0x82
     BtlRefreshCombatantFlags();
     EXPECT_EQ(B(kFallen), 0x04);
     EXPECT_EQ(W(kPool + 12), 500);  // only bits 0x82 empty the pool
+    EXPECT_EQ(W(kPool + 6), 500);
 }
 
 TEST_F(CombatantFlagsTest, Bit0002AloneEmptiesThePoolAndDropsThePartners) {

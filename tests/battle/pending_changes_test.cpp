@@ -135,6 +135,7 @@ TEST_F(PendingChanges, ChangeHpOrMp) {
         EXPECT_EQ(W(valueAt + 8), c.after);
         EXPECT_EQ(W(kHp + 8), c.hpAfter);
         EXPECT_EQ(W(kAddRequest1 + 8), c.knockOutRequest);
+        if (c.hpAfter == 0) { EXPECT_EQ(EmuGetX(), 0) << "a knock-out leaves X at 0"; }
         const bool changed = c.damage != c.healing;
         EXPECT_EQ(W(kUpdate + 8), c.kind && changed ? 0x0080 : 0);
     }

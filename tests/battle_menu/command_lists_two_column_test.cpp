@@ -209,12 +209,15 @@ TEST_F(TwoColumnList, CloseRequestEndsThePassInTheClosingState) {
 }
 
 TEST_F(TwoColumnList, MemberListShowsTheValueOfTheEntryUnderTheCursor) {
-    Cursor(kMembers, 1, 0, 2);
-    SetB(kMemberEntries + 356 * kSlot + 4 * ((1 + 2) * 2) + 3, 0x63);
-    Run(kMembers, 0, 0);
-    EXPECT_EQ(B(0x0200614B), 0x63);
-    EXPECT_EQ(B(kCursorX), 8);
-    EXPECT_EQ(B(kCursorY), 172);
+    for (const uint32_t column : {0u, 1u}) {
+        SCOPED_TRACE(column);
+        Cursor(kMembers, 1, column, 2);
+        SetB(kMemberEntries + 356 * kSlot + 4 * ((1 + 2) * 2 + column) + 3, 0x63 + column);
+        Run(kMembers, 0, 0);
+        EXPECT_EQ(B(0x0200614B), 0x63 + column);
+        EXPECT_EQ(B(kCursorX), column == 0 ? 8 : 88);
+        EXPECT_EQ(B(kCursorY), 172);
+    }
 }
 
 }  // namespace command_lists_two_column_test

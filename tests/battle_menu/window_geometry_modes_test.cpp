@@ -193,6 +193,7 @@ TEST_F(WindowModes, SideWindowsOpenAtTheCommandCursorRow) {
     SetSlot(1);
     SetB(kCommandCursors + 1, 2);
     for (uint32_t a = 0x02005D32; a < 0x02005DBE; ++a) SetB(a, a & 0xFF);  // both side buffers
+    const auto rows = Bytes(0x02004D92, 128), band = Bytes(0x02004FB6, 128);
 
     RunMode(BMenuOpenLeftSideWindow);
     EXPECT_EQ(B(0x02007BAF), 1);  // line table 1
@@ -219,6 +220,8 @@ TEST_F(WindowModes, SideWindowsOpenAtTheCommandCursorRow) {
     EXPECT_EQ(B(kHead), 2);
     RunSteps();
     for (uint32_t n = 167; n <= 198; ++n) ASSERT_EQ(W(kLine1 + 4 * n), 0) << n;
+    EXPECT_EQ(Bytes(0x02004D92, 128), rows);  // the second exchange puts both runs back
+    EXPECT_EQ(Bytes(0x02004FB6, 128), band);
     EXPECT_EQ(Bytes(0x02005856, 512), Bytes(0x02008D28, 512));  // the command image back
 
     RunMode(BMenuOpenRightSideWindow);
