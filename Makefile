@@ -82,7 +82,7 @@ pending:
 	@scripts/pending
 
 # `make mutate FILE=src/game/battle/hit_test.cpp [LINES=a-b] [MAX=n] [SEED=s]` writes one-line
-# mutants of FILE into it one at a time, rebuilds the test binaries that cover it and runs
+# mutants of FILE (or of each of several files, FILE="a.cpp b.cpp") into it one at a time, rebuilds the test binaries that cover it and runs
 # their CTest entries, then puts the file back (tools/mutate.py; TESTS=folder,... and
 # TIMEOUT=seconds override its choices). It takes minutes, so `make test` does not run it.
 .PHONY: mutate

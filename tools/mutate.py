@@ -714,6 +714,12 @@ class InPlace:
         data = json.dumps({'file': self.rel, 'original': sha(self.original), 'mutant': mutant})
         self._write(self.state, data.encode())
 
+    def retarget(self, path):
+        """The next file of the run; the lock stays taken."""
+        assert self.original is None
+        self.rel = path
+        self.path = os.path.join(self.root, path)
+
     def claim(self):
         os.makedirs(self.folder, exist_ok=True)
         self.lock = open(os.path.join(self.folder, 'lock'), 'w')
@@ -824,15 +830,20 @@ def mutate(args, data, mutants, total, backup):
 
     print(f'{path}: {len(mutants)} of {total} mutants; tests {", ".join(binaries)} '
           f'({len(entries)} CTest entries)', flush=True)
-    status, took = build(args, binaries, build_log)
-    if status != 0:
-        sys.exit(f'mutate: the unmutated tests do not build; see {build_log}')
-    outcome, took = tests_pass(args, regex, None, test_log)
-    if outcome != 'survived':
-        sys.exit(f'mutate: the unmutated tests fail ({took:.0f} s), so every mutant would count '
-                 f'as caught; fix them first. Output: {test_log}')
-    limit = args.timeout or max(10.0, 3 * took)
-    print(f'unmutated run: passed in {took:.1f} s; time limit per mutant run {limit:.0f} s', flush=True)
+    # Files checked by the same tests share one unmutated run (nothing else changes between them).
+    key = tuple(args.folders)
+    if key not in args.baselines:
+        status, took = build(args, binaries, build_log)
+        if status != 0:
+            sys.exit(f'mutate: the unmutated tests do not build; see {build_log}')
+        outcome, took = tests_pass(args, regex, None, test_log)
+        if outcome != 'survived':
+            sys.exit(f'mutate: the unmutated tests fail ({took:.0f} s), so every mutant would count '
+                     f'as caught; fix them first. Output: {test_log}')
+        args.baselines[key] = args.timeout or max(10.0, 3 * took)
+        print(f'unmutated run: passed in {took:.1f} s; time limit per mutant run '
+              f'{args.baselines[key]:.0f} s', flush=True)
+    limit = args.baselines[key]
 
     counts = {k: 0 for k in ('caught', 'survived', 'timed out', 'did not build')}
     lines, ends = split(data)
@@ -843,7 +854,7 @@ def mutate(args, data, mutants, total, backup):
     backup.begin(data)
     try:
         for n, m in enumerate(mutants, 1):
-            tested = 0
+            tested = built = 0
             try:
                 backup.write(apply(lines, ends, m))
                 status, built = build(args, binaries, build_log, env=env)
@@ -866,14 +877,17 @@ def mutate(args, data, mutants, total, backup):
               flush=True)
     # The build folder gets the unmutated objects back (from the compiler cache).
     build(args, binaries, build_log)
+    return counts
 
 
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument('file', help='the C++ source to mutate, e.g. src/game/battle/hit_test.cpp')
+    p.add_argument('files', nargs='+', metavar='file',
+                   help='the C++ sources to mutate, e.g. src/game/battle/hit_test.cpp; several '
+                        'are taken one after the other')
     p.add_argument('--lines', type=parse_lines, help='only mutants on lines A-B')
-    p.add_argument('--max', type=int, default=10, help='how many mutants to draw (default 10)')
+    p.add_argument('--max', type=int, default=10, help='how many mutants to draw per file (default 10)')
     p.add_argument('--seed', type=int, default=1, help='seed of the draw (default 1)')
     p.add_argument('--tests', help='test folders to run, comma-separated (tests/<folder>, e.g. '
                                     'battle,battle_menu), instead of those the file maps to')
@@ -884,59 +898,84 @@ def main(argv=None):
     p.add_argument('--list', action='store_true', help='print the drawn mutants and stop')
     args = p.parse_args(argv)
 
-    source = os.path.abspath(args.file)
-    if not os.path.isfile(source):
-        sys.exit(f'mutate: no file {args.file}')
-    root = git(os.path.dirname(source), 'rev-parse', '--show-toplevel').stdout.strip()
-    if not root:
-        sys.exit(f'mutate: {args.file} is not in a git checkout')
-    args.root = root
-    args.file = os.path.relpath(source, root)
-    args.build_dir = os.path.join(root, args.build_dir)
-
-    data = read(source)
-    lines, _ = split(data)
-    mutants, total = draw(generate(lines), args.max, args.seed, args.lines)
-    if args.list:
-        for m in mutants:
-            print(f'{args.file}:{m.line}  {m.kind:7}  {m.change}')
-        print(f'{len(mutants)} of {total} mutants')
+    root = None
+    plans = []
+    for name in args.files:
+        source = os.path.abspath(name)
+        if not os.path.isfile(source):
+            sys.exit(f'mutate: no file {name}')
+        top = git(os.path.dirname(source), 'rev-parse', '--show-toplevel').stdout.strip()
+        if not top:
+            sys.exit(f'mutate: {name} is not in a git checkout')
+        if root is not None and top != root:
+            sys.exit(f'mutate: {name} is not in the checkout of {args.files[0]}')
+        root = top
+        rel = os.path.relpath(source, root)
+        data = read(source)
+        lines, _ = split(data)
+        mutants, total = draw(generate(lines), args.max, args.seed, args.lines)
+        if args.list:
+            for m in mutants:
+                print(f'{rel}:{m.line}  {m.kind:7}  {m.change}')
+            print(f'{len(mutants)} of {total} mutants')
+            continue
+        if not mutants:
+            message = f'mutate: no mutants in {rel}' + (' on those lines' if args.lines else '')
+            if len(args.files) == 1:
+                sys.exit(message)
+            print(message, flush=True)
+            continue
+        plans.append((rel, mutants, total))
+    if args.list or not plans:
         return 0
-    if not mutants:
-        sys.exit(f'mutate: no mutants in {args.file}' + (' on those lines' if args.lines else ''))
+    args.root = root
+    args.build_dir = os.path.join(root, args.build_dir)
+    args.baselines = {}
 
-    # First undo what a killed run may have left, then look at the file.
-    backup = InPlace(root, args.file)
+    # First undo what a killed run may have left, then look at the files.
+    backup = InPlace(root, plans[0][0])
     backup.claim()
-    if git(root, 'ls-files', '--error-unmatch', args.file).returncode != 0:
-        sys.exit(f'mutate: {args.file} is not tracked by git; commit it first')
-    if git(root, 'diff', '--quiet', 'HEAD', '--', args.file).returncode != 0:
-        sys.exit(f'mutate: {args.file} has uncommitted changes; commit or stash them first')
-
-    if args.tests:
-        args.folders = [f.strip() for f in args.tests.split(',') if f.strip()]
-    else:
-        args.folders, how = covering_folders(root, args.file)
-        if how == 'includes':
-            print(f'mutate: no table entry for {args.file}; running the tests that include a header '
-                  f'of its folder: {", ".join(args.folders) or "none"}')
-        if not args.folders:
-            sys.exit('mutate: no tests found for the file; name them with --tests')
+    for rel, _, _ in plans:
+        if git(root, 'ls-files', '--error-unmatch', rel).returncode != 0:
+            sys.exit(f'mutate: {rel} is not tracked by git; commit it first')
+        if git(root, 'diff', '--quiet', 'HEAD', '--', rel).returncode != 0:
+            sys.exit(f'mutate: {rel} has uncommitted changes; commit or stash them first')
 
     for sig in STOP_SIGNALS:
         signal.signal(sig, on_signal)
     status = 0
+    totals = {}
     try:
-        mutate(args, data, mutants, total, backup)
+        for rel, mutants, total in plans:
+            args.file = rel
+            if args.tests:
+                args.folders = [f.strip() for f in args.tests.split(',') if f.strip()]
+            else:
+                args.folders, how = covering_folders(root, rel)
+                if how == 'includes':
+                    print(f'mutate: no table entry for {rel}; running the tests that include a '
+                          f'header of its folder: {", ".join(args.folders) or "none"}')
+                if not args.folders:
+                    print(f'mutate: no tests found for {rel}; name them with --tests', flush=True)
+                    status = 1
+                    continue
+            backup.retarget(rel)
+            data = read(os.path.join(root, rel))
+            for k, v in mutate(args, data, mutants, total, backup).items():
+                totals[k] = totals.get(k, 0) + v
     except Interrupted as e:
         print(f'mutate: stopped by signal {e.signum}', file=sys.stderr)
         status = 128 + e.signum
     finally:
         backup.close()  # already done, unless the signal came in the middle of it
-    if git(root, 'diff', '--quiet', 'HEAD', '--', args.file).returncode != 0:
-        print(f'mutate: {args.file} differs from HEAD after the run; see build/mutate/original',
-              file=sys.stderr)
-        return 2
+    if len(plans) > 1 and totals:
+        print(f'all {len(plans)} files: caught {totals["caught"]}, survived {totals["survived"]}, '
+              f'timeout {totals["timed out"]}, no-build {totals["did not build"]}', flush=True)
+    for rel, _, _ in plans:
+        if git(root, 'diff', '--quiet', 'HEAD', '--', rel).returncode != 0:
+            print(f'mutate: {rel} differs from HEAD after the run; see build/mutate/original',
+                  file=sys.stderr)
+            return 2
     return status
 
 

@@ -272,6 +272,24 @@ class InPlaceWrites(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(os.path.dirname(self.file))), ['a.cpp'])
         backup.lock.close()
 
+    def test_the_next_file_of_a_run_keeps_the_lock_and_each_file_comes_back(self):
+        second = os.path.join(self.root, 'src', 'b.cpp')
+        with open(second, 'wb') as f:
+            f.write(b'int b = 1;\n')
+        backup = self.start()
+        backup.write(b'int a = 2;\n')
+        backup.close()
+        backup.retarget('src/b.cpp')
+        backup.begin(b'int b = 1;\n')
+        backup.write(b'int b = 0;\n')
+        with self.assertRaises(SystemExit):
+            mutate.InPlace(self.root, 'src/b.cpp').claim()  # still this run's checkout
+        backup.close()
+        self.assertEqual(self.read(), self.original)
+        with open(second, 'rb') as f:
+            self.assertEqual(f.read(), b'int b = 1;\n')
+        backup.lock.close()
+
     def killed_run(self, left):
         """A backup as a killed run leaves it, with `left` in the file."""
         backup = self.start()
