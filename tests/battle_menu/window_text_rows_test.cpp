@@ -82,8 +82,10 @@ TEST_F(ListRows, HandSlotsNeverShowACount) {
     at = hands + 20 + 10;
     for (uint8_t b : {0xFF, 0x00, 0x00, 0x80, 0x00}) EmuWrite8(at++, b, 0);
     emu::Put<16>(emu::kY, 0x7777);
+    for (uint32_t i = 0; i < 21; ++i) EmuMapWrite8(kRowText + i, 0x33);  // the last row's leftovers
     BMenuDrawHandSlots();
     const std::vector<uint8_t> text = RowText(21);
+    EXPECT_EQ(text[20], 0x00);  // the whole template, its end mark included
     EXPECT_EQ((std::vector<uint8_t>{text[5], text[6], text[7], text[9]}), (std::vector<uint8_t>{0x44, 1, 0xFF, 0}));
     EXPECT_EQ((std::vector<uint8_t>{text[15], text[16], text[17], text[19]}), (std::vector<uint8_t>{0xFF, 1, 0xFF, 0}));
     // The empty hand: 9 blanks for the name, then two for the glyph and the count.
