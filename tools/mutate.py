@@ -563,6 +563,7 @@ COVERAGE = [
     ('src/game/field/*', ['game']),
     ('src/game/maps/*', ['game']),
     ('src/game/worldmap/*', ['game']),
+    ('src/game/save/*', ['save', 'host', 'menus']),  # the packing's own tests, achievements, the save menus
     ('src/launcher/*', ['launcher']),
     ('src/app/*', ['startup', 'host']),  # they start the built game program
     ('src/store/*', ['host']),
