@@ -800,9 +800,15 @@ def git(root, *args):
     return subprocess.run(['git', *args], cwd=root, capture_output=True, text=True)
 
 
-def tests_pass(args, regex, timeout, log):
+def tests_pass(args, regex, timeout, log, fail_fast=False):
     cmd = [os.path.join(args.root, 'scripts', 'with-xvfb'), 'ctest', '-R', regex, '-j', str(args.jobs)]
-    status, took = run(cmd, args.build_dir, timeout=timeout, log=log)
+    env = None
+    if fail_fast:
+        # One failing test is enough to call a mutant caught: no more entries are started
+        # after it, and a test binary stops at its first failure.
+        cmd.append('--stop-on-failure')
+        env = dict(os.environ, GTEST_FAIL_FAST='1')
+    status, took = run(cmd, args.build_dir, timeout=timeout, env=env, log=log)
     if status is None:
         return 'timed out', took
     if status == 0:
@@ -862,7 +868,7 @@ def mutate(args, data, mutants, total, backup):
                 if status != 0:
                     outcome = 'did not build'
                 else:
-                    outcome, tested = tests_pass(args, regex, limit, test_log)
+                    outcome, tested = tests_pass(args, regex, limit, test_log, fail_fast=True)
             finally:
                 backup.restore()
             counts[outcome] += 1
