@@ -185,6 +185,12 @@ void LauncherDialogTest::theLookIsInForce() {
              QStringLiteral("QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid white; }"));
     QCOMPARE(launcher.styleSheet(),
              QStringLiteral("QDialog {background-image: url(./Vesperholmandrix.png)  0 0 0 0 stretch stretch }"));
+    QCOMPARE(launcher.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(launcher.font().pointSize(), 11);
+    for (QPushButton* b : {launcher.PlayButton(), launcher.SettingsButton()}) {
+        QCOMPARE(b->minimumSize(), QSize(170, 30));
+        QCOMPARE(b->maximumSize(), QSize(170, 30));
+    }
     // The settings dialog is a window of its own, without the launcher's background.
     QVERIFY(launcher.Settings()->styleSheet().isEmpty());
     QVERIFY(launcher.Settings()->parent() == nullptr);
