@@ -4,12 +4,14 @@
 #include <SDL.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -282,6 +284,18 @@ void MappingTest::theKeyboardDisablesTheStickAndTriggerRows() {
         QCOMPARE(row->Text().isEmpty(), stickOrTrigger);
     }
     QCOMPARE(page->Rows().size(), size_t{22});
+    // One row per input: Back, Start, the four face buttons, both shoulders, the pad and
+    // the sticks and triggers.
+    std::vector<int> ids;
+    for (MappingInputWidget* row : page->Rows()) ids.push_back(row->InputId());
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (std::vector<int>{0, 1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+    // Device box, Back and Start, the board, the Restore box.
+    auto* column = qobject_cast<QBoxLayout*>(page->layout());
+    QVERIFY(column);
+    QCOMPARE(column->count(), 4);
+    const int stretches[] = {1, 0, 200, 1};
+    for (int i = 0; i < 4; ++i) QCOMPARE(column->stretch(i), stretches[i]);
 }
 
 void MappingTest::keysWithoutATableNameUseSdlsNameOrShowRed() {
