@@ -107,6 +107,7 @@ private slots:
     void escapeOnTheARowStoresItAndUnmapsY();
     void keysAreStoredByTheirCodes_data();
     void keysAreStoredByTheirCodes();
+    void everyCapturedKeyHasItsOwnScancode();
     void theInputBoxKeepsEveryKeyForItself();
     void aKeyWithoutACodeStoresNothingAndTheCaptureGoesOn();
     void keyNamesFollowTheDisplayLanguage_data();
@@ -212,6 +213,25 @@ void MappingTest::keysAreStoredByTheirCodes() {
     QCOMPARE(KeyboardPair(9).key, sdl);
     QCOMPARE(KeyboardPair(9).code, scanCode);
     QVERIFY(!page->RowOf(9)->Text().isEmpty());
+}
+
+void MappingTest::everyCapturedKeyHasItsOwnScancode() {
+    std::vector<int> mapped;
+    for (int code = 0; code < 0x200; ++code)
+        if (const int sdl = ScanCodeToSdlScancode(code)) mapped.push_back(sdl);
+    QCOMPARE(mapped.size(), size_t{99});
+    std::sort(mapped.begin(), mapped.end());
+    QVERIFY(std::adjacent_find(mapped.begin(), mapped.end()) == mapped.end());
+    for (int code : {0x29, 0x54, 0x55, 0x56}) QCOMPARE(ScanCodeToSdlScancode(code), 0);
+    // The letter rows, by SDL's own key names.
+    const struct {
+        int first;
+        const char* letters;
+    } rows[] = {{0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
+    for (const auto& row : rows)
+        for (int i = 0; row.letters[i] != '\0'; ++i)
+            QCOMPARE(QString::fromUtf8(SDL_GetScancodeName(static_cast<SDL_Scancode>(ScanCodeToSdlScancode(row.first + i)))),
+                     QString(QChar::fromLatin1(row.letters[i])));
 }
 
 void MappingTest::theInputBoxKeepsEveryKeyForItself() {
