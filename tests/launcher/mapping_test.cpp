@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -238,6 +239,9 @@ void MappingTest::theInputBoxKeepsEveryKeyForItself() {
     QWidget owner;
     InputListener listener(&owner);
     listener.Retranslate();
+    QLabel* label = listener.findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Waiting for input..."));
     owner.show();
     listener.show();
     QVERIFY(QTest::qWaitForWindowExposed(&listener));
