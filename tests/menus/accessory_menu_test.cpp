@@ -116,6 +116,20 @@ TEST_F(AccessoryTest, TheTreesLabelsAndTheNineStatRowsStandInTheirPlaces) {
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(Shows(67, 210, 60 + 8 * i)) << i;
 }
 
+TEST_F(AccessoryTest, TheShoulderKeysSkipEmptyPlacesBothWays) {
+    RecordOf(2)[0] = 2;
+    RecordOf(2)[1] = 2;
+    for (int k = 31; k < 37; ++k) RecordOf(2)[k] = 0xFF;
+    Join(2, 3);  // places 0 and 2 stay empty
+    Open(1);
+    Press(kMenuKeyL);
+    EXPECT_EQ(M().position, 3);
+    Press(kMenuKeyR);
+    EXPECT_EQ(M().position, 1);
+    Press(kMenuKeyR);
+    EXPECT_EQ(M().position, 3);
+}
+
 TEST_F(AccessoryTest, RemovingRefusesAnEmptySlotAndGivesBackAWornOne) {
     RecordOf(0)[36] = 105;  // accessory slot 1
     Open(1);
