@@ -41,6 +41,7 @@ protected:
 TEST_F(TargetSetUp, FacingGivesGroupsAMasksAndEdgeOffsets) {
     PlainScreen();
     SetFigure(3, 0x40, 0x20, 5, 2);
+    for (uint32_t i = 12; i < 18; ++i) SetB(kMirrorWords + i, 0x20);  // the map attributes after them
     SetUp(0);
     EXPECT_EQ(Group(0), (Bytes{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(Group(1), (Bytes{0, 1, 2, 3, 0xFF, 0xFF}));
@@ -51,6 +52,7 @@ TEST_F(TargetSetUp, FacingGivesGroupsAMasksAndEdgeOffsets) {
     EXPECT_EQ(B(kLogicMaskB), 0);
     EXPECT_EQ(Lows(kEdgeOffsets), (Bytes{0x10, 0x10, 0x10, 0x28, 0x10, 0x10}));
     EXPECT_EQ(Lows(kMirrorWords), Bytes(6, 0));
+    EXPECT_EQ(Run(kMirrorWords + 12, 6), Bytes(6, 0x20));
     EXPECT_EQ(Lows(kFigureX), (Bytes{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
 }
 
@@ -75,6 +77,7 @@ TEST_F(TargetSetUp, BehindReflectsEveryMonsterAndTurnsTheParty) {
     SetFigure(2, 0x1230, 0x20, 8, 2);  // x 0x30, w 0x40: 0 - 0x30 - 0x40 = 0x90
     for (uint32_t m = 0; m < 6; ++m) SetB(kBaseMirror + 2 * m, m & 1);
     SetW(kTurnWords + 4, 0x7701);
+    SetB(kTurnWords + 8, 0x55);  // past party slot 3
     SetUp(1);
     EXPECT_EQ(W(kFigureX + 4), 0x1290);
     EXPECT_EQ(Lows(kFigureX), (Bytes{0xE0, 0xD0, 0x90, 0xB0, 0xA0, 0x90}));
@@ -82,6 +85,7 @@ TEST_F(TargetSetUp, BehindReflectsEveryMonsterAndTurnsTheParty) {
     EXPECT_EQ(Lows(kEdgeOffsets), Bytes(6, 0));
     EXPECT_EQ(Lows(kTurnWords, 4), Bytes(4, 0x20));
     EXPECT_EQ(W(kTurnWords + 4), 0x7720);
+    EXPECT_EQ(B(kTurnWords + 8), 0x55);
     EXPECT_EQ(Group(2), (Bytes{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(Masks(), (Bytes{0, 0x0F, 0x3F, 0}));
     EXPECT_EQ(B(kLogicMaskA), 0);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
@@ -473,8 +474,18 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     GfxDestroyScreenOffsets();
 
     testing::internal::CaptureStdout();
+    const std::time_t before = std::time(nullptr);
     EXPECT_EQ(AppInitGame(), 0);
+    const int drawn = std::rand();
+    const std::time_t after = std::time(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The C library's generator was seeded with the time of the start.
+    bool seeded = false;
+    for (std::time_t t = before; t <= after && !seeded; ++t) {
+        std::srand(static_cast<unsigned>(t));
+        seeded = std::rand() == drawn;
+    }
+    EXPECT_TRUE(seeded);
 
     EXPECT_EQ(std::memcmp(EmuMemory::Rom(), rom.data(), rom.size()), 0);
     EXPECT_EQ(AppSoundStartAttempted, 1);

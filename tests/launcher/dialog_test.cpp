@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
@@ -185,6 +186,12 @@ void LauncherDialogTest::theLookIsInForce() {
              QStringLiteral("QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid white; }"));
     QCOMPARE(launcher.styleSheet(),
              QStringLiteral("QDialog {background-image: url(./Vesperholmandrix.png)  0 0 0 0 stretch stretch }"));
+    QCOMPARE(launcher.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(launcher.font().pointSize(), 11);
+    for (QPushButton* b : {launcher.PlayButton(), launcher.SettingsButton()}) {
+        QCOMPARE(b->minimumSize(), QSize(170, 30));
+        QCOMPARE(b->maximumSize(), QSize(170, 30));
+    }
     // The settings dialog is a window of its own, without the launcher's background.
     QVERIFY(launcher.Settings()->styleSheet().isEmpty());
     QVERIFY(launcher.Settings()->parent() == nullptr);
@@ -206,6 +213,18 @@ void LauncherDialogTest::theDefaultsOpenOnTheSettingsTab() {
     QCOMPARE(page->ResolutionList()->currentText(), QStringLiteral("800 * 600"));
     QVERIFY(!page->FullScreenBox()->isChecked());
     QVERIFY(page->ResolutionList()->isEnabled());
+    // The full-screen box stands under the two lists, in grid row 4; the OK and Cancel
+    // row under the tabs takes no stretch.
+    auto* grid = qobject_cast<QGridLayout*>(page->FullScreenBox()->parentWidget()->layout());
+    QVERIFY(grid);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(page->FullScreenBox()), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(QPoint(column, row), QPoint(0, 4));
+    auto* dialogBox = qobject_cast<QBoxLayout*>(dialog->layout());
+    QVERIFY(dialogBox);
+    QCOMPARE(dialogBox->count(), 2);
+    QCOMPARE(dialogBox->stretch(0), 0);
+    QCOMPARE(dialogBox->stretch(1), 0);
     const QStringList sizes = {QStringLiteral("640 * 480"),  QStringLiteral("720 * 480"),  QStringLiteral("720 * 576"),
                                QStringLiteral("800 * 480"),  QStringLiteral("800 * 600"),  QStringLiteral("848 * 480"),
                                QStringLiteral("1042 * 600"), QStringLiteral("1042 * 768"), QStringLiteral("1280 * 720"),

@@ -4,12 +4,15 @@
 #include <SDL.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -105,6 +108,7 @@ private slots:
     void escapeOnTheARowStoresItAndUnmapsY();
     void keysAreStoredByTheirCodes_data();
     void keysAreStoredByTheirCodes();
+    void everyCapturedKeyHasItsOwnScancode();
     void theInputBoxKeepsEveryKeyForItself();
     void aKeyWithoutACodeStoresNothingAndTheCaptureGoesOn();
     void keyNamesFollowTheDisplayLanguage_data();
@@ -212,10 +216,32 @@ void MappingTest::keysAreStoredByTheirCodes() {
     QVERIFY(!page->RowOf(9)->Text().isEmpty());
 }
 
+void MappingTest::everyCapturedKeyHasItsOwnScancode() {
+    std::vector<int> mapped;
+    for (int code = 0; code < 0x200; ++code)
+        if (const int sdl = ScanCodeToSdlScancode(code)) mapped.push_back(sdl);
+    QCOMPARE(mapped.size(), size_t{99});
+    std::sort(mapped.begin(), mapped.end());
+    QVERIFY(std::adjacent_find(mapped.begin(), mapped.end()) == mapped.end());
+    for (int code : {0x29, 0x54, 0x55, 0x56}) QCOMPARE(ScanCodeToSdlScancode(code), 0);
+    // The letter rows, by SDL's own key names.
+    const struct {
+        int first;
+        const char* letters;
+    } rows[] = {{0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
+    for (const auto& row : rows)
+        for (int i = 0; row.letters[i] != '\0'; ++i)
+            QCOMPARE(QString::fromUtf8(SDL_GetScancodeName(static_cast<SDL_Scancode>(ScanCodeToSdlScancode(row.first + i)))),
+                     QString(QChar::fromLatin1(row.letters[i])));
+}
+
 void MappingTest::theInputBoxKeepsEveryKeyForItself() {
     QWidget owner;
     InputListener listener(&owner);
     listener.Retranslate();
+    QLabel* label = listener.findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Waiting for input..."));
     owner.show();
     listener.show();
     QVERIFY(QTest::qWaitForWindowExposed(&listener));
@@ -282,6 +308,18 @@ void MappingTest::theKeyboardDisablesTheStickAndTriggerRows() {
         QCOMPARE(row->Text().isEmpty(), stickOrTrigger);
     }
     QCOMPARE(page->Rows().size(), size_t{22});
+    // One row per input: Back, Start, the four face buttons, both shoulders, the pad and
+    // the sticks and triggers.
+    std::vector<int> ids;
+    for (MappingInputWidget* row : page->Rows()) ids.push_back(row->InputId());
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (std::vector<int>{0, 1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+    // Device box, Back and Start, the board, the Restore box.
+    auto* column = qobject_cast<QBoxLayout*>(page->layout());
+    QVERIFY(column);
+    QCOMPARE(column->count(), 4);
+    const int stretches[] = {1, 0, 200, 1};
+    for (int i = 0; i < 4; ++i) QCOMPARE(column->stretch(i), stretches[i]);
 }
 
 void MappingTest::keysWithoutATableNameUseSdlsNameOrShowRed() {

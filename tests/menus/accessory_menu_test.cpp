@@ -39,8 +39,9 @@ protected:
         for (int k = 31; k < 37; ++k) RecordOf(0)[k] = 0xFF;
         Join(0, 1);
         for (int id = 100; id < 110; ++id) Accessory(id);
-        // Item names as glyphs 178-187, the notice's first line as glyph 273.
-        menu_text_font::Strings texts = {{273, {273}}};
+        // Item names as glyphs 178-187, the notice's first line as glyph 273, the stats
+        // label (67) and the messages 280-283 as themselves.
+        menu_text_font::Strings texts = {{273, {273}}, {67, {67}}, {280, {280}}, {281, {281}}, {282, {282}}, {283, {283}}};
         for (int id = 100; id < 110; ++id) texts[ItemDataRef(id).GetNameMessageId()] = {static_cast<uint32_t>(id + 78)};
         ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
     }
@@ -94,6 +95,39 @@ TEST_F(AccessoryTest, NineCandidatesScrollByARowAndEquippingTakesOne) {
     EXPECT_EQ(M().stateWord, kAccessEquip);
     EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory0(), 108);
     EXPECT_EQ(AppGetInventoryItem(8), kMenuEmptyItem) << "the last one was taken";
+}
+
+TEST_F(AccessoryTest, TheTreesLabelsAndTheNineStatRowsStandInTheirPlaces) {
+    AppSetInventoryEntry(0, 100, 1);
+    MenuAccessTree tree;
+    tree.headings[0] = 280;
+    tree.headings[1] = 281;
+    tree.slotLabels[0] = 282;
+    tree.slotLabels[1] = 283;
+    menu_ = std::make_unique<cAccessMenu>(0x50001u, tree);
+    Frame(0);
+    EXPECT_TRUE(Shows(280, 32, 4));
+    EXPECT_TRUE(Shows(281, 104, 4));
+    EXPECT_TRUE(Shows(282, 16, 24));
+    EXPECT_TRUE(Shows(283, 16, 38));
+    Press(kA);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kAccessCandidates);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(Shows(67, 210, 60 + 8 * i)) << i;
+}
+
+TEST_F(AccessoryTest, TheShoulderKeysSkipEmptyPlacesBothWays) {
+    RecordOf(2)[0] = 2;
+    RecordOf(2)[1] = 2;
+    for (int k = 31; k < 37; ++k) RecordOf(2)[k] = 0xFF;
+    Join(2, 3);  // places 0 and 2 stay empty
+    Open(1);
+    Press(kMenuKeyL);
+    EXPECT_EQ(M().position, 3);
+    Press(kMenuKeyR);
+    EXPECT_EQ(M().position, 1);
+    Press(kMenuKeyR);
+    EXPECT_EQ(M().position, 3);
 }
 
 TEST_F(AccessoryTest, RemovingRefusesAnEmptySlotAndGivesBackAWornOne) {

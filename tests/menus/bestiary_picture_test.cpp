@@ -204,6 +204,21 @@ TEST_F(BestiaryPictureTest, PartSetsPlaceTheirPartsAndDarkenAllButTheHighlighted
     OamBuffer oam;
     picture_->AddSprites(oam);
     EXPECT_EQ(oam.count, 5) << "four 64 x 64 sprites and one";
+
+    // Row 292: part set 4, parts 267, 319 and 320; only the first in front.
+    Graphics(267, false, 0x400, 0xC0, {0x80, 0, 0, 0, 0, 0, 0, 0}, 0x80, 0x7FFF, 60);
+    Graphics(319, false, 0x500, 0xC0, {0x80, 0, 0, 0, 0, 0, 0, 0}, 0xA0, 0x7FFF, 70);
+    Graphics(320, false, 0x600, 0xC0, {0x80, 0, 0, 0, 0, 0, 0, 0}, 0xC0, 0x7FFF, 80);
+    ASSERT_EQ(picture_->SelectRow(292), 1);
+    ASSERT_EQ(picture_->partCount, 3);
+    const OamObject* q = picture_->parts;
+    EXPECT_EQ(q[1].x, q[0].x - 4);
+    EXPECT_EQ(q[1].y, q[0].y + 32);
+    EXPECT_EQ(q[2].x, q[0].x + 44);
+    EXPECT_EQ(q[2].y, q[0].y + 32);
+    EXPECT_EQ(q[0].objFlags & 3, 3u);
+    EXPECT_EQ(q[1].objFlags & 3, 0u);
+    EXPECT_EQ(q[2].objFlags & 3, 0u);
 }
 
 TEST_F(BestiaryPictureTest, PositionAndMarkerTablesSetOriginScrollAndMarker) {

@@ -127,6 +127,11 @@ TEST_F(CloudSaveMenuTest, TheOfferPageReplacesTheConnectPageInItsFrame) {
     ASSERT_EQ(Open(), kRunning);
     ASSERT_NE(menu_->cloud, nullptr);
     EXPECT_EQ(State(), kCloudChoice);
+    // The background under the page, the Back panel over it.
+    ASSERT_NE(UiGetScreen(menu_->background), nullptr);
+    EXPECT_EQ(UiGetScreen(menu_->background)->priority, 0x7FFFFDu);
+    ASSERT_NE(UiGetScreen(menu_->backScreen), nullptr);
+    EXPECT_EQ(UiGetScreen(menu_->backScreen)->priority, 0x7FFFFFu);
     EXPECT_FALSE(ConnectShown());
     EXPECT_EQ(CloudSaveOperation::Instance().operation, 1);
     EXPECT_EQ(CloudSaveOperation::Instance().result, -1) << "asked again, never completed";

@@ -215,12 +215,12 @@ TEST_F(SaveMenuHhTest, TheStarFollowsTheFilesFlagByte) {
 
 TEST_F(SaveMenuHhTest, PartySpritesAndStatusIconsOfAValidFile) {
     // Character 3 in place 0 (back row), poisoned (0x0004) and silent (0x0010); character
-    // 5 in place 1, knocked out (0x80): no icons.
+    // 5 in place 1, knocked out (0x80) and with bit 0x20: graphic 19 and no icons.
     Join(3, 0);
     *BlockAt(592 + 3) |= 0x20;
     Join(5, 1);
     RecordOf(3)[20] = 0x14;
-    RecordOf(5)[20] = 0x80;
+    RecordOf(5)[20] = 0xA0;
     SaveFile(0);
     Open(5);
     ASSERT_EQ(menu_->judgement, 1);
@@ -230,6 +230,7 @@ TEST_F(SaveMenuHhTest, PartySpritesAndStatusIconsOfAValidFile) {
     EXPECT_EQ(o[26].y, 6);
     EXPECT_EQ(o[27].used, 1);
     EXPECT_EQ(o[27].y, 44);
+    EXPECT_EQ(o[27].slot, 19u);
     EXPECT_EQ(o[28].used, 0);
     // Icons in mask order, from x 102 in steps of 10: silence (0x10) then poison (0x04).
     EXPECT_EQ(o[36 + 3].used, 1);
@@ -238,6 +239,22 @@ TEST_F(SaveMenuHhTest, PartySpritesAndStatusIconsOfAValidFile) {
     EXPECT_EQ(o[36 + 4].x, 112);
     EXPECT_EQ(o[36].used, 0);
     for (int k = 0; k < 7; ++k) EXPECT_EQ(o[43 + k].used, 0) << k;
+}
+
+TEST(SaveMenuHhTexts, TheMainMessageAndItsLineFollowKindAndFlags) {
+    const struct {
+        int kind, flags, message, y;
+    } cases[] = {
+        {1, 0x02, 168, 24}, {1, 0x82, 169, 8},  {6, 0x02, 168, 24},  // damaged, whatever the kind
+        {1, 0, 159, 24},    {7, 0x80, 159, 24}, {2, 0, 162, 8},     {3, 0, 167, 24},
+        {3, 0x80, 167, 8},  {6, 0x80, 167, 24}, {4, 0, 165, 8},     {5, 0x81, 166, 8},
+        {0, 0, 0, 8},
+    };
+    for (const auto& c : cases) {
+        int y = -1;
+        EXPECT_EQ(cMenuStringSave::MainMessage(c.kind, c.flags, &y), c.message) << c.kind << " " << c.flags;
+        EXPECT_EQ(y, c.y) << c.kind << " " << c.flags;
+    }
 }
 
 }  // namespace

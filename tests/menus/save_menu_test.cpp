@@ -565,6 +565,19 @@ TEST_F(SaveMenuTest, AQuicksaveClosedFromItsDonePageMutesTheMusic) {
     music->volume = 256;
 }
 
+TEST_F(SaveMenuTest, TheChosenWindowPatternColoursPaletteEntries1To7) {
+    MenuGameData* data = MenuGameData::Get();
+    const int pattern = data->GetOption(kMenuOptWindowPattern);
+    uint16_t colours[7];
+    for (int k = 0; k < 7; ++k) colours[k] = data->GetWindowSetColour(3, k);
+    data->SetOption(kMenuOptWindowPattern, 3);
+    for (int k = 0; k < 7; ++k) data->SetWindowSetColour(3, k, static_cast<uint16_t>(0x300 + k));
+    Open(1);  // the quicksave question leaves the game data alone
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(menu->palette[1 + k], 0x300 + k) << k;
+    data->SetOption(kMenuOptWindowPattern, pattern);
+    for (int k = 0; k < 7; ++k) data->SetWindowSetColour(3, k, colours[k]);
+}
+
 // ---- the screen ------------------------------------------------------------------------
 
 TEST_F(SaveMenuTest, TheTitleFollowsTheStateAndTheQuicksaveScreensHaveNoFiles) {
