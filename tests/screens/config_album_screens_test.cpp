@@ -127,6 +127,10 @@ TEST_F(FieldScreensTest, ChallengerDecidesOnlyTheSameEntryTwice) {
     screen->OnTapDecide(screen->TapId(1));  // the second decide reaches the listener
     EXPECT_EQ(r.seen, (std::vector<std::string>{"decide 0", "down 1", "decide 1"}));
     EXPECT_EQ(screen->Selected(), 1);
+    screen->SelectEntry(0);
+    EXPECT_EQ(screen->Selected(), 0);
+    screen->SelectEntry(4);
+    EXPECT_EQ(screen->Selected(), 0) << "no such entry";
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
     screen->listener = nullptr;
