@@ -304,6 +304,25 @@ TEST_F(FieldNavigationTest, ASizeTapChangesTheSizeUnlessTheFingerDraggedAway) {
     touch_test::ClearTouches();
 }
 
+TEST_F(FieldNavigationTest, EachSizeTapLeadsToItsOwnSize) {
+    struct Case {
+        uint8_t stored;
+        int tap, size;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{1, 1, 0}, Case{1, 3, 2}, Case{2, 2, 1}}) {
+        Stored(kFlagNaviMapSize) = c.stored;
+        UiNaviMapOpen();
+        cUiFlbFieldNaviMap* map = screens.Map();
+        ASSERT_NE(map, nullptr);
+        ASSERT_GT(map->taps[c.tap], 0) << c.tap;
+        screens.mgr->DecideTap(map->handle, map->taps[c.tap]);
+        EXPECT_EQ(UiNaviMapGetSize(), c.size) << c.tap;
+        EXPECT_EQ(int{Stored(kFlagNaviMapSize)}, c.size) << c.tap;
+        UiNaviMapClose();
+    }
+    Stored(kFlagNaviMapSize) = 0;
+}
+
 TEST_F(FieldNavigationTest, MarkersArePlacedByTheMapSize) {
     UiNaviMapOpen();
     UiNaviMapSetSize(1);
