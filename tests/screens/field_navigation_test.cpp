@@ -91,6 +91,8 @@ TEST_F(FieldNavigationTest, TheIconsTapNeedsKeepEnabledTheFrameBeforeButButtonTh
     cUiFlbFieldMenuIcon* icon = screens.Icon();
     ASSERT_NE(icon, nullptr);
     ASSERT_GT(icon->tap, 0);
+    ASSERT_NE(UiGetTapGroupCtrl(), nullptr);
+    EXPECT_NE(UiGetTapGroupCtrl()->Group(1), nullptr) << "the first enabling installs the pad's group";
 
     // No keep-enabled: the first frame switches the tap off, the finger does nothing.
     EXPECT_TRUE(screens.Tap(icon, icon->tap));
