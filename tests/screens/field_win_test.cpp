@@ -161,6 +161,7 @@ TEST_F(FieldWinTest, NoPagesShowTheThreeLineWindowOrTheDirectFourLineWindow) {
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_MES"), nullptr);
     EXPECT_NE(Screen("UI_COMMON_ANIME_CUR_PAGE_00"), nullptr);
     EXPECT_FALSE(Shown(Screen("UI_COMMON_ANIME_CUR_PAGE_00")));
+    EXPECT_TRUE(Screens("UI_COMMON_ANIME_BTN_017_ON").empty()) << "a page window has no choice cursor";
     EXPECT_EQ(UiNaviHintGetState(), 0) << "the window hides the hint";
     EXPECT_EQ(UiFieldMenuIconIsActive(), 0) << "and the menu icon";
     // Anchored at the frame's normal anchor.
