@@ -333,6 +333,18 @@ TEST_F(FieldWinTest, CreateKeepsOneScreenPerTypeAndIgnoresOthers) {
     EXPECT_FALSE(Shown(Screen("UI_COMMON_FIELD_WIN_3LINE")));  // windows start hidden
 }
 
+TEST_F(FieldWinTest, EachWindowTypeHasItsLinesAndChoices) {
+    const int lines[15] = {1, 1, 1, 1, 2, 2, 0, 3, 3, 0, 4, 4, 4, 0, 0};
+    const int choices[15] = {2, 2, 2, 3, 2, 2, 2, 0, 0, 3, 0, 0, 0, 4, 6};
+    for (int type = 0; type < 15; ++type) {
+        UiFieldWinCreate(type);
+        const IUiFlbCommonFieldWin_Msg* msg = UiFieldWinGetMsg(type);
+        ASSERT_NE(msg, nullptr) << type;
+        EXPECT_EQ(msg->LineCount(), lines[type]) << type;
+        EXPECT_EQ(msg->ChoiceCount(), choices[type]) << type;
+    }
+}
+
 TEST_F(FieldWinTest, SixChoiceWindowHidesItsSixthChoice) {
     UiFieldWinCreate(14);
     IUiFlbCommonFieldWin_Msg* msg = UiFieldWinGetMsg(14);
