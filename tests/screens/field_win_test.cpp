@@ -407,6 +407,10 @@ TEST_F(FieldWinTest, DirectTwoChoiceTapSounds) {
 }
 
 TEST_F(FieldWinTest, ClearDataWindowOpensFrozenAndMapsItsButtons) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 259,
+                                       {{"AREA_Ins0000", 0, 0}, {"TAP_Ins0000", 20, 40}, {"TAP_Ins0001", 60, 40},
+                                        {"COMMON_Common_anime_Btn_017_On_Ins0000", 20, 40},
+                                        {"COMMON_Common_anime_Btn_017_On_Ins0001", 60, 40}}));
     const int handle = UiCreateScreen(259, -1, nullptr, 0x800010);
     auto* win = dynamic_cast<cUiFlbCommonFieldWin_ClearData*>(UiGetScreen(handle));
     ASSERT_NE(win, nullptr);
@@ -418,6 +422,7 @@ TEST_F(FieldWinTest, ClearDataWindowOpensFrozenAndMapsItsButtons) {
     EXPECT_EQ(win->ChoiceOfTap(win->secondTap), 0);
     EXPECT_EQ(win->ChoiceOfTap(win->firstTap), 1);
     EXPECT_EQ(win->ChoiceOfTap(win->areaTap), -1);
+    EXPECT_NE(mgr->FindTap(handle, win->areaTap), nullptr) << "the background area is registered";
     EXPECT_EQ(Screens("UI_COMMON_ANIME_BTN_017_ON").size(), 2u);
     win->Activate();
     EXPECT_TRUE(win->IsReady());
