@@ -65,7 +65,7 @@ TEST_F(CharaInfoTest, RestrictedTapsMoveToTheAccessoriesWithoutTellingTheListene
     page->Select(1);
     page->SetRestricted(1);
     EXPECT_EQ(page->currentPlace, 4);
-    EXPECT_EQ(page->TapSound(page->taps[0], 1), 358);
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(page->TapSound(page->taps[p], 1), p < 4 ? 358 : 356) << p;
     page->Select(5);
     page->OnTapDown(page->taps[2]);
     page->OnTapUp(page->taps[2]);
@@ -89,7 +89,7 @@ TEST_F(CharaInfoTest, RestrictedTapsMoveToTheAccessoriesWithoutTellingTheListene
     page->SetRestricted(0);
     page->OnTapDown(page->taps[2]);
     EXPECT_EQ(page->currentPlace, 2);
-    EXPECT_EQ(page->TapSound(page->taps[0], 1), 356);
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(page->TapSound(page->taps[p], 1), 356) << p;
 }
 
 TEST_F(CharaInfoTest, SlotModeZeroRestoresTheHighlightAndTheFlashEndsOnItsLastFrame) {

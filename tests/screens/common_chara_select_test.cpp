@@ -39,7 +39,9 @@ protected:
         Layouts({{cUiFlbCommonCharaSelect::kScreenId, own},
                  {cUiFlbCommonCharaSelectStatus::kScreenId,
                   Names({"MES_LC_h_cha_mes_Ins0000", "MES_LC_h_status_mes00_Ins0000", "MES_RC_num_hp_Ins0000",
-                         "MES_RC_num_maxhp_Ins0000", "MES_RC_num_mp_Ins0000", "MES_RC_num_maxmp_Ins0000"})},
+                         "MES_RC_num_maxhp_Ins0000", "MES_RC_num_mp_Ins0000", "MES_RC_num_maxmp_Ins0000",
+                         kUiStatusIconNames[0], kUiStatusIconNames[1], kUiStatusIconNames[2],
+                         kUiStatusIconNames[3], kUiStatusIconNames[4]})},
                  {205, Names({})},
                  {189, Names({})}});
         const int h = UiCreateScreen(cUiFlbCommonCharaSelect::kScreenId, -1, nullptr, 0x800000);
@@ -66,6 +68,18 @@ TEST_F(CharaSelectTest, AFirstTapSelectsASecondConfirmsAndThePadConfirmsAtOnce) 
     }
     EXPECT_FALSE(s->IsTapEnabled(s->taps[4])) << "the all button in neither mask";
     EXPECT_TRUE(Shown(s->effects[0]));
+    const UiTapRecord* opened = UiGetMgr()->FindTap(s->ownHandle, s->taps[0]);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(int{opened->resetPending}, 1) << "the opening entry's tap state is reset";
+
+    // Hiding a panel's entry takes its tap and button away, not the all button's.
+    s->SetEntryVisible(3, false);
+    EXPECT_FALSE(s->IsTapEnabled(s->taps[3]));
+    EXPECT_FALSE(Visible(s, "IMG_Btn_CharaSelect_00_Df_Ins0003"));
+    EXPECT_TRUE(Visible(s, "IMG_Btn_CharaSelect_00_Df_Ins0002"));
+    s->SetEntryVisible(3, true);
+    EXPECT_TRUE(s->IsTapEnabled(s->taps[3]));
+    EXPECT_TRUE(Visible(s, "IMG_Btn_CharaSelect_00_Df_Ins0003"));
 
     s->OnTapDown(s->taps[3]);
     EXPECT_EQ(s->selection, 3);
@@ -128,6 +142,21 @@ TEST_F(CharaSelectTest, HpAndMpColoursFollowTheEighthRule) {
     p->SetDisabled(1);
     s->Open(1, 0x0F, 0);
     EXPECT_EQ(p->disabled, 1) << "selected, the panel stays disabled";
+}
+
+TEST_F(CharaSelectTest, EachOfThePanelsFiveStatusIconsIsShownAndHiddenOnItsOwn) {
+    cUiFlbCommonCharaSelect* s = Build();
+    ASSERT_NE(s, nullptr);
+    cUiFlbCommonCharaSelectStatus* p = s->panels[2];
+    for (int n = 0; n < 5; ++n) {
+        p->SetStatusIconVisible(n, false);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(Visible(p, kUiStatusIconNames[i]), i != n) << n << " " << i;
+        p->SetStatusIconVisible(n, true);
+    }
+    p->SetDisabled(1);
+    for (const char* icon : kUiStatusIconNames) EXPECT_FALSE(Visible(p, icon)) << icon;
+    p->SetDisabled(0);
+    for (const char* icon : kUiStatusIconNames) EXPECT_TRUE(Visible(p, icon)) << icon;
 }
 
 }  // namespace

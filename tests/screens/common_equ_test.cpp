@@ -1,6 +1,8 @@
 // The equipment list's cursor and finger over row states, and the event album's badge.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../render/render_test_support.h"
 #include "common_widget_fixture.h"
 #include "store/buttons.h"
@@ -58,6 +60,32 @@ TEST_F(CommonEquTest, TheCursorHighlightsOnlyNormalRowsAndHidingRestoresOnlyHigh
     EXPECT_EQ(State(list, 0), kUiRowNormal);
 }
 
+TEST_F(CommonEquTest, ARowKindSwapsNameAndCountForItsOwnFixedLabel) {
+    auto* list = BuildList<cUiFlbCommonEqu>(3, Names({"MES_LC_h_itm_mes_Ins0000", "MES_RC_num_Ins0000",
+                                                  "MES_LC_hcamp_str_table588_Ins0000"}));
+    ASSERT_NE(list, nullptr);
+    cUiFlbBase* row = list->RowScreen(UiListSlotOf(list, 1));
+    ASSERT_NE(row, nullptr);
+    const char* kLabel = "MES_LC_hcamp_str_table588_Ins0000";
+    struct Case {
+        int kind;
+        const char* message;
+    } const cases[] = {{1, "hcamp_str_table847"}, {2, "hcamp_str_table588"}};
+    for (const Case& c : cases) {
+        list->SetRowKind(1, c.kind);
+        EXPECT_FALSE(Visible(row, "MES_LC_h_itm_mes_Ins0000")) << c.kind;
+        EXPECT_FALSE(Visible(row, "MES_RC_num_Ins0000")) << c.kind;
+        EXPECT_TRUE(Visible(row, kLabel)) << c.kind;
+        const CFlbShapeRecord* record = row->FindInstance(kLabel);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NE(std::string(record->label).find(c.message), std::string::npos) << c.kind << " " << record->label;
+    }
+    list->SetRowKind(1, 0);
+    EXPECT_TRUE(Visible(row, "MES_LC_h_itm_mes_Ins0000"));
+    EXPECT_TRUE(Visible(row, "MES_RC_num_Ins0000"));
+    EXPECT_FALSE(Visible(row, kLabel));
+}
+
 TEST_F(CommonEquTest, ResumingForThePadHidesTheCursorAndUnlocksUnlessTheListGroupIsCurrent) {
     auto* list = BuildList<cUiFlbCommonEqu>(4, Names({"MES_LC_h_itm_mes_Ins0000"}));
     ASSERT_NE(list, nullptr);
@@ -105,6 +133,15 @@ TEST_F(CommonEquTest, TheAlbumLoadsItsBadgeOnceAndNeverGreysARow) {
     EXPECT_EQ(State(album, 1), kUiRowHighlighted);
     album->SetAllRowsNormal();
     EXPECT_EQ(State(album, 1), kUiRowNormal);
+
+    // A locked entry shows neither face nor badge.
+    cUiFlbBase* row = album->RowScreen(UiListSlotOf(album, 2));
+    ASSERT_NE(row, nullptr);
+    album->SetRowNew(2, true);
+    ASSERT_TRUE(Visible(row, "NULL_FACE_S_Ins0000"));
+    album->SetRowLocked(2, 3);
+    EXPECT_FALSE(Visible(row, "NULL_FACE_S_Ins0000"));
+    EXPECT_FALSE(Visible(row, "NULL_IMG_Ico_New_00_Ins0000"));
 }
 
 }  // namespace

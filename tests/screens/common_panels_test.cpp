@@ -42,6 +42,13 @@ TEST(CommonPanelsText, PreviewColoursAndSignedNumbers) {
     EXPECT_STREQ(out, "12");
     UiSignedNumberText(out, 7, -12, "+", "\xE2\x88\x92\xE2\x88\x92");
     EXPECT_STREQ(out, "\xE2\x88\x92" "12");
+    // A buffer without room is left alone; one byte holds only the end.
+    char tiny[2] = {'x', 'x'};
+    UiSignedNumberText(tiny, 0, 5, "+", "-");
+    EXPECT_EQ(tiny[0], 'x');
+    UiSignedNumberText(tiny, 1, 5, "+", "-");
+    EXPECT_EQ(tiny[0], '\0');
+    EXPECT_EQ(tiny[1], 'x');
 }
 
 class CommonPanelsTest : public widgettest::WidgetTest {};

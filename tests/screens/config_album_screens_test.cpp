@@ -61,6 +61,26 @@ TEST_F(FieldScreensTest, HelpGroupsAnswerTheirFirstOption) {
     for (const Case& c : cases) EXPECT_EQ(screen->ShowHelpForOption(c.option), c.first) << c.option;
 }
 
+TEST_F(FieldScreensTest, TheConfigurationScreenCarriesItsLinkedScreenEveryFrame) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 102, screenlayout::Names({"AREA_Ins0000", "AREA_Ins0001"})));
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 14, screenlayout::Names({})));
+    const int h = UiCreateScreen(102, -1, nullptr, 0x800002);
+    const int linked = UiCreateScreen(14, -1, nullptr, 0x800001);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuConfig*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->SetUpLinkedList(linked, h, "AREA_Ins0000", h, "AREA_Ins0000", h, nullptr, "AREA_Ins0001", 6, 1, 9, 1);
+    EXPECT_EQ(screen->linkedHandle, linked);
+    for (float y : {-12.75f, -20.0f}) {
+        screen->scrollY = y;
+        screen->Update();
+        const cUiFlbBase* moved = UiGetScreen(linked);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_NE(moved->offsetY, 0) << y;
+        EXPECT_EQ(moved->offsetY, static_cast<int>(screen->scrollY)) << y;
+        EXPECT_EQ(moved->offsetX, static_cast<int>(screen->scrollX)) << y;
+    }
+}
+
 TEST_F(FieldScreensTest, SummonCostFollowsTheStatFlags) {
     RomImageSandbox rom;
     // Order entry 0 is beast 2, whose record asks 25 MP.
@@ -107,6 +127,10 @@ TEST_F(FieldScreensTest, ChallengerDecidesOnlyTheSameEntryTwice) {
     screen->OnTapDecide(screen->TapId(1));  // the second decide reaches the listener
     EXPECT_EQ(r.seen, (std::vector<std::string>{"decide 0", "down 1", "decide 1"}));
     EXPECT_EQ(screen->Selected(), 1);
+    screen->SelectEntry(0);
+    EXPECT_EQ(screen->Selected(), 0);
+    screen->SelectEntry(4);
+    EXPECT_EQ(screen->Selected(), 0) << "no such entry";
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
     screen->listener = nullptr;

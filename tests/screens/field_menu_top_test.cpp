@@ -46,6 +46,8 @@ TEST_F(FieldMenuTopTest, FacesPackFromTheLeftAndShowGuestsOnlyWhenAsked) {
     ASSERT_NE(faces, nullptr);
     EXPECT_EQ(faces->positions[0], 255);
     EXPECT_EQ(faces->TapSound(faces->GetTapId(0), 1), -1) << "the faces play no sound of their own";
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(UiGetTapStyle(faces->ownHandle, faces->GetTapId(b)), kUiTapButtonReleaseOnLeave) << b;
 
     faces->Refresh(false);
     EXPECT_EQ(faces->CountShown(false), 2);

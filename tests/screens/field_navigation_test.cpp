@@ -91,6 +91,8 @@ TEST_F(FieldNavigationTest, TheIconsTapNeedsKeepEnabledTheFrameBeforeButButtonTh
     cUiFlbFieldMenuIcon* icon = screens.Icon();
     ASSERT_NE(icon, nullptr);
     ASSERT_GT(icon->tap, 0);
+    ASSERT_NE(UiGetTapGroupCtrl(), nullptr);
+    EXPECT_NE(UiGetTapGroupCtrl()->Group(1), nullptr) << "the first enabling installs the pad's group";
 
     // No keep-enabled: the first frame switches the tap off, the finger does nothing.
     EXPECT_TRUE(screens.Tap(icon, icon->tap));
@@ -302,6 +304,25 @@ TEST_F(FieldNavigationTest, ASizeTapChangesTheSizeUnlessTheFingerDraggedAway) {
     EXPECT_EQ(UiNaviMapGetSize(), 2);
     EXPECT_EQ(map->changing, 1);
     touch_test::ClearTouches();
+}
+
+TEST_F(FieldNavigationTest, EachSizeTapLeadsToItsOwnSize) {
+    struct Case {
+        uint8_t stored;
+        int tap, size;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{1, 1, 0}, Case{1, 3, 2}, Case{2, 2, 1}}) {
+        Stored(kFlagNaviMapSize) = c.stored;
+        UiNaviMapOpen();
+        cUiFlbFieldNaviMap* map = screens.Map();
+        ASSERT_NE(map, nullptr);
+        ASSERT_GT(map->taps[c.tap], 0) << c.tap;
+        screens.mgr->DecideTap(map->handle, map->taps[c.tap]);
+        EXPECT_EQ(UiNaviMapGetSize(), c.size) << c.tap;
+        EXPECT_EQ(int{Stored(kFlagNaviMapSize)}, c.size) << c.tap;
+        UiNaviMapClose();
+    }
+    Stored(kFlagNaviMapSize) = 0;
 }
 
 TEST_F(FieldNavigationTest, MarkersArePlacedByTheMapSize) {

@@ -161,6 +161,7 @@ TEST_F(FieldWinTest, NoPagesShowTheThreeLineWindowOrTheDirectFourLineWindow) {
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_MES"), nullptr);
     EXPECT_NE(Screen("UI_COMMON_ANIME_CUR_PAGE_00"), nullptr);
     EXPECT_FALSE(Shown(Screen("UI_COMMON_ANIME_CUR_PAGE_00")));
+    EXPECT_TRUE(Screens("UI_COMMON_ANIME_BTN_017_ON").empty()) << "a page window has no choice cursor";
     EXPECT_EQ(UiNaviHintGetState(), 0) << "the window hides the hint";
     EXPECT_EQ(UiFieldMenuIconIsActive(), 0) << "and the menu icon";
     // Anchored at the frame's normal anchor.
@@ -332,6 +333,18 @@ TEST_F(FieldWinTest, CreateKeepsOneScreenPerTypeAndIgnoresOthers) {
     EXPECT_FALSE(Shown(Screen("UI_COMMON_FIELD_WIN_3LINE")));  // windows start hidden
 }
 
+TEST_F(FieldWinTest, EachWindowTypeHasItsLinesAndChoices) {
+    const int lines[15] = {1, 1, 1, 1, 2, 2, 0, 3, 3, 0, 4, 4, 4, 0, 0};
+    const int choices[15] = {2, 2, 2, 3, 2, 2, 2, 0, 0, 3, 0, 0, 0, 4, 6};
+    for (int type = 0; type < 15; ++type) {
+        UiFieldWinCreate(type);
+        const IUiFlbCommonFieldWin_Msg* msg = UiFieldWinGetMsg(type);
+        ASSERT_NE(msg, nullptr) << type;
+        EXPECT_EQ(msg->LineCount(), lines[type]) << type;
+        EXPECT_EQ(msg->ChoiceCount(), choices[type]) << type;
+    }
+}
+
 TEST_F(FieldWinTest, SixChoiceWindowHidesItsSixthChoice) {
     UiFieldWinCreate(14);
     IUiFlbCommonFieldWin_Msg* msg = UiFieldWinGetMsg(14);
@@ -394,6 +407,10 @@ TEST_F(FieldWinTest, DirectTwoChoiceTapSounds) {
 }
 
 TEST_F(FieldWinTest, ClearDataWindowOpensFrozenAndMapsItsButtons) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 259,
+                                       {{"AREA_Ins0000", 0, 0}, {"TAP_Ins0000", 20, 40}, {"TAP_Ins0001", 60, 40},
+                                        {"COMMON_Common_anime_Btn_017_On_Ins0000", 20, 40},
+                                        {"COMMON_Common_anime_Btn_017_On_Ins0001", 60, 40}}));
     const int handle = UiCreateScreen(259, -1, nullptr, 0x800010);
     auto* win = dynamic_cast<cUiFlbCommonFieldWin_ClearData*>(UiGetScreen(handle));
     ASSERT_NE(win, nullptr);
@@ -405,6 +422,7 @@ TEST_F(FieldWinTest, ClearDataWindowOpensFrozenAndMapsItsButtons) {
     EXPECT_EQ(win->ChoiceOfTap(win->secondTap), 0);
     EXPECT_EQ(win->ChoiceOfTap(win->firstTap), 1);
     EXPECT_EQ(win->ChoiceOfTap(win->areaTap), -1);
+    EXPECT_NE(mgr->FindTap(handle, win->areaTap), nullptr) << "the background area is registered";
     EXPECT_EQ(Screens("UI_COMMON_ANIME_BTN_017_ON").size(), 2u);
     win->Activate();
     EXPECT_TRUE(win->IsReady());

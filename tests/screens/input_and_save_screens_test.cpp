@@ -86,12 +86,21 @@ TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLa
     std::vector<screenlayout::Instance> names;
     for (int k = 0; k < 5; ++k) names.push_back({"IMG_Btn_001_Ac_Ins000" + std::to_string(k)});
     names.push_back({"MES_CC_hcamp_str_table_Ins0000"});
+    for (const char* n : {"IMG_Line_00_Ins0002", "IMG_Line_00_Ins0003", "TAP_Ins0007", "TAP_Ins0008"})
+        names.push_back({n});
     Layouts({{cUiFlbLoadSave::kScreenId, names}});
     auto* save = Make<cUiFlbLoadSave>(cUiFlbLoadSave::kScreenId);
     ASSERT_NE(save, nullptr);
     const int32_t ids[8] = {10, 11, 12, 20, 21, 22, 23, 24};
     save->SetTapIds(ids);
+    save->HideInstance("IMG_Line_00_Ins0002");
+    save->HideInstance("IMG_Line_00_Ins0003");
     save->ResetInstances();
+    // Lines 0-2 shown, taps 0-7 hidden; the next ones are left as they were.
+    EXPECT_TRUE(Visible(save, "IMG_Line_00_Ins0002"));
+    EXPECT_FALSE(Visible(save, "IMG_Line_00_Ins0003"));
+    EXPECT_FALSE(Visible(save, "TAP_Ins0007"));
+    EXPECT_TRUE(Visible(save, "TAP_Ins0008"));
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(Visible(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()));
     save->OnTapDecide(20);  // the current file: no change
     EXPECT_TRUE(Visible(save, "IMG_Btn_001_Ac_Ins0003"));
@@ -126,13 +135,24 @@ TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
                                                        "IMG_Btn_006_Df_Ins0001", "MES_CC_hcamp_str_table898_Ins0000",
                                                        "IMG_Arrow_Left_Ins0000", "IMG_Arrow_Right_Ins0000",
                                                        "MES_LT_hcamp_str_table891_Ins0000", "IMG_Line_00_Ins0000",
-                                                       "MES_LC_h_cha_mes_Ins0033", "MES_LT_hcamp_str_table_Ins0001"});
+                                                       "MES_LC_h_cha_mes_Ins0033", "MES_LT_hcamp_str_table_Ins0001",
+                                                       "MES_LC_hcamp_str_table100_Ins0021",
+                                                       "MES_LT_hcamp_str_table892_Ins0000"});
     Layouts({{cUiFlbLoadSaveCloud::kScreenId, names}});
     const int h = UiCreateScreen(cUiFlbLoadSaveCloud::kScreenId, -1, nullptr, 0x800000);
     auto* cloud = dynamic_cast<cUiFlbLoadSaveCloud*>(UiGetScreen(h));
     ASSERT_NE(cloud, nullptr);
     cloud->tapScreen = h;
     cloud->SetTapIds(UiAddTapPlain(h, "TAP_Ins0000"), UiAddTapPlain(h, "TAP_Ins0001"), -1);
+    const std::pair<const char*, const char*> labelled[] = {
+        {"MES_LT_hcamp_str_table892_Ins0000", "hcamp_str_table892"},
+        {"MES_LC_hcamp_str_table100_Ins0021", "hcamp_str_table100"}};
+    for (const auto& [name, label] : labelled) {
+        cloud->SetInstanceLabel(name, label);
+        cloud->SetInstanceTextColour(name, kUiValueColour);
+    }
+    cloud->SetColours();
+    for (const auto& [name, label] : labelled) EXPECT_EQ(ColourOf(cloud, name), kUiLabelColour) << name;
 
     constexpr const char* kLabel = "MES_CC_hcamp_str_table898_Ins0000";
     cloud->SetButtonLabel(0, "hcamp_str_table898");
