@@ -1,6 +1,7 @@
 // The touch-control layer run before every command: the virtual-pad rules A-E as a table
 // of situations and the calls they make, the event-step kind of rule F and the history.
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "bridges/port_bridges.h"
@@ -179,6 +180,29 @@ TEST_F(TouchRules, StepEndKeepsThePadAtEachListedPlace) {
             g_padCalls.clear();
             Apply(0xFF);
             EXPECT_EQ(g_padCalls, onMap || anyMap ? "" : "A") << p.map << " " << int(p.x) << "," << int(p.y);
+        }
+    }
+}
+
+TEST_F(TouchRules, MapChangeKeepsThePadAtEachListedPlace) {
+    struct P {
+        uint16_t map;
+        uint8_t x, y;
+    };
+    const P kept[] = {
+        {0x19A, 0x08, 0x0A}, {0x19A, 0x24, 0x24}, {0x19A, 0x2B, 0x19}, {0x19A, 0x1E, 0x2E},
+        {0x106, 0x10, 0x3C}, {0x107, 0x1E, 0x33}, {0x074, 0x74, 0x0E},
+    };
+    for (const P& p : kept) {
+        // The place itself keeps the pad hidden; the tile to its left and the same tile on
+        // another map release it.
+        for (auto [map, x, calls] : {std::tuple{p.map, p.x, "H16"}, std::tuple{p.map, uint8_t(p.x - 1), "AH16"},
+                                     std::tuple{uint16_t(p.map + 1), p.x, "AH16"}}) {
+            Place(map, x, p.y);
+            g_suppressed = 1;
+            g_padCalls.clear();
+            Apply(0x6A);
+            EXPECT_EQ(g_padCalls, calls) << map << " " << int(x) << "," << int(p.y);
         }
     }
 }
