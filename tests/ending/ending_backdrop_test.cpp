@@ -1,7 +1,7 @@
 // The ending's backdrops: the map block copy and the floor map build, the word copies'
 // ends, the unpack buffer's room, each set-up's video memory (sprite tiles, object
 // tiles, tile rows, both map halves from its layout table and source), a set-up run twice,
-// the floor picture, and the grassland floor of the world-map scenes.
+// where each tile set comes from, the floor picture, and the grassland floor of the world-map scenes.
 #include "game/ending/ending_backdrop.h"
 
 #include <algorithm>
@@ -136,6 +136,19 @@ TEST_F(EndBackdropTest, WordCopiesTestTheirEndBeforeEachWordAndRefuseOddLengths)
             const uint32_t expected = i < c.copied ? ((0x40 + i) | (0x41 + i) << 8) + 0x0100 : 0;
             EXPECT_EQ(Vram(kEmuObjVram)[i] | Vram(kEmuObjVram)[i + 1] << 8, expected) << c.length << " word " << i;
         }
+    }
+}
+
+TEST_F(EndBackdropTest, EachTileSetIsCopiedFromItsPlaceInTheUnpackedBackdrop) {
+    struct Case {
+        void (*load)();
+        uint32_t offset, bytes;
+    };
+    for (const Case& c : {Case{&EndLoadBackdropTilesA, 0x541A, 0x18E0}, Case{&EndLoadBackdropTilesB, 0x2D3A, 0x0EE0}}) {
+        for (uint32_t i = 0; i < 0x2000; ++i) W8(0x02019800 + i, 0xEE);
+        c.load();
+        for (uint32_t i = 0; i < 0x2000; ++i)
+            ASSERT_EQ(R8(0x02019800 + i), i < c.bytes ? Backdrop()[c.offset + i] : 0xEE) << std::hex << c.offset << " byte " << i;
     }
 }
 

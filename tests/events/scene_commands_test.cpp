@@ -289,17 +289,25 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
             EXPECT_LE(g_now, expectedEnd + 2.5);
         }
     }
-    // A marking ending sets the mark the next wait counts from.
-    Fresh();
-    EmuSetBridgeClock(FakeClock);
-    EmuSetWaitPump(NoPump);
-    g_now = 5000;
-    EmuEndFrameHook = EndingEndsAtOnce;
-    Load("BA 02\nBA 20\nFF");
-    EvtRunEventScript();
-    EXPECT_EQ(Pointer(), kScriptBase + 4);
-    EXPECT_GE(g_now, 5005);
-    EXPECT_LT(g_now, 5008);
+    // A marking ending sets the mark the next wait counts from; other endings keep the old
+    // mark, long past, so the wait ends at once.
+    for (auto [e, marks] : {std::pair{0x02, true}, std::pair{0x87, true}, std::pair{0x86, false}}) {
+        SCOPED_TRACE(e);
+        Fresh();
+        EmuSetBridgeClock(FakeClock);
+        EmuSetWaitPump(NoPump);
+        g_now = 1000;
+        EmuMarkTime();
+        g_now = 5000;
+        EmuEndFrameHook = EndingEndsAtOnce;
+        char listing[16];
+        std::snprintf(listing, sizeof listing, "BA %02X\nBA 20\nFF", e);
+        Load(listing);
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), kScriptBase + 4);
+        EXPECT_GE(g_now, marks ? 5005 : 5000);
+        EXPECT_LT(g_now, marks ? 5008 : 5003);
+    }
 }
 
 TEST_F(SceneCommands, RailRide) {

@@ -99,6 +99,13 @@ TEST_F(Services, FindFreePartyOrder) {
         EXPECT_EQ(Byte(0x0200001A), c.party);
         EXPECT_EQ(emu::Zero(), c.order == 0);
     }
+    // The search covers the character objects 0-15: object 15 holds order 0, object 16 does not.
+    for (auto [object, order] : {std::pair{15u, 0x08u}, std::pair{16u, 0x00u}}) {
+        for (uint32_t i = 0; i < 17; ++i) SetObjectParty(i, i == object ? 0x42 : 0);
+        EmuSetA(2);
+        EvtFindFreePartyOrder();
+        EXPECT_EQ(EmuGetA() & 0xFF, order) << object;
+    }
 }
 
 TEST_F(Services, ClearPartySlotsFrom) {

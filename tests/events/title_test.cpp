@@ -135,6 +135,7 @@ TEST_F(Title, FirstTitlePlaysTheLogoSceneOnMap23) {
 
 TEST_F(Title, MenuAndLogoAlternateUntilAChoice) {
     Answers({{0}, {0xFF}, {0}, {0xFF}, {3}});
+    FldSoftResetArmed = 1;  // as an earlier title left it: the command clears it when it starts
     Load("A9\nFF");
     EXPECT_EQ(EvtRunEventScript(), 0);
     EXPECT_EQ(Visits(), (std::vector<std::string>{"menu 12", "logo", "menu 12", "logo", "menu 12"}));

@@ -1,6 +1,7 @@
 // The touch-control layer run before every command: the virtual-pad rules A-E as a table
 // of situations and the calls they make, the event-step kind of rule F and the history.
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "bridges/port_bridges.h"
@@ -183,6 +184,29 @@ TEST_F(TouchRules, StepEndKeepsThePadAtEachListedPlace) {
     }
 }
 
+TEST_F(TouchRules, MapChangeKeepsThePadAtEachListedPlace) {
+    struct P {
+        uint16_t map;
+        uint8_t x, y;
+    };
+    const P kept[] = {
+        {0x19A, 0x08, 0x0A}, {0x19A, 0x24, 0x24}, {0x19A, 0x2B, 0x19}, {0x19A, 0x1E, 0x2E},
+        {0x106, 0x10, 0x3C}, {0x107, 0x1E, 0x33}, {0x074, 0x74, 0x0E},
+    };
+    for (const P& p : kept) {
+        // The place itself keeps the pad hidden; the tile to its left and the same tile on
+        // another map release it.
+        for (auto [map, x, calls] : {std::tuple{p.map, p.x, "H16"}, std::tuple{p.map, uint8_t(p.x - 1), "AH16"},
+                                     std::tuple{uint16_t(p.map + 1), p.x, "AH16"}}) {
+            Place(map, x, p.y);
+            g_suppressed = 1;
+            g_padCalls.clear();
+            Apply(0x6A);
+            EXPECT_EQ(g_padCalls, calls) << map << " " << int(x) << "," << int(p.y);
+        }
+    }
+}
+
 TEST_F(TouchRules, SkipOnceFlagsAreTakenOnce) {
     // Map 0x75, 0x3A with skip B set: the flag is used up and nothing is marked; the same
     // command again marks the release.
@@ -226,6 +250,10 @@ TEST_F(TouchRules, EventStepKindAsATable) {
     const ContextCase cases[] = {
         {0x01, 0x40, 0x40, 0x40, 0, 1},
         {0x01, 0xFE, 0xC3, 0x40, 1, 0},    // keep after a flag branch
+        {0x01, 0xFE, 0xC0, 0x40, 1, 0},    // the branches are 0xC0-0xC7
+        {0x01, 0xFE, 0xC7, 0x40, 1, 0},
+        {0x01, 0xFE, 0xBF, 0x40, 1, 1},
+        {0x01, 0xFE, 0xC8, 0x40, 1, 1},
         {0xE8, 0xFE, 0xC3, 0x40, 1, 1},    // not on map 0xE8
         {0x01, 0xFE, 0xB7, 0x40, 1, 0},
         {0x01, 0xFE, 0x96, 0x40, 1, 0},
