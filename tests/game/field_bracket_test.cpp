@@ -258,6 +258,13 @@ TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
         W8(0x02001301, 0);
         W8(0x02001302, 0);
         FieldTransitionState = {};
+        // The map's tiles go on animating through the transition: slot 0 steps its phase on
+        // every other frame (the frame counter's bit 0 alternates the two kinds of animation).
+        W8(0x02000045, 0);
+        W8(0x0200053B, 0x01);
+        W16(0x02001069, 0);
+        W16(0x0200106B, 1);
+        W8(0x0200106D, 0x7E);
         g_frames = 0;
         g_soundIntoBattle = {0xFFFF, 0xFFFF};
         battletrace::AtNextBattleStart() = [] { g_soundIntoBattle = {R8(0x02001301), R8(0x02001302)}; };
@@ -274,6 +281,7 @@ TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
         }
         // The transition's 80 frames, and one blank frame on each side of the battle.
         EXPECT_EQ(g_frames, c.transition ? 82 : 2);
+        EXPECT_EQ(R16(0x02001069), c.transition ? 40 : 0);
     }
 }
 

@@ -167,6 +167,8 @@ TEST_F(CharacterRulesTest, LevelsLearnFromThePlantedLists) {
     EXPECT_EQ(B(0x02001CF7), 0x80);
     learn(2, 2, 30);  // 10, 20, 30
     EXPECT_EQ(B(0x02001CF7), 0x87);
+    learn(5, 5, 1);  // the first entry only: n = 1
+    EXPECT_EQ(B(0x02001D28), 0x01);
     learn(5, 5, 99);
     EXPECT_EQ(B(0x02001D28), 0xFF);
 
@@ -198,6 +200,11 @@ TEST_F(CharacterRulesTest, EquipFlagsFollowTheActiveParty) {
     EXPECT_EQ(B(0x0200001B), 16);
     EXPECT_EQ(EmuGetY(), 0x0777);
     EXPECT_NE(UiDashShoesConditions() & 1, 0) << "the shoes' owner is in the party";
+    // Without the shoes' owner the other flags stay, and only bit 5 counts for the shoes.
+    SetB(0x02000867 + 41 * 15, 0x01);
+    FldUpdatePartyEquipFlags();
+    EXPECT_EQ(B(0x020011DF), 0x05);
+    EXPECT_EQ(UiDashShoesConditions() & 1, 0);
     UiResetFieldButtonState();
 }
 

@@ -45,6 +45,7 @@ protected:
         MenuUseTouchUi = 1;
         PlaceLeader(82, 0x21, 0x0C);  // object 2
         W8(Obj(82, 24), 0x03);        // its facing
+        W8(Obj(82, 25), 0x0B);        // graphic bits 0x0A, stored on the way in
         W16(0x02000541, 0x1A2B);      // the layer-1 tile position
         W8(0x020000B2, 0x44);
         W8(0x02001D4E, 0x1D);         // configuration: window colour 5
@@ -88,6 +89,7 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(R16(0x02001FC0), 0x0C21);
     EXPECT_EQ(R16(0x02001FA6), 82);
     EXPECT_EQ(R8(0x02001F68), 0x03);
+    EXPECT_EQ(R8(0x02001F72), 0x0A) << "character 2's graphic bits";
     EXPECT_EQ(R8(0x02000744), 0x44);
     EXPECT_EQ(R8(0x02000565), 0x05);
     EXPECT_EQ(R8(0x020011FA), 0x80);

@@ -119,6 +119,21 @@ TEST_F(PaletteAnimationTest, PulseKeepsTheStepOfALimitOfZeroInsideTheTable) {
     EXPECT_EQ(W(kCurrent), 11 | 11 << 5 | 11 << 10);
 }
 
+TEST_F(PaletteAnimationTest, PulseOfALimitOfZeroWalksTheWholeBrightnessTable) {
+    // Period 1: the step moves on every frame, from 255 to 0 on the first one. Green 31
+    // (operand 0xF8) leaves 0xF8 x brightness in the multiplier's product.
+    SetRecord(kRecord0, 1, 3, 0, 0, 1);
+    SetB(kRecord0 + 2, 0xFF);
+    SetW(kReference, 0x03E0);
+    const uint8_t table[18] = {0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0,
+                               0xE0, 0xD0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x70, 0x60};
+    for (uint32_t step = 0; step < 18; ++step) {
+        FldAnimatePalettes();
+        EXPECT_EQ(W(0x03007216), 0xF8 * table[step]) << step;
+        EXPECT_EQ(W(kCurrent), ((0xF8 * table[step] >> 8) & 0xF8) << 2) << step;
+    }
+}
+
 TEST_F(PaletteAnimationTest, CopyFramesComeFromTheColourTableEveryFrame) {
     RomImageSandbox rom;
     for (uint32_t i = 0; i < 64; ++i) EmuMemory::Rom()[kColourTable - 0x08000000 + 0x40 + i] = 0x80 + i;

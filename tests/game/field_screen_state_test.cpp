@@ -200,6 +200,18 @@ TEST_F(ScreenStateTest, AFlashLevelPastTheTableTakesItsLastEntry) {
     }
 }
 
+TEST_F(ScreenStateTest, EachHighByteOfTheFlashLevelPicksItsMosaicEntry) {
+    // The size grows to 15 at entry 15 and shrinks to 0 at entry 30; entry 31 turns the
+    // mosaic off.
+    for (uint32_t i = 0; i < 32; ++i) {
+        SetB(0x020011F0, 0x01);
+        SetW(0x02000796, (i << 8) + 0x20);
+        FldUpdatePoisonFlash();
+        const uint32_t size = i < 16 ? i : 30 - i;
+        EXPECT_EQ(B(0x03007106), i == 31 ? 0x00 : (size << 4 | 0x0F)) << i;
+    }
+}
+
 TEST_F(ScreenStateTest, TheLzssWrapperKeepsTheCallersFlags) {
     EmuFlags = 2;
     EmuZeroSource = 0;

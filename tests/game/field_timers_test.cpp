@@ -1,5 +1,9 @@
 // Event timers: the field's count and time display, expiry one timer a frame, the map
 // fix-ups, and the battle's count with its status bits.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "native/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "field_test_support.h"
@@ -182,6 +186,35 @@ TEST_F(TimerTest, Map280FixUps) {
         EXPECT_EQ(flag(437), c.f437);
         EXPECT_EQ(flag(447), c.f447);
         EXPECT_EQ(flag(497), c.f497);
+    }
+}
+
+TEST_F(TimerTest, EveryMap280PositionFixesItsFlag) {
+    constexpr uint32_t kFlags = 0x02001E80;
+    auto flag = [&](uint32_t n) { return (R8(kFlags + n / 8) >> (n & 7)) & 1; };
+    struct List {
+        uint32_t flag;
+        int after;  // the flag after a timer ran out there (497 set before for list D)
+        std::vector<std::pair<uint8_t, uint8_t>> positions;
+    } const lists[] = {
+        {437, 1, {{30, 42}, {35, 46}, {41, 44}, {46, 48}, {46, 49}, {47, 48}, {47, 49}, {50, 43}, {49, 43},
+                  {54, 45}, {53, 45}, {34, 46}, {40, 42}, {40, 43}, {40, 44}, {40, 45}, {40, 46}}},
+        {447, 1, {{54, 46}, {35, 47}, {30, 43}, {50, 44}, {53, 46}, {34, 47}}},
+        {497, 1, {{25, 49}, {26, 49}, {27, 48}, {53, 48}, {54, 48}, {55, 48}}},
+        {497, 0, {{53, 49}, {54, 49}, {55, 49}, {25, 50}, {26, 50}, {27, 49}}},
+    };
+    for (const List& l : lists) {
+        for (const auto& [x, y] : l.positions) {
+            SCOPED_TRACE(std::to_string(l.flag) + " at " + std::to_string(x) + "," + std::to_string(y));
+            SetIdleEvent();
+            for (uint32_t n : {437u, 447u, 497u}) W8(kFlags + n / 8, 0);
+            if (l.after == 0) W8(kFlags + 497 / 8, 1 << (497 & 7));
+            W16(0x02000082, 280);
+            PlaceLeader(41, x, y);
+            Arm(0, 0, 0, 0x1234, 0);
+            FldCheckTimerExpiry();
+            EXPECT_EQ(flag(l.flag), l.after);
+        }
     }
 }
 

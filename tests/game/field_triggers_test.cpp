@@ -300,6 +300,21 @@ TEST_F(TriggerTest, ClassifyEventStart) {
         for (int64_t bit : c.set) expected |= static_cast<uint32_t>(bit);
         EXPECT_EQ(UiFlags, expected) << std::hex << c.script;
     }
+    // Every listed script: its class mask, and no condition row is looked at.
+    const uint16_t class32[] = {0x30C5, 0x30E3, 0x3101, 0x311F, 0x47A4, 0x4889};
+    const uint16_t class8[] = {0x13AF, 0x2B2A, 0x2AC0, 0x2BA8, 0x2DB1, 0x2C4D, 0x2DC8, 0x2ADE, 0x2C64, 0x2D14, 0x2D8D,
+                               0x2C82, 0x91E6, 0x9262, 0x9213, 0x9240, 0x7749, 0x772B, 0x7767, 0x7647, 0x7655, 0x75B1,
+                               0x75BF, 0x755B, 0x7569, 0x7577, 0x13BC, 0x138E, 0x49A1, 0x49C5, 0x497D};
+    auto check = [](const auto& list, uint32_t mask) {
+        for (uint16_t script : list) {
+            UiFlags = 0;
+            FldClassifyEventStart(script);
+            EXPECT_EQ(UiFlags, mask | 16) << std::hex << script;
+        }
+    };
+    check(class32, 32);
+    check(class8, 8);
+    UiFlags = 0;
 }
 
 }  // namespace

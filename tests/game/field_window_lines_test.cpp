@@ -87,6 +87,32 @@ TEST_F(WindowLinesTest, OpensInFiveFramesFromTheMiddleAndClosesInSix) {
     EXPECT_EQ(B(0x020000BA), 0);
 }
 
+TEST_F(WindowLinesTest, EachOpeningStepPointsItsEntriesAtItsRow) {
+    // Step s covers the entries 4 - s to 4 + s of the nine; a row's pointers start at its
+    // base and climb by its stride from entry to entry.
+    struct Table {
+        uint32_t k;
+        uint16_t base[5], stride[5];
+    } const tables[] = {
+        {1, {0x851C, 0x84BC, 0x841C, 0x833C, 0x831C}, {0, 0x20, 0x20, 0x20, 0}},
+        {3, {0x85FC, 0x85FC, 0x85FC, 0x85FC, 0x85FC}, {0, 0, 0, 0, 0x20}},
+        {5, {0x8CAC, 0x8CAC, 0x8CAC, 0x8CAC, 0x8CAC}, {0, 0, 0, 0, 0}},
+        {7, {0x8C5C, 0x8C2C, 0x8BDC, 0x8B6C, 0x8ADC}, {0x10, 0x10, 0x10, 0x10, 0x10}},
+        {0, {0x81BC, 0x81BC, 0x81BC, 0x81BC, 0x81BC}, {0, 0, 0, 0, 0}},
+        {4, {0x8ACC, 0x8A9C, 0x8A4C, 0x89DC, 0x894C}, {0x10, 0x10, 0x10, 0x10, 0x10}},
+        {6, {0x818C, 0x818C, 0x818C, 0x818C, 0x818C}, {0, 0, 0, 0, 0}},
+    };
+    SetB(0x020000BA, 1);
+    for (uint32_t step = 0; step < 5; ++step) {
+        FldStepWindowLineTables();
+        for (const Table& t : tables)
+            for (uint32_t j = 4 - step; j <= 4 + step; ++j)
+                EXPECT_EQ(W(Entry(t.k, kFirst + j)), t.base[step] + t.stride[step] * (j - (4 - step)))
+                    << "step " << step << " table " << t.k << " entry " << j;
+    }
+    ExpectOriginal({2});
+}
+
 TEST_F(WindowLinesTest, ClosingMidwayUndoesOnlyTheStepsTaken) {
     SetB(0x020000BA, 1);
     Steps(3);
