@@ -13,6 +13,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_panels.h"
 #include "store/rom_views.h"
+#include "support/rom_image.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/mes_text.h"
@@ -173,6 +174,23 @@ TEST_F(CharacterPanelTest, BeastRowOnlyForBeastActorsWhenNoneIsEquipped) {
 
     EXPECT_FALSE(MenuBeastFullyTaught(255, 0));
     EXPECT_FALSE(MenuBeastFullyTaught(0, 255));
+}
+
+TEST_F(CharacterPanelTest, ABeastHasTaughtEverythingWhenEachOfItsSpellsReached100) {
+    RomImageSandbox rom;
+    // Beast 2 teaches spells 3 and 9 (teaching bytes 1 and 3) and nothing else.
+    const uint8_t taught[5] = {3, 9, 255, 255, 255};
+    for (int i = 0; i < 5; ++i) RomImageSandbox::At(0x0862A480 + 11 * 2 + 1 + 2 * i) = taught[i];
+    uint8_t* progress = BlockAt(617);  // actor 0's learning table
+    const struct {
+        uint8_t spell3, spell9;
+        bool all;
+    } cases[] = {{100, 255, true}, {99, 255, false}, {100, 99, false}, {255, 100, true}, {0, 0, false}};
+    for (const auto& c : cases) {
+        progress[3] = c.spell3;
+        progress[9] = c.spell9;
+        EXPECT_EQ(MenuBeastFullyTaught(2, 0), c.all) << int(c.spell3) << " " << int(c.spell9);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "../ui/screen_layout_builder.h"
 #include "store/display.h"
 #include "machine/memory_map.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
 #include "store/menu_game_data.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
@@ -73,10 +75,22 @@ TEST_F(ColosseumMenuTest, TheChosenPlaceSendsItsMemberAndTheMenusEndAfterTheFade
         menu.screen->OnTapDown(menu.screen->TapId(3));
         menu.screen->OnTapDecide(menu.screen->TapId(3));
         menu.screen->OnTapDecide(menu.screen->TapId(3));
-        int frames = 0;
+        // A 16-frame fade-out that nothing draws here: it ends when the test says so, on
+        // the third step of the wait, and the menu waits for it.
+        GfxCreateFadeObjects();
+        int frames = 0, waiting = 0;
         do {
             word = menu.Step(nullptr);
+            if (menu.fadeState == 2 && ++waiting == 3) {
+                cFadeMgr* fade = GfxGetFadeManager();
+                ASSERT_NE(fade, nullptr);
+                EXPECT_EQ(fade->direction, 1);
+                EXPECT_EQ(fade->frameCount, 16);
+                fade->finishCounter = 2;
+            }
         } while (word == 0x01000000u && ++frames < 64);
+        EXPECT_EQ(waiting, 3);
+        GfxDestroyFadeManager();
     }
     EXPECT_EQ(word, 0x02000000u) << "the menu system ends";
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(1), 7);

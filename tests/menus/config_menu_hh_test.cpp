@@ -215,6 +215,8 @@ TEST_F(ConfigHhTest, SwappingACommandWithItselfOnlyUnmarks) {
     EXPECT_EQ(record[22], 10);
     Press(kA);
     Press(kUp);  // wraps to command 3
+    EXPECT_EQ(M().cursorX, 24);
+    EXPECT_EQ(M().cursorY, 66 + 8 * 3);
     Press(kA);
     EXPECT_EQ(record[22], 13);
     EXPECT_EQ(record[25], 10);

@@ -87,7 +87,7 @@ TEST_F(EquipTest, OptimumSkipsExclusionsAndFillsOnlyEmptySlots) {
     Item(17, 2, 50);
     Item(18, 1, 25);
     Item(19, 3, 15);  // a shield
-    RomImageSandbox::At(0x0862AB9C + 3) = 14;
+    RomImageSandbox::At(0x0862AB9C) = 14;  // the first entry of the exclusion list
     Grip(0);
     RecordOf(0)[34] = 16;  // armour worn: kept
     AppSetInventoryEntry(0, 14, 1);
@@ -145,8 +145,10 @@ TEST_F(EquipTest, HelmetTiesKeepTheirOrderAndTheWornOneComesLast) {
     Item(30, 4, 20);
     Item(31, 4, 20);
     Item(32, 4, 5);
+    Item(33, 2, 8);
     Grip(0);
     RecordOf(0)[33] = 32;  // worn, not held
+    RecordOf(0)[34] = 33;  // worn armour, not held either: no helmet candidate
     AppSetInventoryEntry(7, 31, 1);
     AppSetInventoryEntry(3, 30, 1);
     std::vector<MenuEquipCandidate> list(kMenuEquipListCapacity);

@@ -119,6 +119,18 @@ TEST_F(EquipMenuTest, RefusalsChangeNothingAndSound358) {
     EXPECT_EQ(LastEffect(), 358);
     menu.DecideCandidate(menu.CandidateCount() + 1);
     EXPECT_EQ(Member(0).GetEquip2(), 255);
+
+    // Place 3 is the armour, a list of its own; places 4 and 5 the accessories.
+    const struct {
+        int place, slot;
+        uint16_t state;
+    } places[] = {{3, 3, kEquipList}, {4, 4, kEquipAccessoryList}, {2, 1, kEquipList}};
+    for (const auto& p : places) {
+        menu.OnTapDown(cUiFlbFieldMenuEqu::kPlaceIndex + p.place);
+        menu.RunState();
+        EXPECT_EQ(menu.EquipSlot(), p.slot) << p.place;
+        EXPECT_EQ(menu.EquipState(), p.state) << p.place;
+    }
 }
 
 TEST_F(EquipMenuTest, AnExchangeGivesTheOldItemBackUnlessTheInventoryRefusesIt) {

@@ -257,5 +257,12 @@ TEST_F(MonsterLibHhTest, BLeavesTheList) {
     lib->Cleanup();
 }
 
+TEST(BestiaryTable, EveryMonsterHasOneRow) {
+    std::vector<int> monsters;
+    for (const BestiaryRow& row : kBestiaryTable) monsters.push_back(row.monster);
+    std::sort(monsters.begin(), monsters.end());
+    EXPECT_EQ(std::adjacent_find(monsters.begin(), monsters.end()), monsters.end());
+}
+
 }  // namespace
 }  // namespace monster_library_hh_test
