@@ -200,6 +200,14 @@ TEST_F(ShopTest, TheSelectorCapsAtWhatCanBeCarried) {
     EXPECT_TRUE(UiShopNumberEntry) << "a count of 0 confirms nothing";
     EXPECT_EQ(Gold(), gold);
     EXPECT_EQ(AppGetInventoryCount(5), 99);
+
+    // Room for two but money for one: at the cap the money decides.
+    AppSetInventoryEntry(5, 21, 97);
+    SetGold(1);
+    selector->count = 1;
+    selector->Step(0);
+    EXPECT_EQ(selector->count, 1);
+    EXPECT_EQ(shop_->shownNotice, kUiShopNoMoney);
 }
 
 TEST_F(ShopTest, HoldingAnArrowRepeatsEverySixthUpdateAfterTwenty) {
