@@ -191,10 +191,21 @@ TEST_F(TreeElements, ActionTextIsRewrittenOnlyWhenItChanges) {
     w.SetText("Ice");
     EXPECT_EQ(record->anchor, 4);
     EXPECT_EQ(w.text, "Ice");
+    // Messages 3685 to 3940 are laid out from the left.
+    UiMesWindowSetKind(2);
+    UiMesWindowSetIndex(7);
+    w.SetText("Cure");
+    UiMesWindowSetKind(0);
+    UiMesWindowSetIndex(0);
+    EXPECT_EQ(record->anchor, 3);
 }
 
 TEST_F(TreeElements, EventWindowReplacesTheCommandScreen) {
     cBattleCommandEventWindow& w = *Model().eventWindow;
+    ASSERT_NE(w.Screen(), nullptr);
+    ASSERT_NE(w.textBox.Screen(), nullptr);
+    EXPECT_EQ(w.Screen()->priority, 0x800400u);
+    EXPECT_EQ(w.textBox.Screen()->priority, 0x800410u) << "the text box over its window";
     BCmdBlankMessageLines();
     BCmdRequestMessageWindow();
     BCmdUpdate();
