@@ -80,6 +80,16 @@ protected:
     cUiFlbBattleSlot* reels = nullptr;
 };
 
+TEST_F(SlotReels, EachReelHasItsStrip) {
+    const uint8_t want[3][16] = {
+        {0, 1, 3, 2, 5, 3, 5, 4, 1, 5, 2, 5, 4, 3, 5, 4},
+        {0, 5, 2, 3, 4, 5, 2, 3, 4, 5, 1, 4, 3, 5, 1, 4},
+        {0, 5, 4, 5, 2, 3, 4, 5, 1, 3, 4, 5, 2, 4, 3, 1},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(reels->strips[r][i], want[r][i]) << "reel " << r << " position " << i;
+}
+
 TEST_F(SlotReels, FirstPressStopsReelOneOnTheNextSymbolBoundary) {
     Frames(20);
     for (int offset = 0; offset < 5; ++offset) {

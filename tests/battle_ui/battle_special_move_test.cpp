@@ -4,10 +4,14 @@
 
 #include <array>
 #include <initializer_list>
+#include <string>
 
 #include "battle_special_move_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_special_move.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 #include "wram/field.h"
 
 namespace battle_special_move_test {
@@ -99,6 +103,26 @@ TEST_F(SpecialMove, DirectionCountsOnItsSixthHeldFrame) {
     move->Update();
     EXPECT_EQ(move->length, 2) << "a diagonal counts at once";
     EXPECT_EQ(move->input[1].code, 1);
+}
+
+TEST_F(SpecialMove, AnEnteredDirectionLightsItsOwnArrowForSixFrames) {
+    auto lit = [this](int code) {
+        CFlb* layout = move->Layout();
+        if (layout == nullptr) return false;
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const std::string name = "IMG_Ico_Mash_Arrow_1" + std::to_string(code) + "_Ins0000";
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name.c_str()));
+        return object != nullptr && object->overrides.visible != 0;
+    };
+    for (int i = 0; i < 3; ++i) move->Update();
+    for (int code = 0; code < 8; ++code) EXPECT_FALSE(lit(code)) << "idle: arrow " << code;
+    Held(16);  // code 0, entered on the sixth frame
+    for (int i = 0; i < 6; ++i) move->Update();
+    ASSERT_EQ(move->length, 1);
+    move->Update();
+    for (int code = 0; code < 8; ++code) EXPECT_EQ(lit(code), code == 0) << "arrow " << code;
+    for (int i = 0; i < 5; ++i) move->Update();
+    EXPECT_FALSE(lit(0)) << "six frames after the entry";
 }
 
 TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_pause_icon.h"
@@ -45,6 +46,32 @@ TEST_F(TreeElements, CornerBlockHidesAutoAndEscapeUntilAllowed) {
     BCmdUpdate();
     EXPECT_TRUE(Model().autoButton->view->IsShownWithInput()) << "the override lets them show the next frame";
     EXPECT_TRUE(UiGetTapGroupCtrl()->IsGroupEnabled(3));
+}
+
+TEST_F(TreeElements, EachCornerButtonStandsOnItsScreensAtItsPriorities) {
+    struct Case {
+        const cBattleCommandButton* button;
+        const char *screen, *focus;
+        uint32_t priority, focusPriority;
+    } const cases[] = {
+        {Model().autoButton, "UI_BATTLE_AUTO_BACK", "UI_BATTLE_CMD_BTNFOCUS_AUTO", 0x800400, 0x800410},
+        {Model().escapeButton, "UI_BATTLE_ESCAPE_ALL", "UI_BATTLE_CMD_BTNFOCUS_ESCAPE", 0x800400, 0x800410},
+        {Model().returnButton, "UI_BATTLE_AUTO_BACK", "UI_BATTLE_CMD_BTNFOCUS_RETURN", 0x800480, 0x800490},
+        {Model().paletteBackButton, "UI_BATTLE_CMDPLT_BACK", "UI_BATTLE_CMD_BTNFOCUS_CMDPLT_BACK", 0x800480, 0x800490},
+        {Model().selectTarget->selectAll, "UI_BATTLE_ESCAPE_ALL", "UI_BATTLE_CMD_BTNFOCUS_SELMODE", 0x800400, 0x800410},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.screen;
+        const cUiFlbBase* screen = c.button->view->Screen();
+        const cUiFlbBase* focus = c.button->view->focus.Screen();
+        ASSERT_NE(screen, nullptr) << c.focus;
+        ASSERT_NE(focus, nullptr) << c.focus;
+        // Screen ids are kept to 31 characters.
+        EXPECT_EQ(std::string(screen->idString), std::string(c.screen).substr(0, 31)) << c.focus;
+        EXPECT_EQ(screen->priority, c.priority) << c.focus;
+        EXPECT_EQ(std::string(focus->idString), std::string(c.focus).substr(0, 31));
+        EXPECT_EQ(focus->priority, c.focusPriority) << c.focus;
+    }
 }
 
 // The view is letterboxed to 3:2 at every window size: the escape button and its focus
@@ -164,10 +191,21 @@ TEST_F(TreeElements, ActionTextIsRewrittenOnlyWhenItChanges) {
     w.SetText("Ice");
     EXPECT_EQ(record->anchor, 4);
     EXPECT_EQ(w.text, "Ice");
+    // Messages 3685 to 3940 are laid out from the left.
+    UiMesWindowSetKind(2);
+    UiMesWindowSetIndex(7);
+    w.SetText("Cure");
+    UiMesWindowSetKind(0);
+    UiMesWindowSetIndex(0);
+    EXPECT_EQ(record->anchor, 3);
 }
 
 TEST_F(TreeElements, EventWindowReplacesTheCommandScreen) {
     cBattleCommandEventWindow& w = *Model().eventWindow;
+    ASSERT_NE(w.Screen(), nullptr);
+    ASSERT_NE(w.textBox.Screen(), nullptr);
+    EXPECT_EQ(w.Screen()->priority, 0x800400u);
+    EXPECT_EQ(w.textBox.Screen()->priority, 0x800410u) << "the text box over its window";
     BCmdBlankMessageLines();
     BCmdRequestMessageWindow();
     BCmdUpdate();

@@ -1,5 +1,6 @@
 // The select-all corner button of target selection: the face a target byte gives it, the
-// switch between one target and all, and the refused button that only shows its press.
+// switch between one target and all, the refused button that only shows its press, and the
+// return button that ends the selection.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -83,6 +84,20 @@ TEST_F(SelectAll, TheTargetByteGivesTheAllowedOrRefusedFace) {
         EXPECT_FALSE(GroupOn()) << std::hex << c.byte;
         Tree().model->charMenus[1]->SetMode(0);
     }
+}
+
+TEST_F(SelectAll, TheReturnButtonEndsTheSelectionAndBringsBackTheRememberedCommand) {
+    cBattleCommand::cCharMenu* menu = Tree().model->charMenus[1];
+    T().SetPendingCommand(0, 0);
+    T().StartForCommand(1, 0x21, 0xFFFF);
+    ASSERT_TRUE(T().IsSelecting());
+    ASSERT_EQ(Tree().model->returnButton->active, 1);
+    menu->model->rememberedEntry = 2;
+    const int modeBefore = menu->model->listMode;
+    Tree().model->returnButton->Decide();
+    EXPECT_FALSE(T().IsSelecting());
+    EXPECT_EQ(menu->model->listMode, 0) << modeBefore;
+    EXPECT_EQ(menu->model->cursorEntry, 2);
 }
 
 TEST_F(SelectAll, DecideSwitchesBetweenOneTargetAndAllAndBack) {

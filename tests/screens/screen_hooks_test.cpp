@@ -16,6 +16,7 @@
 #include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
+#include "render/fade_controls.h"
 #include "render/palette_effects.h"
 #include "screens/battle_switches.h"
 #include "screens/field_overlays.h"
@@ -191,6 +192,18 @@ TEST_F(ScreenHooksTest, EventFlashPlaceAndColour) {
     UiEventFlashSetPos(100, 50);
     EXPECT_EQ(flash->offsetX, 52);
     EXPECT_EQ(flash->offsetY, -46);
+    // While the event flash byte is set, the renderer's frame step hands the flash its
+    // colour: here colour A as it stands, with no fixed colour.
+    const int mathB = GfxGetColourMathB();
+    const uint8_t flashByte = EmuMapRead8(0x02000781);
+    GfxSetColourMathB(0);
+    EmuMapWrite8(0x02000781, 1);
+    colourA[0] = 0x40, colourA[1] = 0x50, colourA[2] = 0x60;
+    GfxRunFieldPaletteQueue(nullptr, nullptr, nullptr);
+    std::memcpy(colourA, saved, 3);
+    EmuMapWrite8(0x02000781, flashByte);
+    GfxSetColourMathB(mathB);
+    EXPECT_EQ((std::vector<int>{mul[0], mul[1], mul[2], mul[3]}), (std::vector<int>{0x40, 0x50, 0x60, 255}));
     const int live = Live();
     UiEventFlashOpen();
     EXPECT_EQ(Live(), live);

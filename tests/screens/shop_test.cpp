@@ -200,6 +200,14 @@ TEST_F(ShopTest, TheSelectorCapsAtWhatCanBeCarried) {
     EXPECT_TRUE(UiShopNumberEntry) << "a count of 0 confirms nothing";
     EXPECT_EQ(Gold(), gold);
     EXPECT_EQ(AppGetInventoryCount(5), 99);
+
+    // Room for two but money for one: at the cap the money decides.
+    AppSetInventoryEntry(5, 21, 97);
+    SetGold(1);
+    selector->count = 1;
+    selector->Step(0);
+    EXPECT_EQ(selector->count, 1);
+    EXPECT_EQ(shop_->shownNotice, kUiShopNoMoney);
 }
 
 TEST_F(ShopTest, HoldingAnArrowRepeatsEverySixthUpdateAfterTwenty) {
@@ -404,8 +412,24 @@ TEST_F(ShopTest, CharacterRowPositionsAndComparisons) {
     EXPECT_TRUE(Visible(row, "IMG_Ico_Status_Equal_00_Ins0001"));
     EXPECT_FALSE(Visible(row, "IMG_Ico_Status_Equal_00_Ins0000"));
 
+    // A face loops its animation only for an item its character can wear.
+    auto faceLoops = [row](int position, int character) {
+        cUiFlbBase* face = UiGetScreen(row->faces[position]);
+        CFlb* layout = face != nullptr ? face->Layout() : nullptr;
+        if (layout == nullptr) return -1;
+        char name[48];
+        std::snprintf(name, sizeof name, "IMG_Common_anime_chara_%02d_Ins0000", character);
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        if (object == nullptr || object->owningTimeline == nullptr) return -1;
+        return (object->owningTimeline->flags & CFlbPlayer::kLoop) != 0 ? 1 : 0;
+    };
+    EXPECT_EQ(faceLoops(1, 2), 1);
+    EXPECT_EQ(faceLoops(2, 3), 0);
+
     // An accessory not worn shows neither arrow nor mark; worn shows the worn mark.
     row->ShowEntry(1);
+    EXPECT_EQ(faceLoops(1, 2), 0) << "character 2 cannot wear the accessory";
     EXPECT_FALSE(Visible(UiGetScreen(row->arrows[0]), "IMG_Ico_Status_Up_00_Ins0000"));
     EXPECT_FALSE(Visible(row, "IMG_Ico_Equip_00_Ins0000"));
     BlockAt(35)[0] = 73;

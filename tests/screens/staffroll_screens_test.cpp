@@ -122,6 +122,33 @@ TEST(StaffrollScreens, PageTypesNameTheirLinesAndTextsSplitIntoLines) {
     EXPECT_TRUE(UiStaffrollSplitLines(nullptr).empty());
 }
 
+TEST(StaffrollScreens, EachSceneHoldsItsPages) {
+    const int counts[7] = {2, 11, 7, 9, 8, 11, 7};
+    ScriptedFont font(2);
+    for (int scene = 0; scene < 7; ++scene) {
+        font.StartScene(scene);
+        EXPECT_EQ(font.itemCount, counts[scene]) << scene;
+    }
+    struct Case {
+        int scene, item;
+        uint32_t delay, type, message, hold;
+    } const cases[] = {
+        {0, 1, 45, 1, 5648, 150},  {1, 0, 60, 1, 5649, 180},  {1, 2, 60, 1, 5651, 180},  {1, 3, 120, 1, 5652, 180},
+        {1, 4, 60, 1, 5653, 180},  {1, 10, 60, 1, 5659, 180}, {2, 6, 45, 1, 8792, 170},  {3, 0, 120, 1, 8793, 180},
+        {3, 1, 90, 1, 8794, 180},  {4, 0, 130, 1, 8802, 190}, {4, 7, 110, 1, 8809, 190}, {5, 0, 100, 0, 8810, 180},
+        {5, 10, 90, 0, 8820, 180}, {6, 0, 100, 1, 8821, 180}, {6, 6, 60, 1, 8827, 180},
+    };
+    for (const Case& c : cases) {
+        font.StartScene(c.scene);
+        ASSERT_LT(c.item, font.itemCount) << c.scene;
+        const StaffrollItem& item = font.items[c.item];
+        EXPECT_EQ(item.delay, c.delay) << c.scene << " " << c.item;
+        EXPECT_EQ(item.type, c.type) << c.scene << " " << c.item;
+        EXPECT_EQ(item.message, c.message) << c.scene << " " << c.item;
+        EXPECT_EQ(item.hold, c.hold) << c.scene << " " << c.item;
+    }
+}
+
 class StaffrollLayoutTest : public widgettest::WidgetTest {};
 
 TEST_F(StaffrollLayoutTest, APageShowsExactlyItsTypesLines) {
@@ -152,6 +179,25 @@ TEST_F(StaffrollLayoutTest, APageShowsExactlyItsTypesLines) {
     EXPECT_FALSE(Visible(font, "MES_CC_num2_Ins0000"));
     EXPECT_STREQ(font->GetLineName(2), "MES_CC_num2_Ins0010");
     EXPECT_EQ(font->GetLineName(10), nullptr);
+
+    // Each type's lines in line order: the first, the one where the second range starts,
+    // the last, and nothing past the type's count.
+    struct Lines {
+        int type, count, second;
+        const char *first, *secondName, *last;
+    } const types[] = {
+        {0, 10, 8, "MES_CC_num2_Ins0008", "MES_CC_num2_Ins0120", "MES_CC_num2_Ins0121"},
+        {1, 13, 8, "MES_CC_num2_Ins0000", "MES_CC_num2_Ins0100", "MES_CC_num2_Ins0104"},
+        {2, 21, 8, "MES_CC_num2_Ins0031", "MES_CC_num2_Ins0150", "MES_CC_num2_Ins0162"},
+        {3, 25, 8, "MES_CC_num2_Ins0016", "MES_CC_num2_Ins0130", "MES_CC_num2_Ins0144"},
+    };
+    for (const Lines& t : types) {
+        font->pageType = t.type;
+        EXPECT_STREQ(font->GetLineName(0), t.first) << t.type;
+        EXPECT_STREQ(font->GetLineName(t.second), t.secondName) << t.type;
+        EXPECT_STREQ(font->GetLineName(t.count - 1), t.last) << t.type;
+        EXPECT_EQ(font->GetLineName(t.count), nullptr) << t.type;
+    }
 }
 
 }  // namespace

@@ -112,6 +112,11 @@ TEST_F(TitleTest, TheRememberedEntryTakesItsRowAmongTheAddedEntries) {
 TEST_F(TitleTest, DecidingAnEntrySetsTheStateOrTheQuitRequest) {
     ASSERT_NE(Open(false, false), nullptr);
     EXPECT_EQ(title_->taps[0], -1);
+    // The cursor bar screen comes with the title, hidden, and goes with its release.
+    const cUiFlbBase* bar = UiGetScreen(title_->cursorBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->flags & kUiScreenShown, 0u);
+    EXPECT_EQ(bar->priority, 0x801001u);
     UiTitleMenuSetCursor(3);  // entry 3 is row 1 of entries 1 and 3
     AppSetConfirmStyle(2);
     title_->OnTapDecide(title_->taps[3]);
@@ -122,6 +127,9 @@ TEST_F(TitleTest, DecidingAnEntrySetsTheStateOrTheQuitRequest) {
     title_->OnTapDecide(title_->taps[1]);
     EXPECT_EQ(title_->state, 2);
     EXPECT_EQ(title_->GetVisibleRow(), 0) << "entry 1 is remembered";
+    const int barHandle = title_->cursorBar;
+    title_->Release();
+    EXPECT_EQ(UiGetScreen(barHandle), nullptr);
 }
 
 TEST_F(TitleTest, TheTitlePictureIsTheJapaneseOneOnlyForLanguageZero) {

@@ -127,6 +127,10 @@ TEST_F(TouchMoveTest, AscendAndDescendButtons) {
     UiTouchMoveOpen();
     cUiFlbFieldRd* rd = Rd();
     ASSERT_NE(rd, nullptr);
+    // Set-up excludes both button pictures; the taps keep their places.
+    ASSERT_NE(rd->Layout(), nullptr);
+    for (const char* image : {"IMG_Btn_UpDown_Up_Df_Ins0000", "IMG_Btn_UpDown_Down_Df_Ins0000"})
+        EXPECT_TRUE(rd->Layout()->GetRootTimeline().IsExcluded(image)) << image;
     struct Case {
         int tap;
         int held, pressed;  // UiTouchRdIsHeld (ascend), UiTouchRdIsPressed (descend)
