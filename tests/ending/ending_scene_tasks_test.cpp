@@ -10,6 +10,8 @@
 #include "game/ending/ending_object_tasks.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_task_kinds.h"
+#include "game/ending/scene_registers.h"
+#include "machine/cpu_state.h"
 #include "machine/wram.h"
 #include "support/scene_animation_rom.h"
 #include "wram/ending.h"
@@ -123,6 +125,18 @@ TEST_F(EndSceneTasksTest, TheWalkerRunsItsLegsFilesItsPictureAndEndsBackAtTheLef
     EXPECT_EQ(runs, 1476) << "the last leg walks until pixel x is 0";
     EXPECT_EQ(pixelX.back(), 0u);
     EXPECT_EQ(R8(kEndTaskBank + slot), 0) << "the engine frees the leg index with the slot";
+}
+
+TEST_F(EndSceneTasksTest, TheWalkerKeepsItsTaskWhileItWalksItsLegs) {
+    const uint32_t slot = Make(2, &EndIdleTask);
+    kEndCurrentTask.Set(slot);
+    W16(kEndTaskPosX + slot, 0);
+    for (int run = 0; run < 3; ++run) {
+        EmuSetX(slot);
+        scene::SetCarry(false);
+        EndPathSpriteTask();
+        EXPECT_EQ(EmuFlags & 1u, 1u) << "run " << run << " leaves the carry set";
+    }
 }
 
 TEST_F(EndSceneTasksTest, LegsComeFromTheTableInOrder) {
