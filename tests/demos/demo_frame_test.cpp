@@ -1,6 +1,6 @@
 // The demo frame step: pad timing, the frame counters, the VBlank transfers of palette,
-// sprite table and video-memory block, the registers written each frame, and the two
-// resets of a demo's set-up.
+// sprite table, video-memory block and layer scrolls, the registers written each frame,
+// and the two resets of a demo's set-up.
 #include "game/demos/demo_frame.h"
 
 #include <cstring>
@@ -82,6 +82,15 @@ TEST_F(DemoFrameTest, BrightnessAndLineDmaReachTheirRegistersEveryFrame) {
     DemoFrameStep();
     EXPECT_EQ(R8(0x03007100), 0) << "black after the reset";
     EXPECT_EQ(R8(0x0300720C), 0);
+}
+
+TEST_F(DemoFrameTest, TheSixScrollWordsReachTheSixLayerScrollRegistersAndNoOther) {
+    for (uint32_t i = 0; i < 7; ++i) W16(kEmuDemoScrollWords + 2 * i, 0x1100 * (i + 1) + 0x22);
+    for (uint32_t a = 0x0300710D; a <= 0x03007114; ++a) W8(a, 0x5A);
+    DemoFrameStep();
+    // Each register is written twice, low byte then high byte; the high byte stays.
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(R8(0x0300710D + i), 0x11 * (i + 1)) << i;
+    EXPECT_EQ(R8(0x03007113), 0x5A) << "the register after the six";
 }
 
 TEST_F(DemoFrameTest, APendingBlockGoesOutEveryFrameUntilWithdrawn) {

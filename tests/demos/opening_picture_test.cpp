@@ -1,11 +1,13 @@
 // The opening's picture set-up: the perspective tables with their line count and step,
-// the ground camera's position, the mode-7 map build and the tile blocks' offsets.
+// the ground camera's position, the mode-7 map build, the tile blocks' offsets and the
+// screen layers.
 #include "game/demos/opening_picture.h"
 
 #include <cstring>
 #include <vector>
 
 #include "demo_test_support.h"
+#include "machine/wram.h"
 #include "game/demos/title_logo_graphics.h"
 #include "opening_rom.h"
 #include "support/scene_animation_rom.h"
@@ -124,6 +126,16 @@ TEST_F(Mode7MapTest, TileBlocksComeFromBankE8PlusTheirStoredOffsets) {
     for (uint32_t i = 0; i < 0x800; ++i) unpacked.push_back(R8(0x0201A800 + i));
     DemoLoadOpeningMode7Graphics();
     for (uint32_t i = 0; i < 0x800; ++i) ASSERT_EQ(R8(0x0201A800 + i), unpacked[i]) << i;
+}
+
+TEST_F(Mode7MapTest, TheScreenLayersPutLayersOneToThreeAndSpritesInFrontAndLayerTwoBehind) {
+    ppu::kTm.Set(0);
+    ppu::kTs.Set(0);
+    ppu::kColdata.Set(0);
+    DemoSetOpeningScreenLayers();
+    EXPECT_EQ(ppu::kTm.Get(), 0x17);
+    EXPECT_EQ(ppu::kTs.Get(), 0x02);
+    EXPECT_EQ(ppu::kColdata.Get(), 0xE0);
 }
 
 }  // namespace

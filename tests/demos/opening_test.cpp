@@ -1,12 +1,14 @@
-// The opening from its entry: the set-up's scroll and figure anchors, the timeline at 20
-// frames a second, the skip by A, the frame pacing and sprite hand-off around it, the
-// framework objects it leaves behind and the two ways it hands back to the title.
+// The opening from its entry: the set-up's scroll, figure anchors, palette rows and fades,
+// the timeline at 20 frames a second, the skip by A, the frame pacing and sprite hand-off
+// around it, the framework objects it leaves behind and the two ways it hands back to the
+// title.
 #include "game/demos/demos.h"
 
 #include <vector>
 
 #include "demo_test_support.h"
 #include "game/demos/demo_tasks.h"
+#include "game/demos/scene_palette_fades.h"
 #include "store/pacing.h"
 #include "store/virtual_pad.h"
 #include "machine/wram.h"
@@ -39,6 +41,10 @@ int g_pressFrom = -1;  // the host frame from which A is held (0: before the sta
 // At the set-up's own frame, before any task has run: the layer-2 scroll words, the
 // figures' x and y anchors and the figure offsets.
 std::vector<uint32_t> g_setUp;
+// Also at that frame: the first colour of each palette row, and the palette fades the
+// set-up started as {period, row, target}.
+std::vector<uint32_t> g_rowStarts;
+std::vector<std::vector<uint32_t>> g_fades;
 void RecordFrame() {
     if (g_frames.empty()) {
         g_setUp = {R16(kEmuDemoScrollWords + 4), R16(kEmuDemoScrollWords + 6)};
@@ -46,6 +52,10 @@ void RecordFrame() {
             for (uint32_t n = 0; n < 3; ++n) g_setUp.push_back(R8(a + n));
         g_setUp.push_back(kDemoFigureOffsetX.Get());
         g_setUp.push_back(kDemoFigureOffsetY.Get());
+        for (uint32_t row = 0; row < 16; ++row) g_rowStarts.push_back(R16(kDemoPaletteBuffer + 32 * row));
+        for (uint32_t x = 0; x < kDemoTaskSlotsEnd; x += 2)
+            if (R16(kDemoTaskTag + x) == kDemoPaletteFadeTag)
+                g_fades.push_back({R8(kDemoTaskFade + x + 1), R16(kDemoTaskPosX + x), R16(kDemoTaskPosY + x)});
     }
     g_frames.push_back({kDemoSceneState.Get(), kDemoBrightness.Get(), AppGetFramePacing().rateIndex, DemoOpeningSpriteLayer});
     if (g_pressFrom > 0 && static_cast<int>(g_frames.size()) >= g_pressFrom) W16(kEmuJoy1, 0x0080);
@@ -63,6 +73,8 @@ protected:
         for (uint32_t i = 0; i < kWorkBlockBytes; ++i) W8(kWorkBlock + i, i * 13);
         g_frames.clear();
         g_setUp.clear();
+        g_rowStarts.clear();
+        g_fades.clear();
         g_pressFrom = -1;
         g_onFrame = &RecordFrame;
         AppSetFrameRate(kAppFrameRate60, 2);
@@ -104,6 +116,8 @@ protected:
 };
 
 TEST_F(OpeningTest, AFullRunLastsItsIntroAndCreditsThenFades) {
+    W16(scenerom::RomAt(0xE5, 0x0837), 0x1234);  // the start palette's first colour
+    for (uint32_t i = 0; i < 512; ++i) W8(kDemoPaletteBuffer + i, 0xEE);
     DemoRunOpening();
     EXPECT_EQ(kDemoSkipped.Get(), 0);
     EXPECT_EQ(kDemoSceneState.Get(), 0xFF);
@@ -112,6 +126,14 @@ TEST_F(OpeningTest, AFullRunLastsItsIntroAndCreditsThenFades) {
     EXPECT_EQ(g_frames[1].brightness, 15);
     EXPECT_EQ(g_setUp, (std::vector<uint32_t>{0, 0x38, 0x68, 0x48, 0x78, 0xC0, 0x80, 0x90, 0, 0}))
         << "layer-2 scroll H and V, anchors X and Y, figure offsets";
+    // The start palette goes into rows 0-3, 7-9 and 11-13; the other rows are left.
+    for (uint32_t row = 0; row < 16; ++row) {
+        const bool start = row <= 3 || (row >= 7 && row <= 9) || (row >= 11 && row <= 13);
+        EXPECT_EQ(g_rowStarts[row], start ? 0x1234u : 0xEEEEu) << "row " << row;
+    }
+    EXPECT_EQ(g_fades, (std::vector<std::vector<uint32_t>>{{1, 0x3120, 0x07EF}, {2, 0x3160, 0x07EF}, {4, 0x3180, 0x07EF},
+                                                           {6, 0x31A0, 0x07EF}, {3, 0x3100, 0x07CF}, {2, 0x3020, 0x076F},
+                                                           {2, 0x3040, 0x078F}, {2, 0x3060, 0x07AF}, {4, 0x30E0, 0x0503}}));
     EXPECT_EQ(FirstFrameIn(2), 1u + 322 + 1);
     EXPECT_EQ(FirstFrameIn(3), 1u + 322 + 1 + 2280);
     EXPECT_EQ(FirstFrameIn(0xFF), 1u + 322 + 1 + 2280 + 1) << "the finishing pass still ends its frame";

@@ -1,4 +1,4 @@
-// The ending's display: the blank, the camera defaults and the scroll wrap, the cloud
+// The ending's display: the blank, the camera defaults and the scroll wrap, the floor view, the cloud
 // shot's scroll, the floor registers, the cleared and set transfers as a frame performs
 // them, the two line effects with the colour table they read, and the credit name.
 #include "game/ending/ending_display.h"
@@ -51,6 +51,14 @@ TEST_F(EndDisplayTest, TheCameraDefaultsAndTheScrollWrap) {
         EXPECT_EQ(kEndFloorScrollX.Get(), out) << in;
         EXPECT_EQ(kEndFloorScrollY.Get(), out) << in;
     }
+}
+
+TEST_F(EndDisplayTest, TheFloorViewResetsTheCameraAndTakesPaletteRow0FromItsPlace) {
+    const std::vector<uint16_t> row0 = endrom::PlantPaletteRow(0xF0, 0x0D29, 0x0D29);
+    kEndFloorScrollX.Set(0x1234);
+    EndSetupFloorView();
+    EXPECT_EQ(kEndFloorScrollX.Get(), 0x100);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(R16(kEndPaletteBuffer + 2 * i), row0[i]) << "colour " << i;
 }
 
 TEST_F(EndDisplayTest, TheCloudScrollMovesLeftAndCopiesCentreAndScrollIntoItsLineWords) {
@@ -173,8 +181,10 @@ TEST_F(EndCreditNameTest, TheRecordOfTheCreditIndexGivesTheNameAndItsLength) {
 
 TEST_F(EndCreditNameTest, AnIndexNoRecordCarriesGivesSixUnknownBytes) {
     kEndCreditIndex.Set(9);
+    W8(kEmuCreditName + 6, 0x5A);
     EndPrepareCreditName();
     EXPECT_EQ(Name(), std::vector<uint8_t>(6, 0xCB));
+    EXPECT_EQ(R8(kEmuCreditName + 6), 0x5A) << "the byte after the name";
     EXPECT_EQ(R16(0x0200003D), 24) << "4 x length 6";
     EndMeasureName();
     EXPECT_EQ(EmuGetY(), 6u);

@@ -138,11 +138,13 @@ TEST_F(EndObjectsTest, GroupBFilesPictureThreeForTheCurrentSlotWithScript0610) {
     kEndCurrentTask.Set(0x06);
     W16(kEndTaskScript + 0x06, 0x0610);
     W16(kEndTaskPosX + 0x06, 0x3000);
+    W8(kEndTaskAnimIndex + 0x06, 11);
     EndStartOrbitGroupB();
     EXPECT_EQ(Pictures(), 1) << "six requests of one key at one place: one kept";
     EXPECT_EQ(EndPictureRecords[0].key, 6);
     EXPECT_EQ(EndPictureRecords[0].object, 3);
     EXPECT_EQ(EndPictureRecords[0].x, 0x30);
+    EXPECT_EQ(EndPictureRecords[0].frame, 3) << "the frame offset / 3";
 }
 
 TEST_F(EndObjectsTest, AnOrbitInSlotFiveStartsAtItsRandomEntryAndMovesAtOnce) {

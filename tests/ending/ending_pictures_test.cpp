@@ -1,8 +1,12 @@
 // Picture requests of the ending's objects: the first free record, the full table, the
-// duplicate test's 5-pixel reach per key, and a table no pass has emptied yet.
+// duplicate test's 5-pixel reach per key, a table no pass has emptied yet, and the picture
+// files the pass loads.
 #include "game/ending/ending_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include "game/ending/ending_draw.h"
+#include "render/texture_slots.h"
 
 namespace ending_pictures_test {
 
@@ -122,6 +126,15 @@ TEST_F(EndPicturesTest, AfterThePassEveryRecordIsFreeAndKeepsObjectAndFrame) {
     }
     EXPECT_EQ(EndRegisterPicture(162, 4, 1, 0, 0, 0), 1);
     EXPECT_EQ(EndPictureRecords[0].key, 4) << "the next frame's requests find room";
+}
+
+TEST_F(EndPicturesTest, ThePassLoadsEachRecordsPictureFileIntoTheRecordsSlot) {
+    EndRegisterPicture(162, 1, 13, 0, 50, 60);  // object 13 shows picture 5
+    EndRegisterPicture(162, 2, 9, 0, 90, 60);
+    EndDrawObjects();
+    ASSERT_NE(GfxGetTextureSlot(162), nullptr);
+    EXPECT_STREQ(GfxGetTextureSlot(162)->fileName, "ending/endobj05.bmp.gz");
+    EXPECT_STREQ(GfxGetTextureSlot(163)->fileName, "ending/endobj09.bmp.gz");
 }
 
 }  // namespace

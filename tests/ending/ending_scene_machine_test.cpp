@@ -7,6 +7,7 @@
 
 #include "bridges/scene_floor.h"
 #include "ending_frame_driver.h"
+#include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_run.h"
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
@@ -145,6 +146,15 @@ TEST_F(EndSceneMachineTest, EntriesThatRunEveryFrameKeepTheIndex) {
         EndRunScene();
         EXPECT_EQ(kEndSceneIndex.Get(), index);
         EXPECT_EQ(kEndSceneWait.Get(), 5);
+    }
+    // Scenes 7 and 8 start the fades of the two credit rows each time they run.
+    for (uint32_t index : {7u, 8u}) {
+        for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2) W16(kEndTaskTag + x, 0);
+        EmuSetX(index * 2);
+        EndRunScene();
+        int fades = 0;
+        for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2) fades += R16(kEndTaskTag + x) == kEndPaletteFadeTag;
+        EXPECT_EQ(fades, 2) << index;
     }
 }
 

@@ -2,6 +2,7 @@
 // object picture, the shared countdown, the fade-in starter and the one-frame dim.
 #include "game/ending/ending_scene_tasks.h"
 
+#include <iterator>
 #include <vector>
 
 #include "bridges/scene_floor.h"
@@ -9,6 +10,8 @@
 #include "game/ending/ending_object_tasks.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_task_kinds.h"
+#include "game/ending/scene_registers.h"
+#include "machine/cpu_state.h"
 #include "machine/wram.h"
 #include "support/scene_animation_rom.h"
 #include "wram/ending.h"
@@ -124,15 +127,31 @@ TEST_F(EndSceneTasksTest, TheWalkerRunsItsLegsFilesItsPictureAndEndsBackAtTheLef
     EXPECT_EQ(R8(kEndTaskBank + slot), 0) << "the engine frees the leg index with the slot";
 }
 
+TEST_F(EndSceneTasksTest, TheWalkerKeepsItsTaskWhileItWalksItsLegs) {
+    const uint32_t slot = Make(2, &EndIdleTask);
+    kEndCurrentTask.Set(slot);
+    W16(kEndTaskPosX + slot, 0);
+    for (int run = 0; run < 3; ++run) {
+        EmuSetX(slot);
+        scene::SetCarry(false);
+        EndPathSpriteTask();
+        EXPECT_EQ(EmuFlags & 1u, 1u) << "run " << run << " leaves the carry set";
+    }
+}
+
 TEST_F(EndSceneTasksTest, LegsComeFromTheTableInOrder) {
     const uint32_t slot = Make(2, &EndIdleTask);
     kEndCurrentTask.Set(slot);
     W16(kEndTaskBank + slot, 0xF100);
+    // VelX, VelY, Timer of legs 0-6.
+    const int16_t legs[][3] = {{32, -16, 900}, {32, 0, 60},   {32, 32, 60},    {16, 64, 60},
+                               {-32, 64, 60},  {-64, 64, 180}, {-128, 128, 180}};
+    ASSERT_EQ(kEndLegCount, std::size(legs));
     for (uint32_t leg = 0; leg < kEndLegCount; ++leg) {
         EndNextLeg();
-        EXPECT_EQ(static_cast<int16_t>(R16(kEndTaskVelX + slot)), EndLegTable[leg][0]);
-        EXPECT_EQ(static_cast<int16_t>(R16(kEndTaskVelY + slot)), EndLegTable[leg][1]);
-        EXPECT_EQ(R16(kEndTaskCounter + slot), EndLegTable[leg][2]);
+        EXPECT_EQ(static_cast<int16_t>(R16(kEndTaskVelX + slot)), legs[leg][0]) << leg;
+        EXPECT_EQ(static_cast<int16_t>(R16(kEndTaskVelY + slot)), legs[leg][1]) << leg;
+        EXPECT_EQ(R16(kEndTaskCounter + slot), legs[leg][2]) << leg;
     }
     EXPECT_EQ(R16(kEndTaskBank + slot), 0xF107);
     EXPECT_EQ(R8(kEndTaskState + slot), 7);

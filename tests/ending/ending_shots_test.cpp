@@ -49,6 +49,12 @@ protected:
         for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2) n += R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == body;
         return n;
     }
+    // The script word of the first pad-script task, 0 when none runs.
+    static uint32_t PadScriptOf() {
+        for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2)
+            if (R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == &EndPadScriptTask) return R16(kEndTaskScript + x);
+        return 0;
+    }
 };
 
 TEST_F(EndShotsTest, TheCloudShotsLeaveTheirFloorAndSceneFourIsLevel) {
@@ -57,14 +63,20 @@ TEST_F(EndShotsTest, TheCloudShotsLeaveTheirFloorAndSceneFourIsLevel) {
     EXPECT_EQ(R16(kEmuEndingFloorScale), 0xF000);
     EXPECT_EQ(Handlers(&EndCameraDriverTask), 1);
     EXPECT_EQ(Handlers(&EndPadScriptTask), 1);
+    EXPECT_EQ(PadScriptOf(), 0x0324u);
     EXPECT_EQ(kEndSceneIndex.Get(), 3);
     EXPECT_EQ(kEndSceneWait.Get(), 240);
     EndInitTasks();
     Scene(4);
     EXPECT_EQ(R16(kEmuEndingFloorSlope), 0) << "scene 4 ends level";
     EXPECT_EQ(R16(kEmuEndingFloorScale), 0);
+    EXPECT_EQ(PadScriptOf(), 0x032Au);
     EXPECT_EQ(kEndSceneIndex.Get(), 3);
     EXPECT_EQ(kEndSceneWait.Get(), 120);
+    EndInitTasks();
+    Scene(9);  // the cloud floor that many scenes share
+    EXPECT_EQ(Handlers(&EndCameraDriverTask), 1);
+    EXPECT_EQ(PadScriptOf(), 0x0258u);
 }
 
 // Each opening shot's floor camera as the shot leaves it: the floor scroll and centre, the

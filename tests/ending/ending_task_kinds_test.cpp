@@ -1,7 +1,8 @@
 // The ending's task kinds as frame traces: the brightness ramps, a rising credit's life
 // and its shared fades, a sparkle's moves, the staged risers' stages and their stop, the
 // arc flyer's first test, the pad script and the camera it steers, the floor drift, the
-// tile blinkers, and the creators' fields (a refused creation writes nothing).
+// tile blinkers, the bobbers' pictures, the object task starters, and the creators' fields
+// (a refused creation writes nothing).
 #include "game/ending/ending_task_kinds.h"
 
 #include <utility>
@@ -10,8 +11,10 @@
 #include "ending_frame_driver.h"
 #include "game/ending/ending_display.h"
 #include "game/ending/ending_palette_fades.h"
+#include "game/ending/ending_pictures.h"
 #include "game/ending/ending_scene_tasks.h"
 #include "game/ending/ending_tasks.h"
+#include "game/ending/ending_utility.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
 #include "support/scene_animation_rom.h"
@@ -307,6 +310,52 @@ TEST_F(EndTaskKindsTest, TheBobbingSpawnerShowersUpToFourteenSparklesInItsFirst5
         EXPECT_EQ(created, sparkles) << "first tick " << firstTick;
         EXPECT_EQ(Column(slot), 120u);
     }
+}
+
+TEST_F(EndTaskKindsTest, TheTwoBobbersTakeTheirScriptsAndFileTheirPictures) {
+    struct Case {
+        void (*spawn)();
+        uint16_t script;
+        int object;
+    };
+    for (const Case& c : {Case{&EndSpawnBobberA, 0x0526, 11}, Case{&EndSpawnBobberB, 0x0579, 14}}) {
+        SCOPED_TRACE(c.object);
+        EndInitTasks();
+        for (EndPictureRecord& r : EndPictureRecords) r = {kEndPictureFree, kEndPictureFree, 0, 0, -1, -1, {}};
+        scenerom::PlantScript(0xF0, c.script, {{0x2000, 0xFE}});
+        c.spawn();
+        const uint32_t slot = EmuGetX();
+        ASSERT_LT(slot, kEndTaskSlotsEnd);
+        EXPECT_EQ(R16(kEndTaskScript + slot), c.script);
+        EXPECT_EQ(R8(kEndTaskBank + slot + 1), 0xF0);
+        EndRunTasks();
+        EXPECT_EQ(EndPictureRecords[0].key, static_cast<int32_t>(slot));
+        EXPECT_EQ(EndPictureRecords[0].object, c.object);
+    }
+}
+
+TEST_F(EndTaskKindsTest, TheObjectTaskStartersFillTheirFields) {
+    EndStartObjectTaskA();
+    uint32_t slot = EmuGetX();
+    ASSERT_LT(slot, kEndTaskSlotsEnd);
+    EXPECT_EQ(TaskHandlerTable[slot / 2], &EndDrifterTask);
+    EXPECT_EQ(R16(kEndTaskScript + slot), 0x0C87);
+    EXPECT_EQ(R8(kEndTaskBank + slot + 1), 0xF0);
+    EXPECT_EQ(Column(slot), 0xC0u);
+    EXPECT_EQ(Row(slot), 0x58u);
+    EXPECT_EQ(R8(kEndTaskState + slot + 1), 1);
+
+    EndInitTasks();
+    EndStartObjectTaskB();  // the credit figure
+    slot = EmuGetX();
+    ASSERT_LT(slot, kEndTaskSlotsEnd);
+    EXPECT_EQ(slot, 48u) << "group 3";
+    EXPECT_EQ(TaskHandlerTable[slot / 2], &EndSparkleTask);
+    EXPECT_EQ(R16(kEndTaskScript + slot), 0x0620);
+    EXPECT_EQ(R8(kEndTaskBank + slot + 1), 0xF0);
+    EXPECT_EQ(R16(kEndTaskCounter + slot), 600);
+    EXPECT_EQ(Column(slot), 121u);
+    EXPECT_EQ(Row(slot), 176u);
 }
 
 TEST_F(EndTaskKindsTest, TheShipPairStartsADrifterAndASecondShipAtColumn248Row80) {
