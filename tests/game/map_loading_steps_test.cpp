@@ -130,6 +130,12 @@ TEST_F(MapStepsTest, TilePropertiesFoldTheSetAndWrapInTheirBankWithinTheirCapaci
     MapLoadTileProperties();
     EXPECT_EQ(Read(0x02007600, 0x200), Bytes(tooLong.begin(), tooLong.begin() + 0x200));
     EXPECT_EQ(Read(0x02007800, 16), Bytes(16, 0xAA));
+
+    // An odd offset is taken as it is: 0x4205 wraps to 0xF5:0001.
+    PlantRom(0x085F589A + 144, {0x05, 0x42});
+    PlantRom(0x08750001, LzssEncode(table));
+    MapLoadTileProperties();
+    EXPECT_EQ(Read(0x02007600, 0x180), table);
 }
 
 TEST_F(MapStepsTest, FormationTablesSetTheirPriorityBitsAndKeepTheOldOnesAsFlags) {
