@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,26 @@ TEST_F(FieldHdmaTest, DataBlocks) {
     EXPECT_EQ(Bytes(0x02008948, 4), (std::vector<uint8_t>{0xF8, 0xF8, 0xFC, 0xFC}));
     EXPECT_EQ(Bytes(0x0200894C, 4), (std::vector<uint8_t>{0xE7, 0xE7, 0xE7, 0xE7}));
     EXPECT_EQ(Bytes(0x02008ADA, 4), (std::vector<uint8_t>{0xE3, 0xE3, 0x20, 0x01}));  // wave's end, then colour block 0
+    // The whole wave, each byte twice.
+    const std::string wave =
+        "E7E7E7E6E6E6E6E6E5E5E5E5E5E4E4E4"
+        "E4E4E3E3E3E3E3E2E2E2E2E2E1E1E1E1"
+        "E1E0E0E0E0E0E1E1E1E1E1E2E2E2E2E2"
+        "E3E3E3E3E3E4E4E4E4E4E5E5E5E5E5E6"
+        "E6E6E6E6E7E7E7E7E7E7E6E6E6E6E5E5"
+        "E5E5E4E4E4E4E3E3E3E3E2E2E2E2E1E1"
+        "E1E1E0E0E0E0E1E1E1E1E2E2E2E2E3E3"
+        "E3E3E4E4E4E4E5E5E5E5E6E6E6E6E7E7"
+        "E7E6E6E6E5E5E5E4E4E4E3E3E3E2E2E2"
+        "E1E1E1E0E0E0E1E1E1E2E2E2E3E3E3E4"
+        "E4E4E5E5E5E6E6E6E6E5E5E4E4E3E3E2"
+        "E2E1E1E0E0E1E1E2E2E3E3E4E4E5E5E6"
+        "E4E3E2E1E0E1E2E3";
+    for (uint32_t i = 0; i < 200; ++i) {
+        const uint8_t v = static_cast<uint8_t>(std::stoul(wave.substr(2 * i, 2), nullptr, 16));
+        ASSERT_EQ(EmuMapRead8(0x0200894C + 2 * i), v) << i;
+        ASSERT_EQ(EmuMapRead8(0x0200894C + 2 * i + 1), v) << i;
+    }
     // Scroll units (horizontal word, vertical word).
     auto unit = [](uint32_t a) { return std::vector<uint32_t>{EmuMapRead16(a), EmuMapRead16(a + 2)}; };
     EXPECT_EQ(unit(0x0200833C), (std::vector<uint32_t>{0, 0xF8}));

@@ -2,6 +2,7 @@
 // 146-155 holds, read through the real slot table from a temporary data folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,6 +169,36 @@ TEST_F(MapFilesTest, LayerThreeBackgroundsAndScreenPictures) {
             }
         }
         EXPECT_FALSE(Loaded(155)) << c.map;
+    }
+
+    // Every map of each group loads its group's pictures.
+    struct Group {
+        std::vector<uint32_t> maps;
+        const char* patterns[3];  // slots 152-154, each formatted with the map number
+    } const groups[] = {
+        {{71, 95, 96, 97, 99, 108, 176, 178, 357}, {"field/screen/mapscreen%03u_1.bmp.gz", nullptr, nullptr}},
+        {{98, 261, 372, 381}, {"field/screen/mapscreen%03u_1.bmp.gz", "field/screen/mapscreen%03u_2.bmp.gz", nullptr}},
+        {{287, 293, 294, 295, 303, 334, 338, 339},
+         {"field/screen/mapscreen%03u_1.bmp.gz", "field/screen/mapscreen%03u_2.bmp.gz",
+          "field/screen/mapscreen%03u_ex.bmp.gz"}},
+        {{393, 394}, {"field/screen/mapscreen%03u_1_0.bmp.gz", nullptr, "field/screen/mapscreen%03u_1_1.bmp.gz"}},
+    };
+    for (const Group& g : groups) {
+        for (uint32_t map : g.maps) {
+            std::string names[3];
+            for (int k = 0; k < 3; ++k) {
+                if (!g.patterns[k]) continue;
+                char name[64];
+                std::snprintf(name, sizeof name, g.patterns[k], map);
+                names[k] = name;
+                PutPicture(name);
+            }
+            Enter(map);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(Loaded(152 + k), !names[k].empty()) << map << " slot " << 152 + k;
+                if (!names[k].empty()) { EXPECT_EQ(FileOf(152 + k), names[k]) << map; }
+            }
+        }
     }
 }
 

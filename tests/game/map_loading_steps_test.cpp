@@ -130,6 +130,12 @@ TEST_F(MapStepsTest, TilePropertiesFoldTheSetAndWrapInTheirBankWithinTheirCapaci
     MapLoadTileProperties();
     EXPECT_EQ(Read(0x02007600, 0x200), Bytes(tooLong.begin(), tooLong.begin() + 0x200));
     EXPECT_EQ(Read(0x02007800, 16), Bytes(16, 0xAA));
+
+    // An odd offset is taken as it is: 0x4205 wraps to 0xF5:0001.
+    PlantRom(0x085F589A + 144, {0x05, 0x42});
+    PlantRom(0x08750001, LzssEncode(table));
+    MapLoadTileProperties();
+    EXPECT_EQ(Read(0x02007600, 0x180), table);
 }
 
 TEST_F(MapStepsTest, FormationTablesSetTheirPriorityBitsAndKeepTheOldOnesAsFlags) {
@@ -297,16 +303,17 @@ protected:
 TEST_F(MapAnimationTest, TileAnimationRecordsAndFirstFramesForSetsThatShareAndRunPastTheRecords) {
     for (uint32_t a = 0x08540000; a < 0x08550000; ++a) RomImageSandbox::At(a) = P(a);
     const Bytes block = AnimationBlock();
-    const uint32_t firstRecord[] = {0, 560, 900, 1440};
-    const uint32_t sets[] = {0, 7, 13, 20};
-    for (int c = 0; c < 4; ++c) {
+    // Every set 0-23 by its first record's byte offset.
+    const uint32_t firstRecord[] = {0,   80,  160, 240,  320,  400,  480, 560,  580, 660,  740, 820,
+                                    820, 900, 1060, 1170, 1250, 820, 1360, 820, 1440, 0, 0, 0};
+    for (uint32_t set = 0; set < 24; ++set) {
         std::memset(EmuMemory::Vram() + 0x5000, 0, 0x800);
-        W8(kRecord + 0x1B, 0xE0 | sets[c]);  // the layer-3 bits do not matter here
+        W8(kRecord + 0x1B, 0xE0 | set);  // the layer-3 bits do not matter here
         MapLoadTileAnimation();
-        const uint32_t r = firstRecord[c];
+        const uint32_t r = firstRecord[set];
         for (uint32_t k = 0; k < 8; ++k) {
             const uint32_t at = 0x02001069 + 13 * k, from = r + 10 * k;
-            SCOPED_TRACE(testing::Message() << "set " << sets[c] << " record " << k);
+            SCOPED_TRACE(testing::Message() << "set " << set << " record " << k);
             EXPECT_EQ(R16(at), 0);
             EXPECT_EQ(R16(at + 2), Le16(block, from));
             EXPECT_EQ(R8(at + 4), 0xD4);
@@ -317,7 +324,7 @@ TEST_F(MapAnimationTest, TileAnimationRecordsAndFirstFramesForSetsThatShareAndRu
             const uint8_t* tile = EmuMemory::Vram() + 0x5000 + 128 * j;
             Bytes expected;
             for (uint32_t i = 0; i < 128; ++i) expected.push_back(P(0x08540000 + ((frame + i) & 0xFFFF)));
-            ASSERT_EQ(Bytes(tile, tile + 128), expected) << "set " << sets[c] << " tile " << j;
+            ASSERT_EQ(Bytes(tile, tile + 128), expected) << "set " << set << " tile " << j;
         }
     }
 
