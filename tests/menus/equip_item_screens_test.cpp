@@ -120,11 +120,17 @@ TEST_F(EquipItemScreensTest, EquipmentReportsTapsByIndexAndModeOneMakesTheOptimu
     EXPECT_FALSE(Visible(screen, "IMG_Btn_006_Ac_Ins0002"));
     ASSERT_NE(screen->CharaInfoPanel(), nullptr);
     EXPECT_EQ(screen->CharaInfoPanel()->listener, screen);
+    // The panels' places in the drawing order, from the screen's own priority.
+    ASSERT_NE(screen->ParameterPanel(), nullptr);
+    ASSERT_NE(screen->EquipList(), nullptr);
+    EXPECT_EQ(screen->ParameterPanel()->priority, screen->priority + 2);
+    EXPECT_EQ(screen->EquipList()->priority, screen->priority + 1);
+    EXPECT_EQ(screen->CharaInfoPanel()->priority, screen->priority - 2);
     EquipRecorder menu;
     screen->listener = &menu;
 
     screen->SetMode(1);
-    EXPECT_EQ(screen->TapSound(screen->TapId(2), 1), 358);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(screen->TapSound(screen->TapId(2), k), k == 3 ? 356 : 358) << k;
     EXPECT_TRUE(Visible(screen, "IMG_Btn_024_Off_Ins0000"));
     EXPECT_EQ(screen->CharaInfoPanel()->restricted, 1);
     screen->OnTapDown(screen->TapId(2));
@@ -136,7 +142,7 @@ TEST_F(EquipItemScreensTest, EquipmentReportsTapsByIndexAndModeOneMakesTheOptimu
     screen->OnTapDecide(screen->TapId(3));
     EXPECT_EQ(screen->CharaInfoPanel()->flashRunning, 1) << "remove all starts the release flash";
     screen->SetMode(0);
-    EXPECT_EQ(screen->TapSound(screen->TapId(2), 1), 356);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(screen->TapSound(screen->TapId(2), k), k == 2 ? 358 : 356) << k;
     EXPECT_FALSE(Visible(screen, "IMG_Btn_024_Off_Ins0000"));
     screen->OnTapDecide(screen->TapId(2));
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "machine/memory_map.h"
@@ -161,6 +162,19 @@ struct SpriteCase {
     Sprite sprite;
     uint32_t word0, attr2;
 };
+
+TEST(MenuArenaTest, BlocksHoldTheirWholeRequestWithoutOverlapping) {
+    const uint32_t sizes[] = {1, 17, 16, 33, 15};
+    uint8_t* blocks[std::size(sizes)] = {};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        blocks[i] = static_cast<uint8_t*>(MenuArenaTake(sizes[i]));
+        ASSERT_NE(blocks[i], nullptr) << sizes[i];
+    }
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        for (size_t j = 0; j < std::size(sizes); ++j)
+            if (i != j) EXPECT_TRUE(blocks[i] + sizes[i] <= blocks[j] || blocks[j] + sizes[j] <= blocks[i]) << i << " " << j;
+    for (uint8_t* b : blocks) MenuArenaGive(b);
+}
 
 TEST(OamBufferTest, PlacesSpritesByObjectPositionFlagsTileBaseAndPalette) {
     // Object at (100, 50), tile base 5, palette offset 3, affine offset 2.
