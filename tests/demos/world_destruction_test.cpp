@@ -75,6 +75,11 @@ TEST_F(WorldDestructionTest, TheStatesKeepTheirFrameBudgetAndTheFadesBackStillRu
     EXPECT_EQ(R16(kDemoTaskTag + 64), kDemoDriftingSpriteTag) << "slot 32, the first of group 2";
     EXPECT_EQ(R16(kDemoTaskTag + 66), kDemoDriftingSpriteTag) << "slot 33";
     EXPECT_EQ(LiveWithTag(kDemoPaletteFadeTag), 3) << "period 8 outlasts the last 195 frames";
+    std::vector<std::vector<uint32_t>> fadesBack;  // {period, row, target}
+    for (uint32_t x = 0; x < 0x100; x += 2)
+        if (R16(kDemoTaskTag + x) == kDemoPaletteFadeTag)
+            fadesBack.push_back({R8(kDemoTaskFade + x + 1), R16(kDemoTaskPosX + x), R16(kDemoTaskPosY + x)});
+    EXPECT_EQ(fadesBack, (std::vector<std::vector<uint32_t>>{{8, 0x3000, 0x0837}, {8, 0x3180, 0x0837}, {8, 0x31A0, 0x0837}}));
     EXPECT_EQ(LiveWithTag(kDemoTrailActorTag), 10);
 }
 
