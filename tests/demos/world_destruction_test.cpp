@@ -11,6 +11,7 @@
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
 #include "machine/dma.h"
+#include "machine/wram.h"
 #include "native/random_table.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
@@ -81,6 +82,22 @@ TEST_F(WorldDestructionTest, TheStatesKeepTheirFrameBudgetAndTheFadesBackStillRu
             fadesBack.push_back({R8(kDemoTaskFade + x + 1), R16(kDemoTaskPosX + x), R16(kDemoTaskPosY + x)});
     EXPECT_EQ(fadesBack, (std::vector<std::vector<uint32_t>>{{8, 0x3000, 0x0837}, {8, 0x3180, 0x0837}, {8, 0x31A0, 0x0837}}));
     EXPECT_EQ(LiveWithTag(kDemoTrailActorTag), 10);
+    // The two drifters keep the velocities they started with: {Y, X}.
+    EXPECT_EQ(R16(kDemoTaskVelY + 64), 0xFFFC);
+    EXPECT_EQ(R16(kDemoTaskVelX + 64), 0x0004);
+    EXPECT_EQ(R16(kDemoTaskVelY + 66), 0x0004);
+    EXPECT_EQ(R16(kDemoTaskVelX + 66), 0xFFFE);
+}
+
+TEST_F(WorldDestructionTest, TheVideoSetUpSetsItsScreenRegisters) {
+    for (EmuByte r : {ppu::kObsel, ppu::kCgwsel, ppu::kCgadsub, ppu::kTm, ppu::kTs, ppu::kColdata}) r.Set(0);
+    DemoSetupWorldDestructionVideo();
+    EXPECT_EQ(ppu::kObsel.Get(), 3);
+    EXPECT_EQ(ppu::kCgwsel.Get(), 0x82);
+    EXPECT_EQ(ppu::kCgadsub.Get(), 0x50);
+    EXPECT_EQ(ppu::kTm.Get(), 0x17);
+    EXPECT_EQ(ppu::kTs.Get(), 0x01);
+    EXPECT_EQ(ppu::kColdata.Get(), 0xE0);
 }
 
 TEST_F(WorldDestructionTest, TheRandomSumAddsTheIncomingCarry) {
