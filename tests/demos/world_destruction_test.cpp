@@ -3,6 +3,7 @@
 #include "game/demos/world_destruction.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bridges/screen_setup.h"
@@ -186,12 +187,13 @@ TEST_F(WorldDestructionTest, TheTrailLaysTenActorsSixteenFramesApartThenRecolour
     EXPECT_EQ(actorsAt, (std::vector<int>{1, 17, 33, 49, 65, 81, 97, 113, 129, 145}));
     EXPECT_EQ(run, 145) << "the trail ends with its tenth actor";
     for (uint32_t i = 0; i < 32; i += 2) EXPECT_EQ(R16(0x02003180 + i), 0x0400 + i);
-    // The last actor at the tenth place.
-    uint32_t last = 0;
+    // The actors, in slot order, at the ten places.
+    std::vector<std::pair<uint32_t, uint32_t>> places;
     for (uint32_t x = 0; x < 0x100; x += 2)
-        if (R16(kDemoTaskTag + x) == kDemoTrailActorTag) last = x;
-    EXPECT_EQ(R8(kDemoTaskPosX + last + 1), 0x94);
-    EXPECT_EQ(R8(kDemoTaskPosY + last + 1), 0xA5);
+        if (R16(kDemoTaskTag + x) == kDemoTrailActorTag) places.emplace_back(R8(kDemoTaskPosX + x + 1), R8(kDemoTaskPosY + x + 1));
+    EXPECT_EQ(places, (std::vector<std::pair<uint32_t, uint32_t>>{{0x70, 0x9D}, {0x74, 0xA0}, {0x78, 0x9E}, {0x7C, 0x9D},
+                                                                  {0x80, 0x9C}, {0x84, 0x9F}, {0x88, 0xA0}, {0x8C, 0x9F},
+                                                                  {0x90, 0xA4}, {0x94, 0xA5}}));
 }
 
 TEST_F(WorldDestructionTest, ADriftingSpriteMovesThreeHundredTimes) {
