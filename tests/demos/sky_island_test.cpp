@@ -1,5 +1,5 @@
-// The sky-island cinematic: its frame budget, the view that reaches the port a frame late,
-// the zoom and drift, the glow, the continent's map and its tiles.
+// The sky-island cinematic: its start palette, its frame budget, the view that reaches the
+// port a frame late, the zoom and drift, the glow, the continent's map and its tiles.
 #include "game/demos/sky_island.h"
 
 #include <cstring>
@@ -25,10 +25,14 @@ struct Frame {
     int16_t sentA;     // the port's matrix A in this frame
     uint16_t matrixA;  // the view's matrix A after this frame's tasks
     uint16_t scrollV;  // layer 1 vertical
+    int16_t sentCentreX, sentCentreY;
 };
 std::vector<Frame> g_frames;
+uint32_t g_row0AtSetUp, g_row8AtSetUp;  // the first colour of rows 0 and 8 at the set-up's frame
 void RecordFrame() {
-    g_frames.push_back({kDemoSceneState.Get(), EmuPpuRegisters.pa, kDemoViewMatrixA.Get(), R16(0x02000027)});
+    if (g_frames.empty()) g_row0AtSetUp = R16(kDemoPaletteBuffer), g_row8AtSetUp = R16(kDemoPaletteBuffer + 0x100);
+    g_frames.push_back({kDemoSceneState.Get(), EmuPpuRegisters.pa, kDemoViewMatrixA.Get(), R16(0x02000027),
+                        EmuPpuRegisters.centreX, EmuPpuRegisters.centreY});
 }
 
 class SkyIslandTest : public DemoTest {
@@ -46,8 +50,12 @@ TEST_F(SkyIslandTest, TheStatesKeepTheirFrameBudgetAndTheViewReachesThePortAFram
     EmuSetX(0x2222);
     EmuSetY(0x3333);
     SetDataBank(0x12);
+    W16(scenerom::RomAt(0xE5, 0x0837), 0x1234);  // the start palette's first colour
+    for (uint32_t i = 0; i < 512; ++i) W8(kDemoPaletteBuffer + i, 0xEE);
     DemoRunSkyIsland();
     ASSERT_EQ(g_frames.size(), 694u);
+    EXPECT_EQ(g_row0AtSetUp, 0x1234u) << "the start palette in row 0";
+    EXPECT_EQ(g_row8AtSetUp, 0x1234u) << "and in row 8";
     // The state that ran in frame f is the one the frame before left.
     auto ran = [](size_t frame) { return frame == 1 ? 0u : g_frames[frame - 2].state; };
     struct Span {
@@ -58,6 +66,10 @@ TEST_F(SkyIslandTest, TheStatesKeepTheirFrameBudgetAndTheViewReachesThePortAFram
                           Span{679, 679, 5}, Span{680, 694, 0xFF}})
         for (size_t f = s.first; f <= s.last; ++f) ASSERT_EQ(ran(f), s.state) << "frame " << f;
     for (size_t f = 2; f <= 678; ++f) ASSERT_EQ(g_frames[f - 1].sentA, g_frames[f - 2].matrixA) << "frame " << f;
+    for (size_t f = 2; f <= 694; ++f) {
+        ASSERT_EQ(g_frames[f - 1].sentCentreX, 0x40) << "frame " << f;
+        ASSERT_EQ(g_frames[f - 1].sentCentreY, 0x20) << "frame " << f;
+    }
     for (size_t f = 679; f <= 694; ++f) ASSERT_EQ(g_frames[f - 1].sentA, g_frames[676].matrixA) << "frame " << f;
     EXPECT_EQ(g_frames[0].matrixA, 2) << "the drift zooms in the set-up's frame";
     EXPECT_EQ(g_frames[676].matrixA - g_frames[675].matrixA, 2) << "the tasks of frame 677 see state 4";

@@ -3,6 +3,7 @@
 #include "game/demos/world_destruction.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bridges/screen_setup.h"
@@ -11,6 +12,7 @@
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
 #include "machine/dma.h"
+#include "machine/wram.h"
 #include "native/random_table.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
@@ -75,7 +77,28 @@ TEST_F(WorldDestructionTest, TheStatesKeepTheirFrameBudgetAndTheFadesBackStillRu
     EXPECT_EQ(R16(kDemoTaskTag + 64), kDemoDriftingSpriteTag) << "slot 32, the first of group 2";
     EXPECT_EQ(R16(kDemoTaskTag + 66), kDemoDriftingSpriteTag) << "slot 33";
     EXPECT_EQ(LiveWithTag(kDemoPaletteFadeTag), 3) << "period 8 outlasts the last 195 frames";
+    std::vector<std::vector<uint32_t>> fadesBack;  // {period, row, target}
+    for (uint32_t x = 0; x < 0x100; x += 2)
+        if (R16(kDemoTaskTag + x) == kDemoPaletteFadeTag)
+            fadesBack.push_back({R8(kDemoTaskFade + x + 1), R16(kDemoTaskPosX + x), R16(kDemoTaskPosY + x)});
+    EXPECT_EQ(fadesBack, (std::vector<std::vector<uint32_t>>{{8, 0x3000, 0x0837}, {8, 0x3180, 0x0837}, {8, 0x31A0, 0x0837}}));
     EXPECT_EQ(LiveWithTag(kDemoTrailActorTag), 10);
+    // The two drifters keep the velocities they started with: {Y, X}.
+    EXPECT_EQ(R16(kDemoTaskVelY + 64), 0xFFFC);
+    EXPECT_EQ(R16(kDemoTaskVelX + 64), 0x0004);
+    EXPECT_EQ(R16(kDemoTaskVelY + 66), 0x0004);
+    EXPECT_EQ(R16(kDemoTaskVelX + 66), 0xFFFE);
+}
+
+TEST_F(WorldDestructionTest, TheVideoSetUpSetsItsScreenRegisters) {
+    for (EmuByte r : {ppu::kObsel, ppu::kCgwsel, ppu::kCgadsub, ppu::kTm, ppu::kTs, ppu::kColdata}) r.Set(0);
+    DemoSetupWorldDestructionVideo();
+    EXPECT_EQ(ppu::kObsel.Get(), 3);
+    EXPECT_EQ(ppu::kCgwsel.Get(), 0x82);
+    EXPECT_EQ(ppu::kCgadsub.Get(), 0x50);
+    EXPECT_EQ(ppu::kTm.Get(), 0x17);
+    EXPECT_EQ(ppu::kTs.Get(), 0x01);
+    EXPECT_EQ(ppu::kColdata.Get(), 0xE0);
 }
 
 TEST_F(WorldDestructionTest, TheRandomSumAddsTheIncomingCarry) {
@@ -164,12 +187,13 @@ TEST_F(WorldDestructionTest, TheTrailLaysTenActorsSixteenFramesApartThenRecolour
     EXPECT_EQ(actorsAt, (std::vector<int>{1, 17, 33, 49, 65, 81, 97, 113, 129, 145}));
     EXPECT_EQ(run, 145) << "the trail ends with its tenth actor";
     for (uint32_t i = 0; i < 32; i += 2) EXPECT_EQ(R16(0x02003180 + i), 0x0400 + i);
-    // The last actor at the tenth place.
-    uint32_t last = 0;
+    // The actors, in slot order, at the ten places.
+    std::vector<std::pair<uint32_t, uint32_t>> places;
     for (uint32_t x = 0; x < 0x100; x += 2)
-        if (R16(kDemoTaskTag + x) == kDemoTrailActorTag) last = x;
-    EXPECT_EQ(R8(kDemoTaskPosX + last + 1), 0x94);
-    EXPECT_EQ(R8(kDemoTaskPosY + last + 1), 0xA5);
+        if (R16(kDemoTaskTag + x) == kDemoTrailActorTag) places.emplace_back(R8(kDemoTaskPosX + x + 1), R8(kDemoTaskPosY + x + 1));
+    EXPECT_EQ(places, (std::vector<std::pair<uint32_t, uint32_t>>{{0x70, 0x9D}, {0x74, 0xA0}, {0x78, 0x9E}, {0x7C, 0x9D},
+                                                                  {0x80, 0x9C}, {0x84, 0x9F}, {0x88, 0xA0}, {0x8C, 0x9F},
+                                                                  {0x90, 0xA4}, {0x94, 0xA5}}));
 }
 
 TEST_F(WorldDestructionTest, ADriftingSpriteMovesThreeHundredTimes) {
