@@ -164,7 +164,9 @@ TEST_F(EmergingFigureTest, FirstFrameStartsHiddenBehindTheHorizonWithAPieceBesid
     SetW(kSlot0, 14);
     SetB(0x02001F6D, 0x40);
     WmFrameTrace trace;
+    const uint32_t stack = EmuStackPointer;
     const WmTraceFrame t = trace.Step();
+    EXPECT_EQ(EmuStackPointer, stack) << "the status and data bank pushed at the start are pulled";
     EXPECT_EQ(W(kSlot0), 15);
     EXPECT_EQ(B(kParams + 0xA), 2);
     EXPECT_EQ(B(kParams + 0xB), 4);

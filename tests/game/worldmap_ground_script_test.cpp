@@ -424,6 +424,18 @@ TEST_F(CastleTest, TheCastleSinksOverThreeHundredTwentyFramesWithItsDust) {
             EXPECT_EQ(B(0x0200B5D8 + 2), 0x6D);
             EXPECT_EQ(B(0x0200B5D8 + 4), 0x87);
             EXPECT_EQ(B(0x0200B5D8 + 8), 0x33 + 3);
+            // Each dust record as the table starts it: x, y and phase staged, the speed
+            // kept and added once.
+            const uint8_t dust[6][4] = {{0x6D, 0x87, 0, 0x40}, {0x74, 0x89, 3, 0x30}, {0x7C, 0x8B, 2, 0x42},
+                                        {0x82, 0x8B, 0, 0x38}, {0x89, 0x8B, 1, 0x48}, {0x90, 0x87, 0, 0x34}};
+            for (uint32_t i = 0; i < 6; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(B(0x0200B5D8 + 8 * i + 2), dust[i][0]);
+                EXPECT_EQ(B(0x0200B5D8 + 8 * i + 4), dust[i][1]);
+                EXPECT_EQ(B(0x0200B5D8 + 8 * i), 0x33 + dust[i][2]);
+                EXPECT_EQ(B(0x0200B660 + 6 * i + 3), dust[i][3]);
+                EXPECT_EQ(B(0x0200B660 + 6 * i + 4), dust[i][3]);
+            }
         }
         if (frames <= 8) phaseChanges.push_back(B(0x0200B660 + 2));
         ASSERT_LE(frames, 400);
@@ -445,6 +457,15 @@ TEST_F(CastleTest, TheCastleSinksOverThreeHundredTwentyFramesWithItsDust) {
         ASSERT_EQ(B(0x02006B31 + 4 * k), (k >= 52 && k <= 74) ? 0xE0 : 0x40) << k;
     WmRunGroundScript();
     EXPECT_EQ(W(kOffset), 3) << "the next run fetched the wait";
+}
+
+TEST_F(CastleTest, TheNavigationMapShowsSmallWhileTheCastleSinks) {
+    navscreens::Screens screens;
+    Start("FD\nE0 01");
+    WmRunGroundScript();
+    EXPECT_NE(screens.Map(), nullptr);
+    EXPECT_EQ(UiNaviMapGetSize(), 1);
+    EXPECT_EQ(UiNaviMapIsActive(), 1);
 }
 
 TEST_F(CastleTest, TheCastleRisesOverThreeHundredThirteenFrames) {
