@@ -533,6 +533,7 @@ TEST_F(QuickSaveTest, WorldMapSaveSkipsTheFieldPreparation) {
 
 TEST_F(QuickSaveTest, MenuQuickSaveSumsTheZeroPageRowAndClearsTheSoundCommand) {
     FillRows();
+    Fill(0x0203A000, 9216, 0xA5);  // an older block in the work area: its tail must not stay
     const Bytes soundCommand = Read(0x02001300, 16);
     EXPECT_EQ(AppPackGlobalData(), 0);
     EXPECT_EQ(SaveQuickSaved, 1);
