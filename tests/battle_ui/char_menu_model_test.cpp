@@ -350,6 +350,8 @@ TEST_F(CharMenuModel, PositionsFollowTheLayout) {
     Options().SetCommandLayout(2);
     EXPECT_EQ(M(0).PositionOf(0), 3);
     EXPECT_EQ(M(0).PositionOf(7), 4);
+    EXPECT_TRUE(BCmdMemberFocus(0, 0, 0, -1, -1));
+    EXPECT_EQ(Mm(0).currentEntry, 4) << "the member button's focus makes its place current";
     Options().SetCommandLayout(1);
     EXPECT_EQ(M(0).PositionOf(7), 7);
     Tree().newLayout = 0;
