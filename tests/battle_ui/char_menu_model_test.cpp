@@ -344,12 +344,27 @@ TEST_F(CharMenuModel, CursorScrollsAndRemembersInTheCommandList) {
     EXPECT_EQ(Mm(0).rememberedEntry, 4) << "target lists leave the remembered command";
 }
 
+TEST_F(CharMenuModel, TheListScrollsOverTheRowsPastTheFirstTwo) {
+    auto& m = Mm(0);
+    m.rowPitch = 40;
+    struct Case {
+        int rows, extent, scrolls;
+    } const cases[] = {{1, 0, 0}, {2, 0, 0}, {3, 40, 1}, {5, 120, 1}};
+    for (const Case& c : cases) {
+        m.SetListSize(c.rows - m.extraRows);
+        EXPECT_EQ(m.list.extentY, c.extent) << c.rows << " rows";
+        EXPECT_EQ(m.list.scrollEnabled, c.scrolls) << c.rows << " rows";
+    }
+}
+
 TEST_F(CharMenuModel, PositionsFollowTheLayout) {
     EXPECT_EQ(M(0).PositionOf(5), 5) << "classic: the entry itself";
     Tree().newLayout = 1;
     Options().SetCommandLayout(2);
     EXPECT_EQ(M(0).PositionOf(0), 3);
     EXPECT_EQ(M(0).PositionOf(7), 4);
+    EXPECT_TRUE(BCmdMemberFocus(0, 0, 0, -1, -1));
+    EXPECT_EQ(Mm(0).currentEntry, 4) << "the member button's focus makes its place current";
     Options().SetCommandLayout(1);
     EXPECT_EQ(M(0).PositionOf(7), 7);
     Tree().newLayout = 0;

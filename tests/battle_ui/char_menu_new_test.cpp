@@ -64,6 +64,13 @@ TEST_F(CharMenuNew, TemplatesFillTheGridAndSettingTwoMirrorsIt) {
     EXPECT_EQ(Menu(0).buttons[1]->model->label, 5923);
     EXPECT_EQ(Enabled(0), (std::vector<bool>{true, false, true, true, false, false, true, true}))
         << "templates disabled; the slot's own and fixed entries and the member button enabled";
+    // The pad walks the grid in order: four to a row, one to a column.
+    auto* t = dynamic_cast<cTapGroupNewCharaMenuListTable*>(Menu(0).Table());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->order.size(), 8u);
+    EXPECT_EQ(t->verticalStep, 4);
+    EXPECT_EQ(t->horizontalStep, 1);
+    EXPECT_EQ(t->wrapKind, 1);
     Tree().model->charMenus[0]->SetMode(0);
 }
 

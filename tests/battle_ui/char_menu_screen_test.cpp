@@ -190,6 +190,13 @@ TEST_F(CharMenuScreen, TouchAreasHitInclusiveAndRotate) {
     EXPECT_TRUE(areas.HitTest(left, top)) << "an unnamed area keeps the rectangle before it";
     EXPECT_TRUE(areas.Remove(&a));
     EXPECT_FALSE(areas.Remove(&a));
+
+    // Each menu knows the four party taps as the areas of the other menus.
+    for (int k = 0; k < 4; ++k) {
+        const BCmdTouchArea& party = M(1).model->touchAreas[static_cast<size_t>(3 + k)];
+        EXPECT_EQ(party.screen, root) << k;
+        EXPECT_STREQ(party.name, ("TAP_Ins000" + std::to_string(k)).c_str()) << k;
+    }
 }
 
 TEST_F(CharMenuScreen, AFlickScrollsTheListOnlyFromInsideItsTouchAreas) {

@@ -111,6 +111,20 @@ TEST_F(CharaMenuTable, DownOnTheOnlySelectableEntryStillMoves) {
     EXPECT_EQ(Tree().padConsumed, 1);
 }
 
+TEST_F(CharaMenuTable, TheNewLayoutsTableMovesAndTakesThePad) {
+    cTapGroupNewCharaMenuListTable t(4);
+    FillNew(t, 1);
+    t.callback = RecordEvent;
+    t.SetCursor(0);
+    t.ready = 1;
+    t.countdown = 0;
+    Pad(kButtonRight);
+    t.Update();
+    EXPECT_EQ(t.cursor, 1);
+    EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{1, 0}, {0, 1}})) << "unfocus the old entry, focus the new";
+    EXPECT_EQ(Tree().padConsumed, 1);
+}
+
 TEST_F(CharaMenuTable, PadTakenOnceAFrame) {
     cTapGroupCharaMenuListTable t(1);
     OneSelectable(t);

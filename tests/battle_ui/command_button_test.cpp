@@ -64,6 +64,12 @@ TEST(CommandButtonLabel, TextIsReadWholeAndCutOnCharacters) {
 
     longText = "Fight";
     EXPECT_EQ(BCmdMessageText(1, ReadCut), "Fight");
+
+    // A four-byte character (leads 0xF0 to 0xF7) is kept whole or dropped whole.
+    longText = "Ab\xF1\x80\x80\x80";
+    EXPECT_EQ(BCmdMessageText(1, ReadCut), longText);
+    longText = "Ab\xF1\x80\x80";
+    EXPECT_EQ(BCmdMessageText(1, ReadCut), "Ab");
 }
 
 class CommandButton : public battletree::TreeTest {

@@ -1,12 +1,15 @@
 // The select-all corner button of target selection: the face a target byte gives it, the
 // switch between one target and all, the refused button that only shows its press, and the
-// return button that ends the selection.
+// return button that ends the selection; a focused target row marks its target, and target
+// rows take their tap style on the next frame.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
@@ -98,6 +101,38 @@ TEST_F(SelectAll, TheReturnButtonEndsTheSelectionAndBringsBackTheRememberedComma
     EXPECT_FALSE(T().IsSelecting());
     EXPECT_EQ(menu->model->listMode, 0) << modeBefore;
     EXPECT_EQ(menu->model->cursorEntry, 2);
+}
+
+TEST_F(SelectAll, FocusingATargetRowMarksItsTarget) {
+    T().SetPendingCommand(0, 0);
+    T().StartForCommand(1, 0x61, 0xFFFF);
+    ASSERT_TRUE(T().IsSelecting());
+    const auto& m = *Tree().model->charMenus[1]->model;
+    for (int entry : {1, 0}) {
+        const int target = m.entries[static_cast<size_t>(entry)].target;
+        ASSERT_GE(target, 4) << entry;
+        EXPECT_TRUE(BCmdNewListFocus(1, 0, entry, -1, -1));
+        EXPECT_EQ(T().mask, 1 << (target + 4)) << "entry " << entry;
+    }
+    T().End();
+    Tree().model->charMenus[1]->SetMode(0);
+}
+
+TEST_F(SelectAll, TargetRowsTakeTheirTapStyleOnTheNextFrame) {
+    T().SetPendingCommand(0, 0);
+    T().StartForCommand(1, 0x61, 0xFFFF);
+    ASSERT_TRUE(T().IsSelecting());
+    BCmdUpdate();
+    int changed = 0;
+    for (const cBattleCommand::cCommandButton* b : Tree().model->charMenus[1]->model->buttons) {
+        const auto& v = *b->view;
+        if (v.tapId < 0) continue;
+        EXPECT_EQ(UiGetTapStyle(v.handle, v.tapId), v.tapStyle);
+        changed += v.tapStyle != 2 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0) << "a target list changes some of the buttons' tap style";
+    T().End();
+    Tree().model->charMenus[1]->SetMode(0);
 }
 
 TEST_F(SelectAll, DecideSwitchesBetweenOneTargetAndAllAndBack) {
