@@ -358,6 +358,32 @@ TEST_F(LeaderMovement, PadHidesOnTheListedCellsOnly) {
         ASSERT_TRUE(Stepped());
         EXPECT_EQ(EmuIsVirtualPadSuppressed(), c.hidden);
     }
+    // Every listed cell, left in its own facing.
+    struct Cell {
+        uint16_t map;
+        uint8_t x, y, facing;
+    };
+    const Cell listed[] = {
+        {0x106, 6, 12, 3},  {0x106, 10, 45, 1}, {0x106, 22, 52, 2}, {0x106, 23, 53, 3}, {0x106, 23, 54, 3},
+        {0x107, 23, 17, 1}, {0x107, 23, 18, 1}, {0x107, 36, 43, 2}, {0x107, 37, 43, 2}, {0x107, 38, 43, 2},
+        {0x11F, 36, 27, 2}, {0x12F, 7, 15, 2},  {0x12F, 12, 20, 0}, {0x14E, 6, 19, 2},  {0x14E, 7, 22, 0},
+        {0x14E, 11, 51, 0}, {0x14E, 16, 41, 2}, {0x14E, 55, 23, 2}, {0x14E, 56, 29, 0}, {0x14E, 39, 44, 0},
+        {0x14E, 34, 52, 0}, {0x7E, 21, 10, 1},  {0x7E, 22, 11, 0},  {0x7E, 23, 11, 0},  {0x7E, 24, 11, 0},
+        {0x7E, 25, 11, 0},  {0x7E, 26, 11, 0},  {0x7E, 27, 11, 0},  {0x7E, 28, 11, 0},  {0x7E, 29, 10, 3},
+    };
+    const uint16_t padOf[4] = {kUp, kRight, kDown, kLeft};
+    for (const Cell& c : listed) {
+        SCOPED_TRACE(testing::Message() << c.map << " " << int(c.x) << "," << int(c.y));
+        Reset();
+        EmuResetPortBridgeState();
+        wram::kFieldMapNumber.Set(c.map);
+        Stand(8, 8, c.facing);
+        wram::kPartyTileX.Set(c.x);
+        wram::kPartyTileY.Set(c.y);
+        Move(padOf[c.facing]);
+        ASSERT_TRUE(Stepped());
+        EXPECT_EQ(EmuIsVirtualPadSuppressed(), 1);
+    }
     EmuResetPortBridgeState();
 }
 
