@@ -408,6 +408,11 @@ TEST_F(TalkPromptRules, EveryRuleGivesItsResultFlagsModeAndBubble) {
         {0xAAA9, {}, {}, 1, 0, 0x58, 0, 9, false},
         // Scripts that start on approach: mode 0 from the rules, then 1 or 2.
         {0x4CF0, {}, {}, 0, 0, 0x30, 0, 2, false},
+        {0x1F3F, {}, {}, 0, 0, 0x30, 0, 2, false},
+        {0x197B, {}, {}, 0, 0, 0x30, 0, 2, false},
+        {0x675E, {}, {}, 0, 0, 0x30, 0, 2, false},
+        {0x6D87, {}, {}, 0, 0, 0x30, 0, 2, false},
+        {0xD6E1, {}, {}, 0, 0, 0x30, 0, 2, false},
         {0x7988, {}, {}, 1, 0, 0x30, 0, 1, false},
         // Anything else: the bubble until pressed.
         {0x1234, {}, {}, 0, 0, 0x10, 1, 9, true},
