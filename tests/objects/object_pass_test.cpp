@@ -12,6 +12,7 @@
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
 #include "native/field_mode.h"
+#include "render/battle_state.h"
 #include "support/field_objects.h"
 #include "wram/maps.h"
 #include "wram/native.h"
@@ -157,6 +158,17 @@ TEST_F(ObjectPass, AVisitFreesItsOwnOldCellButNotAnothersAndMarksItsCell) {
     // The tile's bit 2 puts both halves behind.
     EXPECT_EQ(W::Get(18, obj::kUpperAttribute), 0x20);
     EXPECT_EQ(W::Get(18, obj::kLowerAttribute), 0x20);
+    // While the encounter cue shows (1), the tile's priority is left alone.
+    const int cueBefore = GfxGetEncounterCue();
+    for (int cue : {1, 2}) {
+        W::Set(18, obj::kUpperAttribute, 0x30);
+        W::Set(18, obj::kLowerAttribute, 0x30);
+        GfxSetEncounterCue(cue);
+        Pass();
+        EXPECT_EQ(W::Get(18, obj::kUpperAttribute), cue == 1 ? 0x30 : 0x20) << "cue " << cue;
+        EXPECT_EQ(W::Get(18, obj::kLowerAttribute), cue == 1 ? 0x30 : 0x20) << "cue " << cue;
+    }
+    GfxSetEncounterCue(cueBefore);
 }
 
 TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
