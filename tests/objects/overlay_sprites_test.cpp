@@ -60,8 +60,14 @@ TEST_F(OverlaySprites, TileCases) {
     const Case cases[] = {
         {"stair tile, no movement: three entries of row 0 and four 0xEF", 0x41, 0x01, 1, 0, none,
          {X0, Y0, 0xC7, 0, X0 + 16, Y0 - 16, 0xC5, 0, X0 + 16, Y0, 0xC8, 0, 0xEF, 0xEF, 0xEF, 0xEF}, 1},
+        {"stair tile, direction 5: row 1", 0xC1, 0x01, 1, 5, none,
+         {X0 + 16, Y0, 0xC5, 0, X0, Y0 + 16, 0xC7, 0, X0 + 16, Y0 + 16, 0xC8, 0, 0xEF, 0xEF, 0xEF, 0xEF}, 1},
         {"stair tile, down-right: row 2", 0xC1, 0x01, 1, 6, none,
          {X0, Y0, 0xC7, 0, X0, Y0 + 16, 0xCA, 0, X0 + 16, Y0 + 16, 0xCB, 0, 0xEF, 0xEF, 0xEF, 0xEF}, 1},
+        {"stair tile, direction 7: row 3", 0xC1, 0x01, 1, 7, none,
+         {X0 + 16, Y0, 0xC7, 0, X0 + 16, Y0 + 16, 0xCA, 0, X0, Y0 + 16, 0xC9, 0, 0xEF, 0xEF, 0xEF, 0xEF}, 1},
+        {"stair tile, direction 8: row 4", 0xC1, 0x01, 1, 8, none,
+         {X0 + 16, Y0 + 16, 0xC7, 0, X0, Y0, 0xC3, 0, X0, Y0 + 16, 0xC6, 0, 0xEF, 0xEF, 0xEF, 0xEF}, 1},
         {"triple: no overlay gives tile 0 attribute 0xC0, a bridge at level 1 hides", 0x41, 0x01, 1, 0,
          [] {
              EmuMapWrite8(kOverlayTable + 0x88, 0xFF);
