@@ -85,6 +85,9 @@ TEST_F(Treasure, TheLookupTakesWholeRecordsOfTheMapOnly) {
         obj::TreasureRecord r{};
         EXPECT_EQ(obj::FindTreasureAt(c.map, 5, 6, &r), c.found);
     }
+    // Map 431 is past the index: its words are never read, whatever they hold.
+    T::Index(431, 0, 10);
+    EXPECT_EQ(obj::TreasureSpanOf(431).end, obj::TreasureSpanOf(431).first);
     // A damaged span ends the scan at the last whole record, wherever the end lies.
     RomImageSandbox rom(RomImageSandbox::Fill::Noise);
     T::Index(kMap, 0xFFF0, 0xFFFE);
