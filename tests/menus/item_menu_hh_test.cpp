@@ -1,6 +1,7 @@
 // The handheld-style item menu on the keypad: the list with its smooth scroll and pages,
 // item use, swaps and the sort, and the colosseum wager screen with its backdrop.
 #include "menus/item_menu_hh.h"
+#include "menus/window_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,14 @@ TEST_F(ItemMenuHhTest, OpeningShowsTheListWindowAndTheCommandRowWraps) {
                                                        {0x04000040, 0x00F0}, {0x04000044, 0x2078}, {0x0400000E, 0x0B43},
                                                        {0x0400001E, 0x000C}, {0x04000050, 0x00C4}};
     for (const auto& [address, value] : registers) EXPECT_EQ(Io16(address), value) << std::hex << address;
+    EXPECT_EQ(M().windowLayer->screenBlock, 13);
     EXPECT_EQ(Obj(10).used, 0) << "top row 0: no up arrow";
     EXPECT_EQ(Obj(11).used, 1);
+    M().sprites->objects[22].used = 1;
     Press(kB);
     ASSERT_EQ(M().stateWord, kItemCommands);
     EXPECT_EQ(Io16(0x04000000), 0x1740);
+    for (int e : {6, 7, 10, 11, 14, 15, 22}) EXPECT_EQ(Obj(e).used, 0) << "the command row hides object " << e;
     Press(kLeft);
     EXPECT_EQ(M().CommandCursor(), 2);
     EXPECT_EQ(Obj(5).x, 100);
