@@ -325,6 +325,7 @@ TEST_F(ItemMenuHhTest, TheFighterSkipsEmptyPositionsAndTheChoiceGoesToTheGame) {
     RomImageSandbox::At(record + 3) = 1;
     AppSetInventoryEntry(0, 260, 1);
     Open(1);
+    EXPECT_EQ(Obj(66).slot, 0u) << "position 2 is empty: no figure is set up for it";
     Press(kA);
     ASSERT_EQ(M().stateWord, kItemFighter);
     Frame(0);
