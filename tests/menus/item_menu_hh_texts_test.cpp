@@ -11,6 +11,8 @@
 
 #include "common/pending_call.h"
 #include "item_menu_hh_fixture.h"
+#include "menu_text_font.h"
+#include "store/rom_views.h"
 
 namespace item_menu_hh_texts_test {
 
@@ -94,6 +96,27 @@ TEST_F(ItemMenuHhTest, DetailPagesShowSymbolsUsersAndTheNoValueMark) {
     EXPECT_EQ(ColourAt(page, 253, 6, 30), 1);
     EXPECT_GE(ColourAt(page, 21, 6, 38), 0);
     EXPECT_GE(ColourAt(page, 78, 18, 38), 0);
+}
+
+// Given no canvas of its own, the list screen draws the command labels into the header
+// canvas; the use screen puts the item's menu text under its name, at (160, 64).
+TEST_F(ItemMenuHhTest, TheListScreenDrawsTheHeaderAndTheUseScreenTheMenuText) {
+    menu_text_font::RegisterTestText({{45, {345}}, {46, {346}}, {47, {347}}, {ItemDataRef(240).GetMenuMessageId(), {330}}});
+    const MenuParamNode commands[3] = {{45, nullptr}, {46, nullptr}, {47, nullptr}};
+    const MenuParamNode header[1] = {{1, commands}};
+    const MenuParamNode root(0, header);
+    AppSetInventoryEntry(0, 240, 1);
+    cMenuStringItemHh strings;
+    strings.Init(MenuHandheldTextTiles(), 15, 2);
+    std::memset(cMenuStringItemHh::HeaderCanvas(), 0, 2 * 32 * 32);
+    strings.DrawListScreen(&root, 0, 0, 0, nullptr);
+    const std::vector<Drawn> bar = Header();
+    EXPECT_EQ(ColourAt(bar, 345, 20, 8), 0);
+    EXPECT_EQ(ColourAt(bar, 346, 68, 8), 0);
+    EXPECT_EQ(ColourAt(bar, 347, 116, 8), 0);
+    std::memset(MenuHandheldTextTiles(), 0, kMenuTextBufferSize);
+    strings.DrawUseScreen(nullptr, 0);
+    EXPECT_EQ(ColourAt(Text(), 330, 160, 64), 0);
 }
 
 TEST_F(ItemMenuHhTest, HandheldItemTextsTakeTheirIdRanges) {
