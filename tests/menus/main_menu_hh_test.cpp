@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -207,6 +209,12 @@ TEST_F(MainMenuHhTest, TwoPositionsSwapInFortyFramesWithTheirRows) {
     ASSERT_EQ(M().memberCursor, 3) << "with a first pick the cursor may rest on an empty position";
     Frame(kA);
     ASSERT_EQ(M().stateWord, kMainOrderSwap);
+    // Stand-ins for drawn pixels: the first summary tile of row 19 (position 3) and of
+    // row 14 (position 2, not swapped).
+    uint8_t* const rowOf3 = MenuHandheldTextTiles() + (19 * 32 + 5) * 32;
+    uint8_t* const rowOf2 = MenuHandheldTextTiles() + (14 * 32 + 5) * 32;
+    std::memset(rowOf3, 0x11, 32);
+    std::memset(rowOf2, 0x11, 32);
     std::vector<uint16_t> win0, win1;
     for (int n = 0; n < 40; ++n) {
         Frame(0);
@@ -225,6 +233,8 @@ TEST_F(MainMenuHhTest, TwoPositionsSwapInFortyFramesWithTheirRows) {
     Frame(0);
     EXPECT_EQ(Io16(kDispcnt), 0x1540) << "windows off";
     EXPECT_EQ(M().stateWord, kMainPickOrder);
+    EXPECT_EQ(std::count(rowOf3, rowOf3 + 32, 0), 32) << "the swapped positions' summary rows are cleared";
+    EXPECT_EQ(std::count(rowOf2, rowOf2 + 32, 0x11), 32) << "another position's summary stays";
     EXPECT_EQ(PositionOf(0), 3);
     EXPECT_TRUE(BackRow(0)) << "the row travels with the member";
     EXPECT_EQ(M().memberCursor, 3);
