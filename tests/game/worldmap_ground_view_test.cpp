@@ -102,8 +102,10 @@ TEST_F(GroundViewTest, MusicFollowsTheKeepAndEventFlagsThenTheMapRow) {
         SetB(kCurrentMusic, 0x33);
         SetB(kEventFlags456, c.keep460 ? 0x10 : 0);
         SetB(kEventFlags440, (c.event443 ? 0x08 : 0) | (c.second440 ? 0x01 : 0));
+        SetB(kSoundId + 1, 0x11);
         ASSERT_EQ(Run(0), kStillRunning);
         EXPECT_EQ(B(kSoundId), c.posted);
+        EXPECT_EQ(B(kSoundId + 1), 0xFF) << "full volume";
         EXPECT_EQ(B(kCurrentMusic), c.kept);
     }
 }
