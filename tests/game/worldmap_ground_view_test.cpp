@@ -4,6 +4,7 @@
 // sequences. The travel update and the object walk run for real: the tests plant what
 // they need at the end of a frame and read what a frame left.
 #include <filesystem>
+#include <utility>
 
 #include "../support/navigation_screens.h"
 #include "store/controllers.h"
@@ -107,6 +108,21 @@ TEST_F(GroundViewTest, MusicFollowsTheKeepAndEventFlagsThenTheMapRow) {
         EXPECT_EQ(B(kSoundId), c.posted);
         EXPECT_EQ(B(kSoundId + 1), 0xFF) << "full volume";
         EXPECT_EQ(B(kCurrentMusic), c.kept);
+    }
+}
+
+TEST_F(GroundViewTest, EachLoopFrameSetsColourMathsByTheViewKind) {
+    for (const auto& [kind, colourMaths] : {std::pair<uint8_t, uint8_t>{4, 0xA3}, {5, 0x63}, {3, 0x63}}) {
+        SCOPED_TRACE(int(kind));
+        Enter();
+        int seen = -1;
+        // The opening sets the view kind; the test's is planted as its frame ends.
+        g_onFrame = [&](int frame) {
+            if (frame == 1) SetB(0x02000020, kind);
+            if (frame == 2) seen = B(0x03007131);
+        };
+        ASSERT_EQ(Run(1), kStillRunning);
+        EXPECT_EQ(seen, colourMaths);
     }
 }
 
