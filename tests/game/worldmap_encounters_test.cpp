@@ -188,6 +188,21 @@ TEST_F(WorldEncounterTest, BattleBackgroundsAndSelectorsByWorldAndTerrain) {
         EXPECT_EQ(W(0x02000022), c.rateSelector);
         EXPECT_EQ(W(0x02000020), c.groupSelector);
     }
+    // Every terrain of both worlds.
+    constexpr uint8_t kBackgrounds[2][8] = {{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07},
+                                            {0x00, 0x01, 0x2F, 0x03, 0x05, 0x05, 0x06, 0x07}};
+    constexpr uint16_t kRateSelectors[8] = {3, 2, 1, 2, 3, 0, 3, 3}, kGroupSelectors[8] = {0, 1, 2, 1, 0, 3, 0, 0};
+    for (uint8_t world = 0; world < 2; ++world) {
+        for (uint8_t terrain = 0; terrain < 8; ++terrain) {
+            SCOPED_TRACE(testing::Message() << "world " << int(world) << " terrain " << int(terrain));
+            SetW(0x02001F64, world);
+            SetB(kTerrain, terrain);
+            WmSetBattleBackground();
+            EXPECT_EQ(B(kBackground), kBackgrounds[world][terrain]);
+            EXPECT_EQ(W(0x02000022), kRateSelectors[terrain]);
+            EXPECT_EQ(W(0x02000020), kGroupSelectors[terrain]);
+        }
+    }
 }
 
 }  // namespace

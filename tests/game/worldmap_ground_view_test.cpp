@@ -4,6 +4,7 @@
 // sequences. The travel update and the object walk run for real: the tests plant what
 // they need at the end of a frame and read what a frame left.
 #include <filesystem>
+#include <utility>
 
 #include "../support/navigation_screens.h"
 #include "store/controllers.h"
@@ -102,9 +103,26 @@ TEST_F(GroundViewTest, MusicFollowsTheKeepAndEventFlagsThenTheMapRow) {
         SetB(kCurrentMusic, 0x33);
         SetB(kEventFlags456, c.keep460 ? 0x10 : 0);
         SetB(kEventFlags440, (c.event443 ? 0x08 : 0) | (c.second440 ? 0x01 : 0));
+        SetB(kSoundId + 1, 0x11);
         ASSERT_EQ(Run(0), kStillRunning);
         EXPECT_EQ(B(kSoundId), c.posted);
+        EXPECT_EQ(B(kSoundId + 1), 0xFF) << "full volume";
         EXPECT_EQ(B(kCurrentMusic), c.kept);
+    }
+}
+
+TEST_F(GroundViewTest, EachLoopFrameSetsColourMathsByTheViewKind) {
+    for (const auto& [kind, colourMaths] : {std::pair<uint8_t, uint8_t>{4, 0xA3}, {5, 0x63}, {3, 0x63}}) {
+        SCOPED_TRACE(int(kind));
+        Enter();
+        int seen = -1;
+        // The opening sets the view kind; the test's is planted as its frame ends.
+        g_onFrame = [&](int frame) {
+            if (frame == 1) SetB(0x02000020, kind);
+            if (frame == 2) seen = B(0x03007131);
+        };
+        ASSERT_EQ(Run(1), kStillRunning);
+        EXPECT_EQ(seen, colourMaths);
     }
 }
 
@@ -255,11 +273,16 @@ TEST_F(GroundViewTest, TheEntrySequenceRunsBetweenClosingAndReopeningTheNavigati
     // word every pass, which shows each pass walked the objects. Whether the navigation
     // map is up at each frame places its close and its reopening between the frames.
     int brightnessAfter = -1;
-    std::vector<uint16_t> sceneWord(9, 0);
+    std::vector<uint16_t> sceneWord(9, 0), perspective;
     g_onFrame = [&](int frame) {
         if (frame < 9) {
             mapAt[frame] = UiNaviMapIsActive();
             sceneWord[frame] = W(kSceneWord12);
+        }
+        if (frame == 2) {
+            // Scale, near and far distances, horizon height, screen origin y, horizon base and lines.
+            for (uint32_t a : {0x0200008B, 0x0200008D, 0x0200008F, 0x02000062, 0x0200007D, 0x02000085, 0x02000087})
+                perspective.push_back(W(a));
         }
         if (frame == 6) SetB(kSceneNumber, 3);
         if (frame == 7) brightnessAfter = B(kBrightness);
@@ -268,6 +291,7 @@ TEST_F(GroundViewTest, TheEntrySequenceRunsBetweenClosingAndReopeningTheNavigati
     for (int f = 2; f <= 6; ++f) EXPECT_EQ(mapAt[f], 0) << "closed through the sequence, frame " << f;
     EXPECT_EQ(mapAt[7], 1) << "reopened and shown after the fourth pass, before the loop's first frame ends";
     EXPECT_EQ(sceneWord[2], 0x02C8) << "the sequence's set-up";
+    EXPECT_EQ(perspective, (std::vector<uint16_t>{0x9000, 0x8FFF, 0xFFFF, 0x00F2, 0x0070, 0x00E0, 0x00E0}));
     for (int f = 3; f <= 6; ++f) EXPECT_NE(sceneWord[f], sceneWord[f - 1]) << "pass in frame " << f;
     EXPECT_EQ(B(kState) & 0x10, 0);
     EXPECT_EQ(brightnessAfter, 4);  // one step a pass
