@@ -384,6 +384,11 @@ TEST_F(ListWindow, IssuedItemCommandsLowerTheDisplayInventory) {
     EXPECT_TRUE(w->IsUsable(0));
     EXPECT_FALSE(w->IsUsable(1));
     EXPECT_FALSE(w->list->IsItemEnabled(1));
+    w->Close();
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(0xFE);
+    Item(1, 0xFE, 1);
+    w->OpenKind(2, 0, 1, 1);
+    EXPECT_TRUE(w->IsUsable(1)) << "only 0xFF marks an empty entry; 0xFE is an item";
 }
 
 TEST_F(ListWindow, EquipmentDecideChangesTheHandAtOnce) {
