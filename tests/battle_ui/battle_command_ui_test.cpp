@@ -8,6 +8,8 @@
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
 #include "battle_ui/parts/battle_command_ui.h"
+#include "battle_ui/parts/battle_time.h"
+#include "ui/flb_shape.h"
 #include "ui/ui_mgr.h"
 
 namespace battle_command_ui_test {
@@ -78,6 +80,18 @@ TEST_F(BattleCommandUiTest, SubclassRowsMakeTheirClasses) {
         EXPECT_NE(dynamic_cast<cBattleCommandUi*>(UiGetScreen(h)), nullptr) << row;
     }
     EXPECT_NE(dynamic_cast<cUiFlbBattlePauseIconUi*>(UiGetScreen(UiCreateScreen(140, -1, nullptr, 1))), nullptr);
+}
+
+TEST_F(BattleCommandUiTest, BattleTimeWritesTheCountdownOnlyInModeOne) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 22, screenlayout::Names({"MES_LC_num_time_Ins0000"})));
+    auto* time = dynamic_cast<cUiFlbBattleTime*>(UiGetScreen(UiCreateScreen(22, -1, nullptr, 1)));
+    ASSERT_NE(time, nullptr);
+    CFlbShapeRecord* text = time->FindInstance("MES_LC_num_time_Ins0000");
+    ASSERT_NE(text, nullptr);
+    time->SetTimeVisible(0);
+    EXPECT_NE(text->kind, kFlbRecordText) << "other modes are only kept";
+    time->SetTimeVisible(1);
+    EXPECT_EQ(text->kind, kFlbRecordText) << "mode 1 writes the countdown";
 }
 
 }  // namespace battle_command_ui_test

@@ -296,6 +296,12 @@ TEST_F(ListWindow, TappedTabsAndHandsSwitchAndRememberTheirCursor) {
     EXPECT_EQ(*BCmdListMemoryTab(1), 2);
     w->OpenKind(0, 0, 1, 0);
     EXPECT_EQ(w->magicTab, 2) << "a reopening comes back to the tab";
+    w->Close();
+    w->OpenKind(0, 0, 0, 0);
+    w->OnTapDown(w->tabTaps[1]);
+    w->Close();
+    w->OpenKind(0, 0, 0, 0);
+    EXPECT_EQ(w->magicTab, 1) << "character 0 remembers its tab too";
 
     const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
     for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
@@ -378,6 +384,11 @@ TEST_F(ListWindow, IssuedItemCommandsLowerTheDisplayInventory) {
     EXPECT_TRUE(w->IsUsable(0));
     EXPECT_FALSE(w->IsUsable(1));
     EXPECT_FALSE(w->list->IsItemEnabled(1));
+    w->Close();
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(0xFE);
+    Item(1, 0xFE, 1);
+    w->OpenKind(2, 0, 1, 1);
+    EXPECT_TRUE(w->IsUsable(1)) << "only 0xFF marks an empty entry; 0xFE is an item";
 }
 
 TEST_F(ListWindow, EquipmentDecideChangesTheHandAtOnce) {

@@ -180,6 +180,20 @@ TEST_F(BattleViews, PartyTargetsAndSearches) {
     EXPECT_EQ(BCmdFirstMonsterInMask(), 3);
 }
 
+// A monster's mark stands left of and above its position by half its size rounded down to
+// 8 pixels, plus 8 and 31.
+TEST_F(BattleViews, MonsterCursorAnchorTakesHalfTheSizeInEightPixelSteps) {
+    const struct {
+        int w, h, x, y;
+    } cases[] = {{0, 0, 92, 69}, {44, 24, 72, 57}, {47, 31, 72, 57}, {48, 32, 68, 53}};
+    for (const auto& c : cases) {
+        int x = 100, y = 100;
+        BCmdMonsterCursorAnchor(c.w, c.h, x, y);
+        EXPECT_EQ(x, c.x) << c.w;
+        EXPECT_EQ(y, c.y) << c.h;
+    }
+}
+
 TEST_F(BattleViews, FormationsAndBattleBytes) {
     for (int f : {0x181, 0x189, 0x1BF, 0x1E5}) {
         SetW(battleram::kFormation, f);
