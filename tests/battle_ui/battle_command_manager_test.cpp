@@ -68,23 +68,31 @@ TEST_F(Manager, TutorialShowsOncePerLayout) {
     mes_test::SetLanguage(1);
     ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
     UiMesMgrInit();
-    BCmdSetTutorialRequest(1);
-    StartBattle();
-    EXPECT_EQ(State(), 4);
-    cUiFlbBase* tutorial = ScreenNamed("UI_BATTLE_TUTORIAL");
-    ASSERT_NE(tutorial, nullptr);
-    EXPECT_EQ(tutorial->priority, 0x800600u);
-    // Layout 0's page: messages 6057 and 6058 in its two text fields.
-    const char* fields[2] = {"MES_LT_hcamp_str_table918_Ins0000", "MES_LT_hcamp_str_table919_Ins0000"};
-    for (int i = 0; i < 2; ++i) {
-        const char* label = UiMesLabelByIndex(6057 + i);
-        ASSERT_NE(label, nullptr);
-        CFlbShapeRecord* record = tutorial->FindInstance(fields[i]);
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(std::string(record->label), std::string("MES_LT_") + label);
+    cUiFlbBase* tutorial = nullptr;
+    {
+        // The messages go down with this block, also when an assertion in it fails.
+        struct MessagesDown {
+            ~MessagesDown() {
+                UiMesMgrShutdown();
+                mes_test::Unregister();
+            }
+        } down;
+        BCmdSetTutorialRequest(1);
+        StartBattle();
+        EXPECT_EQ(State(), 4);
+        tutorial = ScreenNamed("UI_BATTLE_TUTORIAL");
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->priority, 0x800600u);
+        // Layout 0's page: messages 6057 and 6058 in its two text fields.
+        const char* fields[2] = {"MES_LT_hcamp_str_table918_Ins0000", "MES_LT_hcamp_str_table919_Ins0000"};
+        for (int i = 0; i < 2; ++i) {
+            const char* label = UiMesLabelByIndex(6057 + i);
+            ASSERT_NE(label, nullptr);
+            CFlbShapeRecord* record = tutorial->FindInstance(fields[i]);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(std::string(record->label), std::string("MES_LT_") + label);
+        }
     }
-    UiMesMgrShutdown();
-    mes_test::Unregister();
     EXPECT_EQ(Flag(129), 1) << "layout 0's flag";
     EXPECT_EQ(BCmdIsPaused(), 1);
     EXPECT_EQ(BCmdIsTutorialOpen(), 1);
