@@ -57,6 +57,15 @@ inline constexpr int kHeight = 320;
 inline SDL_Window* g_window = nullptr;
 inline SDL_GLContext g_context = nullptr;
 
+// Every test program of a run shares one X display, and a window another program opens
+// under the pointer takes the focus from this one. The loss would reach the host frame
+// of whatever test runs then: outside the menus and battle it makes paused frames, which
+// pace on the window swap rather than on a test's clock, and a test waiting for a frame
+// count waits for ever. No test of a binary with this window is about the focus.
+inline int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
+    return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
 // Opens the window once for the test binary (it lives until the process ends) and
 // makes its context current.
 inline ::testing::AssertionResult Open() {
@@ -76,6 +85,7 @@ inline ::testing::AssertionResult Open() {
     g_window = SDL_CreateWindow("render tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                                 SDL_WINDOW_OPENGL);
     if (!g_window) return ::testing::AssertionFailure() << "window: " << SDL_GetError();
+    SDL_SetEventFilter(DropFocusLoss, nullptr);
     g_context = SDL_GL_CreateContext(g_window);
     if (!g_context) return ::testing::AssertionFailure() << "context: " << SDL_GetError();
     glewExperimental = GL_TRUE;
