@@ -118,7 +118,8 @@ TEST_F(ConfigWidgetTest, EveryEntryTapsItsOwnButton) {
         if (widget->TapId(e) < 0) continue;
         ++taps;
         int l = 0, t = 0, r = 0, b = 0;
-        ASSERT_NE(UiGetTapBounds(widget->PageOfEntry(e), widget->TapId(e), &l, &t, &r, &b), 0) << e;
+        ASSERT_NE(UiGetTapBounds(widget->PageOfEntry(e), widget->TapId(e), &l, &t, &r, &b), 0)
+            << "entry " << e << " has no button of its own (a name registered twice answers tap 0)";
         EXPECT_TRUE(places.insert({widget->PageOfEntry(e), l, t, r, b}).second) << "entry " << e << " shares its button";
     }
     EXPECT_EQ(taps, 63) << "all but the row that is not offered";
