@@ -11,6 +11,7 @@
 #include "battle_ui/command_button.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
+#include "sound/sound_bridge.h"
 
 namespace command_button_test {
 
@@ -168,6 +169,31 @@ TEST_F(CommandButton, OnlyTheMemberButtonActsForASlotNotReady) {
     m.SetCommand(240, 0, 0);
     button->control->Decide();
     EXPECT_EQ(Tree().model->readyQueue, (std::deque<int32_t>{3, 2})) << "the next ready member takes the list";
+}
+
+TEST_F(CommandButton, ADecideSoundsOnlyForAReadySlotWithIdleGraphics) {
+    button->model->SetCommand(21, 0, 0);
+    const struct {
+        bool ready, busy, enabled;
+        int sound;  // 0: none
+    } cases[] = {
+        {true, false, true, 356}, {true, false, false, 358}, {false, false, true, 0}, {true, true, true, 0},
+        {true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ready << c.busy << c.enabled);
+        SndResetChannels();
+        SetCombatantFlags(1, c.ready ? 0x0F : 0x07);
+        BattleGfxBusyWord = c.busy ? 1 : 0;
+        button->view->SetEnabled(c.enabled);
+        button->control->tapEvent.OnTapDecide(0);
+        for (int id : {356, 358}) {
+            const SoundChannel* channel = SndChannelOfSound(id);
+            ASSERT_NE(channel, nullptr);
+            EXPECT_EQ(channel->soundId == id, c.sound == id) << id;
+        }
+        TakeRecords();
+    }
 }
 
 }  // namespace command_button_test

@@ -2,12 +2,14 @@
 // state each opening shot leaves, the sea shot's end, the cloud-sea scroll and its phases,
 // the credit openers (their staff-roll flash and first scroll image, their frame at
 // brightness 1, the set-up they run or skip), the credit pictures of opener 64 for two
-// credit indexes and scene 103's index, and the shot fade-outs.
+// credit indexes and scene 103's index, the shot fade-outs, and the fog layers the grass
+// fog shot loads.
 #include "game/ending/ending_shots.h"
 
 #include <iterator>
 #include <vector>
 
+#include "../render/effect_test_support.h"
 #include "bridges/scene_floor.h"
 #include "ending_frame_driver.h"
 #include "game/ending/ending_scene_machine.h"
@@ -275,6 +277,22 @@ TEST_F(EndShotsTest, FadeOutsStartTheirRowsAndSomeTheCreditScroll) {
         EXPECT_EQ(fades, c.fades) << c.scene;
         EXPECT_EQ(Handlers(&EndLayer1DriftTask), c.scroll ? 1 : 0) << c.scene;
     }
+}
+
+TEST_F(EndShotsTest, TheGrassFogShotLoadsTheGlowAndTheSky) {
+    ASSERT_TRUE(render_test::Open());
+    render_test::DataFolder folder;
+    const char* glow = "Graphic/Ending/Demo_Ending_White_BG.png";
+    const char* sky = "Graphic/Ending/EndSky.png";
+    effect_test::Place(folder, "halves_rgba.png", glow);
+    effect_test::Place(folder, "halves_rgb.png", sky);
+    Scene(20);
+    // Loaded layers answer 0 without reading their files again.
+    folder.Remove(glow);
+    folder.Remove(sky);
+    EXPECT_EQ(GfxLoadEndingFogLayer(0), 0) << "the glow";
+    EXPECT_EQ(GfxLoadEndingFogLayer(1), 0) << "the sky";
+    EXPECT_EQ(GfxLoadEndingFogLayer(2), 1) << "the clouds are not part of this shot";
 }
 
 }  // namespace

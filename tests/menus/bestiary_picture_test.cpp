@@ -291,5 +291,33 @@ TEST_F(BestiaryPictureTest, GroupRowsChangeFormWithinTheirForms) {
     EXPECT_EQ(MenuBestiaryPicture::GraphicsOf(400), 436);
 }
 
+TEST_F(BestiaryPictureTest, APartSetThatHighlightsAPartShowsTheRowsOwnMonster) {
+    // Every graphics number a set can use: one small tile whose first byte names it, one white palette.
+    auto marker = [](int g) { return static_cast<uint8_t>(g == 84 ? 1 : g - 200); };
+    PutRom(0x086EAA90 + 0x40, {0x80, 0, 0, 0, 0, 0, 0, 0});
+    PutRom(0x086EA004 + 0x20, Le16s({0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF,
+                                     0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}));
+    for (int g = 84; g <= MenuBestiaryPicture::GraphicsOf(418); g = g == 84 ? 256 : g + 1) {
+        const uint16_t tileOffset = static_cast<uint16_t>(2 * (g - 83));
+        PutRom(0x086E7004 + 6 * g, Le16s({tileOffset, 0x20, 0x40}));
+        PutRom(0x0858FF64 + 16 * tileOffset, Bytes(32, marker(g)));
+    }
+    int highlighting = 0;
+    for (int row = 0; row < kBestiaryRows; ++row) {
+        if ((kBestiaryTable[row].flags & kBestiaryPartSet) == 0) continue;
+        ASSERT_EQ(picture_->SelectRow(static_cast<uint16_t>(row)), 1);
+        bool darkened = false, ownShown = false;
+        for (int k = 0; k < picture_->partCount; ++k) {
+            const OamObject& part = picture_->parts[k];
+            darkened |= palette_[256 + 16 * part.paletteOffset] == 0x3DEF;
+            ownShown |= Vram(kStaging + 32 * (part.tileBase - 96))[0] == marker(MenuBestiaryPicture::GraphicsOf(kBestiaryTable[row].monster));
+        }
+        if (!darkened) continue;
+        ++highlighting;
+        EXPECT_TRUE(ownShown) << "row " << row << " (monster " << kBestiaryTable[row].monster << ")";
+    }
+    EXPECT_EQ(highlighting, 16) << "every part set but the one drawn from another monster's pieces";
+}
+
 }  // namespace
 }  // namespace bestiary_picture_test

@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "store/display.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "store/menu_game_data.h"
+#include "ui/flb_shape.h"
 #include "ui/tap_group.h"
+#include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"
 
@@ -40,7 +44,7 @@ protected:
                                            "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0003",
                                            "COMMON_Common_Colosseum_Ins0000", "COMMON_Common_Bg_Ins0000"})},
                      {223, {}},
-                     {173, {}}}));
+                     {173, screenlayout::Names({"MES_CC_h_cha_mes_Ins0001"})}}));
     }
     void TearDown() override {
         if (cTapGroupCtrl* groups = UiGetTapGroupCtrl()) groups->DeleteAllGroups();
@@ -49,9 +53,16 @@ protected:
         UiMgrShutdown();
         MenuFrameTest::TearDown();
     }
-    static void Member(int c, int position) {
+    static void Member(int c, int position, const char* name) {
         RecordOf(c)[0] = static_cast<uint8_t>(c);
         Join(c, position);
+        cMobileAdditionalParam::GetInstance()->Names().SetName(c, name, 27);
+    }
+    // The name shown under the challenger on the left (the text part of its MES_ record).
+    static std::string LeftName(const cColosseumMenuSelectChallenger& menu) {
+        const cUiFlbBase* panel = UiGetScreen(menu.screen->Panel());
+        const CFlbShapeRecord* record = panel != nullptr ? panel->FindInstance("MES_CC_h_cha_mes_Ins0001") : nullptr;
+        return record != nullptr ? std::string(record->instanceName + FlbMesLabelStart(record->instanceName)) : "";
     }
 
     flbtest::FakeTexManager textures;
@@ -59,8 +70,8 @@ protected:
 };
 
 TEST_F(ColosseumMenuTest, TheChosenPlaceSendsItsMemberAndTheMenusEndAfterTheFade) {
-    Member(5, 1);
-    Member(7, 3);
+    Member(5, 1, "Abel");
+    Member(7, 3, "Cora");
     uint32_t word = 0;
     {
         cColosseumMenuSelectChallenger menu;
@@ -70,9 +81,11 @@ TEST_F(ColosseumMenuTest, TheChosenPlaceSendsItsMemberAndTheMenusEndAfterTheFade
         EXPECT_EQ(menu.partySlots[1], 5);
         EXPECT_EQ(menu.screen->Selected(), 1) << "the first filled place is shown";
         EXPECT_EQ(menu.screen->Filled(), 2);
+        EXPECT_EQ(LeftName(menu), "Abel");
 
         // Place 3 decided twice in a row: its member goes.
         menu.screen->OnTapDown(menu.screen->TapId(3));
+        EXPECT_EQ(LeftName(menu), "Cora") << "the focused place shows its member";
         menu.screen->OnTapDecide(menu.screen->TapId(3));
         menu.screen->OnTapDecide(menu.screen->TapId(3));
         // A 16-frame fade-out that nothing draws here: it ends when the test says so, on
@@ -101,7 +114,7 @@ TEST_F(ColosseumMenuTest, TheChosenPlaceSendsItsMemberAndTheMenusEndAfterTheFade
 
 TEST_F(ColosseumMenuTest, WithoutItsScreenTheMenuLeavesWithNoChallenger) {
     UiMgrShutdown();
-    Member(5, 0);
+    Member(5, 0, "Abel");
     cColosseumMenuSelectChallenger menu;
     uint32_t word = 0;
     int frames = 0;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../ui/screen_layout_builder.h"
@@ -106,6 +108,21 @@ TEST_F(ConfigWidgetTest, PatternRowOffersTwelveValuesThatWrap) {
     EXPECT_EQ(widget->PageOfEntry(64), -1);
     EXPECT_TRUE(cUiFlbCommonConfig::IsHeaderEntry(29));
     EXPECT_FALSE(cUiFlbCommonConfig::IsHeaderEntry(30));
+}
+
+TEST_F(ConfigWidgetTest, EveryEntryTapsItsOwnButton) {
+    ASSERT_NE(Open(), nullptr);
+    std::set<std::tuple<int, int, int, int, int>> places;
+    int taps = 0;
+    for (int e = 0; e < 64; ++e) {
+        if (widget->TapId(e) < 0) continue;
+        ++taps;
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_NE(UiGetTapBounds(widget->PageOfEntry(e), widget->TapId(e), &l, &t, &r, &b), 0)
+            << "entry " << e << " has no button of its own (a name registered twice answers tap 0)";
+        EXPECT_TRUE(places.insert({widget->PageOfEntry(e), l, t, r, b}).second) << "entry " << e << " shares its button";
+    }
+    EXPECT_EQ(taps, 63) << "all but the row that is not offered";
 }
 
 TEST_F(ConfigWidgetTest, OnlyARealPatternChangeFadesAndAsksForARestart) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "../screens/common_widget_fixture.h"
+#include "../ui/mes_test_support.h"
 #include "menus/equip_menu.h"
 #include "menus/item_menu.h"
 #include "menus/equip_screen.h"
 #include "menus/item_screen.h"
+#include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 
@@ -197,10 +199,17 @@ TEST_F(EquipItemScreensTest, EquipmentPadGroupsSitAtTheirNumbers) {
 }
 
 TEST_F(EquipItemScreensTest, SimpleItemScreenHasNoTabsSortOrSelections) {
-    char heading[64] = {};
-    UiMesGetText(5806, heading, sizeof heading);
+    // Its heading is message 5806, told apart from its neighbour.
+    const mes_test::Bytes overrides = mes_test::OverrideTable({{5806, "Rare"}, {5807, "Other"}});
+    ASSERT_EQ(mes_test::RegisterWithOverrides(overrides), 0);
+    UiMesMgrInit();
     cUiFlbFieldMenuItem* screen = Item(true);
+    UiMesMgrShutdown();
+    mes_test::Unregister();
     ASSERT_NE(screen, nullptr);
+    const CFlbShapeRecord* heading = screen->FindInstance("MES_CC_hcamp_str_table1_Ins0000");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_STREQ(heading->instanceName + FlbMesLabelStart(heading->instanceName), "Rare");
     for (int i = 0; i < cUiFlbFieldMenuItem::kTaps; ++i) EXPECT_EQ(screen->TapId(i), -1) << i;
     EXPECT_TRUE(screen->TapAreas().empty());
     EXPECT_EQ(ctrl->Group(1), nullptr);

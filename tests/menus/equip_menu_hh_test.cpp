@@ -257,6 +257,8 @@ protected:
         menu_text_font::Strings texts = {{75, {40}}, {76, {41}}, {77, {42}}, {78, {43}}, {633, {44}}, {67, {45}}};
         texts[ItemDataRef(kShield).GetNameMessageId()] = {46};
         texts[ItemDataRef(kWornHelmet).GetNameMessageId()] = {47};
+        texts[ItemDataRef(kWornHelmet).GetHelpMessageId()] = {50, 51, 52};
+        texts[ItemDataRef(kHelmets).GetHelpMessageId()] = {53};
         ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
     }
     void TearDown() override {
@@ -301,6 +303,21 @@ TEST_F(EquipTextsTest, RemovingAnEmptySlotPreviewsArrowsOnlyAndLeavesTheRecordAl
     drawn = Drawn();
     EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const menu_text_font::Drawn& d) { return d.x >= 218 && d.y == 68; }));
     EXPECT_EQ(std::vector<uint8_t>(RecordOf(0), RecordOf(0) + kMenuRecordSize), before) << "the preview restores the record";
+}
+
+TEST_F(EquipTextsTest, TheListShowsOnlyItsCandidatesHelpAndThreeCharacterValues) {
+    RecordOf(0)[33] = kWornHelmet;
+    AppSetInventoryEntry(0, kHelmets, 1);
+    Open(0);
+    OpenList(2);  // the slot panel showed the worn helmet's longer help line first
+    ASSERT_EQ(M().stateWord, kEquipHhList);
+    std::vector<int> help, valueColumns;
+    for (const menu_text_font::Drawn& d : Drawn()) {
+        if (d.y >= 144) help.push_back(d.code);
+        if (d.y == 68 && d.x >= 218) valueColumns.push_back(d.x);
+    }
+    EXPECT_EQ(help, std::vector<int>{53}) << "the help rows were cleared first";
+    EXPECT_EQ(valueColumns, (std::vector<int>{218, 224, 230})) << "the new value: three characters";
 }
 
 }  // namespace

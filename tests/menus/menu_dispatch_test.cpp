@@ -4,6 +4,7 @@
 // title runs for real over host frames, a finger deciding on its screen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,9 +14,12 @@
 #include "common/pending_call.h"
 #include "app/frame.h"
 #include "game/field/field_game.h"
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "store/param_record.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
 #include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
@@ -24,7 +28,9 @@
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/save_menu.h"
+#include "menus/save_menu_hh.h"
 #include "sound/sound_bridge.h"
+#include "support/store_sandbox.h"
 #include "support/title_screens.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
@@ -371,6 +377,42 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
         MenuDispatch(21, 0);
         EXPECT_TRUE(Menus().empty()) << int(byte);
     }
+}
+
+// The keys of the chosen-slot flow, one press every other host frame: in the handheld-style
+// save menu A on the file, Up to Yes, A; B everywhere else (the bestiary, the title).
+int g_slotFlowFrames = 0;
+void ChooseTheFirstFileThenB() {
+    uint32_t key = 0x002;
+    if (const auto* save = dynamic_cast<const cSaveMenuHh*>(cInterrupt::Current()))
+        key = save->auxWord1 == 10 && save->yesNo == 1 ? 0x040 : 0x001;
+    MenuKeyHold::Hold(++g_slotFlowFrames % 2 != 0 ? key : 0);
+}
+
+TEST_F(MenuDispatchTest, TheHandheldBestiaryOfAChosenSlotClearsTheCountersItRead) {
+    StoreSandbox sandbox("menu_dispatch");
+    ASSERT_TRUE(sandbox.Ok());
+    SaveDeviceKind = 1;
+    SaveContainer::Instance().Reset(false);
+    AppResetSaveState();
+    uint8_t* counters = EmuMemory::WorkRam() + 0x39800;
+    std::memset(counters, 0x5A, 2048 + 2);
+    ASSERT_EQ(AppSaveGameToSlot(0), 0);  // the file keeps these counters
+    std::memset(counters, 0x33, 2048);
+    PendingReset();
+    MenuUseTouchUi = 0;
+    g_slotFlowFrames = 0;
+    SetFrameAction(&ChooseTheFirstFileThenB);
+    MenuDispatch(21, 0xFFFF);
+    SetFrameAction(nullptr);
+    MenuKeyHold::Hold(0);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 0) << "the first file was chosen";
+    EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
+    EXPECT_EQ(std::count(counters, counters + 2048, 0), 2048) << "neither the file's counters nor the live ones stay";
+    EXPECT_EQ(counters[2048], 0x5A);
+    SaveContainer::Instance().Reset(false);
+    AppResetSaveState();
+    cMobileAdditionalParam::GetInstance()->Reset();
 }
 
 }  // namespace

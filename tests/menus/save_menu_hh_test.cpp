@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -23,6 +24,7 @@
 #include "support/store_sandbox.h"
 #include "hh_screen_fixture.h"
 #include "menu_key_hold.h"
+#include "menu_text_font.h"
 
 namespace save_menu_hh_test {
 namespace {
@@ -255,6 +257,25 @@ TEST(SaveMenuHhTexts, TheMainMessageAndItsLineFollowKindAndFlags) {
         EXPECT_EQ(cMenuStringSave::MainMessage(c.kind, c.flags, &y), c.message) << c.kind << " " << c.flags;
         EXPECT_EQ(y, c.y) << c.kind << " " << c.flags;
     }
+}
+
+TEST_F(SaveMenuHhTest, TheFilePanelPlacesLocationStepsAndMoney) {
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{10, {60}}, {11, {61}}, {2034 + MenuGameData::Get()->GetMapId(), {62}}}));
+    menu_text_font::LanguageWord language{0};
+    std::vector<uint8_t> tiles(kMenuTextBufferSize);
+    cMenuStringSave strings;
+    strings.Init(tiles.data(), 30, 2);
+    strings.DrawPanel(1, 0);
+    menu_text_font::UnregisterText();
+    std::vector<std::pair<int, int>> location, steps, money;
+    for (const menu_text_font::Drawn& d : menu_text_font::ScanGlyphs(tiles.data(), 32, 21)) {
+        if (d.code == 62) location.push_back({d.x, d.y});
+        if (d.code == 60) steps.push_back({d.x, d.y});
+        if (d.code == 61) money.push_back({d.x, d.y});
+    }
+    EXPECT_EQ(location, (std::vector<std::pair<int, int>>{{160, 88}}));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{158, 132}}));
+    EXPECT_EQ(money, (std::vector<std::pair<int, int>>{{158, 144}}));
 }
 
 }  // namespace

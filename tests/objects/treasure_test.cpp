@@ -4,11 +4,18 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "../render/render_test_support.h"
+#include "../ui/screen_layout_builder.h"
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"
 #include "store/event_flags.h"
 #include "native/field_mode.h"
+#include "screens/field_overlay_bridges.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_player.h"
+#include "ui/ui_mgr.h"
 #include "fresh_field.h"
 #include "support/field_objects.h"
 #include "support/treasure_tables.h"
@@ -147,7 +154,37 @@ TEST_F(Treasure, NothingShowsWhereTheTreasureCannotBeReached) {
     EXPECT_TRUE(BubbleRequested());
 }
 
+// The event blow icon's screen (row 39) over a UI manager, and every trace of it gone after.
+class BlowIconScreen {
+public:
+    static constexpr const char* kImages[3] = {"IMG_Ico_blow_down_00_Ins0000", "IMG_Ico_blow_exclamation_00_Ins0000",
+                                               "IMG_Ico_blow_ride_00_Ins0000"};
+    BlowIconScreen() {
+        EmuResetFieldOverlayBridgeState();
+        EXPECT_TRUE(screenlayout::WriteRows(
+            folder_, {{39, {{kImages[0], 0, 0}, {kImages[1], 0, 0}, {kImages[2], 0, 0}, {"IMG_Ico_Blow_Pop_00_Ins0000", 0, 0}}}}));
+        UiMgrInit();
+    }
+    ~BlowIconScreen() {
+        EmuCloseEventBlowIcon();
+        UiMgrShutdown();
+        EmuResetFieldOverlayBridgeState();
+    }
+    // Which of the three pictures the icon includes (none without the icon).
+    static std::vector<int> Shown() {
+        std::vector<int> out;
+        const cUiFlbBase* icon = UiGetMgr()->Records().empty() ? nullptr : UiGetScreen(UiGetMgr()->Records().back().handle);
+        for (const char* name : kImages)
+            out.push_back(icon != nullptr && !icon->Layout()->GetRootTimeline().IsExcluded(name) ? 1 : 0);
+        return out;
+    }
+
+private:
+    render_test::DataFolder folder_;
+};
+
 TEST_F(Treasure, UnpressedItShowsTheBubbleAndStaysClosed) {
+    BlowIconScreen blow;
     T::Plant(kMap, 0, {{5, 6, 0x8005, 1}});
     W::SetTile(5, 6, 0x13);
     Press(false);
@@ -157,6 +194,10 @@ TEST_F(Treasure, UnpressedItShowsTheBubbleAndStaysClosed) {
     EXPECT_EQ(EventPointer(), 0xFA0000u);
     EXPECT_EQ(EmuMapRead8(wram::kLayerMap0 + 5 + 256 * 6), 0x13);
     EXPECT_EQ(W::Get(kLeader, obj::kControl), obj::kModePlayer);
+    EmuUpdateEventBlowIcon();  // the icon opens; its one-frame delay runs
+    EmuUpdateEventBlowIcon();
+    EXPECT_EQ(BlowIconScreen::Shown(), (std::vector<int>{0, 1, 0})) << "the exclamation";
+    UiFlags = 0;
 }
 
 TEST_F(Treasure, MoneyIsCappedAtTheTopOfTheWholeSum) {
