@@ -88,6 +88,11 @@ TEST_F(EffectPlayback, FirstMaskStartsTheTargetAnimationOnItsCombatants) {
     }
     EXPECT_EQ(EmuStackPointer, stack);
     EXPECT_EQ(B(0x02006282), 0x00);
+    // The other six combatants: members 1 and 3, monsters 0, 2, 3 and 5, each in its block.
+    Fresh();
+    Record({0x00, 0x00, 0x0A, 0x2D});
+    BFxSetUpEffect();
+    EXPECT_EQ(ActiveSlots(), (std::vector<uint32_t>{0x080, 0x180, 0x200, 0x300, 0x380, 0x480}));
 }
 
 TEST_F(EffectPlayback, MarkersAndTheThirdMaskUnlessAFollowUp) {
