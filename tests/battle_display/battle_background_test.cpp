@@ -45,8 +45,10 @@ TEST_F(BackgroundStream, TheFramePhaseChoosesTheSlice) {
         uint16_t frame;
         uint32_t source, vramWord;
     };
+    // Phases 0-3: the work-RAM image's quarters from the last; 4-7: the other image's.
     const Case cases[] = {{0x0107, 0x0201C400, 0x0000}, {0x0000, 0x0200C614, 0x3C00}, {0x00FB, 0x0200AE14, 0x3000},
-                          {0x0004, 0x0201DC00, 0x0C00}};
+                          {0x0004, 0x0201DC00, 0x0C00}, {0x0001, 0x0200BE14, 0x3800}, {0x0002, 0x0200B614, 0x3400},
+                          {0x0005, 0x0201D400, 0x0800}, {0x0006, 0x0201CC00, 0x0400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
         SetW(kFrame, c.frame);

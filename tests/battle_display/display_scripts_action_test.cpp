@@ -201,6 +201,15 @@ TEST_F(ActionScripts, MagicEffects) {
         EXPECT_TRUE(MagicEffectStarted());
         EXPECT_EQ(W(kEffectBase), c.offset);
     }
+    // Each index starts from its 15-byte record: 257-271, then 294, 384, 385, 273, 273.
+    for (uint8_t index = 0; index < 20; ++index) {
+        SCOPED_TRACE(int{index});
+        const uint32_t record = index < 15 ? 257 + index : std::array<uint32_t, 5>{294, 384, 385, 273, 273}[index - 15];
+        SetW(kEffectBase, 0);
+        ActionScriptBuilder(1).Record({13, index, 0x41, 0x05}).Plant();
+        Play(1);
+        EXPECT_EQ(W(kEffectBase), 15 * record);
+    }
 }
 
 TEST_F(ActionScripts, AMagicIndexPastTheTableStartsNothingAndTheScriptGoesOn) {
@@ -265,14 +274,15 @@ TEST_F(ActionScripts, MemberEffectsByKind) {
 }
 
 TEST_F(ActionScripts, HighCodesFoldAndCodes21To127RunTheCode19Handler) {
+    Member(1, 0x01, 0x41);
     Member(2, 0x01, 0x42);
-    ActionScriptBuilder(1).Record({0x8E}).Record({0x30, 0xC2}).Record({0x93, 0x42}).Plant();
+    ActionScriptBuilder(1).Record({0x8E}).Record({0x30, 0xC2}).Record({0x93, 0x42}).Record({0x15, 0x41}).Plant();
     ArmPaletteReset();
     Play(1);
     EXPECT_TRUE(PaletteResetRan()) << "0x8E ran code 14";
     EXPECT_EQ(B(0x02002F4C), 0x04) << "0x30 marked member 2 as code 19 does";
     EXPECT_EQ(B(0x02004001 + 2), 0xFF);
-    EXPECT_EQ(B(0x02002F4E), 0x04) << "0x93 ran code 19 itself";
+    EXPECT_EQ(B(0x02002F4E), 0x04 | 0x02) << "0x93 ran code 19 itself, and so did 21, the first code past the table";
 }
 
 TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {

@@ -337,6 +337,7 @@ TEST_F(CommandEntry, CursorMemorySavedAtTheCloseComesBackInTheNextBattle) {
 
 TEST_F(CommandEntry, CheckByteMakesTheRecordAddUpToZero) {
     Fill(0x02003000, 0x60, 0x01);
+    SetB(0x02003060, 0x05);  // the source's own check place: not summed
     SetW(0x02000014, 0x3000);
     SetW(kArgument, 0x3100);
     BGfxStoreCursorCheckByte();

@@ -20,6 +20,7 @@ struct AtSound {
     std::vector<uint8_t> flags;
     uint8_t effect = 0, parameter = 0, count = 0, tablesMode = 0xEE;
     uint16_t tablesValue = 0xEEEE, colour2 = 0;
+    std::vector<uint16_t> row;  // the vanishing row's 16 colours
 };
 AtSound g_atSound;
 // Colour 2 of the vanishing row in every battle frame.
@@ -34,6 +35,7 @@ void WatchFrame() {
     g_atSound.tablesMode = EmuMapRead8(0x02008962);
     g_atSound.tablesValue = EmuMapRead16(0x02008969);
     g_atSound.colour2 = EmuMapRead16(kRow11 + 4);
+    for (uint32_t i = 0; i < 16; ++i) g_atSound.row.push_back(EmuMapRead16(kRow11 + 2 * i));
 }
 
 class MonsterVanish : public frame_loop_harness::FrameLoopTest {
@@ -94,6 +96,9 @@ TEST_F(MonsterVanish, ALeavingMonsterVanishesOverThirtyTwoFrames) {
     EXPECT_EQ(g_atSound.tablesMode, 0x10);
     EXPECT_EQ(g_atSound.tablesValue, 0x0202);
     EXPECT_EQ(g_atSound.colour2, 0x7C1F) << "not greyed in a battle in colour";
+    // The row the ramp starts from.
+    EXPECT_EQ(g_atSound.row, (std::vector<uint16_t>{0x318C, 0x0401, 0x7C1F, 0x741D, 0x6419, 0x5C17, 0x5415, 0x4C13,
+                                                     0x4411, 0x3C0F, 0x340D, 0x2C0B, 0x2409, 0x1C07, 0x1405, 0x0C03}));
     // One frame before the ramp, one per darkening step, two after it, two for each of the
     // text buffer's uploads (blanked to VRAM word 0, then blanked again to 0x6000).
     EXPECT_EQ(frames, 1 + 32 + 2 + 2 + 2);

@@ -18,6 +18,7 @@ using WorkTables = frame_steps_test::FrameStepsTest;
 
 TEST_F(WorkTables, StepSumRowsRiseFromEightTimesTheRow) {
     Fill(0x0200F7FE, 2, 0x77);
+    Fill(0x02010000, 64, 0x77);  // just past the 32 rows of sums
     BGfxBuildStepSumTable();
     EXPECT_EQ(W(0x0200F800), 0);
     EXPECT_EQ(W(0x0200F800 + 2), 8);
@@ -30,6 +31,7 @@ TEST_F(WorkTables, StepSumRowsRiseFromEightTimesTheRow) {
     EXPECT_EQ(W(0x0200F846), 25);
     EXPECT_EQ(W(0x0200F848), 33);
     EXPECT_EQ(Bytes(0x0200F7FE, 2), std::vector<uint8_t>(2, 0x77));
+    EXPECT_EQ(Bytes(0x02010000, 64), std::vector<uint8_t>(64, 0x77));
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
     EXPECT_EQ(emu::Get<16>(emu::kX), 1024u);
 }

@@ -59,6 +59,10 @@ TEST_F(StartRecord, TheBattleSongComesFromTheOverrideTheSongTableOrTheFormation)
     const Case cases[] = {
         {"no record, table entry 1", false, 0x08, 0x0000, 0, 0x14},
         {"table entry 0", false, 0x00, 0x0000, 0, 0x24},
+        {"table entry 2", false, 0x10, 0x0000, 0, 0x33},
+        {"table entry 3", false, 0x18, 0x0000, 0, 0x2E},
+        {"table entry 4", false, 0x20, 0x0000, 0, 0x1A},
+        {"table entry 5", false, 0x28, 0x0000, 0, 0x58},
         {"formation 0x0274", false, 0x08, 0x0274, 0, 0x33},
         {"formation 0x027D", false, 0x08, 0x027D, 0, 0x33},
         {"other late formation", false, 0x00, 0x026C, 0, 0x14},
@@ -91,7 +95,9 @@ TEST_F(StartRecord, EntriesByIdentityTouchTheFirstSlotHoldingItAndLaterEntriesWi
     // Identity 3 facing the monsters at (0x10, 0x20); identity 5 kept out, no position;
     // identity 3 again, kept out, at (0x30, 0x40); identity 9 on no slot; then the end.
     PlantRecord(2, "00210577", "4300001020" "850000FF00" "C300003040" "89000001FF");
-    PlantRecord(3, "FF000000", "0000000000");  // what follows in the table is not read
+    // What follows in the table is not read: as a fifth entry it would turn identity 5 to
+    // the monsters.
+    PlantRecord(3, "45000000", "0000000000");
     Identities(0x05, 0x03, 0x03, 0x2F);
     UseRecord(2);
     SetB(kBattleFlags, 0x88);

@@ -95,6 +95,11 @@ TEST_F(Sequences, MonsterAnimationSetsUpTheFirstMonstersSlot) {
     EXPECT_EQ(B(kMonsterTargets), 0x24);
     EXPECT_EQ(B(kRecord + 2), 0);
     EXPECT_EQ(B(kPartyTargets), 0);
+    // Monster 2's slot, read back from its block A: parameter word, data + 2, bank.
+    const uint32_t slot = 0x02006A01 + 2 * 128;
+    EXPECT_EQ(W(slot + 1), 0x0101);
+    EXPECT_EQ(W(slot + 3), 0x0600 + 2);
+    EXPECT_EQ(B(slot + 5), 0xE2);
 }
 
 TEST_F(Sequences, SequenceWithoutEndStopsAfter4096Operations) {

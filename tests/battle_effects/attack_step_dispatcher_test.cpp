@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,15 @@ TEST_F(AttackStepParameters, TheBackgroundStepChangesOnlyUnlockedBackgrounds) {
         EXPECT_EQ(B(kBackground), c.after);
         EXPECT_EQ(AttackStepTrace::Rows(), (Effects{293}));
         EXPECT_EQ(B(kAltSetCopy), 1);
+    }
+    // The locked ones among the 56.
+    const std::set<uint8_t> locked = {7, 13, 15, 31, 32, 33, 37, 41, 44, 50, 51, 52, 53, 54, 55};
+    for (uint8_t background = 0; background < 56; ++background) {
+        SCOPED_TRACE(int{background});
+        Run(19, 0, 60, {kParty, 1});
+        SetB(kBackground, background);
+        RunStep();
+        EXPECT_EQ(B(kBackground), locked.count(background) ? background : 60);
     }
 }
 

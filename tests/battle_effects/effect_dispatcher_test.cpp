@@ -13,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
+#include "support/rom_image.h"
 
 namespace effect_dispatcher_test {
 
@@ -193,7 +194,12 @@ TEST_F(EffectDispatcher, SummonsAndLowNumbersTakeTheNormalPreparation) {
         Fill(kTextBuffer, kTextBytes, 0x77);
         MarkTextVram(kTextVram);
         MarkTextVram(kTextVramLow);
+        // Effect palette 5 (16 bytes at EE:6050) goes to work colours 48, 56, 64 and 72.
+        SetB(0x0200613A, 5);
+        for (uint32_t i = 0; i < 16; ++i) RomImageSandbox::At(0x086E6050 + i) = static_cast<uint8_t>(0xA0 + i);
         Run(effect, summon);
+        for (uint32_t first : {48u, 56u, 64u, 72u})
+            for (uint32_t i = 0; i < 16; ++i) ASSERT_EQ(B(0x02007DD4 + 2 * first + i), 0xA0 + i) << first << " " << i;
         // No frame but the text buffer's uploads: blanked with BG1's word to VRAM word 0,
         // then with BG3's to VRAM word 0x6000.
         EXPECT_EQ(frames, 2 * kTextUploadFrames);

@@ -132,6 +132,15 @@ TEST_F(EffectCommands, TheSpriteGroupGoesOnTheFirstListedSlotOrOnTheAlternateSub
         ASSERT_EQ(plays.size(), 1u);
         EXPECT_EQ(plays[0].slots, (std::vector<uint32_t>{c.groupSlot, 0x500}));
     }
+    // Each slot listed first: the group goes on that combatant's block, one slot on.
+    for (uint32_t s = 0; s < 10; ++s) {
+        SCOPED_TRACE(s);
+        Prepare({});
+        for (uint32_t i = 0; i < 16; ++i) SetB(kRecord + i, i >= 10 ? 0 : i < s ? 0xFF : 0x05);
+        Run(9, 0, kGroupRow);
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].slots, (std::vector<uint32_t>{0x80 * s + 0x10, 0x500}));
+    }
 }
 
 TEST_F(EffectCommands, ASpriteGroupWithNoListedSlotIsRefusedAndWritesNoSlot) {

@@ -121,7 +121,7 @@ TEST_F(EffectLayers, HeldLayerFilesStillLoadForLayouts58And5BButNeverLayer2) {
     EXPECT_NE(GfxFlbEffectLayer(2).data, nullptr) << "files not held: layer 2 loads";
 }
 
-TEST_F(EffectLayers, Layer1Animation3BFacesTheEffectsTargetWithAttribute2E) {
+TEST_F(EffectLayers, TargetFacingLayer1AnimationsFaceTheEffectsTargetWithAttribute2E) {
     PlantFixedAndPalettes();
     PlantFrames(0x10, {{0x21, 0x0A}});
     PlantHeader(0x003B, 1, 0x10, 4, 0);
@@ -138,6 +138,16 @@ TEST_F(EffectLayers, Layer1Animation3BFacesTheEffectsTargetWithAttribute2E) {
     GfxSetMonsterImageMirror(0);
     EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingDirX, GfxFlbEffectLayer(2).elements[0].pendingDirX)
         << "layer 1's layout layer is not turned";
+    // The other three layer 1 animations that face the target.
+    for (uint16_t animation : {0x0225, 0x003C, 0x0216}) {
+        SCOPED_TRACE(animation);
+        PlantHeader(animation, 1, 0x10, 4, 0);
+        SetRow(0xFFFF, animation, 0xFFFF, 0xFFFF);
+        SetB(kTilemapA + 0x3B, 0);
+        BFxSetUpEffectLayers();
+        EXPECT_EQ(B(kTilemapA + 0x3B), 0xB6);
+        GfxSetMonsterImageMirror(0);
+    }
 }
 
 TEST_F(EffectLayers, TheFacingFollowsTheTargetsFigure) {

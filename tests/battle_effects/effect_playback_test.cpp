@@ -88,6 +88,14 @@ TEST_F(EffectPlayback, FirstMaskStartsTheTargetAnimationOnItsCombatants) {
     }
     EXPECT_EQ(EmuStackPointer, stack);
     EXPECT_EQ(B(0x02006282), 0x00);
+    // The other six combatants: members 1 and 3, monsters 0, 2, 3 and 5, each in its block.
+    Fresh();
+    Record({0x00, 0x00, 0x0A, 0x2D, 0, 0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44});
+    Fill(0x02006278, 4, 0x55);
+    BFxSetUpEffect();
+    EXPECT_EQ(ActiveSlots(), (std::vector<uint32_t>{0x080, 0x180, 0x200, 0x300, 0x380, 0x480}));
+    // The set-up's finish keeps the record's member bytes 10-13.
+    EXPECT_EQ(Bytes(0x02006278, 4), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
 }
 
 TEST_F(EffectPlayback, MarkersAndTheThirdMaskUnlessAFollowUp) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_effects/effect_routine_harness.h"
@@ -173,6 +174,7 @@ TEST_F(EffectRoutines, WindowRowsSetTheMaskRegistersModeAndFlag) {
         {101, 0, 0xCC, 6, 1, 0, 0},
         {90, 0x3C, 0, 8, 1, 0x0102, 0x12},  // the subject's spotlight, then the row's own mode
         {127, 0, 0, 0, 0, 0x0202, 0x05},
+        {113, 0, 0, 0, 0, 0x0202, 0x10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.effect});
@@ -228,7 +230,7 @@ TEST_F(EffectRoutines, SummonRowsLoadTheirOwnPaletteRows) {
     EXPECT_EQ(Bytes(0x02007BF4, 32), Bytes(0x086FB886, 32)) << "row 1 of the copy";
 }
 
-TEST_F(EffectRoutines, ThePictureChoiceOutsideItsFivePicturesShowsNone) {
+TEST_F(EffectRoutines, ThePictureChoiceNamesOneOfFivePicturesAndOutsideThemNone) {
     // Effect 121 picks its picture by the row's byte 9; only 0 to 4 name a picture.
     for (const auto& [entry, pieces] : {std::pair<uint8_t, int>{0, 5}, {4, 5}, {5, 0}, {0x17, 0}}) {
         SCOPED_TRACE(int{entry});
@@ -238,17 +240,26 @@ TEST_F(EffectRoutines, ThePictureChoiceOutsideItsFivePicturesShowsNone) {
         EXPECT_EQ(r.transferFrames, 4 + pieces);
         EXPECT_TRUE(r.StackBalanced());
     }
+    const int pictures[5] = {0x182, 0x191, 0x187, 0x193, 0x184};
+    for (uint8_t entry = 0; entry < 5; ++entry) {
+        SCOPED_TRACE(int{entry});
+        Prepare();
+        SetB(0x0200E9BC, entry);
+        Run(121);
+        EXPECT_EQ(GfxMonsterImageState().number, pictures[entry]);
+    }
 }
 
 TEST_F(EffectRoutines, SubjectCopyRowsWriteTheSubjectsSlotsOnly) {
     // Effect 17 for party member 2: its second slot at offset 0x110.
     SetB(effect_slots_fixture::kQueue + 1, 2);
     const EffectRun r = Run(17);
-    EXPECT_EQ(B(kBlockA + 0x110 + 7), 1);
-    EXPECT_EQ(B(kBlockA + 0x130 + 7), 9);
-    EXPECT_EQ(B(kBlockA + 0x150 + 7), 0x11);
-    EXPECT_EQ(B(0x020074BB + 0x110), 0x80);
-    EXPECT_EQ(B(0x020074BC + 0x110), 0xFF);
+    const std::pair<uint32_t, uint8_t> stores[] = {
+        {0x02006A08, 1},    {0x02006A18, 1},    {0x02006A28, 9},    {0x02006A38, 9},    {0x02006A48, 0x11},
+        {0x02006A58, 0x11}, {0x02006F7F, 1},    {0x02006F8F, 1},    {0x02006F9F, 2},    {0x02006FAF, 2},
+        {0x020074BB, 0x80}, {0x020074DB, 0x80}, {0x020074FB, 0x80}, {0x020074AC, 0},    {0x020074CC, 0},
+        {0x020074EC, 0},    {0x020074BC, 0xFF}, {0x020074DC, 0xFF}, {0x020074FC, 0xFF}};
+    for (const auto& [address, value] : stores) EXPECT_EQ(B(address + 0x110), value) << std::hex << address;
     EXPECT_EQ(r.partyLayers, 7);
 
     // A monster subject has no entry in the figure slot table: no slot byte changes, the

@@ -339,6 +339,18 @@ TEST_F(MainAttack, AfterwardsTheFiguresShadowsAndFlagsAreBackAndTheStepIsCounted
     }
 }
 
+TEST_F(MainAttack, SavedPositionsOfAllTenFiguresComeBack) {
+    // Party figure i's words at 0x0200618A/C + 32 i, monster k's at 0x02008097/0x020080A3 + 2 k.
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < 4; ++i) words.push_back(0x0200618A + 32 * i), words.push_back(0x0200618C + 32 * i);
+    for (uint32_t k = 0; k < 6; ++k) words.push_back(0x02008097 + 2 * k), words.push_back(0x020080A3 + 2 * k);
+    for (uint32_t n = 0; n < words.size(); ++n) SetW(words[n], 0x100 + n);
+    BFxSaveFigurePositions();
+    for (uint32_t w : words) SetW(w, 0x7777);
+    BFxRestoreFigurePositions();
+    for (uint32_t n = 0; n < words.size(); ++n) EXPECT_EQ(W(words[n]), 0x100 + n) << std::hex << words[n];
+}
+
 TEST_F(MainAttack, ThirtyTwoFramesLingerOnlyWithoutByte4AndWithByte6) {
     const struct {
         uint8_t b4, b6;

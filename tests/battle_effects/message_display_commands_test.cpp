@@ -174,7 +174,7 @@ TEST_F(MessageCommands, TheWindowMovesDownByHalfTheRoomTheTextLeaves) {
         uint8_t width;
         uint16_t shift;
     };
-    const Case cases[] = {{0x0000, 0, 54}, {0x0000, 104, 2}, {0x00FF, 40, 34}};
+    const Case cases[] = {{0x0000, 0, 54}, {0x0000, 104, 2}, {0x00FF, 40, 34}, {0x0000, 102, 3}};
     for (const Case& c : cases) {
         SetW(kWindowPosition, 0x0200);
         SetB(kTextWidth, c.width);
