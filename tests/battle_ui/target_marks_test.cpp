@@ -191,6 +191,11 @@ TEST_F(TargetMarks, RulesRefuseKindsOfTheOtherSide) {
     T().StartForCommand(0, 0x41, 0xFFFF);  // rule 3: switchable
     EXPECT_TRUE(T().MoveTo(0, 0, 2));
     EXPECT_EQ(T().mask, 0x0004);
+    // Another command started over it finds no target (no monster left, every member
+    // ready): its start still clears the old marks' mask.
+    SetCombatantFlags(4, 0), SetCombatantFlags(5, 0);
+    T().StartForCommand(0, 0x41, 0xFFFF);
+    EXPECT_EQ(T().mask, 0);
 }
 
 TEST_F(TargetMarks, ACursorWhoseTargetLeavesTheScreenHidesAndStaysHidden) {
