@@ -9,6 +9,9 @@
 #include "battle_ui/char_menu.h"
 #include "battle_ui/parts/command_sub_windows.h"
 #include "game/battle_display/battle_frame_loop.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 
 namespace target_marks_test {
 
@@ -17,6 +20,9 @@ using battletree::Buttons;
 
 constexpr uint32_t kFormationSide = 0x0200201F;
 constexpr uint32_t kGroupMask = 0x02002EAD;
+constexpr uint32_t kMarkPriority = 0x800200;
+constexpr const char* kFacingLeft = "IMG_Cur_M_Left_00_Ins0000";
+constexpr const char* kFacingRight = "IMG_Cur_M_Right_00_Ins0000";
 
 class TargetMarks : public battletree::TreeTest {
 protected:
@@ -43,6 +49,20 @@ protected:
         for (int i = 0; i < 10; ++i)
             if (T().IsCursorShown(i)) shown.push_back(i);
         return shown;
+    }
+    // The screen of the one mark on screen, or null.
+    cUiFlbBase* ShownMark() const {
+        for (const auto& r : mgr->Records())
+            if (r.screen != nullptr && r.screen->priority == kMarkPriority && (r.screen->flags & kUiScreenShown) != 0)
+                return r.screen;
+        return nullptr;
+    }
+    static bool Visible(cUiFlbBase* screen, const char* name) {
+        CFlb* layout = screen->Layout();
+        if (layout == nullptr) return false;
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        return object != nullptr && object->overrides.visible != 0;
     }
 };
 
@@ -171,6 +191,11 @@ TEST_F(TargetMarks, RulesRefuseKindsOfTheOtherSide) {
     T().StartForCommand(0, 0x41, 0xFFFF);  // rule 3: switchable
     EXPECT_TRUE(T().MoveTo(0, 0, 2));
     EXPECT_EQ(T().mask, 0x0004);
+    // Another command started over it finds no target (no monster left, every member
+    // ready): its start still clears the old marks' mask.
+    SetCombatantFlags(4, 0), SetCombatantFlags(5, 0);
+    T().StartForCommand(0, 0x41, 0xFFFF);
+    EXPECT_EQ(T().mask, 0);
 }
 
 TEST_F(TargetMarks, ACursorWhoseTargetLeavesTheScreenHidesAndStaysHidden) {
@@ -185,6 +210,36 @@ TEST_F(TargetMarks, ACursorWhoseTargetLeavesTheScreenHidesAndStaysHidden) {
     SetB(0x02007FE3 + 2, 200);
     T().UpdateView();
     EXPECT_TRUE(ShownCursors().empty()) << "it is not visited again until marked again";
+}
+
+// Monster 1 at (200, 80), 16 x 16: its anchor is (184, 41). The side chooses the mark's
+// facing picture and its place; when the monster moves and grows, the mark keeps its
+// offset from the anchor, which moves with the monster's own size.
+TEST_F(TargetMarks, AMarkFacesByTheSideAndKeepsToItsMonstersAnchor) {
+    SetB(0x02007FEF + 2, 80);
+    struct Case {
+        int side;
+        bool right;
+        int x;
+    } const cases[] = {{0, false, 384}, {1, true, 352}};
+    for (const Case& c : cases) {
+        SetB(kFormationSide, c.side);
+        SetB(0x02007FE3 + 2, 200);
+        SetB(0x02008103 + 2, 2), SetB(0x02008104 + 2, 2);
+        T().StartForCommand(0, 0x41, 5);
+        cUiFlbBase* mark = ShownMark();
+        ASSERT_NE(mark, nullptr) << c.side;
+        EXPECT_EQ(Visible(mark, kFacingRight), c.right) << c.side;
+        EXPECT_EQ(Visible(mark, kFacingLeft), !c.right) << c.side;
+        EXPECT_EQ(mark->offsetX, c.x) << c.side;
+        EXPECT_EQ(mark->offsetY, 106) << c.side;
+        SetB(0x02007FE3 + 2, 190);
+        SetB(0x02008103 + 2, 4), SetB(0x02008104 + 2, 4);  // anchor (166, 33)
+        T().UpdateView();
+        EXPECT_EQ(mark->offsetX, c.x - 36) << c.side;
+        EXPECT_EQ(mark->offsetY, 90) << c.side;
+        T().End();
+    }
 }
 
 }  // namespace target_marks_test

@@ -8,6 +8,8 @@
 #include "battle_ui/char_menu.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
+#include "machine/wram.h"
+#include "ui/tap_group.h"
 
 namespace target_selection_test {
 
@@ -57,6 +59,24 @@ TEST_F(IssueCommand, PushesRemembersAndLeavesTheQueue) {
     BCmdIssueCommand(0, 0, 2, 0, 0, 0x100, 0, 0);
     EXPECT_TRUE(TakeRecords().empty());
     EXPECT_EQ(Remembered(2).command, 0);
+}
+
+// After the command the acting menu's list group points at the remembered row when the
+// cursor-memory option is on, else at entry 0's place.
+TEST_F(IssueCommand, TheListCursorGoesToTheRememberedRowOnlyWithCursorMemory) {
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    constexpr int kSlot1Group = 12;
+    const uint8_t config = wram::kConfigByte1.Get();
+    for (bool memory : {true, false}) {
+        wram::kConfigByte1.Set(static_cast<uint8_t>(memory ? config | 0x40 : config & ~0x40));
+        M(1).model->rememberedEntry = 2;
+        groups->SetGroupCursor(kSlot1Group, 3);
+        ASSERT_EQ(groups->GetGroupCursor(kSlot1Group), 3);
+        BCmdIssueCommand(1, 0, 1, 0, 0, 0x100, 0, 0);
+        EXPECT_EQ(groups->GetGroupCursor(kSlot1Group), memory ? 2 : M(1).PositionOf(0)) << memory;
+    }
+    wram::kConfigByte1.Set(config);
 }
 
 TEST_F(IssueCommand, DroppedWhileGraphicsAreBusy) {

@@ -24,6 +24,8 @@ using screenlayout::Names;
 constexpr uint32_t kItems = 0x0862CC64;
 constexpr const char* kHelp = "MES_LT_h_itm2_mes_Ins0000";
 constexpr int kSword = 10, kBlade = 11, kGloves = 51;
+// The panel's name rows of the two hand slots.
+constexpr const char* kHandName[2] = {"MES_LC_h_itm_mes_Ins0000", "MES_LC_h_itm_mes_Ins0001"};
 
 class EquipMenuScreenTest : public widgettest::WidgetTest {
 protected:
@@ -60,7 +62,7 @@ protected:
                  {cUiFlbCommonParameter::kScreenId, {}},
                  {cUiFlbCommonEqu::kScreenId, Names({"AREA_Ins0000"})},
                  {cUiFlbCommonEqu::kCursorScreenId, {}},
-                 {cUiFlbCommonCharaInfoEqu::kScreenId, {}},
+                 {cUiFlbCommonCharaInfoEqu::kScreenId, Names({kHandName[0], kHandName[1]})},
                  {kFingerRow, {}}});
     }
     void TearDown() override {
@@ -162,6 +164,24 @@ TEST_F(EquipMenuScreenTest, AnAccessoryChangingTheHandsSaysSoInYellow) {
     EXPECT_EQ(MenuCharacterRef(Record(0)).GetAccessory0(), kGloves);
     EXPECT_TRUE(Visible(m.EquipScreen(), kHelp));
     EXPECT_EQ(MenuCharacterRef(Record(0)).GetEquip0(), kSword) << "the optimum put the sword back";
+}
+
+// Only when both hands are empty do both hand rows say so; one empty hand's row is hidden.
+TEST_F(EquipMenuScreenTest, OneEmptyHandHidesItsRowAndTheOtherNamesItsItem) {
+    struct Case {
+        int hand0, hand1;
+        bool shown0, shown1;
+    } const cases[] = {{255, kSword, false, true}, {kSword, 255, true, false}, {255, 255, true, true}};
+    for (const Case& c : cases) {
+        MenuCharacterRef(Record(0)).SetEquip0(c.hand0);
+        MenuCharacterRef(Record(0)).SetEquip1(c.hand1);
+        cEquipMenu& m = Open(0);
+        cUiFlbCommonCharaInfoEqu* panel = m.EquipScreen()->CharaInfoPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Visible(panel, kHandName[0]), c.shown0) << c.hand0 << "/" << c.hand1;
+        EXPECT_EQ(Visible(panel, kHandName[1]), c.shown1) << c.hand0 << "/" << c.hand1;
+        menu.reset();
+    }
 }
 
 }  // namespace

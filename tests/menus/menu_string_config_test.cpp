@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -13,6 +14,7 @@
 
 #include "menu_fixture.h"
 #include "menu_text_font.h"
+#include "store/settings.h"
 
 namespace menu_string_config_test {
 
@@ -155,6 +157,27 @@ TEST_F(ConfigTextTest, EveryOperationLeavesTheMenuCanvas) {
     }
 }
 
+// The command set-up: the row's three choices along the top, then each member's name in
+// its corner of the 2 x 2 grid.
+TEST_F(ConfigTextTest, CommandSetupPutsEachMemberInItsCornerOfTheGrid) {
+    for (int c = 0; c < 4; ++c) {
+        Join(c, c);
+        std::memset(RecordOf(c) + 2, 0, 6);
+        RecordOf(c)[2] = static_cast<uint8_t>('A' + c);
+        std::memset(RecordOf(c) + 22, 255, 4);  // no commands
+    }
+    int32_t& languageWord = AppGetSettings()->words[SettingsBlock::kLanguageWord];
+    const int32_t language = languageWord;
+    languageWord = 0;
+    const uint16_t choices[3] = {10, 11, 12};
+    strings_->DrawCommandSetup(kMenuConfigTree, choices);
+    languageWord = language;
+    const int a = static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32;
+    EXPECT_EQ(menu_text_font::ScanGlyphs(menu_.data(), 32, 21),
+              (std::vector<Drawn>{{16, 32, 10, 0}, {88, 32, 11, 0}, {160, 32, 12, 0}, {40, 54, a, 0},
+                                  {160, 54, a + 1, 0}, {40, 110, a + 2, 0}, {160, 110, a + 3, 0}}));
+}
+
 TEST(ConfigTextTree, HelpOfEachValue) {
     struct Case {
         int row, value, help;
@@ -164,6 +187,18 @@ TEST(ConfigTextTree, HelpOfEachValue) {
     // The value counts the pages draw.
     const int counts[kMenuConfigRows] = {2, 6, 6, 2, 2, 2, 2, 2, 2, 6, 8, 3, 3, 0};
     for (int row = 0; row < kMenuConfigRows; ++row) EXPECT_EQ(kMenuConfigTree.rows[row].valueCount, counts[row]);
+    // Each row's label and value labels.
+    const std::vector<std::vector<int>> labels = {
+        {86, 87, 88},   {214, 90, 91, 92, 93, 94, 95}, {215, 90, 91, 92, 93, 94, 95}, {101, 102, 103},
+        {216, 105, 106}, {113, 72, 74},  {110, 111, 112}, {217, 105, 106}, {218, 219, 220},
+        {221, 90, 91, 92, 93, 94, 95}, {269, 90, 91, 92, 93, 94, 95, 96, 97}, {270, 129, 130, 131},
+        {271, 129, 130, 131}, {226}};
+    for (int row = 0; row < kMenuConfigRows; ++row) {
+        const MenuConfigRowInfo& info = kMenuConfigTree.rows[row];
+        std::vector<int> got = {info.label};
+        for (int v = 0; v < info.valueCount; ++v) got.push_back(info.values[v]);
+        EXPECT_EQ(got, labels[static_cast<size_t>(row)]) << row;
+    }
 }
 
 }  // namespace

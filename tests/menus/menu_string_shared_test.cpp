@@ -140,6 +140,24 @@ TEST_F(SharedTextTest, SummaryIsGreyedForAKnockedOutCharacterAndNothingFor255) {
     for (const Drawn& d : up) EXPECT_NE(d.code, 27) << "no knocked-out text";
 }
 
+// A character who is up shows the class title of its picture; pictures 14-22 share or
+// swap titles.
+TEST_F(SharedTextTest, TheConditionIsTheClassTitleOfThePicture) {
+    menu_text_font::Strings titles;
+    for (int t = 0; t < 18; ++t) titles[649 + t] = {static_cast<uint32_t>(100 + t)};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(titles));
+    strings_.Init(tiles_.data(), 30, 2);
+    const int title[23] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 16, 15, 14, 16, 16, 16, 16, 16};
+    uint8_t* r = RecordOf(4);
+    r[0] = 12;
+    for (int picture = 0; picture < 23; ++picture) {
+        Clear();
+        r[1] = static_cast<uint8_t>(picture);
+        strings_.DrawCharacterCondition(4, 8, 0, true);
+        EXPECT_EQ(Scan(), (std::vector<Drawn>{{8, 0, 100 + title[picture], 0}})) << picture;
+    }
+}
+
 TEST_F(SharedTextTest, StatListTakesLabelIdsFromTableRowsAndDrawsNineValues) {
     std::vector<uint8_t> table(9 * 12);
     for (int i = 0; i < 9; ++i) table[12 * i] = static_cast<uint8_t>(30 + i);

@@ -88,10 +88,9 @@ TEST_F(MenuStringTest, InitMapsTheBufferAndColoursTheTextWindows) {
     auto colour = [&](int k) { return palette[480 + 2 * k] | palette[480 + 2 * k + 1] << 8; };
     EXPECT_EQ(colour(0), 0xAAAA) << "colour 0 is left as it is";
     EXPECT_EQ(colour(1), 0x1357);
-    EXPECT_EQ(colour(4), 0x7360);
-    EXPECT_EQ(colour(10), 0x03DF);
-    EXPECT_EQ(colour(14), 0x3C00);
-    EXPECT_EQ(colour(15), 0x41F0);
+    const int frame[14] = {0x0000, 0x41F0, 0x7360, 0x0000, 0x41F0, 0x41F0, 0x0000,
+                           0x41F0, 0x03DF, 0x0000, 0x41F0, 0x41F0, 0x3C00, 0x41F0};
+    for (int k = 2; k <= 15; ++k) EXPECT_EQ(colour(k), frame[k - 2]) << k;
     EXPECT_EQ(palette[479], 0xAA);
 }
 

@@ -22,6 +22,8 @@ TEST_F(MenuUtilsTest, WrapIndexClampsOrWraps) {
     const Case cases[] = {
         {0, 5, -1, 1, 4}, {0, 5, -1, 0, 0}, {4, 5, 1, 1, 0}, {4, 5, 1, 0, 4},  {2, 5, 1, 0, 3},
         {1, 5, -7, 1, 4}, {3, 5, 12, 1, 0}, {3, 0, 1, 1, 3}, {3, 0, -1, 0, 3},
+        // One entry: whatever the value, the answer is that entry.
+        {2, 1, 1, 1, 0},  {2, 1, -1, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MenuWrapIndex(c.value, c.count, c.delta, c.wrap), c.expected)

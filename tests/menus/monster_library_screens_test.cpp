@@ -137,7 +137,11 @@ TEST_F(LibraryScreensTest, OnlyVisibleCellsCarryTapsAndADragRemovesThem) {
     grid.Update();
     EXPECT_EQ(grid.state, CPartsFlick::kDragging);
     EXPECT_TRUE(CellsWithTaps(grid).empty()) << "a drag never taps a cell";
-    touch_test::Touch(touch_test::Ev::kUp, kAreaX + 5, kAreaY + 9);
+    EXPECT_FALSE(grid.IsMoving()) << "moving from the next frame on";
+    touch_test::Touch(touch_test::Ev::kMove, kAreaX + 5, kAreaY + 12);
+    grid.Update();
+    EXPECT_TRUE(grid.IsMoving()) << "a tap that watches the grid sees the drag as a scroll";
+    touch_test::Touch(touch_test::Ev::kUp, kAreaX + 5, kAreaY + 12);
     touch_test::ClearTouches();
     grid.Release();
 

@@ -203,6 +203,13 @@ TEST_F(MonsterDetailTest, ItemsDropDoublesMoveUpAndTakeTheReplacements) {
         const MonsterDetailRecord r = MenuMonsterReadDetail(c.monster);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(r.items[i], c.out[i]) << "slot " << i;
     }
+    // Each monster with a replacement gets its own third item.
+    const int replaced[][2] = {{386, 264}, {397, 259}, {404, 266}, {407, 256}, {408, 262}, {409, 257},
+                               {410, 268}, {411, 260}, {412, 261}, {413, 258}, {414, 265}};
+    for (const auto& rep : replaced) {
+        Items(rep[0], 1, 2, 3, 4);
+        EXPECT_EQ(MenuMonsterReadDetail(rep[0]).items[2], rep[1]) << rep[0];
+    }
     // 7, 7, 255, 12 shows item 7, hides slot 1, shows item 12 in slot 2, hides slot 3.
     Items(19, 7, 7, 255, 12);
     const MonsterDetailTexts t = MenuMonsterDetailTexts(MenuMonsterReadDetail(19));

@@ -233,6 +233,18 @@ TEST_F(SpriteObjectsTest, FiguresDrawOnlyOnceUploadedAndWalkOnTheSecondTimer) {
     EXPECT_EQ(Oam32(1) & 0x3FF, 524u & 0x3FF);
 }
 
+TEST_F(SpriteObjectsTest, EachFigureSlotDrawsInItsOwnPalette) {
+    const uint32_t offsets[cJobObj::kFigureSlots] = {2, 1, 4, 4, 0, 0, 0, 3, 3, 4, 5, 3, 3, 5, 1, 0, 0, 3, 2, 1, 0, 2};
+    for (int s = 0; s < cJobObj::kFigureSlots; ++s) {
+        sys_->jobSet[s] = 0;
+        OamBuffer oam;
+        sys_->Draw(oam, s, 0, 10, 30, 0);
+        ASSERT_EQ(oam.count, 2) << s;
+        EXPECT_EQ(oam.Entries()[1] >> 12 & 15, offsets[s] + 10) << s;
+        EXPECT_EQ(oam.Entries()[3] >> 12 & 15, offsets[s] + 10) << s;
+    }
+}
+
 TEST_F(SpriteObjectsTest, ClearObjectsReleasesTheFirst85EntriesOnly) {
     for (int e : {0, 84, 85, 127}) sys_->SetObject(e, 0, 0, 0, 255);
     sys_->ClearObjects();

@@ -119,6 +119,7 @@ TEST_F(StatusMenuHhTest, ASlotTakesTheChosenCommandOr255AndCommand18IsRefused) {
     Press(kSelect);
     ASSERT_EQ(M().stateWord, kStatusHhSlots);
     Frame(0);
+    for (int e : {14, 16, 17}) EXPECT_EQ(M().sprites->objects[e].used, 0) << "object " << e << " hidden with the slots";
     Press(kA);
     EXPECT_EQ(LastEffect(), 358) << "slot 0 holds command 18";
     EXPECT_EQ(M().stateWord, kStatusHhSlots);
@@ -183,7 +184,7 @@ TEST_F(StatusMenuHhTest, ALongListScrollsAndAShortOneNeverDoes) {
 }
 
 TEST_F(StatusMenuHhTest, ThePagesDrawTheTitleAndThePicture12Texts) {
-    ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {30}}, {212, {31}}, {210, {32}}, {213, {33}}}));
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {30}}, {212, {31}}, {210, {32}}, {213, {33}}, {209, {34}}}));
     const auto drawn = [] { return menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21); };
     const auto has = [](const std::vector<menu_text_font::Drawn>& d, int code, int x, int y) {
         return std::any_of(d.begin(), d.end(), [&](const menu_text_font::Drawn& g) {
@@ -195,6 +196,7 @@ TEST_F(StatusMenuHhTest, ThePagesDrawTheTitleAndThePicture12Texts) {
     EXPECT_TRUE(has(page, 30, -1, 12)) << "the title";
     EXPECT_TRUE(has(page, 31, 160, 133));
     EXPECT_TRUE(has(page, 32, 178, 144));
+    EXPECT_TRUE(has(page, 34, 136, 71)) << "the command list's heading";
     Press(kSelect);
     page = drawn();
     EXPECT_TRUE(has(page, 33, 160, 133)) << "the command page's line";

@@ -21,6 +21,7 @@
 #include "sound/sound_bridge.h"
 #include "support/title_screens.h"
 #include "ui/tap_group.h"
+#include "hh_resource_builder.h"
 #include "menu_frame_driver.h"
 
 namespace title_logo_test {
@@ -179,11 +180,15 @@ TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) 
     music->entry = SndSoundEntryOf(1);
     ASSERT_NE(music->entry, nullptr);
     std::vector<int> volumes;
+    int fadeFrames = -1, fadeDirection = -1;
     Title title;
     title.onBlank = [&](Title& t) {
         // The fade manager draws nothing here: its fade-out ends when asked.
         if (t.state == 4)
-            if (cFadeMgr* fade = GfxGetFadeManager()) fade->finishCounter = 2;
+            if (cFadeMgr* fade = GfxGetFadeManager()) {
+                if (fadeFrames < 0) fadeFrames = fade->frameCount, fadeDirection = fade->direction;
+                fade->finishCounter = 2;
+            }
         if (t.running == 0) volumes.push_back(SndGetChannel(0)->volume);
     };
     title.Run();
@@ -191,6 +196,8 @@ TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) 
     GfxDestroyFadeManager();
     EXPECT_EQ(MenuTitleResult, 0);
     EXPECT_EQ(title.frameCounter, 6162u) << "6161 frames to the time-out, one more for the fade";
+    EXPECT_EQ(fadeFrames, 16) << "a 16-frame fade-out";
+    EXPECT_EQ(fadeDirection, 1);
     ASSERT_EQ(volumes.size(), 17u);  // the last frame of the loop, then the 16 music steps
     EXPECT_EQ(volumes[1], 256);
     EXPECT_EQ(volumes[2], 241);
@@ -233,6 +240,24 @@ TEST_F(TitleLogoTest, ABlinkingCursorShowsEverySecondCall) {
     EXPECT_EQ(cursor.animation.playFlags, 3);
     cursor.Play(0, 0, 0);
     EXPECT_EQ(cursor.animation.playFlags, 1);
+}
+
+TEST_F(TitleLogoTest, EachCursorKindStartsAtItsOwnFirstFrame) {
+    // Frame f of the list holds one sprite whose first word is f.
+    std::vector<std::vector<hh_resource_builder::Sprite>> frames;
+    for (uint16_t f = 0; f < 68; ++f) frames.push_back({{f, 0, 0}});
+    MenuTitleGraphics graphics = {};
+    graphics.cursorFrames = hh_resource_builder::Keep("title_cursor_frames", hh_resource_builder::FrameList(frames, {}));
+    MenuSetTitleGraphics(&graphics);
+    const int first[26] = {0, 3, 5, 10, 6, 8, 12, 14, 16, 18, 20, 24, 28, 37, 46, 50, 54, 55, 56, 57, 59, 62, 65, 66, 67, 11};
+    cCommonObj cursor;
+    for (int k = 0; k < 26; ++k) {
+        cursor.SetKind(k);
+        ASSERT_NE(cursor.object.sprites, nullptr) << k;
+        EXPECT_EQ(cursor.object.sprites[2] | cursor.object.sprites[3] << 8, first[k]) << k;
+    }
+    MenuSetTitleGraphics(nullptr);
+    MenuRegisterProgramData("title_cursor_frames", nullptr, 0);
 }
 
 }  // namespace

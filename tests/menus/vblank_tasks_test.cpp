@@ -113,6 +113,13 @@ TEST_F(MenuTaskTest, ADestroyedListLeavesItsTasksIdleAndRunnableElsewhere) {
     list.Append(&a);
     list.Run();
     EXPECT_EQ(log, "aba");
+    // Clearing a list drops its queue without running it.
+    list.Append(&b);
+    list.Clear();
+    EXPECT_FALSE(b.IsQueued());
+    EXPECT_EQ(list.head, nullptr);
+    EXPECT_FALSE(list.Run());
+    EXPECT_EQ(log, "aba");
 }
 
 TEST_F(MenuTaskTest, EachTransferClassHandsTheServiceItsControlWord) {
