@@ -197,6 +197,7 @@ TEST_F(BeamScene, RunsItsFramesDrawsTheBeamsAndFadesOut) {
     for (uint32_t a = kWindowTable; a < kWindowTable + 0x380; ++a) SetB(a, 0x55);
     SetB(kBrightness, 15);
     SetB(kTarget, 15);
+    SetW(0x02000031, 2);  // the previous pad shares the word of the beam drawn
     std::vector<int> target;
     int lastActive = 0;
     uint8_t firstLine[4] = {}, line78 = 0, line79[2] = {};
