@@ -94,7 +94,8 @@ TEST_F(FigureOverlaysTest, PartyFigureTakesOneTallObjectWindowSprite) {
 TEST_F(FigureOverlaysTest, MonsterShapesPlaceTheirPiecesMirroredWhenFlipped) {
     // Tile code 0x0A60: row 5, column 3 -> first tile 0x200 + 160 + 3.
     constexpr uint16_t kT0 = 0x2A3;
-    constexpr uint16_t kY0 = ((60 - 31) & 0xFF) | 0x0800, kX0 = 100 - 8;
+    // An even y: a stray low bit in a shape word would show.
+    constexpr uint16_t kY0 = ((61 - 31) & 0xFF) | 0x0800, kX0 = 100 - 8;
     struct Expect {
         int entry;
         uint16_t attr0, attr1, attr2;
@@ -130,7 +131,7 @@ TEST_F(FigureOverlaysTest, MonsterShapesPlaceTheirPiecesMirroredWhenFlipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.sizeCode);
         SetUp();
-        Monster(2, 0x0A60, c.sizeCode, c.width, 100, 60, c.attribute);
+        Monster(2, 0x0A60, c.sizeCode, c.width, 100, 61, c.attribute);
         NBtlBuildFigureOverlay();
         for (int k = 12; k < 16; ++k) {
             const Expect* want = nullptr;
