@@ -157,7 +157,7 @@ TEST_F(FigureOverlaysTest, LowerRowYWrapsInsideTheYByte) {
 }
 
 TEST_F(FigureOverlaysTest, SelectionFollowsTheAnimatedFigureExceptMonstersInKinds51To53) {
-    PutW(0x02007AC9, 0x0003);
+    PutW(0x02007AC9, 0x0103);  // the current slot's offset, read as a word
     struct Case {
         uint16_t a;
         uint8_t figureByte, kind, want;
@@ -175,7 +175,7 @@ TEST_F(FigureOverlaysTest, SelectionFollowsTheAnimatedFigureExceptMonstersInKind
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << int(c.figureByte) << " " << int(c.kind));
         FigureOverlaySelection = 7;
-        EmuMapWrite8(0x02006A0C + 3, c.figureByte);
+        EmuMapWrite8(0x02006A0C + 0x103, c.figureByte);
         EmuMapWrite8(0x0200EC8D, c.kind);
         EmuSetA(c.a);
         NBtlSelectFigureOverlay();
