@@ -181,6 +181,19 @@ TEST_F(ShakingVehicleTest, PiecesFallDriftAndTakeTheSlotsAfterTheVehicle) {
     EXPECT_TRUE(t.CallCount("WmSetSpecialSprite") == 0 || t.CallCount("WmSetSpecialSprite") == 3);
 }
 
+TEST_F(ShakingVehicleTest, PiecesShowFrames91To94AndThenAreFree) {
+    SetW(kFirstPiece, 0);
+    SetB(kPieces + 0, 93);
+    SetB(kPieces + 1, 1);  // period 1
+    SetB(kPieces + 2, 1);  // expires this frame
+    for (uint8_t want : {94, 0}) {
+        SetB(kJitterCountdown, 3);
+        SetW(kRandomIndex, RandomIndexOf(0x05));  // below the gate: no spawn
+        RunType(17);
+        EXPECT_EQ(B(kPieces + 0), want);
+    }
+}
+
 // ---- the trail ------------------------------------------------------------------------------
 
 class TrailTest : public SequenceTest {
