@@ -110,6 +110,17 @@ TEST_F(MonsterTintsTest, DarkeningGoesStepByStepFromThePreviousColour) {
     EXPECT_EQ(A(4)[3], 255);
     EXPECT_EQ(B(4)[3], 0);
     EXPECT_EQ(GfxGetSlotMesh(4)->hideFrames, 5);
+
+    // Red runs out first: it stops at 0 while green and blue go on darkening.
+    EmuMapWrite16(kRed, 31);
+    EmuMapWrite16(kGreen, 8 << 5);
+    EmuMapWrite16(kBlue, 8 << 10);
+    ASSERT_EQ(NBtlDarkenSlot(5, kRed, kGreen, kBlue), 0);
+    ASSERT_EQ(NBtlDarkenSlot(5, kRed, kGreen, kBlue), 0);
+    EXPECT_EQ(A(5)[0], 0);
+    EXPECT_EQ(A(5)[1], 127);
+    EXPECT_EQ(A(5)[2], 127);
+    EXPECT_EQ(A(5)[3], (0 + 127 + 127) / 3);
 }
 
 TEST_F(MonsterTintsTest, TheFadeOfEffect148FlashesEveryFlaggedMonsterWhateverTheTarget) {
