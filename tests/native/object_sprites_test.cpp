@@ -569,6 +569,18 @@ TEST_F(DrawTest, StandardObjectsAreCulledInSixteenBitsAndCarryXBit8) {
         EXPECT_EQ(EmuMapRead8(kHigh + 0x04 + 9), c.high) << c.x;  // k = 0x9C: byte 9, flag 0x40
         EXPECT_EQ(EmuMapRead8(kHigh + 0x10 + 9), c.high) << c.x;
     }
+    // In the back band the x bit 8 goes into that band's two high-table rows.
+    W::Set16(5, obj::kX, 0x10);
+    W::Set(5, obj::kIdleBits, 0x80);
+    NFldDrawObjectSprites();
+    const uint32_t k = EmuMapRead16(0x020000D8);  // the entry taken
+    EXPECT_EQ(EmuMapRead8(kTable + 0x1C0 + k), 0xF8);
+    EXPECT_EQ(EmuMapRead8(kTable + 0x1E0 + k), 0xF8);
+    const uint8_t flags[4] = {0x01, 0x04, 0x10, 0x40};
+    EXPECT_EQ(EmuMapRead8(kHigh + 0x1C + (k >> 4)) & flags[(k >> 2) & 3], flags[(k >> 2) & 3]) << k;
+    EXPECT_EQ(EmuMapRead8(kHigh + 0x1E + (k >> 4)) & flags[(k >> 2) & 3], flags[(k >> 2) & 3]) << k;
+    W::Set(5, obj::kIdleBits, 0x00);
+
     // On layer 2 the layer-2 scroll counts instead.
     W::Set16(5, obj::kX, 0x10);
     W::Set(5, obj::kControl, 0x80);
