@@ -718,6 +718,14 @@ TEST_F(DrawTest, AnimatedObjectsStepTheirTileAndFollowWhatTheyAreAttachedTo) {
     EmuMapWrite16(0x0200005C, 4 * 16 + 8 + 32);
     DrawAnimated(5);
     EXPECT_EQ(EmuMapRead8(Entry(55)), 0xE0);
+    // Drawn at x 255, culled at 256.
+    EmuMapWrite16(0x0200005C, (4 * 16 + 8 - 255) & 0xFFFF);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0x9C);
+    EXPECT_EQ(EmuMapRead8(Entry(55)), 0xFF);
+    EmuMapWrite16(0x0200005C, (4 * 16 + 8 - 256) & 0xFFFF);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0);
 }
 
 TEST_F(DrawTest, AnAnimatedObjectsOneEntryEndsWithTheLowerBinding) {
