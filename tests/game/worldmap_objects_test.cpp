@@ -325,6 +325,15 @@ TEST_F(WorldMapObjectsTest, PartyWalkFrameAndPlacement) {
         EXPECT_EQ(Slot(0).x, 0x1280);
         EXPECT_EQ(Slot(0).y, static_cast<int>(c.stageY));
     }
+    // Frames 64-127 are mirrored (two steps on), some raised (one step on).
+    SetB(0x020000E7, 0);
+    const uint32_t staged[][2] = {{63, 0x26}, {64, 0x29}, {67, 0x28}, {127, 0x29}, {128, 0x26}};
+    for (const auto& f : staged) {
+        WmClearSpecialSpriteSlots();
+        SetB(0x020000F7, f[0]);
+        WmPlacePartySprite();
+        EXPECT_EQ(B(0x0200B5D0), f[1]) << f[0];
+    }
 }
 
 // ---- The flying vehicle -----------------------------------------------------------------
