@@ -797,6 +797,13 @@ TEST_F(MountTest, QuarterMountsFollowFacingAndFrameAndTheRiderBobs) {
     ExpectBound(55, 71, 0, 0, 7 * 64, 0, 32, 32, 1);
     ExpectBound(54, 71, 0, 0, 7 * 64 + 32, 0, 32, 32, 1);
     ExpectBound(102, 71, 0, 0, 7 * 64, 32, 32, 32, 1);
+    // Facing 3 at frame 2 (j = 14, code 7): the same cell, not mirrored.
+    W::Set(5, obj::kFacing, 3);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Word(102), 0x2FCE);
+    ExpectBound(54, 71, 0, 0, 7 * 64, 0, 32, 32, 0);
+    ExpectBound(102, 71, 0, 0, 7 * 64 + 32, 32, 32, 32, 0);
+    W::Set(5, obj::kFacing, 1);
 
     // No rider: only the mount.
     W::Set(5, obj::kBehaviour, 0x40);
