@@ -99,7 +99,9 @@ TEST_F(RailRideTest, DepthTablesLiveInCurveBlocksTwentySixAndTwentySeven) {
     EXPECT_EQ(Bytes(kWmRailViewHeightRing, 24), scales);
     SetW(kLoading, 16 * 5);  // b0 = 0x0E: block 27, weights farthest first from byte 8
     WmLoadRailTrackRecord();
-    EXPECT_EQ(Bytes(kWmRailViewHeightRing + 8, 4), (std::vector<uint8_t>{0x38, 0x38, 0x45, 0x45}));
+    const std::vector<uint8_t> weights = {0x38, 0x38, 0x45, 0x45, 0x45, 0x45, 0x45, 0x45, 0x59, 0x59, 0x59, 0x59,
+                                          0x65, 0x65, 0x70, 0x70, 0x80, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xE0, 0xFF};
+    EXPECT_EQ(Bytes(kWmRailViewHeightRing + 8, 24), weights);
     EXPECT_EQ(B(kWmRailViewHeightRing + 31), 0xFF);
     EXPECT_EQ(B(kWmRailViewHeightRing + 0), Block(27)[0]);
 }
@@ -227,9 +229,11 @@ TEST_F(RailRideTest, RegistrationRefusesDataThatWouldReadOutsideTheRide) {
     EXPECT_EQ(tryTrack({0, 0, 0, 0, 0}, ride_), 0);  // no end record
     EXPECT_EQ(tryTrack({0, 0, 0, 0xFF}, ride_), 0);  // not whole records
     EXPECT_EQ(tryTrack({}, ride_), 0);
-    RailRideFixture badKind;
-    badKind.blocks[32 * 35 + 3] = 20;
-    EXPECT_EQ(tryTrack(end, badKind), 0);
+    for (uint32_t at : {32u * 32, 32u * 35 + 3, 37u * 32 - 1}) {  // the first, a middle and the last kind byte
+        RailRideFixture badKind;
+        badKind.blocks[at] = 20;
+        EXPECT_EQ(tryTrack(end, badKind), 0) << at;
+    }
     EXPECT_EQ(WmRegisterRailRide(nullptr, ride_.kinds.data(), end.data(), 5), 0);
 }
 
@@ -334,6 +338,33 @@ TEST_F(RailGeometryTest, ARepeatedPictureOfKindTwoMakesOneObject) {
     EXPECT_EQ(WmRailObject[0].y, Pull(0x3200, 0x50 - 26, 0xFF00));
     EXPECT_EQ(WmRailObject[0].segment, 0);
     EXPECT_EQ(WmRailObject[0].scale, 0xFF00u);
+}
+
+TEST_F(RailGeometryTest, EachSpriteMapRowGivesItsPictureAndOffsets) {
+    struct Row {
+        uint16_t id;
+        int dx, dy;
+        uint8_t picture;
+    };
+    const Row rows[] = {
+        {0x0000, -8, 12, 1},   {0x0090, -1, -26, 2},  {0x00D8, 0, -8, 3},    {0x0108, -5, -16, 4},
+        {0x0120, 0, -16, 5},   {0x0138, -8, -26, 6},  {0x0198, 2, 12, 7},    {0x0228, 1, -26, 8},
+        {0x0270, 0, -8, 9},    {0x02A0, 5, -16, 10},  {0x02B8, 8, 12, 11},   {0x0078, -1, -29, 12},
+        {0x00A8, -1, -14, 13}, {0x0210, 1, -29, 14},  {0x0240, 1, -14, 15},
+    };
+    for (const Row& r : rows) {
+        RailRideFixture ride;
+        ride.SetEntry(4, 0, 0x40, 0x50, r.id);
+        ASSERT_EQ(WmRegisterRailRide(ride.blocks.data(), ride.kinds.data(), ride.track.data(),
+                                     static_cast<uint32_t>(ride.track.size())),
+                  1);
+        SetB(kWmRailKindRing + 3, 4);
+        Frame(3, 0);
+        ASSERT_EQ(Objects(), 1u) << r.id;
+        EXPECT_EQ(WmRailObject[0].picture, r.picture) << r.id;
+        EXPECT_EQ(WmRailObject[0].x, Pull(0x4000, (0x40 + r.dx) & 0xFF, 0xFF00)) << r.id;
+        EXPECT_EQ(WmRailObject[0].y, Pull(0x3200, (0x50 + r.dy) & 0xFF, 0xFF00)) << r.id;
+    }
 }
 
 TEST_F(RailGeometryTest, ObjectsStopAtSixtyFourAndKindsPastNineteenCountAsZero) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "support/flight_fixture.h"
 
 namespace scene_graphics_test {
@@ -59,7 +60,11 @@ TEST_F(SceneGraphicsTest, HalfWidthsFollowTheQuarterCircle) {
 
 TEST_F(SceneGraphicsTest, EdgesAreClippedToTheScreenColumns) {
     for (uint32_t d = 0; d < 8; ++d) SetB(kHalfWidths + d, 30);
+    const uint32_t stack = EmuStackPointer;
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x12;
     Circle(20, 100, 4);
+    EXPECT_EQ(EmuStackPointer, stack) << "status and data bank pulled again";
+    EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x12);
     EXPECT_EQ(Left(100), 0u);
     EXPECT_EQ(Right(100), 50u);
     Circle(240, 50, 4);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/navigation_screens.h"
 #include "store/controllers.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
@@ -287,6 +288,22 @@ TEST_F(VehicleControlTest, AerialEncounterOnlyWhenEveryConditionHolds) {
             EXPECT_EQ(W(kClimb), 0);
         }
     }
+}
+
+TEST_F(VehicleControlTest, AerialEncounterClosesTheNavigationMapMarkers) {
+    RomImageSandbox::Plant(0x087FF88E + 0x174, "5501");
+    navscreens::Screens screens;
+    for (int n = 0; n < 3; ++n) UiNaviMapMarkerOpen(n);
+    ASSERT_NE(screens.Marker(2), nullptr);
+    const uint32_t block = 0x808 >> 6;
+    SetB(0x02001F64, 1);
+    SetPad(kUp);
+    SetW(0x02000B00, block);
+    SetW(0x02000B02, block);
+    SetW(kSpeed, 0x100);
+    WmControlVehicle();
+    ASSERT_EQ(W(0x020011E0), 0x0155) << "the encounter started";
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(screens.Marker(n), nullptr) << n;
 }
 
 TEST_F(VehicleControlTest, BlowIconTapClosesTheOverlayOnlyWhereALandingIsAllowed) {

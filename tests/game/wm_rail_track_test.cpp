@@ -149,8 +149,28 @@ TEST(WmRailGeometry, SpritesRunBackToFrontWithTheirKindsExtentsAndShading) {
     }
     EXPECT_EQ(WmFindRailSpriteKind(0), nullptr);
     EXPECT_EQ(WmFindRailSpriteKind(16), nullptr);
-    EXPECT_EQ(WmFindRailSpriteKind(6)->picture, 5);
-    EXPECT_EQ(WmFindRailSpriteKind(7)->widthFactor, 14);
+}
+
+TEST(WmRailGeometry, EveryKindHasItsPictureFactorsBandAndMirror) {
+    const WmRailSpriteKind kinds[] = {
+        {1, 0, 16, 104, 0, 320, 512, 0},   {2, 1, 16, 18, 64, 64, 256, 0},   {3, 2, 16, 32, 0, 128, 128, 0},
+        {4, 3, 16, 16, 0, 64, 64, 0},      {5, 4, 16, 16, 0, 64, 64, 0},     {6, 5, 32, 18, 0, 64, 64, 0},
+        {7, 0, 14, 104, 0, 320, 512, 1},   {8, 1, 16, 18, 64, 64, 256, 1},   {9, 2, 16, 32, 0, 128, 128, 1},
+        {10, 3, 16, 16, 0, 64, 64, 1},     {11, 0, 16, 104, 0, 320, 512, 1}, {12, 1, 16, 18, 0, 64, 256, 0},
+        {13, 1, 16, 36, 128, 128, 256, 0}, {14, 1, 16, 18, 0, 64, 256, 1},   {15, 1, 16, 36, 128, 128, 256, 1},
+    };
+    for (const WmRailSpriteKind& want : kinds) {
+        const WmRailSpriteKind* k = WmFindRailSpriteKind(want.kind);
+        ASSERT_NE(k, nullptr) << +want.kind;
+        EXPECT_EQ(k->kind, want.kind);
+        EXPECT_EQ(k->picture, want.picture) << +want.kind;
+        EXPECT_EQ(k->widthFactor, want.widthFactor) << +want.kind;
+        EXPECT_EQ(k->heightFactor, want.heightFactor) << +want.kind;
+        EXPECT_EQ(k->firstRow, want.firstRow) << +want.kind;
+        EXPECT_EQ(k->rows, want.rows) << +want.kind;
+        EXPECT_EQ(k->sheetHeight, want.sheetHeight) << +want.kind;
+        EXPECT_EQ(k->mirror, want.mirror) << +want.kind;
+    }
 }
 
 // ---- One drawn frame ---------------------------------------------------------------------
@@ -183,6 +203,8 @@ TEST(WmRailTrackFrame, TheRideIsDrawnOverItsBackground) {
     glFinish();
     EXPECT_TRUE(render_test::Near(render_test::Pixel(240, 296), {30, 180, 20}, 14));  // near: full brightness
     EXPECT_TRUE(render_test::Near(render_test::Pixel(400, 200), {8, 0, 0}, 2));       // the background
+    EXPECT_TRUE(render_test::Near(render_test::Pixel(0, 0), {8, 0, 0}, 2));           // to every edge
+    EXPECT_TRUE(render_test::Near(render_test::Pixel(479, 319), {8, 0, 0}, 2));
     EXPECT_TRUE(render_test::Near(render_test::Pixel(240, 120), {0, 0, 0}, 3));       // far steps are black
     EXPECT_TRUE(render_test::Near(render_test::Pixel(100, 60), {40, 40, 200}, 14));
     EXPECT_STREQ(GfxGetTextureSlot(18)->fileName, "Graphic/Event/TruckRail.bmp.gz");

@@ -240,6 +240,19 @@ TEST(WmSpecialSpriteDrawList, MountHasThreeLayersWithTheRiderInTheNextTextureSlo
             EXPECT_EQ(Pass(table, 0, 0, c.leader), draw) << c.frame << " slot " << slot;
         }
     }
+    // The rider's offset by frame: none before frame 19.
+    const int riderOffsets[19][2] = {{0, 2},  {0, 4},  {0, 6},  {0, 2},  {0, 4},  {0, 6},  {6, 2},
+                                     {6, 4},  {6, 6},  {6, 2},  {6, 4},  {6, 6},  {-6, 2}, {-6, 4},
+                                     {-6, 6}, {-6, 2}, {-6, 4}, {-6, 6}, {0, 4}};
+    for (int frame = 0; frame < 38; ++frame) {
+        Table table;
+        table.Put(2, 254, frame, 100, 90);
+        const int dx = frame < 19 ? 0 : riderOffsets[frame - 19][0], dy = frame < 19 ? 0 : riderOffsets[frame - 19][1];
+        const std::vector<Op> ops = Pass(table, 0, 0, 2);
+        ASSERT_GE(ops.size(), 4u) << frame;
+        EXPECT_EQ(ops[3], Quad(21, 160 + dx, 44 + dy + 10, 48, 36, 192, 0, 48, 36)) << frame;
+    }
+
     // Frames past the tables load the sheet and draw nothing.
     Table past;
     past.Put(0, 254, 38, 100, 90);

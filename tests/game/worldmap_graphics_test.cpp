@@ -11,6 +11,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
+#include "machine/wram.h"
 
 namespace worldmap_graphics_test {
 
@@ -41,9 +42,12 @@ protected:
 
 TEST_F(WorldMapGraphicsTest, TileBufferReachesVramWordSixThousand) {
     for (uint32_t i = 0; i < 0x4000; ++i) SetB(0x02002000 + i, (i * 13 + 1) & 0xFF);
-    // Outside a sprite-tile window: the plain place, byte offset 2 x 0x6000.
+    // Outside a sprite-tile window: the plain place, byte offset 2 x 0x6000. Channel 0 is
+    // left set for a fill by an earlier transfer: the upload sets its own control.
+    SetB(kEmuDmaChannels, 0x08);
     EmuClearObjVramWindow();
     WmUploadTileBuffer();
+    EXPECT_EQ(B(kEmuDmaChannels), 0x01);
     for (uint32_t i = 0; i < 0x4000; ++i) ASSERT_EQ(B(0x06000000 + 0xC000 + i), (i * 13 + 1) & 0xFF) << i;
     // Inside the window a view's reset sets, the bytes are laid into the sprite tiles.
     std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
@@ -76,6 +80,9 @@ TEST_F(WorldMapGraphicsTest, MetaspriteTablesRegisteredAreCopiedExactlyAndTheGap
     std::vector<uint8_t> badData = data;
     badData[5077] = 1;
     EXPECT_EQ(WmRegisterSceneMetasprites(bad.data(), bad.size(), badData.data(), badData.size()), 0);
+    bad[4] = 0xD1;  // offset 5073: one piece that ends with the data
+    badData[5073] = 1;
+    EXPECT_EQ(WmRegisterSceneMetasprites(bad.data(), bad.size(), badData.data(), badData.size()), 1);
     ASSERT_EQ(WmRegisterSceneMetasprites(index.data(), index.size(), data.data(), data.size()), 1);
 
     WmLoadSceneMetasprites();

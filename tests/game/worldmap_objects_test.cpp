@@ -325,6 +325,15 @@ TEST_F(WorldMapObjectsTest, PartyWalkFrameAndPlacement) {
         EXPECT_EQ(Slot(0).x, 0x1280);
         EXPECT_EQ(Slot(0).y, static_cast<int>(c.stageY));
     }
+    // Frames 64-127 are mirrored (two steps on), some raised (one step on).
+    SetB(0x020000E7, 0);
+    const uint32_t staged[][2] = {{63, 0x26}, {64, 0x29}, {67, 0x28}, {127, 0x29}, {128, 0x26}};
+    for (const auto& f : staged) {
+        WmClearSpecialSpriteSlots();
+        SetB(0x020000F7, f[0]);
+        WmPlacePartySprite();
+        EXPECT_EQ(B(0x0200B5D0), f[1]) << f[0];
+    }
 }
 
 // ---- The flying vehicle -----------------------------------------------------------------
@@ -335,7 +344,8 @@ TEST_F(WorldMapObjectsTest, VehiclePoseFollowsTurnAndClimbAtTheirThresholds) {
     };
     const Case cases[] = {
         {170, 0, 9},  {169, 0, 1},      {0xFF56, 0, 1},  {0xFF55, 0, 5}, {0, 170, 2},
-        {0, 0xFF55, 3}, {0xFF00, 200, 6}, {300, 0xFF00, 11}, {0x8000, 0, 9},  // 0x8000 - 170 counts as positive
+        {0, 0xFF55, 3}, {0xFF00, 200, 6}, {0xFF00, 0xFF00, 7}, {300, 200, 10}, {300, 0xFF00, 11},
+        {0x8000, 0, 9},  // 0x8000 - 170 counts as positive
     };
     const uint8_t poseFrames[16] = {0, 1, 7, 13, 0, 5, 11, 17, 0, 3, 9, 15, 0, 0, 0, 0};
     for (const Case& c : cases) {
@@ -627,6 +637,30 @@ TEST_F(WorldMapObjectsTest, GroundPartyPlacesTheParkedVehicleMarkerByDistance) {
         ASSERT_NE(WmObjectSpriteIndex, -1) << c.dy << "/" << c.dx;
         EXPECT_EQ(Slot(WmObjectSpriteIndex).spriteId, (c.world ? 239 : 237) * 256 + static_cast<int>(c.frame));
     }
+    // The perspective value of every row distance from -122 to 85.
+    static constexpr uint8_t kPerspective[208] = {
+        0,   1,   2,   3,   4,   4,   5,   6,   6,   7,   8,   9,   10,  10,  11,  12,   //
+        12,  13,  14,  15,  16,  17,  18,  18,  19,  20,  21,  22,  22,  23,  24,  25,   //
+        26,  26,  27,  28,  29,  30,  31,  32,  33,  34,  34,  35,  36,  37,  38,  39,   //
+        40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,   //
+        56,  57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  69,  70,  71,  72,   //
+        73,  74,  75,  76,  78,  79,  80,  81,  82,  84,  85,  86,  87,  88,  90,  91,   //
+        92,  94,  95,  96,  97,  99,  100, 101, 102, 104, 105, 107, 108, 109, 111, 112,  //
+        113, 115, 116, 118, 119, 120, 122, 124, 125, 126, 128, 129, 131, 133, 134, 136,  //
+        137, 139, 140, 142, 144, 145, 147, 148, 150, 152, 154, 155, 157, 159, 160, 163,  //
+        164, 166, 168, 169, 171, 173, 175, 177, 179, 181, 183, 184, 187, 189, 190, 193,  //
+        195, 196, 199, 201, 203, 205, 207, 209, 211, 214, 216, 218, 220, 223, 226, 229,  //
+        232, 235, 0,   0,   0,   0,   0,   0,   0,   0,   0,   86,  86,  86,  86,  86,   //
+        0,   87,  87,  86,  86,  86,  0,   89,  88,  87,  86,  86,  0,   88,  87,  87,
+    };
+    SetW(0x02000034, 40 * 16 - 8);
+    for (int dy = -122; dy <= 85; ++dy) {
+        WmClearSpecialSpriteSlots();
+        SetW(0x02000038, static_cast<uint32_t>(50 * 16 - dy) & 0xFFFF);
+        RunType(3);
+        EXPECT_EQ(W(0x02000058), static_cast<int>(kPerspective[dy + 122])) << "dy " << dy;
+    }
+
     // Event flag 441 clear: no marker.
     SetB(0x02001EB7, 0xFD);
     SetW(0x02000038, 50 * 16);

@@ -181,6 +181,19 @@ TEST_F(ShakingVehicleTest, PiecesFallDriftAndTakeTheSlotsAfterTheVehicle) {
     EXPECT_TRUE(t.CallCount("WmSetSpecialSprite") == 0 || t.CallCount("WmSetSpecialSprite") == 3);
 }
 
+TEST_F(ShakingVehicleTest, PiecesShowFrames91To94AndThenAreFree) {
+    SetW(kFirstPiece, 0);
+    SetB(kPieces + 0, 93);
+    SetB(kPieces + 1, 1);  // period 1
+    SetB(kPieces + 2, 1);  // expires this frame
+    for (uint8_t want : {94, 0}) {
+        SetB(kJitterCountdown, 3);
+        SetW(kRandomIndex, RandomIndexOf(0x05));  // below the gate: no spawn
+        RunType(17);
+        EXPECT_EQ(B(kPieces + 0), want);
+    }
+}
+
 // ---- the trail ------------------------------------------------------------------------------
 
 class TrailTest : public SequenceTest {
@@ -284,13 +297,18 @@ TEST_F(TrailTest, StaleStatesAndHighBytesAreHarmless) {
     const WmTraceFrame t = WmFrameTrace([] { RunType(22); }).Step();
     for (uint32_t r = 0; r < 5; ++r) EXPECT_EQ(t.StageFrame(r), 0) << r;
 
-    // The set-up clears the drift's high byte and the pieces' x high bytes.
+    // The set-up clears the drift's high byte and the pieces' x high bytes, and no byte
+    // past the sixteen records.
     SetB(kPieces + 7, 0x01);
     for (uint32_t r = 0; r < 16; ++r) SetB(kPieces + 8 * r + 5, 0x01);
+    SetB(kPieces + 8 * 16, 0x5A);
+    SetB(kPieces + 8 * 16 + 5, 0x5B);
     SetW(kSlot0, 21);
     WmFrameTrace trace;
     const auto frames = trace.Run(3, {3});
     EXPECT_EQ(B(kPieces + 7), 0);
+    EXPECT_EQ(B(kPieces + 8 * 16), 0x5A);
+    EXPECT_EQ(B(kPieces + 8 * 16 + 5), 0x5B);
     EXPECT_LE(frames[0].StageX(0), 0x40 - 8 + 8);
     EXPECT_GE(frames[0].StageX(0), 0x40 - 8 + 5);
 }

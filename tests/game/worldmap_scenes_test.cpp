@@ -197,6 +197,7 @@ TEST_F(BeamScene, RunsItsFramesDrawsTheBeamsAndFadesOut) {
     for (uint32_t a = kWindowTable; a < kWindowTable + 0x380; ++a) SetB(a, 0x55);
     SetB(kBrightness, 15);
     SetB(kTarget, 15);
+    SetW(0x02000031, 2);  // the previous pad shares the word of the beam drawn
     std::vector<int> target;
     int lastActive = 0;
     uint8_t firstLine[4] = {}, line78 = 0, line79[2] = {};
@@ -297,7 +298,7 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
         SetB(kHdmaFlags, c.f3 ? 0x08 : 0x00);
         std::vector<int> brightness, target, colour, randomIndex;
         uint16_t afterFirst[3] = {};
-        uint8_t window2 = 0;
+        uint8_t window2 = 0, line200[2] = {};
         OnFrame([&](int frame) {
             brightness.push_back(B(kBrightness));
             target.push_back(B(kTarget));
@@ -306,6 +307,8 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
             if (frame == 2) {
                 for (int i = 0; i < 3; ++i) afterFirst[i] = W(kSceneWord0 + 2 * i);
                 window2 = B(kWindowTable + 4 * 100 + 2);
+                line200[0] = B(kWindowTable + 4 * 200);
+                line200[1] = B(kWindowTable + 4 * 200 + 1);
             }
         });
         if (c.f3) {
@@ -319,6 +322,9 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
         EXPECT_EQ(afterFirst[1], c.word2);
         EXPECT_EQ(afterFirst[2], c.word4);
         EXPECT_EQ(window2, 0x01) << "window 2 stays empty";
+        // Window 1's two edges, the right one a jitter's width or two right of the left.
+        EXPECT_GT(line200[1], line200[0]);
+        EXPECT_LE(line200[1] - line200[0], 6);
         // Passes 121-128 set the targets 14 down to 0, the brightness follows two steps a frame.
         for (int pass = 121; pass <= 128; ++pass) EXPECT_EQ(target[pass], 2 * (128 - pass)) << pass;
         EXPECT_EQ(target[120], 15);

@@ -360,6 +360,16 @@ TEST_F(WorldMapSpritesTest, BadIdsOffsetsAndOverfullViewsStopAtTheViewsLastEntry
     WmBuildScreenSpritesClipped();
     EXPECT_EQ(W(0x0200005C), 0x200);
     EXPECT_EQ(B(kTable + 0x200), 0x33);  // the high table is untouched
+
+    // A count byte 0 whose 256 pieces end with the definition area is drawn.
+    const uint32_t last = wram::wm::kWmMetaspriteDataBytes - 1 - 4 * 256;
+    SetW(wram::wm::kWmMetaspriteIndex + 2 * 5, last);
+    SetB(wram::wm::kWmMetaspriteData + last, 0);
+    SetW(wram::wm::kWmMetaspriteData + last + 3, 0x4321);
+    Record(0, 5, 10, 10);
+    Record(2, 0, 0, 0);
+    WmBuildScreenSprites();
+    EXPECT_EQ(EntryWord(20), 0x4321u);
 }
 
 TEST_F(WorldMapSpritesTest, GridHidesOnlyTheFirstSixtyFourEntries) {

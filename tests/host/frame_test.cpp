@@ -341,6 +341,11 @@ TEST_F(HostFrameTest, NavigationHintLetsThePadShowOnItsFirstFrameOnly) {
     UiNaviHintShow();
     AppRunFrame();
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
+    // A reset of the frame state (a new start) counts the hint that is up as new.
+    AppResetFrameState();
+    EmuSuppressVirtualPad();
+    AppRunFrame();
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
 }
 
 // ---- the game's loop through the machine reset ------------------------------------------

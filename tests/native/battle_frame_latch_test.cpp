@@ -416,6 +416,20 @@ TEST_F(BattleFrameLatch, SlotReels) {
     EXPECT_EQ(Oam(17, 0), 0x4084 - 3);
     EXPECT_EQ(Oam(18, 0), 0x4094 - 3);
 
+    // Every symbol of the three reels, at the top entry of each reel.
+    const uint8_t reels[3][16] = {
+        {0, 4, 5, 3, 4, 5, 2, 5, 1, 4, 5, 3, 5, 2, 3, 1},
+        {0, 4, 1, 5, 3, 4, 1, 5, 4, 3, 2, 5, 4, 3, 2, 5},
+        {0, 1, 3, 4, 2, 5, 4, 3, 1, 5, 4, 3, 2, 5, 4, 5},
+    };
+    const uint16_t tiles[6] = {0x9610, 0x9614, 0x9618, 0x961C, 0x9650, 0x9654};
+    for (uint32_t hi = 0; hi < 16; ++hi) {
+        for (uint32_t k = 0; k < 3; ++k) SetB(0x02007B5F + k, (16 + 16 * hi) & 0xFF);
+        NBtlDrawSlotReels(16);
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(Oam(16 + 4 * k, 2), tiles[reels[k][hi]] + 32) << "reel " << k << " position " << hi;
+    }
+
     std::memset(EmuMemory::Oam(), 0x55, kEmuOamSize);
     std::memset(EmuMemory::Vram(), 0x66, 64);
     NBtlDrawSlotReels(118);

@@ -169,6 +169,18 @@ TEST_F(BattleLoadersTest, TileBlockCopiesUseTheBlockByte) {
     EXPECT_EQ(B(0x06008200 + 128 * 3), (0x400 + 384) >> 6);
 }
 
+TEST_F(BattleLoadersTest, ObjectTileRowsSplitIntoFourPiecesAHalfAndARow) {
+    auto pattern = [](uint32_t offset) { return static_cast<uint8_t>(offset * 7 + (offset >> 8)); };
+    for (uint32_t o = 0x10000; o < 0x11000; ++o) EmuMapWrite8(0x06000000 + o, pattern(o));
+    NBtlSplitObjectTileRows();
+    for (uint32_t h = 0; h < 2; ++h)
+        for (uint32_t r = 0; r < 2; ++r)
+            for (uint32_t k = 0; k < 4; ++k)
+                for (uint32_t i = 0; i < 64; ++i)
+                    ASSERT_EQ(B(0x06010200 + 2048 * h + 1024 * r + 64 * k + i), pattern(0x10000 + 64 * h + 1024 * r + 128 * k + i))
+                        << h << " " << r << " " << k << " " << i;
+}
+
 TEST_F(BattleLoadersTest, MirroringTwiceRestoresTheStrips) {
     std::vector<uint8_t> strip(64);
     for (size_t i = 0; i < strip.size(); ++i) strip[i] = static_cast<uint8_t>(i * 37 + 5);
@@ -187,17 +199,17 @@ TEST_F(BattleLoadersTest, MirroringTwiceRestoresTheStrips) {
 }
 
 TEST_F(BattleLoadersTest, TheMaskMapIsRebasedOnlyOnLands52To54) {
-    EmuMapWrite16(kMapBuffer, 0x2C05);
-    EmuMapWrite16(kMapBuffer + 0x7FE, 0x2C05);
-    EmuMapWrite16(kMapBuffer + 0x800, 0x2C05);
-    EmuMapWrite8(0x0200EC8D, 55);
-    NBtlRebaseMaskMap();
-    EXPECT_EQ(W(kMapBuffer), 0x2C05);
-    EmuMapWrite8(0x0200EC8D, 53);
-    NBtlRebaseMaskMap();
-    EXPECT_EQ(W(kMapBuffer), 0x0E06);
-    EXPECT_EQ(W(kMapBuffer + 0x7FE), 0x0E06);
-    EXPECT_EQ(W(kMapBuffer + 0x800), 0x2C05) << "1024 entries only";
+    for (uint8_t land : {51, 52, 53, 54, 55}) {
+        EmuMapWrite16(kMapBuffer, 0x2C05);
+        EmuMapWrite16(kMapBuffer + 0x7FE, 0x2C05);
+        EmuMapWrite16(kMapBuffer + 0x800, 0x2C05);
+        EmuMapWrite8(0x0200EC8D, land);
+        NBtlRebaseMaskMap();
+        const uint16_t want = land >= 52 && land <= 54 ? 0x0E06 : 0x2C05;
+        EXPECT_EQ(W(kMapBuffer), want) << +land;
+        EXPECT_EQ(W(kMapBuffer + 0x7FE), want) << +land;
+        EXPECT_EQ(W(kMapBuffer + 0x800), 0x2C05) << "1024 entries only";
+    }
 }
 
 TEST_F(BattleLoadersTest, PatchesAndFixedCopies) {
@@ -205,11 +217,18 @@ TEST_F(BattleLoadersTest, PatchesAndFixedCopies) {
     EXPECT_EQ(W(0x0600DC52), 0x1300);
     EXPECT_EQ(W(0x0600DC5C + 64 + 6), 0x1304);
     EXPECT_EQ(W(0x0600DC66 + 192 + 2), 0xA0BA);
+    std::memset(EmuMemory::Vram() + 0x10D80, 0x77, 64);
     NBtlLoadEllipseTiles();
-    EXPECT_EQ(B(0x06010980 + 14), 0xC0);
-    EXPECT_EQ(B(0x06010980 + 32 + 12), 0xCC);
-    EXPECT_EQ(B(0x06010980 + 63), 0x00);
-    EXPECT_EQ(B(0x06010D80), 0);
+    const uint8_t ellipse[64] = {
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xCC,
+        0x00, 0xC0, 0xCC, 0xCC, 0x00, 0xCC, 0xCC, 0xCC, 0x00, 0xC0, 0xCC, 0xCC, 0x00, 0x00, 0xC0, 0xCC,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xCC, 0x0C, 0x00, 0x00,
+        0xCC, 0xCC, 0x0C, 0x00, 0xCC, 0xCC, 0xCC, 0x00, 0xCC, 0xCC, 0x0C, 0x00, 0xCC, 0x0C, 0x00, 0x00,
+    };
+    for (uint32_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(B(0x06010980 + i), ellipse[i]) << i;
+        EXPECT_EQ(B(0x06010D80 + i), 0) << i;
+    }
     EmuMapWrite8(0x02005DDA + 15, 0x42);
     NBtlUploadTileRows();
     EXPECT_EQ(B(0x0600B448 + 15), 0x42);

@@ -29,7 +29,10 @@ protected:
         fade_ = EmuFadeControl;
         EmuInitLineTables();
         EmuResetPolygonWindow();
-        for (uint32_t i = 0; i < 160; ++i) EmuMapWrite16(EmuLineTables.windowBuffer + 24 * i + 8, 0x1234);
+        for (uint32_t i = 0; i < 160; ++i) {
+            EmuMapWrite16(EmuLineTables.windowBuffer + 24 * i + 8, 0x1234);
+            EmuMapWrite16(EmuLineTables.windowBuffer + 24 * i + 10, 0x5678);
+        }
         wram::kFieldMapNumber.Set(20);
         GfxStopBattleSwirl();
         FieldTransitionState = {};

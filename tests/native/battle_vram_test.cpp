@@ -161,13 +161,16 @@ TEST_F(BattleVramTest, SavesKeepTheFirstCopyUntilTheRestore) {
     EXPECT_EQ(W(0x06000800), 0x4444) << "a restore without a save does nothing";
 
     EmuMapWrite16(0x06001000, 0x5555);
+    EmuMapWrite16(0x06010000, 0x6565);
     EmuMapWrite16(0x060107FE, 0x6666);
     NBtlSaveTiles();
     EmuMapWrite16(0x06001000, 0x7777);
+    EmuMapWrite16(0x06010000, 0x7777);
     EmuMapWrite16(0x060107FE, 0x7777);
     NBtlSaveTiles();
     NBtlRestoreTiles();
     EXPECT_EQ(W(0x06001000), 0x5555);
+    EXPECT_EQ(W(0x06010000), 0x6565);
     EXPECT_EQ(W(0x060107FE), 0x6666);
     EXPECT_EQ(BattleVideoState.tilesSaved, 0);
 }

@@ -131,6 +131,12 @@ TEST_F(DisplayConversionTest, RegisterFieldsPrioritiesScrollsAndWindows) {
     }
     EXPECT_EQ(S::Read16(kShadowWinIn), 0xFF & ~0x23);
     EXPECT_EQ(S::Read16(kShadowWin1H), 0x9C);
+    // The window of layer 3 and the first object window.
+    ppu::kW12Sel.Set(0x00);
+    ppu::kW34Sel.Set(0x04);
+    ppu::kWObjSel.Set(0x04);
+    NFldConvertFieldDisplay();
+    EXPECT_EQ(S::Read16(kShadowWinIn), 0xFF & ~0x14);
     // The colour-maths override replaces CGADSUB while it is set.
     EmuFixedColorApplied = 1;
     EmuRememberedCgadsub = 0x04;

@@ -187,6 +187,7 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
 TEST_F(FieldMessageTest, ChoicesAreStoredAsTheAnswerLessTwo) {
     fieldwin::Screens screens;
     for (int choice : {0, 1}) {
+        wram::kMessageChoice.Set(0x55);
         Open(15);  // "Go?" with two choices
         for (int i = 0; i < 20; ++i) NFldStepFieldMessage();
         ASSERT_EQ(FieldMessageOpen, 1);

@@ -94,7 +94,8 @@ TEST_F(FigureOverlaysTest, PartyFigureTakesOneTallObjectWindowSprite) {
 TEST_F(FigureOverlaysTest, MonsterShapesPlaceTheirPiecesMirroredWhenFlipped) {
     // Tile code 0x0A60: row 5, column 3 -> first tile 0x200 + 160 + 3.
     constexpr uint16_t kT0 = 0x2A3;
-    constexpr uint16_t kY0 = ((60 - 31) & 0xFF) | 0x0800, kX0 = 100 - 8;
+    // An even y: a stray low bit in a shape word would show.
+    constexpr uint16_t kY0 = ((61 - 31) & 0xFF) | 0x0800, kX0 = 100 - 8;
     struct Expect {
         int entry;
         uint16_t attr0, attr1, attr2;
@@ -130,7 +131,7 @@ TEST_F(FigureOverlaysTest, MonsterShapesPlaceTheirPiecesMirroredWhenFlipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.sizeCode);
         SetUp();
-        Monster(2, 0x0A60, c.sizeCode, c.width, 100, 60, c.attribute);
+        Monster(2, 0x0A60, c.sizeCode, c.width, 100, 61, c.attribute);
         NBtlBuildFigureOverlay();
         for (int k = 12; k < 16; ++k) {
             const Expect* want = nullptr;
@@ -156,7 +157,7 @@ TEST_F(FigureOverlaysTest, LowerRowYWrapsInsideTheYByte) {
 }
 
 TEST_F(FigureOverlaysTest, SelectionFollowsTheAnimatedFigureExceptMonstersInKinds51To53) {
-    PutW(0x02007AC9, 0x0003);
+    PutW(0x02007AC9, 0x0103);  // the current slot's offset, read as a word
     struct Case {
         uint16_t a;
         uint8_t figureByte, kind, want;
@@ -174,7 +175,7 @@ TEST_F(FigureOverlaysTest, SelectionFollowsTheAnimatedFigureExceptMonstersInKind
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << int(c.figureByte) << " " << int(c.kind));
         FigureOverlaySelection = 7;
-        EmuMapWrite8(0x02006A0C + 3, c.figureByte);
+        EmuMapWrite8(0x02006A0C + 0x103, c.figureByte);
         EmuMapWrite8(0x0200EC8D, c.kind);
         EmuSetA(c.a);
         NBtlSelectFigureOverlay();

@@ -191,6 +191,36 @@ TEST_F(MapFixesTest, Map355AppliesEachOfItsFourGroupsByItsOwnFlag) {
         const size_t n = Changed(before).size();
         EXPECT_EQ(n, c.flag == 113 ? 54u : c.flag == 103 ? 36u : 4u) << c.flag;
     }
+    // Every cell of the blocks of flags 113 and 103, row by row.
+    struct Block {
+        uint32_t flag;
+        int layer;
+        uint32_t x, y, w, h;
+        std::vector<uint8_t> bytes;
+    };
+    const Block blocks[] = {
+        {113, 1, 38, 14, 3, 5, {0x44, 0x62, 0x45, 0x44, 0x52, 0x45, 0xE2, 0x62, 0xE2, 0x02, 0x52, 0x02, 0x02, 0x62, 0x02}},
+        {113, 2, 38, 14, 3, 5, {0x11, 0x00, 0x11, 0x21, 0x00, 0x21, 0xBE, 0x00, 0xBF, 0xCE, 0x00, 0xCF, 0xDE, 0x00, 0xDF}},
+        {113, 1, 38, 10, 3, 4, {0x1C, 0x62, 0x19, 0x44, 0x52, 0x45, 0x44, 0x62, 0x45, 0x44, 0x52, 0x45}},
+        {113, 2, 38, 10, 3, 4, {0x11, 0x21, 0x11, 0x21, 0x00, 0x21, 0x11, 0x00, 0x11, 0x21, 0x00, 0x21}},
+        {103, 1, 38, 6, 3, 3, {0x45, 0x37, 0x74, 0x55, 0x37, 0x54, 0x65, 0x37, 0x64}},
+        {103, 2, 38, 6, 3, 3, {0xDD, 0x01, 0x14, 0xED, 0x01, 0xFC, 0xDD, 0xDC, 0xDC}},
+        {103, 1, 38, 3, 3, 3, {0x08, 0x05, 0x06, 0x19, 0x15, 0x1C, 0x45, 0x37, 0x44}},
+        {103, 2, 38, 3, 3, 3, {0xDD, 0x00, 0xAD, 0xED, 0x00, 0xAD, 0xFD, 0x01, 0xBD}},
+    };
+    for (uint32_t flag : {113u, 103u}) {
+        SetUp();
+        wram::kFieldMapNumber.Set(355);
+        SetFlag(flag);
+        NFldPlaceFlaggedTileBlocks();
+        for (const Block& b : blocks) {
+            if (b.flag != flag) continue;
+            for (uint32_t r = 0; r < b.h; ++r)
+                for (uint32_t c = 0; c < b.w; ++c)
+                    EXPECT_EQ(R8(Cell(b.layer, b.x + c, b.y + r)), b.bytes[b.w * r + c])
+                        << flag << " layer " << b.layer << " at " << b.x + c << "," << b.y + r;
+        }
+    }
 }
 
 TEST_F(MapFixesTest, MetatileFlagAndWordFixes) {

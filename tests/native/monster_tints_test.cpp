@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include "machine/memory_map.h"
 #include "native/monster_tints.h"
@@ -110,6 +111,17 @@ TEST_F(MonsterTintsTest, DarkeningGoesStepByStepFromThePreviousColour) {
     EXPECT_EQ(A(4)[3], 255);
     EXPECT_EQ(B(4)[3], 0);
     EXPECT_EQ(GfxGetSlotMesh(4)->hideFrames, 5);
+
+    // Red runs out first: it stops at 0 while green and blue go on darkening.
+    EmuMapWrite16(kRed, 31);
+    EmuMapWrite16(kGreen, 8 << 5);
+    EmuMapWrite16(kBlue, 8 << 10);
+    ASSERT_EQ(NBtlDarkenSlot(5, kRed, kGreen, kBlue), 0);
+    ASSERT_EQ(NBtlDarkenSlot(5, kRed, kGreen, kBlue), 0);
+    EXPECT_EQ(A(5)[0], 0);
+    EXPECT_EQ(A(5)[1], 127);
+    EXPECT_EQ(A(5)[2], 127);
+    EXPECT_EQ(A(5)[3], (0 + 127 + 127) / 3);
 }
 
 TEST_F(MonsterTintsTest, TheFadeOfEffect148FlashesEveryFlaggedMonsterWhateverTheTarget) {
@@ -220,6 +232,17 @@ TEST_F(MonsterTintsTest, GraphicsNumbersMapToImageFiles) {
     const int cases[][2] = {{270, 269}, {271, 271}, {360, 301}, {343, 294}, {354, 294}, {355, 355},
                             {377, 1},   {282, 0},   {383, 0},   {381, 381}, {384, 420}, {-3, -3}};
     for (const auto& c : cases) EXPECT_EQ(NBtlMonsterImageNumber(c[0]), c[1]) << c[0];
+    // Every number below 384: the 37 redirected ones and all others unchanged.
+    std::map<int, int> redirected = {{270, 269}, {272, 271}, {274, 273}, {277, 276}, {302, 301}, {360, 301},
+                                     {316, 283}, {318, 317}, {363, 362}, {364, 362}, {365, 362}, {371, 330},
+                                     {377, 1},   {378, 265}};
+    for (int n = 343; n <= 354; ++n) redirected[n] = 294;
+    for (int n : {282, 366, 367, 368, 370, 372, 375, 376, 380, 382, 383}) redirected[n] = 0;
+    ASSERT_EQ(redirected.size(), 37u);
+    for (int n = 0; n < 384; ++n) {
+        const auto r = redirected.find(n);
+        EXPECT_EQ(NBtlMonsterImageNumber(n), r == redirected.end() ? n : r->second) << n;
+    }
 }
 
 }  // namespace

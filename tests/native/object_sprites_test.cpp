@@ -569,6 +569,18 @@ TEST_F(DrawTest, StandardObjectsAreCulledInSixteenBitsAndCarryXBit8) {
         EXPECT_EQ(EmuMapRead8(kHigh + 0x04 + 9), c.high) << c.x;  // k = 0x9C: byte 9, flag 0x40
         EXPECT_EQ(EmuMapRead8(kHigh + 0x10 + 9), c.high) << c.x;
     }
+    // In the back band the x bit 8 goes into that band's two high-table rows.
+    W::Set16(5, obj::kX, 0x10);
+    W::Set(5, obj::kIdleBits, 0x80);
+    NFldDrawObjectSprites();
+    const uint32_t k = EmuMapRead16(0x020000D8);  // the entry taken
+    EXPECT_EQ(EmuMapRead8(kTable + 0x1C0 + k), 0xF8);
+    EXPECT_EQ(EmuMapRead8(kTable + 0x1E0 + k), 0xF8);
+    const uint8_t flags[4] = {0x01, 0x04, 0x10, 0x40};
+    EXPECT_EQ(EmuMapRead8(kHigh + 0x1C + (k >> 4)) & flags[(k >> 2) & 3], flags[(k >> 2) & 3]) << k;
+    EXPECT_EQ(EmuMapRead8(kHigh + 0x1E + (k >> 4)) & flags[(k >> 2) & 3], flags[(k >> 2) & 3]) << k;
+    W::Set(5, obj::kIdleBits, 0x00);
+
     // On layer 2 the layer-2 scroll counts instead.
     W::Set16(5, obj::kX, 0x10);
     W::Set(5, obj::kControl, 0x80);
@@ -706,6 +718,14 @@ TEST_F(DrawTest, AnimatedObjectsStepTheirTileAndFollowWhatTheyAreAttachedTo) {
     EmuMapWrite16(0x0200005C, 4 * 16 + 8 + 32);
     DrawAnimated(5);
     EXPECT_EQ(EmuMapRead8(Entry(55)), 0xE0);
+    // Drawn at x 255, culled at 256.
+    EmuMapWrite16(0x0200005C, (4 * 16 + 8 - 255) & 0xFFFF);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0x9C);
+    EXPECT_EQ(EmuMapRead8(Entry(55)), 0xFF);
+    EmuMapWrite16(0x0200005C, (4 * 16 + 8 - 256) & 0xFFFF);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0);
 }
 
 TEST_F(DrawTest, AnAnimatedObjectsOneEntryEndsWithTheLowerBinding) {
@@ -777,6 +797,13 @@ TEST_F(MountTest, QuarterMountsFollowFacingAndFrameAndTheRiderBobs) {
     ExpectBound(55, 71, 0, 0, 7 * 64, 0, 32, 32, 1);
     ExpectBound(54, 71, 0, 0, 7 * 64 + 32, 0, 32, 32, 1);
     ExpectBound(102, 71, 0, 0, 7 * 64, 32, 32, 32, 1);
+    // Facing 3 at frame 2 (j = 14, code 7): the same cell, not mirrored.
+    W::Set(5, obj::kFacing, 3);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Word(102), 0x2FCE);
+    ExpectBound(54, 71, 0, 0, 7 * 64, 0, 32, 32, 0);
+    ExpectBound(102, 71, 0, 0, 7 * 64 + 32, 32, 32, 32, 0);
+    W::Set(5, obj::kFacing, 1);
 
     // No rider: only the mount.
     W::Set(5, obj::kBehaviour, 0x40);
