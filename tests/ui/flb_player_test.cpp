@@ -99,6 +99,11 @@ TEST_F(FlbPlayerTest, GotoAndStopKeepsTheFrameOnScreen) {
     EXPECT_EQ(BoxX(), 30.0f);
     EXPECT_EQ(layout.rootTimeline.nextFrame, 3);
     EXPECT_TRUE(layout.rootTimeline.flags & CFlbPlayer::kPaused);
+    // Away from the frame on screen, and past the end (5 frames): frame 2.
+    EXPECT_TRUE(layout.GotoAndStop(7));
+    Steps(2);
+    EXPECT_EQ(BoxX(), 20.0f);
+    EXPECT_EQ(layout.rootTimeline.nextFrame, 2);
 }
 
 TEST_F(FlbPlayerTest, GotoAndPlayGoesOnFromThatFrame) {
