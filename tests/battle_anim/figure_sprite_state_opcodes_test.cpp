@@ -164,8 +164,10 @@ TEST_F(FigureSpriteState, Opcode19LowersTheSlotByThePicturesMissingRows) {
         SetB(kPictureHeight, c.height);
         SetW(S(kBaseY), 0x0100);
         SetB(S(kFigure), 0x00);
+        SetB(0x02000021, 0x5A);  // below its scratch words 0x22 and 0x24
         RunOpcode(BAnimOpcode19, 0x19);
         EXPECT_EQ(W(S(kBaseY)), c.baseY) << int(c.height);
+        EXPECT_EQ(B(0x02000021), 0x5A);
         EXPECT_EQ(PartyPriorities(), (std::vector<uint8_t>{0x30, 0x20, 0x30, 0x20})) << "its own record raised";
         EXPECT_EQ(MonsterPriorities(), std::vector<uint8_t>(6, 0x21));
     }

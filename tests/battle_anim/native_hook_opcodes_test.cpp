@@ -249,8 +249,9 @@ TEST_F(NativeHookOpcodes, WaitForANewPressOfB) {
     g_keysByFrame = {kB, kB, kA, 0, kB | kA, kB};
     g_frame = 0;
     EmuEndFrameHook = &ScriptedKeys;
-    RunKeepingFlags("op 9C 00", 2);
+    RunKeepingFlags("op 9C 5A", 2);
     EXPECT_EQ(g_frame, 5u);
+    EXPECT_EQ(emu::Get<8>(emu::kA), 0x5Au) << "the operand is left in A, unread";
 }
 
 }  // namespace native_hook_opcodes_test

@@ -131,15 +131,19 @@ TEST_F(CircleArcTest, Command96TakesFortyThreeOrSixtyFourRunsAndDrawsTheBackHalf
 TEST_F(CircleArcTest, Command97OvershootsTheToPoint) {
     const struct {
         uint16_t fromX, toX;
-        uint8_t aimed;
-    } cases[] = {{0x20, 0xF0, 0xF8}, {0x80, 0x10, 0xF0}, {0x20, 0x40, 0x60}};
+        uint8_t aimed, span;  // span: |from x - aimed x| (8-bit), on a level line
+    } cases[] = {{0x20, 0xF0, 0xF8, 0xD8}, {0x80, 0x10, 0xF0, 0x70}, {0x20, 0x40, 0x60, 0x40}};
     for (const auto& c : cases) {
         SetB(wram::kAnimSlotVarA5, kSlot, 8);
         SetW(wram::kAnimSlotFromX, kSlot, c.fromX);
         SetW(wram::kAnimSlotToX, kSlot, c.toX);
+        SetW(wram::kAnimSlotFromY, kSlot, 50);
+        SetW(wram::kAnimSlotToY, kSlot, 50);
         SetW(wram::kAnimSlotVarAC, kSlot, 5);
         EXPECT_EQ(Run({0x97, 0x00}, kSlot), 2);
         EXPECT_EQ(Dp(0x7F), c.aimed) << c.toX;
+        EXPECT_EQ(B(wram::kAnimSlotVarAA, kSlot), c.span) << c.toX;
+        EXPECT_EQ(W(wram::kAnimSlotVarAF, kSlot), Distance(0, c.span >> 3)) << c.toX;
         EXPECT_EQ(B(wram::kAnimSlotVarAA, kSlot), Dp(0x88));
         EXPECT_EQ(B(wram::kAnimSlotVarAE, kSlot), Dp(0x85));
         EXPECT_EQ(W(wram::kAnimSlotVarAF, kSlot), DpW(0x86));

@@ -84,6 +84,7 @@ TEST_F(ColourCycle, RotationsKeepXAndClearA) {
     SetW(0x02000022, 1);
     SetW(0x02000024, 3);
     SetW(0x02000028, 0x20);
+    emu::Put<16>(emu::kA, 0x5678);
     BAnimRotateColoursDown();
     EXPECT_EQ(emu::Get<16>(emu::kX), 0x1234u);
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);

@@ -59,6 +59,11 @@ TEST_F(HeadingTest, DifferencesAndSigns) {
     EXPECT_EQ(Dp(0x83), 236);
     EXPECT_EQ(Dp(0x84), 0xFF);
     EXPECT_EQ(DpW(0x8A), 20);
+    Heading(10, 30, 10, 30);  // equal: no borrow, so no sign
+    EXPECT_EQ(Dp(0x81), 0);
+    EXPECT_EQ(Dp(0x82), 0x00);
+    EXPECT_EQ(Dp(0x83), 0);
+    EXPECT_EQ(Dp(0x84), 0x00);
 }
 
 TEST_F(HeadingTest, AngleTableWithinOneStepOfTheExactAngle) {

@@ -165,6 +165,19 @@ TEST_F(SubCommands, SpriteSheetOfAPartyMember) {
 }
 
 TEST_F(SubCommands, ColourCyclePhaseWithAndWithoutAPalettedPicture) {
+    constexpr uint16_t kPhases[5][7] = {{0x2529, 0x0843, 0x7FFE, 0x7F32, 0x5A2A, 0x4544, 0x30A2},
+                                        {0x2D6B, 0x0843, 0x5A2A, 0x7FFE, 0x7F32, 0x5A2A, 0x4544},
+                                        {0x2D6B, 0x0843, 0x4544, 0x5A2A, 0x7FFE, 0x7F32, 0x5A2A},
+                                        {0x2D6B, 0x0843, 0x5A2A, 0x4544, 0x5A2A, 0x7FFE, 0x7F32},
+                                        {0x2D6B, 0x0843, 0x6EF1, 0x5A2A, 0x4544, 0x5A2A, 0x7FFE}};
+    constexpr uint16_t kSameInEveryPhase[9] = {0x56F2, 0x2A0A, 0x1121, 0x19D9, 0x10D2, 0x0C8A, 0x0EBD, 0x09F1, 0x050A};
+    for (uint8_t phase = 0; phase < 5; ++phase) {
+        Run({0xC7, 0x0D, phase});
+        for (uint32_t c = 0; c < 16; ++c) {
+            EXPECT_EQ(W(wram::kBtlSpriteColours + 2 * c), c < 7 ? kPhases[phase][c] : kSameInEveryPhase[c - 7])
+                << int(phase) << " " << c;
+        }
+    }
     Run({0xC7, 0x0D, 0x09});
     EXPECT_EQ(W(wram::kBtlSpriteColours + 4), 0x5A2Au) << "phase 9 acts as 1";
     EXPECT_EQ(W(wram::kBtlSpriteColours + 6), 0x7FFEu);

@@ -11,6 +11,7 @@
 #include "game/battle_display/battle_animation_player.h"
 #include "render/battle_bg.h"
 #include "render/char_sheets.h"
+#include "render/monster_image.h"
 #include "render/sheet_upload.h"
 #include "wram/battle.h"
 
@@ -64,6 +65,8 @@ TEST_F(TintCommands, RecordRoutinesSetAndStepTheSelectedLevels) {
         {true, 0x75, {9, 3, 20}, {9, 0, 0}},    // both take green's level, held at 0
         {true, 0x15, {9, 3, 20}, {9, 3, 20}},   // nothing selected: unchanged
         {true, 0xA2, {4, 8, 16}, {6, 8, 6}},    // red's level for blue too
+        {true, 0x43, {0, 4, 0}, {0, 7, 0}},     // odd levels inside 0-31 are kept
+        {true, 0x51, {0, 8, 0}, {0, 7, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.step ? "step " : "set ") << std::hex << int(c.op));
@@ -72,6 +75,7 @@ TEST_F(TintCommands, RecordRoutinesSetAndStepTheSelectedLevels) {
         EXPECT_EQ(Record(0), c.after);
         EXPECT_EQ(Amounts(), c.after) << "the amounts are the record's levels";
         EXPECT_EQ(W(0x0200001A), kRecordX);
+        if (c.step) EXPECT_EQ(B(0x02000012), c.op & 0xE0) << "the select bits, as a work byte";
     }
 }
 
@@ -79,7 +83,7 @@ TEST_F(TintCommands, BrighteningHoldsEachComponentAt31AndClearsBit15) {
     SetW(0x02000022, 4);
     SetW(0x02000024, 4 << 5);
     SetW(0x02000026, 4 << 10);
-    for (auto [in, out] : {std::pair<uint16_t, uint16_t>{0x7C1F, 0x7C9F}, {0xFC1F, 0x7C9F}, {0x0000, 0x1084}, {0x7FFF, 0x7FFF}}) {
+    for (auto [in, out] : {std::pair<uint16_t, uint16_t>{0x7C1F, 0x7C9F}, {0xFC1F, 0x7C9F}, {0x0000, 0x1084}, {0x0001, 0x1085}, {0x7FFF, 0x7FFF}}) {
         emu::Put<16>(emu::kA, in);
         BAnimBrightenColour();
         EXPECT_EQ(emu::Get<16>(emu::kA), out) << std::hex << in;
@@ -147,7 +151,9 @@ TEST_F(TintCommands, SettingNothingRestoresAndAllWhitens) {
     Run({0xAA, 0x00});
     EXPECT_EQ(Record(0), (std::vector<uint8_t>{0, 0, 0}));
     EXPECT_EQ(Work(16, 16), Base(16, 16));
+    SetB(0x02000015, 0x12);  // the red amount's high byte: cleared by the brightening
     Run({0xAB, 0xFF});
+    EXPECT_EQ(B(0x02000015), 0);
     EXPECT_EQ(Record(0), (std::vector<uint8_t>{31, 31, 31}));
     EXPECT_EQ(Work(16, 16), std::vector<uint16_t>(16, 0x7FFF));
     EXPECT_EQ(Changed(), Range({{16, 16}}));
@@ -169,6 +175,34 @@ TEST_F(TintCommands, MonsterPicturesTakeGroupFour) {
     EXPECT_EQ(pictures.MonsterA(0), (std::vector<uint8_t>{7, 7, 7, 255})) << "255 - 248";
     Run({0xBA, 0x82});
     EXPECT_EQ(pictures.MonsterB(3), (std::vector<uint8_t>{16, 0, 0, 255}));
+}
+
+// Groups 0, 2 and 3 brighten or darken the large monster picture while it is in the state
+// that shows their colours (64, 8, 1); in any other state it is left alone.
+TEST_F(TintCommands, TheMonsterPictureTakesAGroupOnlyInThatGroupsState) {
+    const bool savedMode = g_monsterPictureAddMode;
+    const struct {
+        uint8_t brighten, darken;
+        int state;
+    } cases[] = {{0xAB, 0xAA, 64}, {0xCD, 0xCC, 8}, {0xB2, 0xB1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        GfxClearMonsterImageState();
+        GfxAddMonsterImageState(c.state);
+        g_monsterPictureAddMode = false;
+        Run({c.brighten, 0x85});
+        EXPECT_TRUE(g_monsterPictureAddMode);
+        Run({c.darken, 0x85});
+        EXPECT_FALSE(g_monsterPictureAddMode);
+        GfxClearMonsterImageState();
+        Run({c.brighten, 0x85});
+        EXPECT_FALSE(g_monsterPictureAddMode);
+        g_monsterPictureAddMode = true;
+        Run({c.darken, 0x85});
+        EXPECT_TRUE(g_monsterPictureAddMode);
+    }
+    GfxClearMonsterImageState();
+    g_monsterPictureAddMode = savedMode;
 }
 
 // Group 5's levels go to the battle sprites of palettes 4-7: added when brightening, as a

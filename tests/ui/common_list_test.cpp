@@ -88,12 +88,20 @@ TEST_F(CommonListTest, TenItemsMakeTenRowsThatMoveWithTheScroll) {
     EXPECT_EQ(list->topRow, 1);
     EXPECT_TRUE(list->ScrollUpToShow(0));  // above it: it becomes the top row
     EXPECT_EQ(list->topRow, 0);
+    EXPECT_EQ(list->SetItemEnabled(3, false), 0);  // the row is hidden and no longer drawn
+    EXPECT_EQ(list->RowScreen(3)->flags & kUiScreenShown, 0u);
+    EXPECT_EQ(list->RowScreen(3)->drawEnabled, 0);
     EXPECT_EQ(list->SetItemEnabled(3, true), 0);
+    EXPECT_NE(list->RowScreen(3)->flags & kUiScreenShown, 0u);
+    EXPECT_EQ(list->RowScreen(3)->drawEnabled, 1);
     EXPECT_TRUE(list->IsItemEnabled(3));
     EXPECT_EQ(list->SetItemEnabled(30, true), -1);
     list->SetItemCount(12);  // the enabled bits follow the count
     EXPECT_TRUE(list->IsItemEnabled(3));
     EXPECT_FALSE(list->IsItemEnabled(11));
+    list->RemoveAllItems();  // no rows: no item has a row, with or without wrapping
+    EXPECT_EQ(list->RowOfIndex(0, false), -1);
+    EXPECT_EQ(list->RowOfIndex(0, true), -1);
 }
 
 TEST_F(CommonListTest, AHundredItemsRecycleARingOf42Rows) {
@@ -184,6 +192,11 @@ TEST_F(CommonListTest, InSelectMode3TheCursorFollowsTheScrollAndTheBarCountsRows
     UiUpdateScreens();
     EXPECT_EQ(list->currentIndex, 1);
     EXPECT_EQ(list->cursorIndex, 1);
+    // Sized again in this mode, the scroll range is one row short of the total rows
+    // (13 again, with the rows of the cursor band).
+    list->SetListSize(4, 1, 10, 1);
+    EXPECT_EQ(list->totalRows, 13);
+    EXPECT_EQ(list->extentY, 12 * list->rowHeight);
 }
 
 // The bar lies on a screen of its own, so that only the calls under test place its thumb

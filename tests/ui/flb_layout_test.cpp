@@ -202,10 +202,12 @@ TEST_F(FlbLayoutTest, ButtonsShowTheirUpStateAndKeepBoundsInPixels) {
     EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 colour 0000ffff add 00000000", "1/-1 corners 2,0 3,0 3,1 2,1",
                                            "1/-1 visible 1", "1/-1 path 1,1,1,1,1,0,0,0", "1/-1 blend 0",
                                            "1/-1 clip 0", "1/-1 clipped 0", "2/-1 visible 0"));
-    layout->SetPosition(10, 0);
+    layout->SetPosition(10, 20);
     layout->Step();
     EXPECT_EQ(button->left, 5);
     EXPECT_EQ(button->right, 11);
+    EXPECT_EQ(button->top, 20);
+    EXPECT_EQ(button->bottom, 30);
 }
 
 TEST_F(FlbLayoutTest, ObjectKindsFollowTheInstanceNamePrefix) {

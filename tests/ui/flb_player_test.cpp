@@ -82,6 +82,11 @@ TEST_F(FlbPlayerTest, HalfSpeedRunsEachLaterFrameEverySecondStep) {
     EXPECT_THAT(Steps(7), ElementsAre("-", "-", "Frame:1", "-", "Frame:2", "-", "Frame:3"));
 }
 
+TEST_F(FlbPlayerTest, ALayoutThatPlacesOnlyOnItsFirstFrameHasALongestLengthOf0) {
+    Load("pictures");  // one picture, placed on frame 0, and no sprites
+    EXPECT_EQ(layout.rootTimeline.longestLength, 0);
+}
+
 TEST_F(FlbPlayerTest, GotoFrameWrapsAndLastsTwoSteps) {
     Load("frames");
     layout.rootTimeline.GotoFrame(7);  // 5 frames: frame 2
@@ -99,6 +104,11 @@ TEST_F(FlbPlayerTest, GotoAndStopKeepsTheFrameOnScreen) {
     EXPECT_EQ(BoxX(), 30.0f);
     EXPECT_EQ(layout.rootTimeline.nextFrame, 3);
     EXPECT_TRUE(layout.rootTimeline.flags & CFlbPlayer::kPaused);
+    // Away from the frame on screen, and past the end (5 frames): frame 2.
+    EXPECT_TRUE(layout.GotoAndStop(7));
+    Steps(2);
+    EXPECT_EQ(BoxX(), 20.0f);
+    EXPECT_EQ(layout.rootTimeline.nextFrame, 2);
 }
 
 TEST_F(FlbPlayerTest, GotoAndPlayGoesOnFromThatFrame) {
@@ -325,6 +335,8 @@ TEST_F(FlbNamePassTest, RebuildWithNamesMakesOnlyThoseInstances) {
     EXPECT_EQ(m.objects.size(), 2u);  // the sprite and its shape
     EXPECT_EQ(only.rootTimeline.frameCount, only.rootTimeline.longestLength);
     EXPECT_EQ(only.rootTimeline.longestLength, 3);  // the sprite's own 3 frames
+    CFlb none;  // no data to build from
+    EXPECT_EQ(none.Rebuild(&drawer, names, 1), -1);
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ TEST(JetHashPrimes, LargestTablePrimeNotAboveN) {
     } cases[] = {{0, 2}, {2, 2}, {3, 3}, {4, 3}, {100, 97}, {101, 101}, {966, 953}, {967, 967}, {2946, 967},
                  {0xFFFFFFFF, 967}};
     for (const Case& c : cases) EXPECT_EQ(UiPrimeForSize(c.n), c.prime) << c.n;
+    // Every n up to the last table prime, against trial division.
+    uint32_t largest = 2;
+    for (uint32_t n = 2; n <= 967; ++n) {
+        bool prime = true;
+        for (uint32_t d = 2; d * d <= n; ++d) prime = prime && n % d != 0;
+        if (prime) largest = n;
+        EXPECT_EQ(UiPrimeForSize(n), largest) << n;
+    }
 }
 
 TEST(JetHashSetup, CreateSizesBucketsFromAThirdOfTheEntries) {

@@ -66,6 +66,11 @@ TEST_F(ListBaseTest, SizesComeFromInstances) {
     EXPECT_EQ(list->hitHeight, 200);
     EXPECT_EQ(list->trackTop, 11);
     EXPECT_EQ(list->trackBottom, 211);
+    // Until it is sized, the list has one row and one column, visible and in all.
+    EXPECT_EQ(list->visibleRows, 1);
+    EXPECT_EQ(list->totalRows, 1);
+    EXPECT_EQ(list->visibleColumns, 1);
+    EXPECT_EQ(list->totalColumns, 1);
     list->SetCellSizeFromInstance(h, "Nowhere");  // a missing instance changes nothing
     list->SetCellSizeFromInstance(h, nullptr);
     EXPECT_EQ(list->rowHeight, 20);

@@ -82,6 +82,12 @@ TEST_F(MesFontTest, PixelSizeFollowsTheViewWidth) {
     Window(480, 320);
     EXPECT_EQ(UiSetFontSize(19), 1);
     EXPECT_EQ(UiFontPixelSize(), 9);
+    // The smallest pixel size still measures.
+    EXPECT_EQ(UiSetFontSize(2), 1);
+    ASSERT_EQ(UiFontPixelSize(), 1);
+    int w = 0, h = 0;
+    UiMeasureText("HHHHHHHHHHHHHHHH", &w, &h);
+    EXPECT_GT(w, 0);
 }
 
 TEST_F(MesFontTest, HeightIsTheSameForEveryText) {
@@ -109,6 +115,22 @@ TEST_F(MesFontTest, GlyphsLandInsideTheMeasuredBox) {
     EXPECT_GE(lit.top, 100 - 1);
     EXPECT_LE(lit.bottom, 100 + h + 1);
     EXPECT_GT(lit.right - lit.left, w / 2);
+}
+
+// Green (ARGB 0xFF00FF00) lights green pixels and no red ones; a caller's lighting does
+// not darken the text.
+TEST_F(MesFontTest, ATextLineDrawsInItsColourWhateverTheCallersLighting) {
+    UiTextLine line;
+    line.SetText("HH");
+    line.SetFontSize(60);
+    line.SetPosition(100, 100, 0);
+    line.SetColour(static_cast<int32_t>(0xFF00FF00u));
+    render_test::BeginScene();
+    glEnable(GL_LIGHTING);
+    line.Draw();
+    glDisable(GL_LIGHTING);
+    EXPECT_GT(ReadLit(128, true).count, 50);
+    EXPECT_EQ(ReadLit(64).count, 0);
 }
 
 TEST_F(MesFontTest, LiveMessageDrawsInsideItsSize) {

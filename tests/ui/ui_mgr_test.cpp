@@ -601,6 +601,12 @@ TEST_F(TintTest, OnlyThirtyTwoBitPicturesInsideTheFileAreTinted) {
     size_t changed = 0;
     for (size_t i = 0; i < palettes.size(); ++i) changed += palettes[i] != original[i];
     EXPECT_EQ(changed, 2u);  // red 10 and blue 30 became the grey 20
+    // The same file cut right after that pixel: the picture still lies wholly inside it.
+    size_t last = palettes.size();
+    while (last > 0 && palettes[last - 1] == original[last - 1]) --last;
+    std::vector<uint8_t> cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(last));
+    mgr->TintWindowLayout(cut.data(), static_cast<uint32_t>(cut.size()), kDummyPath);
+    EXPECT_TRUE(std::equal(cut.begin(), cut.end(), palettes.begin()));
     // A record claiming more pixels than the file holds is left alone (ASan: no write past it).
     std::vector<uint8_t> damaged = flbtest::ReadFile(flbtest::kFlbData / "damaged" / "picture_pixels_past_end.flb");
     const std::vector<uint8_t> before = damaged;
