@@ -156,18 +156,20 @@ TEST_F(FigureSpriteState, Opcode17RestacksThePrioritiesFromTheTarget) {
 TEST_F(FigureSpriteState, Opcode19LowersTheSlotByThePicturesMissingRows) {
     struct Case {
         uint8_t height;
-        uint16_t baseY;
+        uint16_t baseY, drop, margin;  // the last two left in direct-page words 0x22 and 0x24
     };
-    for (const Case& c : {Case{0x10, 0x0100 - 0x34}, Case{0x0F, 0x0100 - 0x24}, Case{0x11, 0x0100 + 0x07F8 - 0x2C},
-                          Case{0x00, 0x0100 + 0x80 - 0x2C}}) {
+    for (const Case& c : {Case{0x10, 0x0100 - 0x34, 0, 0x34}, Case{0x0F, 0x0100 - 0x24, 8, 0x2C},
+                          Case{0x11, 0x0100 + 0x07F8 - 0x2C, 0x07F8, 0x2C}, Case{0x00, 0x0100 + 0x80 - 0x2C, 0x80, 0x2C}}) {
+        SetW(0x02000020, 0x5555);
         DrawOrder({2, 0, 4, 5, 6, 7, 8, 9, 1, 3});
         SetB(kPictureHeight, c.height);
         SetW(S(kBaseY), 0x0100);
         SetB(S(kFigure), 0x00);
-        SetB(0x02000021, 0x5A);  // below its scratch words 0x22 and 0x24
         RunOpcode(BAnimOpcode19, 0x19);
         EXPECT_EQ(W(S(kBaseY)), c.baseY) << int(c.height);
-        EXPECT_EQ(B(0x02000021), 0x5A);
+        EXPECT_EQ(W(0x02000022), c.drop) << int(c.height);
+        EXPECT_EQ(W(0x02000024), c.margin) << int(c.height);
+        EXPECT_EQ(W(0x02000020), 0x5555) << int(c.height) << ": the word below its scratch words";
         EXPECT_EQ(PartyPriorities(), (std::vector<uint8_t>{0x30, 0x20, 0x30, 0x20})) << "its own record raised";
         EXPECT_EQ(MonsterPriorities(), std::vector<uint8_t>(6, 0x21));
     }

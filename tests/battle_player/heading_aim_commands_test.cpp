@@ -52,6 +52,9 @@ TEST_F(HeadingTest, DifferencesAndSigns) {
     EXPECT_EQ(Dp(0x81), 190);
     EXPECT_EQ(Dp(0x82), 0x00);
     EXPECT_EQ(DpW(0x88), 190);
+    EXPECT_EQ(Dp(0x83), 0);
+    EXPECT_EQ(Dp(0x84), 0x00) << "equal ys: not below";
+    EXPECT_EQ(DpW(0x8A), 0);
     Heading(10, 10, 200, 30);
     EXPECT_EQ(Dp(0x81), 66);
     EXPECT_EQ(Dp(0x82), 0xFF);

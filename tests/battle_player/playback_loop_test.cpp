@@ -11,6 +11,7 @@
 #include "native/battle_display.h"
 #include "wram/battle.h"
 #include "wram/native.h"
+#include "wram/render.h"
 
 namespace playback_loop_test {
 
@@ -179,6 +180,17 @@ TEST_F(PlaybackLoop, TheStartsNativeHookLeavesFlagsAndValueStackAsFound) {
     };
     BAnimPlay();
     EXPECT_EQ(frames, 1);
+}
+
+// The start takes the figures' attribute snapshot that the tint opcodes restore from: the
+// four party attribute bytes, then the monster display flag bytes.
+TEST_F(PlaybackLoop, TheStartSnapshotsTheFigureAttributes) {
+    for (uint32_t k = 0; k < 14; ++k) EmuMapWrite8(kFigureAttributeSnapshot + k, 0xEE);
+    for (uint32_t p = 0; p < 4; ++p) EmuMapWrite8(kMemberStatus + 32 * p, 0x20 + p);
+    for (uint32_t k = 0; k < 10; ++k) EmuMapWrite8(kMonsterDisplayFlags + 2 * k, 0x30 + k);
+    BAnimPlay();
+    EXPECT_EQ(LogBytes(kFigureAttributeSnapshot, 14),
+              (std::vector<uint8_t>{0x20, 0x21, 0x22, 0x23, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39}));
 }
 
 // 0x9D ends the step through the yield byte with its first frame for a target facing the

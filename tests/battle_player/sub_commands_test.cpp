@@ -183,6 +183,17 @@ TEST_F(SubCommands, ColourCyclePhaseWithAndWithoutAPalettedPicture) {
     EXPECT_EQ(W(wram::kBtlSpriteColours + 6), 0x7FFEu);
     EXPECT_EQ(W(wram::kBtlSpriteColours), 0x2D6Bu);
 
+    // Colour 1 and colours 7-15 are the same in every phase.
+    const std::vector<uint8_t> fixed = Bytes(wram::kBtlSpriteColours + 14, 18);
+    EXPECT_EQ(fixed, (std::vector<uint8_t>{0xF2, 0x56, 0x0A, 0x2A, 0x21, 0x11, 0xD9, 0x19, 0xD2, 0x10, 0x8A, 0x0C,
+                                           0xBD, 0x0E, 0xF1, 0x09, 0x0A, 0x05}));
+    for (uint8_t phase = 0; phase < 5; ++phase) {
+        for (uint32_t i = 0; i < 32; ++i) SetB(wram::kBtlSpriteColours + i, 0xEE);
+        Run({0xC7, 0x0D, phase});
+        EXPECT_EQ(W(wram::kBtlSpriteColours + 2), 0x0843u) << int(phase);
+        EXPECT_EQ(Bytes(wram::kBtlSpriteColours + 14, 18), fixed) << int(phase);
+    }
+
     GivePictureAPalette();
     EXPECT_EQ(Run({0xC7, 0x0D, 0x02}), 2u);
     EXPECT_EQ(W(wram::kBtlSpriteColours + 4), 0x4544u);

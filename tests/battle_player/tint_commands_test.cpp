@@ -9,6 +9,7 @@
 #include "battle_anim/effect_colour_fixture.h"
 #include "battle_player/colour_effects_fixture.h"
 #include "game/battle_display/battle_animation_player.h"
+#include "native/flb_effects.h"
 #include "render/battle_bg.h"
 #include "render/char_sheets.h"
 #include "render/monster_image.h"
@@ -142,6 +143,32 @@ TEST_F(TintCommands, EveryCommandTintsItsGroup) {
         EXPECT_EQ(W(colour_effects_fixture::WorkColour(c.colours.front())), expected);
         EXPECT_EQ(W(colour_effects_fixture::WorkColour(c.colours.back())), expected);
     }
+}
+
+// Group 3's levels go to the large monster picture while it is drawn at its sprite, else to
+// effect layer 0 (brightening raises its alpha, darkening lowers it from 246).
+TEST_F(TintCommands, GroupThreeTintsThePictureAtItsSpriteElseEffectLayer0) {
+    const bool savedAddMode = g_monsterPictureAddMode;
+    GfxStartFlbEffect(5, "magic");
+    GfxClearMonsterImageState();
+    auto alphas = [] { return std::vector<int>{GfxFlbEffectLayer(0).alpha, GfxFlbEffectLayer(1).alpha, GfxFlbEffectLayer(2).alpha}; };
+    g_monsterPictureAddMode = false;
+    Run({0xB2, 0x86});  // red 6
+    EXPECT_EQ(alphas(), (std::vector<int>{16, 255, 255})) << "8 x 6 / 3";
+    EXPECT_FALSE(g_monsterPictureAddMode) << "the picture was not brightened";
+    Run({0xB1, 0x83});  // red 3
+    EXPECT_EQ(alphas(), (std::vector<int>{238, 255, 255})) << "246 - 8 x 3 / 3";
+
+    GfxAddMonsterImageState(1);
+    Run({0xB2, 0x86});
+    EXPECT_TRUE(g_monsterPictureAddMode) << "brightened: the add mode";
+    Run({0xB1, 0x83});
+    EXPECT_FALSE(g_monsterPictureAddMode) << "darkened: the multiply mode";
+    EXPECT_EQ(alphas(), (std::vector<int>{238, 255, 255})) << "the layers kept";
+
+    GfxClearMonsterImageState();
+    GfxEndFlbEffect();
+    g_monsterPictureAddMode = savedAddMode;
 }
 
 TEST_F(TintCommands, SettingNothingRestoresAndAllWhitens) {
