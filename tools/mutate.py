@@ -553,6 +553,7 @@ def split(data):
 COVERAGE = [
     # Both binaries test sources of this folder, and neither keeps to a part of it.
     ('src/game/battle/*', ['battle', 'battle_menu']),
+    ('src/ui/picture_paths.cpp', ['ui', 'screens']),  # the screens' tests check every picture path
     ('src/game/battle_display/anim_scripts/*', ['battle_anim']),
     ('src/game/battle_display/anim_player/*', ['battle_player']),
     ('src/game/battle_display/*', ['battle_display', 'battle_effects']),
