@@ -93,6 +93,11 @@ TEST_F(ObjectWindowStrip, EitherFlipMirrorsTheStrip) {
         EXPECT_EQ(At(17).a1, (100 + 24) | 0x5000);
         EXPECT_EQ(At(16).a2, 0x110) << "mirrored: entry j draws pattern entry j";
     }
+    // The attribute's other bits mirror nothing.
+    BattleFigureScreenPos.attribute[5] = 0x3F;
+    Start(0x85);
+    ASSERT_EQ(NBtlDrawWindowStrip(16), 1);
+    EXPECT_EQ(At(16).a2, 0x110 + 15) << "not mirrored";
 }
 
 TEST_F(ObjectWindowStrip, FixedFormIsOneSpriteUntilStopped) {
