@@ -1,6 +1,7 @@
 // Text overrides and key-name placeholders, with the host's key-mapping store.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -60,6 +61,23 @@ TEST_F(MesOverrideTest, KeyNamesAtFirstFetchKeptAfterARebind) {
     EXPECT_STREQ(name, "(Not bound)");
     UiMesKeyName(1, name, 4);
     EXPECT_STREQ(name, "Spa");
+}
+
+TEST_F(MesOverrideTest, EachPlaceholderNamesTheKeyOfItsLogicalInput) {
+    const struct {
+        const char* placeholder;
+        int input;
+    } cases[] = {{"[%A]", 0},    {"[%B]", 1},     {"[%X]", 2},     {"[%Y]", 3},    {"[%back]", 4},
+                 {"[%guide]", 5}, {"[%start]", 6}, {"[%r1]", 9},    {"[%l1]", 10},  {"[%up]", 11},
+                 {"[%down]", 12}, {"[%left]", 13}, {"[%right]", 14}};
+    for (const auto& c : cases) {
+        AppGetKeyMapStore()->SetKeyPair(kKeyboardRecordName, c.input, 40, 28, false);  // Enter
+        UiMesOverrideEntry entry{};
+        entry.expand = 1;
+        entry.length = static_cast<int32_t>(std::snprintf(entry.text, sizeof entry.text, "<%s>", c.placeholder));
+        UiMesExpandKeyNames(&entry);
+        EXPECT_STREQ(entry.text, "<Enter>") << c.placeholder;
+    }
 }
 
 TEST_F(MesOverrideTest, KeyNamesInTheSettingsLanguage) {

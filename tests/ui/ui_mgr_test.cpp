@@ -15,6 +15,7 @@
 #include "screens/screen_panels.h"
 #include "screens/virtual_pad_screen.h"
 #include "ui/hash_container.h"
+#include "ui/screen_table.h"
 #include "ui_mgr_support.h"
 #include "battle_ui/battle_command.h"
 #include "store/menu_game_data.h"
@@ -92,6 +93,8 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
                           {80, kUiFactoryFailed}};
     for (const Case& c : edges) EXPECT_EQ(UiCreateScreen(c.id, -1, nullptr, 0), c.want) << c.id;
     EXPECT_EQ(PendingCallLog().size(), 0u);  // no factory ran
+    // Nor can a factory be registered for a row outside the table.
+    for (int row : {-1, kUiScreenTableSize, 1000}) EXPECT_FALSE(UiRegisterScreenFactory(row, nullptr)) << row;
     EXPECT_EQ(UiGetMgr()->Records().size(), 0u);
 
     int first = 0, made = 0;
