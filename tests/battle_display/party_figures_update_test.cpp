@@ -80,6 +80,7 @@ TEST_F(FigureSheetUpdate, TheStatusPicksTheGraphicAndTheFlagKeeps0x12) {
     const Case cases[] = {
         {1, 0x20, 0x08, 0, 0x12, true},  {1, 0x20, 0x00, 0, 0x0F, true}, {1, 0x00, 0x00, 0, 1, false},
         {0x12, 0x20, 0x08, 1, 0x12, false}, {0x12, 0x00, 0x00, 1, 1, true}, {0x0F, 0x20, 0x00, 1, 1, true},
+        {1, 0x20, 0xF7, 0, 0x0F, true},  // status byte 4's other bits do not count
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.loaded) << " " << int(c.s1) << " " << int(c.s4) << " "

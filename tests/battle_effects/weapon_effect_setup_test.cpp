@@ -149,7 +149,14 @@ TEST_F(WeaponSetUp, TheSwingBuildsTheSpritesTheHitTheMapWithAttribute2CThenPalet
         if (c.hitFrames) PlantMapRecord(0x3D, 0, 0, 1, 0x10);
         for (uint32_t i = 0; i < 16; ++i) RomImageSandbox::At(effect_frames_fixture::kPaletteRows + 16 * 0x18 + i) = 0xA0 + i;
         SetB(kRecord + 11, 1);
+        Fill(0x02007AE9, 4, 0x55);
         Run(88);
+        // Layer 1 placed from the hit picture's position word (column byte, row byte; the
+        // column counted from the right when mirrored).
+        const uint16_t position = W(0x02007B04);
+        const uint16_t x = static_cast<uint16_t>((position & 0xFF) * 8);
+        EXPECT_TRUE(W(0x02007AE9) == x || W(0x02007AE9) == ((0x100 - x) & 0xFFFF)) << W(0x02007AE9);
+        EXPECT_EQ(W(0x02007AEB), (position >> 8) * 8);
         if (c.swingFrames) {
             EXPECT_EQ(Bytes(effect_frames_fixture::kSprites1, 4), (Record{0x20, 0x10, 0x24, 0x00}));
             EXPECT_NE(B(effect_frames_fixture::kTilemapA + 0x24), 0x24);
