@@ -109,4 +109,20 @@ TEST_F(RayLeapTest, CommandEDTurnsThenMovesTheBaseUntilNear) {
     EXPECT_EQ(Dp(0x7D), 0xFF);
 }
 
+// A turn limit below 16 grows by one every eighth step (ramp mask 7).
+TEST_F(RayLeapTest, CommandEDRaisesALowTurnLimitEveryEighthStep) {
+    SetW(wram::kAnimSlotY, kSlot, 100);
+    SetW(wram::kAnimSlotToX, kSlot, 200);
+    SetW(wram::kAnimSlotToY, kSlot, 100);
+    wram::kAnimTurnLimit.Set(2);
+    wram::kAnimTurnRampCount.Set(0);
+    for (uint32_t step = 1; step <= 16; ++step) {
+        SetW(wram::kAnimSlotX, kSlot, 100);
+        SetB(wram::kAnimSlotVarAE, kSlot, 0);
+        EXPECT_EQ(Run({0xED, 8, 3}, kSlot), -1) << step;
+        EXPECT_EQ(wram::kAnimTurnRampCount.Get(), step);
+        EXPECT_EQ(wram::kAnimTurnLimit.Get(), 2 + step / 8) << step;
+    }
+}
+
 }  // namespace ray_leap_commands_test

@@ -84,7 +84,9 @@ TEST_F(TintCommands, BrighteningHoldsEachComponentAt31AndClearsBit15) {
     SetW(0x02000022, 4);
     SetW(0x02000024, 4 << 5);
     SetW(0x02000026, 4 << 10);
-    for (auto [in, out] : {std::pair<uint16_t, uint16_t>{0x7C1F, 0x7C9F}, {0xFC1F, 0x7C9F}, {0x0000, 0x1084}, {0x0001, 0x1085}, {0x7FFF, 0x7FFF}}) {
+    // 0x8001: red's lowest bit is kept when bit 15 is cleared.
+    for (auto [in, out] : {std::pair<uint16_t, uint16_t>{0x7C1F, 0x7C9F}, {0xFC1F, 0x7C9F}, {0x0000, 0x1084}, {0x0001, 0x1085},
+                           {0x7FFF, 0x7FFF}, {0x8001, 0x1085}}) {
         emu::Put<16>(emu::kA, in);
         BAnimBrightenColour();
         EXPECT_EQ(emu::Get<16>(emu::kA), out) << std::hex << in;
