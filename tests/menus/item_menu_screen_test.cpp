@@ -13,6 +13,7 @@
 #include "store/menu_game_data.h"
 #include "menus/item_screen.h"
 #include "support/rom_image.h"
+#include "ui/flb_shape.h"
 #include "ui/tap_group.h"
 
 namespace item_menu_screen_test {
@@ -49,7 +50,7 @@ protected:
                  {183, {}},
                  {cUiFlbCommonItem::kScreenId, Names({"AREA_Ins0000", "MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000"})},
                  {cUiFlbCommonItem::kCursorScreenId, {}},
-                 {cUiFlbCommonItemInfo::kScreenId, {}},
+                 {cUiFlbCommonItemInfo::kScreenId, Names({"MES_RC_num_Ins0004", "MES_RC_num_Ins0005"})},
                  {cUiFlbCommonCharaSelect::kScreenId, {}},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {kFingerRow, {}}});
@@ -62,6 +63,11 @@ protected:
     }
 
     static void Item(int id, int byte0) { RomImageSandbox::At(kItems + 30u * id) = static_cast<uint8_t>(byte0); }
+    // The text a MES_ instance of the item info shows (its name after "MES_" and the anchor code).
+    std::string InfoText(const char* name) const {
+        const CFlbShapeRecord* record = Screen()->ItemInfo()->FindInstance(name);
+        return record != nullptr ? std::string(record->instanceName).substr(7) : "";
+    }
 
     // The menu started and its list opened.
     cItemMenu& Open() {
@@ -252,7 +258,8 @@ TEST_F(ItemMenuScreenTest, TabsLeadToTheRareListSortAndBack) {
 }
 
 TEST_F(ItemMenuScreenTest, AnEquipmentItemOpensItsDetailAndBackRestoresTheList) {
-    Item(10, 0x01);
+    Item(10, 0x01);  // a weapon
+    RomImageSandbox::At(kItems + 30u * 10 + 20) = 37;  // its battle power
     AppSetInventoryEntry(2, 10, 1);
     cItemMenu& m = Open();
     Select(0, 2);
@@ -260,6 +267,8 @@ TEST_F(ItemMenuScreenTest, AnEquipmentItemOpensItsDetailAndBackRestoresTheList) 
     ASSERT_EQ(m.StateWord(), kItemMenuDetail);
     EXPECT_EQ(m.busy, 1);
     EXPECT_TRUE(UiIsScreenShown(Screen()->ItemInfo()->handle));
+    EXPECT_EQ(InfoText("MES_RC_num_Ins0004"), "37") << "a weapon's battle power";
+    EXPECT_EQ(InfoText("MES_RC_num_Ins0005"), "0") << "and no defence";
     m.OnTab(0);
     EXPECT_EQ(m.StateWord(), kItemMenuUseList);
     EXPECT_EQ(m.busy, 0);
