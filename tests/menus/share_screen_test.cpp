@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/memory_map.h"
@@ -281,6 +282,28 @@ TEST_F(ShareScreenTest, BOnTheFirstFrameLeavesWithTheMusicPaused) {
     SndSetCurrentMusic(1);
     EXPECT_EQ(MenuRunShareScreen(), 0u);
     EXPECT_EQ(SndGetCurrentMusic(), 0xFFFF);
+}
+
+// The table written as its runs of sound rows and title ids, each run counting up by one.
+TEST(ShareTrackTable, SoundRowsAndTitlesRunInTheirOrder) {
+    auto expand = [](std::vector<std::pair<int, int>> runs) {
+        std::vector<int> all;
+        for (auto [first, last] : runs)
+            for (int v = first; v <= last; ++v) all.push_back(v);
+        return all;
+    };
+    const std::vector<int> sounds = expand({{1, 26}, {59, 59}, {27, 28}, {31, 36}, {38, 43}, {45, 51}, {53, 53},
+                                            {55, 56}, {52, 52}, {54, 54}, {61, 62}, {65, 71}, {75, 79},
+                                            {83, 84}, {88, 91}, {96, 96}, {99, 99}});
+    const std::vector<int> titles = expand({{2516, 2544}, {2546, 2551}, {2553, 2558}, {2560, 2566}, {2568, 2568},
+                                            {2570, 2571}, {2574, 2577}, {2580, 2586}, {2590, 2594},
+                                            {2598, 2599}, {2603, 2606}, {2611, 2612}});
+    ASSERT_EQ(sounds.size(), static_cast<size_t>(cQXShareMP::kTracks));
+    ASSERT_EQ(titles.size(), static_cast<size_t>(cQXShareMP::kTracks));
+    for (int i = 0; i < cQXShareMP::kTracks; ++i) {
+        EXPECT_EQ(cQXShareMP::kTrackTable[i].sound, sounds[i]) << "row " << i;
+        EXPECT_EQ(cQXShareMP::kTrackTable[i].title, titles[i]) << "row " << i;
+    }
 }
 
 }  // namespace
