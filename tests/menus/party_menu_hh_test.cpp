@@ -193,6 +193,7 @@ TEST_F(PartyMenuHhTest, LockedCharactersChangeGroupsButNeverLeaveThem) {
 }
 
 TEST_F(PartyMenuHhTest, APickedEntryConfirmedOpensItsPagesAndTheTimerNeverEnds) {
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {23}}}));
     Offer(0, 1, 0);
     EmuMapWrite8(kTimer0, 0x10);  // countdown timer 0 active and run out
     EmuMapWrite16(kTimer0 + 1, 0);
@@ -205,6 +206,12 @@ TEST_F(PartyMenuHhTest, APickedEntryConfirmedOpensItsPagesAndTheTimerNeverEnds) 
     EXPECT_EQ(M().stateWord, kPartyStatusPage);
     Frame(0);
     EXPECT_EQ(M().sprites->objects[5].used, 0) << "the cursor hides on the detail pages";
+    {
+        const std::vector<menu_text_font::Drawn> drawn = menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const menu_text_font::Drawn& g) {
+            return g.code == 23 && g.y == 12 && g.colourSet == 1;
+        })) << "the status page's title, in colour 1";
+    }
     EXPECT_EQ(M().sprites->objects[14].used, 1);
     Press(kA);
     EXPECT_EQ(M().stateWord, kPartyEquipmentPage);
@@ -220,6 +227,7 @@ TEST_F(PartyMenuHhTest, APickedEntryConfirmedOpensItsPagesAndTheTimerNeverEnds) 
     Press(kA);
     EXPECT_EQ(LastEffect(), 358);
     EXPECT_EQ(M().stateWord, kPartyFormation);
+    menu_text_font::UnregisterText();
 }
 
 class PartyOrderTest : public PartyMenuHhTest {
