@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -115,6 +116,20 @@ TEST_F(NameEntryTest, BlankBytesAreNotDrawnAndSelectPutsTheDefaultName) {
     const uint8_t defaultName[6] = {128 + 3, 128, 239, 239, 239, 239};
     EXPECT_EQ(std::memcmp(M().name, defaultName, 6), 0);
     EXPECT_EQ(M().nameCursor, 0);
+}
+
+TEST_F(NameEntryTest, TheHeaderTextsStandAtTheirPlaces) {
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{cMenuStringVorar::kHeaderText, {20}}, {222, {22}}, {227, {21}}}));
+    Open(0);
+    const std::vector<menu_text_font::Drawn> drawn = menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21);
+    menu_text_font::UnregisterText();
+    auto has = [&](menu_text_font::Drawn g) { return std::find(drawn.begin(), drawn.end(), g) != drawn.end(); };
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const menu_text_font::Drawn& g) {
+        return g.code == 20 && g.y == 24 && g.x < 38 && g.colourSet == 1;
+    })) << "the header, ending at 38 on line 24";
+    EXPECT_TRUE(has({88, 6, 20, 1})) << "and again at the top";
+    EXPECT_TRUE(has({184, 17, 22, 0}));
+    EXPECT_TRUE(has({184, 37, 21, 0}));
 }
 
 TEST_F(NameEntryTest, ARecordNumberBeyondTheEightEndsWritingNothing) {
