@@ -347,6 +347,17 @@ TEST_F(SpecialStatusScreensTest, CommandSettingTurnsToThePadOnADirectionButton) 
     ASSERT_EQ(screen->CurrentPosition(), 7);
     auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
 
+    // Back on the slots by pad, then a touch: the grid cursor comes back.
+    AppSetKeyInputMode(1);
+    screen->OnTapDecide(screen->SlotTap(0));
+    screen->OnTapDecide(screen->BackTap());
+    ASSERT_EQ(screen->CursorMode(), 0);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
+    AppSetKeyInputMode(0);
+    screen->Update();
+    EXPECT_EQ(screen->CursorMode(), 1);
+    EXPECT_EQ(UiIsScreenShown(screen->GridCursor()), 1);
+
     // A group made current by touch is left, the grid following group 1's cursor.
     ctrl->SetGroupCursor(1, 9);
     ctrl->SetCurrentGroup(1);
