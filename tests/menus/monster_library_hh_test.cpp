@@ -177,6 +177,12 @@ TEST_F(MonsterLibHhTest, ListAndDetailQueueTheirOwnRegisterSets) {
     EXPECT_EQ(Vram16(0x0600F000 + 2 * 300), 0xF000 | 300) << "the detail's text rows";
 }
 
+TEST_F(MonsterLibHhTest, OpeningClearsTheEightScrollRegisters) {
+    for (uint32_t a = 0x04000010; a <= 0x0400001E; a += 2) EmuMapWrite16(a, 0x1234);
+    Open();
+    for (uint32_t a = 0x04000010; a <= 0x0400001E; a += 2) EXPECT_EQ(EmuMapRead16(a), 0) << std::hex << a;
+}
+
 TEST_F(MonsterLibHhTest, ListRowsShowNameAndCountOrTheUnknownMark) {
     using menu_text_font::Drawn;
     ASSERT_TRUE(menu_text_font::RegisterTestText({{1039 + 25, {39}}, {2513, {13}}, {2468, {68}}}));
