@@ -270,5 +270,24 @@ TEST(BestiaryTable, EveryMonsterHasOneRow) {
     EXPECT_EQ(std::adjacent_find(monsters.begin(), monsters.end()), monsters.end());
 }
 
+// The rows are transcribed data with no rule to derive them from (a few dozen monsters'
+// backgrounds differ from the touch library's, the music ids follow no order), so a
+// digest of every field shows an edit of any one entry; a deliberate correction of the
+// table updates the digest with it.
+TEST(BestiaryTable, EveryRowKeepsItsMonsterBackgroundMusicAndFlags) {
+    uint32_t digest = 2166136261u;
+    auto mix = [&digest](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) digest = (digest ^ ((value >> (8 * i)) & 0xFF)) * 16777619u;
+    };
+    for (const BestiaryRow& row : kBestiaryTable) {
+        mix(row.monster, 2);
+        mix(row.background, 1);
+        mix(row.music, 1);
+        mix(row.flags, 4);
+    }
+    EXPECT_EQ(kBestiaryRows, 384);
+    EXPECT_EQ(digest, 0x05FCFD56u);
+}
+
 }  // namespace
 }  // namespace monster_library_hh_test
