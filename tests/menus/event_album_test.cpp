@@ -132,5 +132,29 @@ TEST_F(EventAlbumTest, BackReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {
     EXPECT_EQ(MenuRunEventAlbum(), 0x02000000u) << "the runner";
 }
 
+// Entry 0 is unused and only entry 54 has a second condition; the entries' conditions
+// rise with the story. The rows themselves are transcribed data, so a digest of every
+// field shows an edit of any one condition or face; a deliberate correction of the table
+// updates the digest with it.
+TEST(AlbumEntryTable, EveryEntryKeepsItsConditionsAndFace) {
+    constexpr uint32_t kNone = 0xFFFF;
+    EXPECT_EQ(AlbumEntryTable[0].conditionA, kNone);
+    uint32_t digest = 2166136261u;
+    auto mix = [&digest](uint32_t value) {
+        for (int i = 0; i < 4; ++i) digest = (digest ^ ((value >> (8 * i)) & 0xFF)) * 16777619u;
+    };
+    for (int n = 0; n <= cEventAlbumMenu::kEntries; ++n) {
+        const AlbumEntry& entry = AlbumEntryTable[n];
+        EXPECT_EQ(entry.conditionB != kNone, n == 54) << "entry " << n;
+        if (n >= 2) {
+            EXPECT_GT(entry.conditionA, AlbumEntryTable[n - 1].conditionA) << "entry " << n;
+        }
+        mix(entry.conditionA);
+        mix(entry.conditionB);
+        mix(entry.face);
+    }
+    EXPECT_EQ(digest, 0xB9D68D03u);
+}
+
 }  // namespace
 }  // namespace event_album_test
