@@ -116,7 +116,14 @@ TEST_F(PieceTables, DamagedListsStayInsideTheirBlock) {
     for (uint8_t k = 0; k < 20; ++k) longList.push_back(k % 16);
     PlantList(2, 3, longList);
     PlantList(2, 4, {0, 0, 9});
+    PlantList(2, 5, {7, 9});
+    // Slot 5's count walks bytes with no end byte at all: it stops after 17 records.
+    SetW(0x0862019E + 2 * 5, 0xA000);
+    Fill(0x0200A000, 80, 0);
     BGfxBuildMonsterPieceTables();
+    EXPECT_EQ(B(kCounts + 5), 17);
+    EXPECT_EQ(B(0x02000018), 7) << "x0 of the last list";
+    EXPECT_EQ(B(0x02000019), 9) << "y0 of the last list";
     EXPECT_EQ(Block(0, 0, 9), (std::vector<uint8_t>{32, 32, 68, 1, 64, 32, 72, 1, 0xFF}));
     EXPECT_EQ(B(kCounts + 0), 2);
     EXPECT_EQ(B(kTables[0] + 68 * 3 + 64), 0xFF);

@@ -13,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_sprites.h"
+#include "native/flb_effects.h"
 #include "render/monster_image.h"
 #include "support/memory_snapshot.h"
 
@@ -159,6 +160,25 @@ TEST_F(BattleSpriteCompositionTest, ASlotSpriteCombinesTileAndAttributeAndDxFFEm
     EXPECT_EQ(R8(kCounter), 17);
     EXPECT_EQ(BattleSpriteList.count, 1);
     EXPECT_EQ(R8(kTable + 68 + 1), 0xE0);
+}
+
+// While an flb effect runs, the layer-0 element of each emitted sprite faces left when
+// the sprite is flipped horizontally; a vertical flip alone leaves it facing right.
+TEST_F(BattleSpriteCompositionTest, ARunningFlbEffectFollowsTheSlotSpritesFlip) {
+    GfxSetFlbEffectActor(-1, 0, 0);
+    GfxStartFlbEffect(0x30, "magic");
+    struct Case {
+        int attributes, direction;
+    };
+    int k = 16;
+    for (const Case c : {Case{0x0000, 1}, Case{0x4000, -1}, Case{0x8000, 1}, Case{0xC000, -1}}) {
+        SCOPED_TRACE(c.attributes);
+        Slot(0x10, 50, 60, 0x40, 0, c.attributes);
+        Emit(0x10);
+        const FlbEffectElement& e = GfxFlbEffectLayer(0).elements[k++];
+        EXPECT_EQ(e.pendingDirX, c.direction);
+    }
+    GfxEndFlbEffect();
 }
 
 TEST_F(BattleSpriteCompositionTest, NothingIsEmittedPastTheLastTableEntry) {

@@ -33,6 +33,9 @@ protected:
     }
     void TearDown() override {
         for (int slot : kSlots) GfxReleaseTextureSlot(slot);
+        // The drawn objects bound their sprites' tiles to the sheets; later tests convert
+        // the sprite table without them.
+        GfxClearObjTileImages();
     }
     static constexpr int kSlots[4] = {23, 24, 72, 25};
     W world_;

@@ -295,6 +295,19 @@ TEST_F(WindowShapesTest, SpotlightFlatBottomAndGeneralTriangles) {
     std::copy(first.begin(), first.end(), expect.begin() + 72);
     std::copy(second.begin(), second.end(), expect.begin() + 109);
     EXPECT_EQ(Lines(), expect);
+
+    // Phase 0x80: both lower corners lie left of the apex, (77, 108) and (77, 131). Both
+    // edges lean left, so the edge to the upper corner is the left one; it ends first and
+    // the left edge goes on straight down to the lower corner.
+    EmuMapWrite16(0x02000790, 0x0040);
+    NFldUpdateSpotlightWindow();
+    expect.assign(208, 0);
+    const int rightSlope = (77 - 100) * 256 / 59;
+    const std::vector<uint16_t> upper = Segment(36, 100 << 8, (77 - 100) * 256 / 36, 100 << 8, rightSlope);
+    const std::vector<uint16_t> lower = Segment(23, 77 << 8, 0, (100 << 8) + 36 * rightSlope, rightSlope);
+    std::copy(upper.begin(), upper.end(), expect.begin() + 72);
+    std::copy(lower.begin(), lower.end(), expect.begin() + 108);
+    EXPECT_EQ(Lines(), expect);
 }
 
 }  // namespace
