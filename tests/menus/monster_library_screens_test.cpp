@@ -291,6 +291,10 @@ TEST_F(LibraryScreensTest, TabsSwitchListsAndBackFromTheGridGoesToTheTabsFirst) 
 
     // With the grid's cursor current, back (group 7) returns the cursor to the tabs.
     cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    auto* back = dynamic_cast<cTapPassiveButton*>(groups->Group(7));
+    ASSERT_NE(back, nullptr) << "B is group 7";
+    EXPECT_EQ(back->buttonMask, 0x02u);
+    EXPECT_EQ(back->callback, &MenuMonsterLibraryKeyBack);
     groups->SelectGroup(kMonsterGridKeyGroup, 0);
     ASSERT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
     EXPECT_TRUE(MenuMonsterLibraryKeyBack(0, 0, 0, -1, -1)) << "its focus is consumed";
