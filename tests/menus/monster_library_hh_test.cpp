@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
 #include "sound/sound_bridge.h"
+#include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
 #include "menu_text_font.h"
 
@@ -183,6 +185,21 @@ TEST_F(MonsterLibHhTest, OpeningClearsTheEightScrollRegisters) {
     for (uint32_t a = 0x04000010; a <= 0x0400001E; a += 2) EXPECT_EQ(EmuMapRead16(a), 0) << std::hex << a;
 }
 
+TEST_F(MonsterLibHhTest, TheTwoSpritePalettesFollowEachOtherFromObjectColourZero) {
+    using hh_resource_builder::Bytes;
+    const Bytes first = hh_resource_builder::Palette({0x0111, 0x0222}), second = hh_resource_builder::Palette({0x0333});
+    ASSERT_TRUE(MenuRegisterProgramData("bestiary_sprite_acl0", first.data(), static_cast<uint32_t>(first.size())));
+    ASSERT_TRUE(MenuRegisterProgramData("bestiary_sprite_acl1", second.data(), static_cast<uint32_t>(second.size())));
+    Open();
+    ASSERT_NE(lib->palette, nullptr);
+    EXPECT_EQ(lib->palette[256], 0x0111);
+    EXPECT_EQ(lib->palette[257], 0x0222);
+    EXPECT_EQ(lib->palette[258], 0x0333);
+    EXPECT_EQ(lib->palette[259], 0);
+    MenuRegisterProgramData("bestiary_sprite_acl0", nullptr, 0);
+    MenuRegisterProgramData("bestiary_sprite_acl1", nullptr, 0);
+}
+
 TEST_F(MonsterLibHhTest, ListRowsShowNameAndCountOrTheUnknownMark) {
     using menu_text_font::Drawn;
     ASSERT_TRUE(menu_text_font::RegisterTestText({{1039 + 25, {39}}, {2513, {13}}, {2468, {68}}}));
@@ -252,6 +269,44 @@ TEST_F(MonsterLibHhTest, RowFlagsHideValuesElementsAndItems) {
         lib->Cleanup();
         lib.reset();
         EmuMapWrite16(0x02039800 + 2u * c.monster, 0);
+    }
+    menu_text_font::UnregisterText();
+}
+
+TEST_F(MonsterLibHhTest, TheFirstPageShowsTheRecordsWordsInFiveDigits) {
+    using menu_text_font::Drawn;
+    ASSERT_TRUE(menu_text_font::RegisterTestText({}));
+    int row = 0;
+    while (row < kBestiaryRows &&
+           (kBestiaryTable[row].flags & (kBestiaryValueLineHidden | kBestiaryAllHidden | kBestiaryGroupRow)) != 0)
+        ++row;
+    ASSERT_LT(row, kBestiaryRows);
+    const int monster = kBestiaryTable[row].monster;
+    struct Case {
+        int offset, y;
+        uint16_t value;
+    } const cases[] = {{0x08, 24, 12345}, {0x0A, 32, 23456}, {0x0E, 88, 34567}, {0x0C, 96, 45678}};
+    for (const Case& c : cases)
+        PutRom(0x087379A6 + 32u * monster + c.offset, {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8)});
+    Defeats(monster, 1);
+    Open();
+    lib->cursor = lib->top = static_cast<uint16_t>(row);
+    Keys(kDown);
+    Keys(kUp);
+    Keys(kA);
+    Keys(0);
+    ASSERT_EQ(lib->page, 1);
+    // The characters of a line, left to right, from x 202 on (a digit draws its own code).
+    const std::vector<Drawn> glyphs = menu_text_font::ScanGlyphs(lib->Canvas(), 32, 21);
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, char>> digits;
+        for (const Drawn& d : glyphs)
+            if (d.y == c.y && d.x >= 202 && d.code > ' ' && d.code < 128) digits.push_back({d.x, static_cast<char>(d.code)});
+        std::sort(digits.begin(), digits.end());
+        std::string text;
+        for (const auto& [x, ch] : digits) text += ch;
+        EXPECT_EQ(text, std::to_string(c.value)) << "line " << c.y;
+        EXPECT_EQ(digits.empty() ? -1 : digits[0].first, 202) << "line " << c.y;
     }
     menu_text_font::UnregisterText();
 }

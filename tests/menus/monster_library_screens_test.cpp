@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "../ui/flb_test_support.h"
+#include "../ui/mes_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "../ui/touch_support.h"
 #include "game/battle/bestiary_counters.h"
@@ -21,6 +23,8 @@
 #include "menus/monster_grid.h"
 #include "menus/monster_library.h"
 #include "ui/flb_shape.h"
+#include "ui/mes_mgr.h"
+#include "ui/mes_text.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"
@@ -291,6 +295,10 @@ TEST_F(LibraryScreensTest, TabsSwitchListsAndBackFromTheGridGoesToTheTabsFirst) 
 
     // With the grid's cursor current, back (group 7) returns the cursor to the tabs.
     cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    auto* back = dynamic_cast<cTapPassiveButton*>(groups->Group(7));
+    ASSERT_NE(back, nullptr) << "B is group 7";
+    EXPECT_EQ(back->buttonMask, 0x02u);
+    EXPECT_EQ(back->callback, &MenuMonsterLibraryKeyBack);
     groups->SelectGroup(kMonsterGridKeyGroup, 0);
     ASSERT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
     EXPECT_TRUE(MenuMonsterLibraryKeyBack(0, 0, 0, -1, -1)) << "its focus is consumed";
@@ -346,6 +354,44 @@ TEST_F(LibraryScreensTest, TheDetailPageShowsFormArrowsOnlyForTheTwoFormEntry) {
     page.Hide();
     EXPECT_EQ(UiIsTapEnabled(page.root, page.nextMonsterTap), 0);
     EXPECT_EQ(groups->Group(0), nullptr) << "its key groups go";
+}
+
+TEST_F(LibraryScreensTest, TheDetailPageColoursItsLabelInstancesOnly) {
+    // The contents row with labels inside and just outside the coloured set.
+    const int labels[] = {0, 1, 14, 15, 16, 17, 30, 31, 33};
+    std::vector<Instance> contents = {{"AREA_Ins0000"}};
+    for (int n : labels) contents.push_back({"MES_LC_h_zukan_mes" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "_Ins0000"});
+    ASSERT_TRUE(screenlayout::WriteRows(folder, {{57, contents}}));
+    ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+    UiMesMgrInit();
+    {
+        cMonsterList grid;
+        BuildGrid(grid, 1);
+        cMonsterDetail page;
+        page.SetList(&grid);
+        page.Init(-1);
+        ASSERT_NE(page.contents, -1);
+        // The test texts have none of these labels: each is given one so that it has a message.
+        for (const Instance& label : contents)
+            if (label.name.rfind("MES_", 0) == 0) UiSetInstanceLabel(page.contents, label.name.c_str(), "L0002");
+        SetCount(256, 1);
+        grid.cells[34].Fill();
+        grid.selected = 34;
+        page.Load();
+        for (const Instance& label : contents) {
+            if (label.name.rfind("MES_", 0) != 0) continue;
+            const CFlbShapeRecord* record = UiGetScreen(page.contents)->FindInstance(label.name.c_str());
+            ASSERT_NE(record, nullptr) << label.name;
+            const cSpMessage* message = UiMesPeekMessage(record->message);
+            ASSERT_NE(message, nullptr) << label.name;
+            const int n = std::stoi(label.name.substr(18, 2));
+            const bool coloured = (n >= 1 && n <= 14) || n == 17 || n == 30 || n == 33;
+            EXPECT_EQ(static_cast<uint32_t>(message->Template().Colour()), coloured ? 0xFFF8D800u : 0xFFFFFFFFu)
+                << label.name;
+        }
+    }
+    UiMesMgrShutdown();
+    mes_test::Unregister();
 }
 
 TEST_F(LibraryScreensTest, AChosenCellOpensItsPageAndBackReturnsToTheGrid) {

@@ -71,6 +71,18 @@ TEST(MonsterLibraryTables, EntriesKeepTheirThresholdsAndPictures) {
         EXPECT_EQ(e->pictureY, c.y);
     }
     for (int i = 0; i < 102; ++i) EXPECT_EQ(MenuMonsterLibraryEntry(1, i)->gold, 1) << "one defeat gives gold in list 1";
+
+    // Every entry's medal thresholds: 10/20/30 in list 0 but for its named exceptions,
+    // 0/0/1 in list 1.
+    const std::set<int> oneDefeat = {25, 117, 123}, threeDefeats = {26, 101, 145, 159, 214, 244};
+    for (int list : {0, 1})
+        for (int i = 0; i < MenuMonsterLibraryEntryCount(list); ++i) {
+            const MonsterLibraryEntry* e = MenuMonsterLibraryEntry(list, i);
+            std::vector<int> expected = {10, 20, 30};
+            if (list == 1 || oneDefeat.count(i) != 0) expected = {0, 0, 1};
+            if (list == 0 && threeDefeats.count(i) != 0) expected = {1, 2, 3};
+            EXPECT_EQ((std::vector<int>{e->bronze, e->silver, e->gold}), expected) << "list " << list << " entry " << i;
+        }
 }
 
 TEST(MonsterLibraryTables, SharedAndMirroredPictures) {

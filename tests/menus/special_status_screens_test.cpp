@@ -16,6 +16,7 @@
 #include "screens/common_panels.h"
 #include "menus/special_status_screens.h"
 #include "ui/tap_group.h"
+#include "ui/tap_screen.h"
 
 namespace special_status_screens_test {
 
@@ -265,6 +266,15 @@ TEST_F(SpecialStatusScreensTest, CommandSlotsSkipEighteenAndFollowTheGrid) {
     cUiFlbFieldMenuStatusZire* screen = Zire();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->CursorMode(), 1) << "touch mode starts on the grid";
+    // Drawing order: the slots' press effects just over the screen, both cursors over them.
+    for (int s = 0; s < cUiFlbFieldMenuStatusZire::kSlots; ++s) {
+        const UiTapArea* area = screen->FindTapArea(screen->SlotTap(s));
+        ASSERT_NE(area, nullptr) << s;
+        ASSERT_NE(UiGetScreen(area->effect1), nullptr) << s;
+        EXPECT_EQ(UiGetScreen(area->effect1)->priority, screen->priority + 1) << s;
+    }
+    EXPECT_EQ(UiGetScreen(screen->SlotCursor())->priority, screen->priority + 2);
+    EXPECT_EQ(UiGetScreen(screen->GridCursor())->priority, screen->priority + 2);
     for (int p = 0; p < cUiFlbFieldMenuStatusZire::kPositions; ++p)
         screen->AddCommand(p, cUiFlbFieldMenuStatusZire::CommandOfPosition(p));
     screen->BuildGridGroup();

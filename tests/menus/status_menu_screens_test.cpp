@@ -14,7 +14,9 @@
 #include "menus/handheld_menu.h"
 #include "menus/status_menu.h"
 #include "screens/common_panels.h"
+#include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
+#include "ui/mes_text.h"
 #include "ui/tap_group.h"
 
 namespace status_menu_screens_test {
@@ -129,6 +131,17 @@ TEST_F(StatusScreensTest, CommandTextsShowTheShownCommandsAndNoneForCharacterThi
     EXPECT_TRUE(Visible(screen, "MES_LC_h_com_mes_Ins0000"));
     EXPECT_FALSE(Visible(screen, "MES_LC_h_com_mes_Ins0001"));
     EXPECT_TRUE(Visible(screen, "MES_LC_h_com_mes_Ins0002"));
+    // A weapon-bound command without its weapon is greyed; the others keep their colour.
+    const auto colour = [&](const char* name) -> int32_t {
+        const CFlbShapeRecord* record = screen->FindInstance(name);
+        const cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
+        return message != nullptr ? message->Template().Colour() : 0;
+    };
+    r[23] = 7;
+    strings.ShowCommands(screen, 0, 4, 0);
+    EXPECT_TRUE(Visible(screen, "MES_LC_h_com_mes_Ins0001"));
+    EXPECT_EQ(static_cast<uint32_t>(colour("MES_LC_h_com_mes_Ins0001")), cMenuStringStatus::kGrey);
+    EXPECT_EQ(colour("MES_LC_h_com_mes_Ins0000"), -1);
     Member(13, 1, 13)[22] = 0;
     strings.ShowCommands(screen, 13, 4, 0);
     for (int i = 0; i < 4; ++i) {

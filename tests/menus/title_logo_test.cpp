@@ -4,8 +4,13 @@
 // display registers, and the blinking cursor object.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -18,7 +23,9 @@
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "render/opening_layers.h"
+#include "platform/audio_device.h"
 #include "sound/sound_bridge.h"
+#include "sound/sound_system.h"
 #include "support/title_screens.h"
 #include "ui/tap_group.h"
 #include "hh_resource_builder.h"
@@ -119,6 +126,47 @@ TEST_F(TitleLogoTest, DisplayRegistersArriveAtTheFirstBlankAndVideoMemoryIsClear
     for (auto [address, value] : registers) EXPECT_EQ(EmuMapRead16(address), value) << std::hex << address;
     EXPECT_EQ(EmuMemory::Vram()[0x100], 0);
     EXPECT_EQ(SndGetCurrentMusic(), 1) << "the title music";
+}
+
+// With a one-song bank in a data folder the title music really plays: coming back to the
+// title from one of its menus finds it playing and lets it go on.
+TEST_F(TitleLogoTest, BackOnTheTitleThePlayingTitleMusicGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qx7_titlemusic_" + std::to_string(getpid()));
+    fs::create_directories(dir / "obb" / fs::path(SndSoundPath(1)).parent_path());
+    {
+        std::ifstream in(std::string(QX7_TEST_DATA) + "/sound/bridge_loop.akb", std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::ofstream(dir / "obb" / SndSoundPath(1), std::ios::binary) << in.rdbuf();
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    audio::SetEngineCreationFails(true);
+    ASSERT_EQ(SndSystemInitialize(), 0);
+    SndResetBridge();
+    SndSetCurrentMusic(0xFFFF);
+    SndPlaySoundById(1);
+    const uint32_t handle = SndGetChannel(0)->handle;
+    EXPECT_TRUE(SndIsSoundPlaying(1));
+
+    {
+        titlescreens::Screens screens;  // its data folder is left before the bank's
+        EmuMapWrite8(0x02000201, 2);
+        titlescreens::DecideState(1);
+        SetFrameAction(titlescreens::AnswerTitle);
+        Title title;
+        title.Run();
+        SetFrameAction(nullptr);
+    }
+    EXPECT_EQ(SndGetChannel(0)->handle, handle) << "the music was not started again";
+    EXPECT_TRUE(SndIsSoundPlaying(1));
+
+    SndResetChannels();
+    EXPECT_EQ(SndSystemRelease(), 0);
+    audio::SetEngineCreationFails(false);
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 TEST_F(TitleLogoTest, KeysMoveBetweenGroupsWithEnabledEntries) {
