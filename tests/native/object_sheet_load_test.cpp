@@ -33,6 +33,8 @@ protected:
     }
     void TearDown() override {
         for (int slot : kSlots) GfxReleaseTextureSlot(slot);
+        // The draw bound sprite entries to the sheets; later suites convert those entries.
+        GfxClearObjTileImages();
     }
     static constexpr int kSlots[4] = {23, 24, 72, 25};
     W world_;
