@@ -7,6 +7,7 @@
 #include "../support/navigation_screens.h"
 #include "store/controllers.h"
 #include "screens/field_navigation.h"
+#include "screens/field_overlay_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/flight_fixture.h"
 #include "support/touch_overlay.h"
@@ -334,6 +335,41 @@ TEST_F(VehicleControlTest, MountDismountsWithBAndNotForABlowIconThatIsNotThere) 
     EXPECT_EQ(B(kLeave), 3);
     EXPECT_EQ(UiFieldMenuIconHandle(), 0) << "the icon closed";
     EXPECT_EQ(W(0x02000031), kB);
+}
+
+// The mount's dismount by the blow icon: the landing is asked for, the icon closes, and the
+// navigation map stays up without its size taps and corners.
+TEST_F(VehicleControlTest, MountBlowIconTapLandsAndStripsTheNavigationMap) {
+    navscreens::Screens screens;
+    ASSERT_TRUE(screenlayout::WriteRows(screens.folder, {{touchoverlay::kBlowRow,
+                                                          {{"IMG_Ico_blow_down_00_Ins0000", 0, 0},
+                                                           {"IMG_Ico_blow_exclamation_00_Ins0000", 0, 0},
+                                                           {"IMG_Ico_blow_ride_00_Ins0000", 0, 0},
+                                                           {"IMG_Ico_Blow_Pop_00_Ins0000", 0, 0}}}}));
+    EmuResetFieldOverlayBridgeState();
+    SetB(kKind, 2);
+    SetW(kProps, 0x0004);
+    EmuOpenBlowIcon();
+    EmuSetBlowIconValue(2);
+    WmControlVehicle();
+    cUiFlbFieldNaviMap* map = screens.Map();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->taps[0], 0) << "the map opened with its size tap";
+    EXPECT_TRUE(navscreens::Screens::Visible(map, "IMG_Navimap_Corner_01_Ins0000"));
+    EXPECT_EQ(B(kLeave), 0);
+
+    EmuSetBlowIconPos(240, 134);
+    EmuSetBlowIconParams(-24, 0, 24, 60);
+    screens.mgr->UpdateScreens();
+    touchoverlay::Overlay::FieldFrame(touch_test::Ev::kDown, 240, 170);
+    touchoverlay::Overlay::FieldFrame(touch_test::Ev::kUp, 240, 170);
+    WmControlVehicle();
+    EXPECT_EQ(B(kLeave), 3) << "the landing was asked for";
+    EXPECT_EQ(EmuQueryBlowIcon(), -1) << "the icon closed";
+    EXPECT_EQ(screens.Map(), map) << "the map stays";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(map->taps[i], 0) << i;
+    EXPECT_FALSE(navscreens::Screens::Visible(map, "IMG_Navimap_Corner_01_Ins0000"));
+    EmuResetFieldOverlayBridgeState();
 }
 
 TEST_F(VehicleControlTest, HideRequestIsTakenOnceAndThePadKept) {

@@ -111,6 +111,14 @@ TEST_F(OverlapSpritesTest, PalettesAreHandedOutFrom10AndASeventhGetsNoImage) {
         for (uint32_t i = 0; i < 16; ++i)
             ASSERT_EQ(EmuMapRead16(0x05000200 + 32 * (10 + p) + 2 * i), 0x4000 + 16 * p + i) << p;
     EXPECT_EQ(EmuMapRead16(0x05000200), 0x4000 + 128) << "sprite palette 0 untouched";
+    // Each copy is its own 16 colours: with only background palette 3 handed out (to sprite
+    // palette 12), the sprite palettes on either side keep theirs.
+    for (uint32_t p = 0; p < 8; ++p) EmuMapWrite8(wram::kOverlapPaletteMap + p, p == 3 ? 12 : 0);
+    for (uint32_t i = 0; i < 16 * 6; ++i) EmuMapWrite16(0x05000200 + 32 * 10 + 2 * i, 0x1234);
+    NFldCopyOverlapPalettes();
+    for (uint32_t s = 10; s < 16; ++s)
+        for (uint32_t i = 0; i < 16; ++i)
+            ASSERT_EQ(EmuMapRead16(0x05000200 + 32 * s + 2 * i), s == 12 ? 0x4000 + 48 + i : 0x1234) << s << " " << i;
 }
 
 // Pixel (x, y) of an 8 x 8 tile of 4-bit pixels, left pixel in the low nibble.

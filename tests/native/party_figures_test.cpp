@@ -303,6 +303,42 @@ TEST_F(PartyFigures, TheStatusPictureFollowsKindFlipAndLastPose) {
     }
 }
 
+// Both piece sets of every kind, each drawn as it stands and horizontally flipped.
+TEST_F(PartyFigures, EveryStatusKindGivesItsTwoPiecesAndItsFlipShift) {
+    struct Piece {
+        int dx, dy;
+        uint8_t tile, attribute;
+    };
+    struct Kind {
+        Piece standing, lying;
+        int flipShift;
+    };
+    const Kind kinds[7] = {
+        {{0, -8, 0x20, 0x0A}, {0, -3, 0x20, 0x0A}, 0},        {{0, -8, 0x22, 0x0A}, {0, -3, 0x22, 0x0A}, 0},
+        {{-1, -6, 0x24, 0x08}, {-1, -1, 0x24, 0x08}, 2},      {{0, -8, 0x26, 0x0C}, {0, -3, 0x26, 0x0C}, 0},
+        {{-8, -8, 0x28, 0x08}, {-8, -3, 0x28, 0x08}, 16},     {{-16, -8, 0x2A, 0x08}, {-16, -3, 0x2A, 0x08}, 32},
+        {{0, 16, 0x2C, 0x0C}, {0, 16, 0x2C, 0x0C}, 0},
+    };
+    for (int kind = 1; kind <= 7; ++kind)
+        for (int lastPose : {0x00, 0x14})
+            for (int flip : {0x00, 0x40}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " pose " << lastPose << " flip " << flip);
+                const Kind& k = kinds[kind - 1];
+                const Piece& piece = lastPose == 0x14 ? k.lying : k.standing;
+                const int x = flip != 0 ? 100 + k.flipShift - piece.dx : 100 + piece.dx;
+                PartyMember(1, 100, 80);
+                Put8(kStatusKind + 32, kind);
+                Put8(kFlip + 32, flip);
+                Put8(kPose + 32, lastPose);
+                StartFrame();
+                EmuSetA(1);
+                NBtlEmitStatusIcon();
+                const std::vector<ListedSprite> expected = {
+                    {225, 16, x, 80 + piece.dy, piece.tile, piece.attribute | flip}};
+                EXPECT_EQ(ListedSprites(), expected);
+            }
+}
+
 // The afterimage trail keeps the figure's last entry as its newest and shows every other
 // one of the eight newest, by the drawn frame; empty and hidden ones take no entry.
 TEST_F(PartyFigures, TheTrailShowsEveryOtherHistoryEntry) {
