@@ -302,6 +302,16 @@ TEST_F(CommonListTest, AListTableScrollsItsListSoThatTheCursorsRowIsTheLastVisib
     UiTapGroupCtrlUpdate();
     *buttons = ButtonState{};
     EXPECT_EQ(g->GetCursor(), 6);
+    // A disabled group does not move; enabled again, it does.
+    for (bool enabled : {false, true}) {
+        ctrl->SetGroupEnabled(0, enabled);
+        EXPECT_EQ(g->IsEnabled(), enabled);
+        list->SetCursor(0);
+        *buttons = ButtonState{kButtonDown, kButtonDown, 0, kButtonDown};
+        UiTapGroupCtrlUpdate();
+        *buttons = ButtonState{};
+        EXPECT_EQ(g->GetCursor(), enabled ? 1 : 6);
+    }
     ctrl->DeleteAllGroups();
 }
 

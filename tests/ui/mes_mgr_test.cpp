@@ -50,6 +50,15 @@ TEST_F(MesTest, LabelsAndBothIdTables) {
     EXPECT_STREQ(UiMesLabelById(3262, 0), "at2_mes000");
     EXPECT_EQ(UiMesLabelById(9000, 0), nullptr);
     EXPECT_EQ(UiMesLabelById(-1, 1), nullptr);
+
+    // A table entry naming label index 0 is found like any other.
+    const mes_test::Data& d = mes_test::Fixture();
+    const uint8_t toFirst[] = {7, 0, 0, 0};  // id 7 -> index 0
+    ASSERT_EQ(UiMesRegisterData(d.block.data(), d.block.size(), d.labels.data(), d.labels.size(), d.gameIds.data(),
+                                d.gameIds.size(), toFirst, sizeof toFirst, d.overrides.data(), d.overrides.size()),
+              0);
+    EXPECT_EQ(UiMesRemapId(7, 1), 0);
+    EXPECT_STREQ(UiMesLabelById(7, 1), "SNONE");
 }
 
 TEST_F(MesTest, TwoLabelsWithOneCrcAreBothFound) {

@@ -94,6 +94,13 @@ TEST_F(MesTextTest, ArgumentsFollowTheLanguagesOrderAndAreCopied) {
     Draw(5705);
     EXPECT_EQ(Lines(), std::vector<std::string>{"A-B"});
 
+    // German "{B2}/{B1}" over Japanese "{B1}": one position matched (the second), so
+    // from position 1 on the arguments are the given ones again.
+    message_->SetLanguage(3);
+    Draw(5710);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"A/B"});
+    message_->SetLanguage(1);
+
     for (int i = 0; i < 4; ++i) message_->PushTextArg("x");
     EXPECT_EQ(message_->ArgCount(), 5);  // a sixth is ignored
     message_->ClearArgs();

@@ -86,6 +86,25 @@ TEST_F(MesWindowTest, WaitCodeHoldsSixtyUpdates) {
     EXPECT_STREQ(UiMesLineBufferGet(0), "AB");
 }
 
+TEST_F(MesWindowTest, ATimedWaitWithoutChoicesAnswers1UntilItEndsOrAnAdvanceCutsItShort) {
+    UiMesWindowOpen(17, 0, 0, 0);  // "A" {timed wait of 1 x 15 frames} "B"
+    EXPECT_EQ(Update(), 1);
+    EXPECT_EQ(Update(), 1);  // the wait code
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(Update(), 1) << i;
+        ASSERT_STREQ(UiMesLineBufferGet(0), "A") << i;
+    }
+    EXPECT_EQ(Update(), 1);
+    EXPECT_STREQ(UiMesLineBufferGet(0), "AB");
+
+    UiMesWindowOpen(17, 0, 0, 0);
+    Update();
+    Update();
+    EXPECT_EQ(Update(true), 1);  // outside battle an advance ends the wait at once
+    EXPECT_EQ(Update(), 1);
+    EXPECT_STREQ(UiMesLineBufferGet(0), "AB");
+}
+
 TEST_F(MesWindowTest, ThreeLinePageWaitsAtItsThirdLineFeed) {
     fieldwin::Screens screens;
     UiMesWindowOpen(12, 0, 0, 0);  // L1 .. L4, three lines a page

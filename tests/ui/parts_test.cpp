@@ -71,6 +71,15 @@ TEST_F(PartsTest, AShortTapGoesThroughPressedAndTapReleasedWithoutScrolling) {
     EXPECT_EQ(Frame(part, Ev::kDown, 100, 200), CPartsFlick::kPressedOutside);
     EXPECT_EQ(Frame(part, Ev::kMove, 100, 20), CPartsFlick::kPressedOutside);
     EXPECT_EQ(Frame(part, Ev::kNone), CPartsFlick::kIdle);
+
+    // Without a view (a zero-sized window) there is no scale: a point stays as reported.
+    AppSetGeometryWindowSize(0, 0);
+    AppComputeViewSize();
+    Frame(part, Ev::kDown, 100, 40);
+    EXPECT_FLOAT_EQ(part.pressX, 100.0f);
+    EXPECT_FLOAT_EQ(part.pressY, 40.0f);
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
 }
 
 TEST_F(PartsTest, APressHeldStillFor120FramesBecomesADrag) {

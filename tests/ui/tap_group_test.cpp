@@ -181,6 +181,31 @@ TEST_F(TapGroupTest, DisablingEveryEntryLeavesNoCursor) {
     EXPECT_EQ(ctrl->FirstEnabledEntry(0), 2);
     EXPECT_EQ(g->AddEntry(screen, ids[0]), 3);  // a duplicate
     EXPECT_EQ(g->RemoveEntry(screen, ids[0]), 2);
+
+    // A key the group does not hold changes nothing (one entry: nothing read past it).
+    auto* one = new cTapGroupTable(1, 1);
+    one->AddEntry(screen, ids[0]);
+    ctrl->SetGroup(1, one);
+    one->SetEntryEnabledByKey(screen, ids[1], false);
+    one->SetEntryEnabledByKey(screen + 1, ids[0], false);
+    EXPECT_EQ(one->CountEnabledEntries(), 1);
+}
+
+TEST_F(TapGroupTest, SelectingAGroupFocusesSilentlyAndAMoveFocusesWithTheSound) {
+    auto* g = new cTapGroupTable(1, 1);
+    for (int i = 0; i < 3; ++i) g->AddEntry(screen, ids[i]);
+    g->SetSounds(356, kUiGroupNoSound);
+    ctrl->SetGroup(0, g);
+    SndResetChannels();
+    SndChannelOfSound(356)->soundId = -1;
+    ctrl->SelectGroup(0, 0);
+    EXPECT_EQ(mgr->FindTap(screen, ids[0])->eventWord, kUiTapEventReset);  // focused
+    EXPECT_NE(SndChannelOfSound(356)->soundId, 356);
+    EXPECT_EQ(UiTapSoundMute, 0);
+    g->SetReady();
+    Press(kButtonDown);
+    EXPECT_EQ(g->GetCursor(), 1);
+    EXPECT_EQ(SndChannelOfSound(356)->soundId, 356);
 }
 
 TEST_F(TapGroupTest, APassiveButtonDecidesTenFramesAfterItsPressWithTheTapsSound) {

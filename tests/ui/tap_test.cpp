@@ -291,6 +291,15 @@ TEST_F(TapTest, AnEffectScreenThatCouldNotBeMadeLeavesTheButtonWithoutIt) {
     const std::string prefix = std::to_string(h) + ":";
     EXPECT_EQ(g_hooks, (std::vector<std::string>{prefix + "down:" + std::to_string(id), prefix + "decide:" + std::to_string(id)}));
     EXPECT_EQ(UiAddTapEx(h, kUiTapButton, "TAP_Ins0001", 9999, -1, -1, nullptr, 0), kUiTapNoEffect1);
+    // Handle 0 (after the handles wrapped) names a screen like any other.
+    mgr->RestartHandlesAfter(0xFFFFFF);
+    const int zero = UiCreateScreen(kDummyRow, -1, nullptr, 0);
+    ASSERT_EQ(zero, 0);
+    const int withZero = UiAddTapEx(h, kUiTapButton, "TAP_Ins0002", zero, zero, zero, nullptr, 0);
+    ASSERT_GT(withZero, 0);
+    EXPECT_EQ(Recording(h)->FindTapArea(withZero)->effect1, 0);
+    EXPECT_EQ(Recording(h)->FindTapArea(withZero)->effect2, 0);
+    EXPECT_EQ(Recording(h)->FindTapArea(withZero)->colourScreen, 0);
     UiDestroyScreen(h);
 }
 
@@ -406,6 +415,20 @@ TEST_F(TapTest, FlickPagingTurnsOnlyBeyondItsThresholds) {
     }
     EXPECT_EQ(lowest, 250);  // came back in from the right
     EXPECT_EQ(flick->offsetX, 0);
+
+    // A page that comes in onto 0 exactly settles one step later, once past 0.
+    for (int dir : {1, 0}) {
+        flick->direction = dir;
+        flick->flickState = cUiFlbFlickControl::kComingIn;
+        flick->flickOffsetX = dir == 1 ? -32.0f : 32.0f;
+        Idle();
+        Idle();
+        EXPECT_EQ(flick->flickOffsetX, 0.0f) << dir;
+        EXPECT_EQ(flick->flickState, cUiFlbFlickControl::kComingIn) << dir;
+        Idle();
+        EXPECT_EQ(flick->flickState, cUiFlbFlickControl::kIdle) << dir;
+        EXPECT_EQ(flick->offsetX, 0) << dir;
+    }
 }
 
 // ---------------------------------------------------------------------------- the registry
@@ -447,7 +470,10 @@ TEST_F(TapTest, RegistrationAnswersAndCodes) {
     EXPECT_EQ(UiAddTap(h3, "TAP_Ins0040", -1, -1), kUiTapFull);
     EXPECT_EQ(UiRemoveTap(h3, 1), 0);
     EXPECT_GT(UiAddTap(h3, "TAP_Ins0040", -1, -1), 0);
-    // Destroying a screen unregisters all its taps.
+    // Destroying a screen unregisters all its taps, also one whose area the screen
+    // removed itself (screen classes do) and whose registration was left behind.
+    ASSERT_EQ(Tap(h2)->RemoveTapArea(5), 0);
+    ASSERT_NE(mgr->FindTap(h2, 5), nullptr);
     UiDestroyScreen(h2);
     EXPECT_EQ(mgr->TapRecords().size(), 96u);
     for (const UiTapRecord& rec : mgr->TapRecords()) EXPECT_NE(rec.screenHandle, h2);
