@@ -13,6 +13,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 
 namespace text_buffer_uploads_test {
 
@@ -81,6 +82,7 @@ TEST_F(Buffers, TheCanvasHeadIsBlankedIntoVramAtOnce) {
     EXPECT_EQ(Bytes(kCanvas + 0x800, 16), std::vector<uint8_t>(16, 0x5A));
     EXPECT_EQ(Bytes(Vram(0x5000), 0x800), Words(kBlankWordA, 0x400));
     EXPECT_EQ(W(0x02000036), 0x0800);
+    EXPECT_EQ(B(kEmuDmaChannels + 7 * 16 + 4), 0x7E) << "channel 7's source bank";
 }
 
 TEST_F(Buffers, BitMasksOfBitNumbersAndNoneOutsideTheTable) {
