@@ -294,6 +294,13 @@ TEST_F(SpecialMenuHhListsTest, TheAbilityListsPutTheCursorSpriteOnTheirFirstEntr
         EXPECT_EQ(Obj(5).x, c.x);
         EXPECT_EQ(Obj(5).y, c.y);
     }
+    // A learned command-10 entry shows its name: entry 1 in the right column.
+    *BlockAt(1832) = 0x02;
+    Open(0);
+    OpenEntry(3);
+    const std::optional<Drawn> name = Find(Text(), G(2671));
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->x, 136);
 }
 
 TEST_F(SpecialMenuHhListsTest, AKeySequenceWithoutAnEndStopsAfterTwelveSymbols) {
