@@ -167,6 +167,13 @@ TEST_F(ShareScreenTest, TheCursorAndPagingStopAtTheEndsAndOnlyMoveTheCursorInsid
             for (auto& row : screen_->rows) EXPECT_EQ(row.dirty, 0) << "nothing to redraw";
         }
     }
+    // The cursor sprite stands at x 104 beside its row: y = (cursor + 9) x 8, in 8.8.
+    for (int cursor : {0, 9}) {
+        screen_->cursor = cursor;
+        screen_->CursorStep();
+        EXPECT_EQ(screen_->cursorObject.x, 104 * 256);
+        EXPECT_EQ(screen_->cursorObject.y, (cursor + 9) * 8 * 256) << cursor;
+    }
 }
 
 TEST_F(ShareScreenTest, ScrollingTheListMovesRowsAndRedrawsOnlyTheOneThatWraps) {

@@ -58,6 +58,7 @@ protected:
         std::vector<int> m = {48, 348, 353, 356, 358, 362, 280, 228, 229, 272, 61, 1854, 1855, 2678, 2679, 1039, 1040, 1041};
         for (int s = 0; s < 54; ++s) m.push_back(667 + s);
         for (int b = 0; b < 27; ++b) m.push_back(721 + b);
+        m.push_back(2671);
         return m;
     }
     static int G(int message) {

@@ -278,6 +278,31 @@ TEST_F(SpecialMenuHhListsTest, UnlearnedListsAreEmptyAndTheLongListHasNoHelp) {
     for (const Drawn& d : Canvas()) EXPECT_LT(d.y, 56) << "no help line";
 }
 
+TEST_F(SpecialMenuHhListsTest, TheAbilityListsPutTheCursorSpriteOnTheirFirstEntry) {
+    struct Case {
+        int entry, state, x, y;
+    } const cases[] = {{2, kSpecialHhCommand7, 16, 62},
+                       {3, kSpecialHhCommand10, 8, 64},
+                       {4, kSpecialHhCommand12, 0, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Open(0);
+        OpenEntry(c.entry);
+        ASSERT_EQ(M().stateWord, c.state);
+        ASSERT_EQ(M().listCursor, 0);
+        EXPECT_EQ(Obj(5).used, 1);
+        EXPECT_EQ(Obj(5).x, c.x);
+        EXPECT_EQ(Obj(5).y, c.y);
+    }
+    // A learned command-10 entry shows its name: entry 1 in the right column.
+    *BlockAt(1832) = 0x02;
+    Open(0);
+    OpenEntry(3);
+    const std::optional<Drawn> name = Find(Text(), G(2671));
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->x, 136);
+}
+
 TEST_F(SpecialMenuHhListsTest, AKeySequenceWithoutAnEndStopsAfterTwelveSymbols) {
     *BlockAt(1832) = 0x01;
     for (int k = 0; k < 24; ++k) RomImageSandbox::At(kKeySequences + k) = 5;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "special_menu_hh_fixture.h"
 
@@ -61,6 +63,17 @@ TEST_F(SpecialMenuHhObjectTest, MenuId26OpensTheSameScreenForItsPosition) {
     EXPECT_EQ(M().ShownCharacter(), 1);
     EXPECT_EQ(ColourOf(Text(), G(280)), 0) << "character 1 has command 19";
     EXPECT_EQ(ColourOf(Text(), G(353)), 2);
+    // The command names, each on its own line.
+    const std::pair<int, int> names[] = {{48, 16}, {348, 32}, {353, 64}, {356, 76}, {358, 88}, {362, 100}, {280, 112}};
+    for (const auto& [message, y] : names) {
+        const std::optional<Drawn> name = Find(Text(), G(message));
+        ASSERT_TRUE(name.has_value()) << message;
+        EXPECT_EQ(name->y, y) << message;
+    }
+    // The figure of position 1's character, in sprite entry 27.
+    EXPECT_EQ(Obj(27).used, 1);
+    EXPECT_EQ(Obj(27).x, 88);
+    EXPECT_EQ(Obj(27).y, 16);
 }
 
 TEST_F(SpecialMenuHhObjectTest, TheCommandListWrapsRefusesGreyedEntriesAndIgnoresTwoKeys) {

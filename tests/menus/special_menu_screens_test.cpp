@@ -197,6 +197,10 @@ TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheR
     EXPECT_FALSE(Shown(screen->CharaSelect(0)));
     EXPECT_EQ(screen->CharaSelect(1)->enabledMask, 0x13u);
     EXPECT_FALSE(screen->IsTapEnabled(7));
+    // Every magic tab looks off but the current one (kind 1: the second tab).
+    EXPECT_TRUE(Visible(screen, "IMG_Btn_011_Off_Ins0000"));
+    EXPECT_FALSE(Visible(screen, "IMG_Btn_011_Off_Ins0001"));
+    EXPECT_TRUE(Visible(screen, "IMG_Btn_011_Off_Ins0002"));
 
     // Member 1 at full HP: no target for a cure; the caster can be.
     BlockAt(37 + 9)[0] = 200;

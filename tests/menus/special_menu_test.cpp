@@ -14,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
+#include "menus/special_menu_texts.h"
 #include "menu_frame_driver.h"
 #include "support/rom_image.h"
 
@@ -82,6 +83,29 @@ protected:
     SpecialRunRecord record_;
     uint32_t last_ = 0;
 };
+
+TEST(SpecialCommandLists, EachListStateHasItsCommandSizesTextsAndKind) {
+    struct Row {
+        int state, tableEntry, command, entries, rows;
+        uint32_t textMask;
+        int rowListKind;
+    } const rows[] = {{4, 2, 7, 8, 3, 4, 7},
+                      {5, 3, 10, 8, 3, 18, 6},
+                      {6, 4, 12, 24, 8, 11, 3},
+                      {7, 5, 16, 255, 85, 4, 5},
+                      {8, 6, 19, 8, 3, 4, 4}};
+    for (const Row& r : rows) {
+        const SpecialCommandList* list = SpecialCommandListOf(r.state);
+        ASSERT_NE(list, nullptr) << r.state;
+        EXPECT_EQ(list->tableEntry, r.tableEntry) << r.state;
+        EXPECT_EQ(list->command, r.command) << r.state;
+        EXPECT_EQ(list->entries, r.entries) << r.state;
+        EXPECT_EQ(list->rows, r.rows) << r.state;
+        EXPECT_EQ(list->textMask, r.textMask) << r.state;
+        EXPECT_EQ(list->rowListKind, r.rowListKind) << r.state;
+    }
+    for (int state : {3, 9}) EXPECT_EQ(SpecialCommandListOf(state), nullptr) << state;
+}
 
 TEST_F(SpecialMenuTest, RowZeroOfTheMagicOrderPlacesTheThreeKinds) {
     cSpecialMenu menu;

@@ -163,6 +163,7 @@ TEST_F(TitleLogoTest, BackOnTheTitleThePlayingTitleMusicGoesOn) {
 
     SndResetChannels();
     EXPECT_EQ(SndSystemRelease(), 0);
+    EXPECT_EQ(SndLiveBufferCount(), 0) << "the bank's data is let go";
     audio::SetEngineCreationFails(false);
     fs::current_path(previous);
     std::error_code ignored;
