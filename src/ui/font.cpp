@@ -45,8 +45,11 @@ double AyHeight() {
 }
 
 // The common body of both draws: projection over the view in window pixels, scaled by
-// the font scale, the pen placed from the logical (x, y).
-void Render(const View& v, const char* text, int x, int y, int z) {
+// the font scale, the pen placed from the logical (x, y). The glyphs lie at depth 0 whatever
+// depth the caller names: the font places its quads at the pen's z, and every depth above
+// 0 is outside the projection's (0, 1) range, so layout texts and the opening credits (drawn
+// at depth 1) would light no pixel.
+void Render(const View& v, const char* text, int x, int y) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -57,7 +60,7 @@ void Render(const View& v, const char* text, int x, int y, int z) {
     glScaled(v.scale, v.scale, v.scale);
     const double penX = std::floor(x * v.kx + 0.5) / v.scale;
     const double penY = std::floor(v.height - v.ky * y + 0.5) / v.scale - AyHeight() - Font()->Descender();
-    Font()->Render(text, -1, FTPoint(penX, penY, z), FTPoint(), FTGL::RENDER_ALL);
+    Font()->Render(text, -1, FTPoint(penX, penY, 0.0), FTPoint(), FTGL::RENDER_ALL);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -122,17 +125,17 @@ void UiMeasureTextAtSize(const char* text, int size, int* width, int* height) {
     UiMeasureText(text, width, height);
 }
 
-void UiDrawText(const char* text, int x, int y, int z, int red, int green, int blue, int alpha) {
+void UiDrawText(const char* text, int x, int y, [[maybe_unused]] int z, int red, int green, int blue, int alpha) {
     View v;
     if (text == nullptr || !GetView(&v)) return;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
     glColor4f(red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f);
-    Render(v, text, x, y, z);
+    Render(v, text, x, y);
     glPopAttrib();
 }
 
-void UiDrawTextStrip(const char* text, int x, int y, int z, int stripY, float red, float green, float blue,
-                     float alpha) {
+void UiDrawTextStrip(const char* text, int x, int y, [[maybe_unused]] int z, int stripY, float red, float green,
+                     float blue, float alpha) {
     View v;
     if (text == nullptr || !GetView(&v)) return;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT);
@@ -145,7 +148,7 @@ void UiDrawTextStrip(const char* text, int x, int y, int z, int stripY, float re
     const double top = std::floor(v.height - v.ky * y + 0.5) + v.y - AyHeight() - Font()->Descender();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, static_cast<int>(top + stripY * 1.5 - 22), v.width, 3);
-    Render(v, text, x, y, z);
+    Render(v, text, x, y);
     glDisable(GL_SCISSOR_TEST);
     glPopAttrib();
 }

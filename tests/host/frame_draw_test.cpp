@@ -459,6 +459,32 @@ TEST_F(FrameDrawWindow, ASkippedFrameNeitherPresentsNorClears) {
     EXPECT_EQ(BackPixel(480, 320), 0);  // a drawn frame clears to black
 }
 
+// An event effect that is on is drawn in the frame (here the light bar, which needs no
+// picture, in the plain branch and in the opening); once it is stopped nothing of it is left.
+TEST_F(FrameDrawWindow, AnEventEffectThatIsOnIsDrawn) {
+    auto brightPixels = [] {
+        std::vector<uint8_t> pixels(size_t(960) * 640 * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int n = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) n += pixels[i] > 100 ? 1 : 0;
+        return n;
+    };
+    const int fadeLayer = GfxIsFadeLayerEnabled();
+    GfxDisableFadeLayer();  // no fade over the scene
+    for (int mode : {0, 12}) {
+        EmuScreenMode = static_cast<uint8_t>(mode);
+        GfxStartLightBarEffect(0);
+        AppDrawFrame(1);
+        EXPECT_GT(brightPixels(), 0) << mode;
+        GfxStopEventEffect();
+        AppDrawFrame(1);
+        EXPECT_EQ(brightPixels(), 0) << mode;
+    }
+    if (fadeLayer != 0) GfxEnableFadeLayer();
+}
+
 TEST_F(FrameDrawWindow, ANewWindowSizeIsUsedByTheNextDrawnFrame) {
     AppDrawFrame(1);
     ResizeTo(1000, 500);

@@ -14,7 +14,9 @@
 #include "mes_test_support.h"
 #include "render/render_test_support.h"
 #include "ui/font.h"
+#include "ui/mes_mgr.h"
 #include "ui/mes_text.h"
+#include "ui/opening_credits.h"
 
 namespace mes_font_test {
 
@@ -179,6 +181,40 @@ TEST_F(MesFontTest, AStripDrawLightsOnlyItsBand) {
         EXPECT_LE(lit.bottom - lit.top, 2) << strip;  // a band 3 pixels high
     }
     EXPECT_GT(lighting, 3);
+}
+
+// Layouts and the opening credits draw their texts at depth 1: the text shows all the same.
+TEST_F(MesFontTest, ATextAtDepthOneShows) {
+    const int handle = UiMesCreateByIndex(1);  // "Hello"
+    render_test::BeginScene();
+    ASSERT_EQ(UiMesDrawAt(handle, 100, 100, 1), 0);
+    const Lit lit = ReadLit();
+    EXPECT_GT(lit.count, 0);
+    EXPECT_GE(lit.left, 100);
+    EXPECT_LT(lit.left, 104);
+}
+
+// Once a slide is done the 13 strips of a credit line sit where the line drawn whole would
+// be (the blue shadow two pixels to the right is too dark to count here).
+TEST_F(MesFontTest, OpeningCreditStripsMeetWhereTheLineDrawnWholeWouldBe) {
+    GfxCreateOpeningCredits();
+    ASSERT_EQ(GfxSetOpeningCreditsLine(3, 1, 1), 1);  // "Hello", the fourth line
+    const OpeningCreditsView view = GfxGetOpeningCreditsView();
+    ASSERT_GT(view.width[3], 0);
+    const int x0 = static_cast<int>(240.0f - static_cast<float>(view.width[3]) * 0.5f);
+    render_test::BeginScene();
+    UiMesDrawEx(view.handle[3], x0, 84, 1, 0, 0, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f, 35);  // whole, at the credits' size
+    const Lit whole = ReadLit();
+    ASSERT_GT(whole.count, 0);
+
+    GfxOpeningCreditsSlideIn();
+    for (int i = 0; i < 16; ++i) GfxStepOpeningCredits();
+    render_test::BeginScene();
+    GfxDrawOpeningCredits();
+    const Lit strips = ReadLit();
+    EXPECT_GT(strips.count, whole.count / 2);
+    EXPECT_EQ(strips.left, whole.left);  // the right edge mixes with the shadow
+    GfxDestroyOpeningCredits();
 }
 
 TEST_F(MesFontTest, OverrideWithoutEndCodeIsMeasuredToItsLastLine) {

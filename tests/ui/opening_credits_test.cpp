@@ -6,7 +6,9 @@
 #include <GL/glew.h>
 
 #include "../render/render_test_support.h"
+#include "mes_test_support.h"
 #include "ui/mes_mgr.h"
+#include "ui/mes_text.h"
 
 namespace opening_credits_test {
 
@@ -93,6 +95,36 @@ TEST_F(OpeningCreditsTest, SlidesStepToTheirEndAndDrawInterlacedStrips) {
     EXPECT_EQ(UiMesLiveCount(), 0);
     EXPECT_FALSE(GfxGetOpeningCreditsView().exists);
     GfxDrawOpeningCredits();  // no instance: nothing
+}
+
+// With texts registered each line's message keeps the place of the last strip it drew:
+// the text's 13th strip, 24 rows below the line's top, at the centre once slid in.
+class OpeningCreditsTextTest : public mes_test::MesTest {
+protected:
+    void TearDown() override {
+        GfxDestroyOpeningCredits();
+        MesTest::TearDown();
+    }
+};
+
+TEST_F(OpeningCreditsTextTest, EachLineDrawsItsStripsDownFromItsTop) {
+    ASSERT_TRUE(render_test::Open());
+    GfxCreateOpeningCredits();
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(GfxSetOpeningCreditsLine(n, 1, 1), 1);  // "Hello"
+    GfxOpeningCreditsSlideIn();
+    for (int i = 0; i < 16; ++i) GfxStepOpeningCredits();
+    render_test::BeginScene();
+    GfxDrawOpeningCredits();
+    const int tops[4] = {10, 40, 62, 84};
+    for (int n = 0; n < 4; ++n) {
+        const OpeningCreditsView view = GfxGetOpeningCreditsView();
+        const cSpMessage* m = UiMesPeekMessage(view.handle[n]);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->LineCount(), 1u) << n;
+        EXPECT_EQ(m->Line(0).Y(), tops[n] + 2 * 12) << n;
+        EXPECT_EQ(m->Line(0).X(), 240) << n;  // no font loaded: width 0, centred
+        EXPECT_EQ(m->Line(0).Z(), 1) << n;
+    }
 }
 
 }  // namespace
