@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -170,10 +172,36 @@ TEST(MenuArenaTest, BlocksHoldTheirWholeRequestWithoutOverlapping) {
         blocks[i] = static_cast<uint8_t*>(MenuArenaTake(sizes[i]));
         ASSERT_NE(blocks[i], nullptr) << sizes[i];
     }
-    for (size_t i = 0; i < std::size(sizes); ++i)
-        for (size_t j = 0; j < std::size(sizes); ++j)
-            if (i != j) EXPECT_TRUE(blocks[i] + sizes[i] <= blocks[j] || blocks[j] + sizes[j] <= blocks[i]) << i << " " << j;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        for (size_t j = 0; j < std::size(sizes); ++j) {
+            if (i != j) {
+                EXPECT_TRUE(blocks[i] + sizes[i] <= blocks[j] || blocks[j] + sizes[j] <= blocks[i]) << i << " " << j;
+            }
+        }
+    }
     for (uint8_t* b : blocks) MenuArenaGive(b);
+}
+
+// The arena lives as long as the process and reuses freed blocks whole, so in a shard the
+// earlier tests' free blocks would serve these requests; a process of its own starts from
+// an empty arena, where blocks are laid out one after the other in 16-byte steps.
+// Answers 0, or which request broke the layout.
+int TakeFromAFreshArena() {
+    const uint32_t sizes[] = {17, 1, 16, 33, 15};
+    const std::ptrdiff_t steps[] = {32, 16, 16, 48};
+    uint8_t* previous = static_cast<uint8_t*>(MenuArenaTake(sizes[0]));
+    if (previous == nullptr) return 1;
+    for (size_t i = 1; i < std::size(sizes); ++i) {
+        uint8_t* block = static_cast<uint8_t*>(MenuArenaTake(sizes[i]));
+        if (block == nullptr || block - previous != steps[i - 1]) return 1 + static_cast<int>(i);
+        previous = block;
+    }
+    return 0;
+}
+
+TEST(MenuArenaDeathTest, AFreshArenaRoundsEachRequestUpToSixteenBytes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(TakeFromAFreshArena()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(OamBufferTest, PlacesSpritesByObjectPositionFlagsTileBaseAndPalette) {
