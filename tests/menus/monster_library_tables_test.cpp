@@ -85,6 +85,26 @@ TEST(MonsterLibraryTables, EntriesKeepTheirThresholdsAndPictures) {
         }
 }
 
+// Backgrounds, sizes and picture offsets follow no rule (neighbours share a background
+// only as the game data has it), so a digest of every field of both lists shows an edit
+// of any one entry; a deliberate correction of the tables updates the digest with it.
+TEST(MonsterLibraryTables, EveryEntryKeepsItsFields) {
+    uint32_t digest = 2166136261u;
+    auto mix = [&digest](int32_t value) {
+        for (int i = 0; i < 4; ++i) digest = (digest ^ ((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF)) * 16777619u;
+    };
+    for (int list : {0, 1}) {
+        for (int i = 0; i < MenuMonsterLibraryEntryCount(list); ++i) {
+            const MonsterLibraryEntry* e = MenuMonsterLibraryEntry(list, i);
+            for (int32_t value : {int32_t{e->monster}, int32_t{e->sizeClass}, int32_t{e->background}, int32_t{e->bronze},
+                                  int32_t{e->silver}, int32_t{e->gold}, e->extension, e->pictureX, e->pictureY})
+                mix(value);
+        }
+    }
+    EXPECT_EQ(MenuMonsterLibraryEntryCount(0) + MenuMonsterLibraryEntryCount(1), 384);
+    EXPECT_EQ(digest, 0xD71EA975u);
+}
+
 TEST(MonsterLibraryTables, SharedAndMirroredPictures) {
     for (int m : {342, 343, 347, 351, 352}) EXPECT_EQ(MenuMonsterIsSharedPicture(m), m >= 343 && m <= 351) << m;
     for (int m : {126, 127, 262, 270, 316, 317, 318})
