@@ -15,6 +15,7 @@
 #include "native/field_display.h"
 #include "native/sprite_list.h"
 #include "render/bg_layers.h"
+#include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
 #include "support/memory_snapshot.h"
 #include "wram/field.h"
@@ -378,6 +379,9 @@ TEST_F(SpriteListTest, MountRuleBringsTheRiderAndTheMountForward) {
         {"too far up", 35, {b(100, 53, 3, 5), b(104, 50, 3, 6), b(100, 80, 3, 8)}, {3, 3, 3}},
         {"char0e not on the character", 35, {b(100, 58, 3, 5), b(104, 50, 3, 6), b(101, 80, 3, 8)}, {0, 3, 3}},
     });
+    // A binding index past the image table has no source y: never a match, nothing read.
+    const uint32_t end = WriteList({b(100, 58, 3, kObjTileImageCount), b(104, 50, 3, 6)});
+    EXPECT_EQ(NFldTouchesMountQuarter(kList, kList, end), 0);
 }
 
 // ---- masks ---------------------------------------------------------------------------------
