@@ -15,6 +15,7 @@
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
 #include "support/test_paths.h"
+#include "support/one_song_bank.h"
 
 namespace map_load_steps_test {
 
@@ -372,33 +373,13 @@ TEST_F(MapStepTest, TheMapsMusicIsSentUnlessAnEventKeepsItsOwn) {
 
 // With a one-song bank in a data folder, the map's music plays through the real bridge.
 TEST_F(MapStepTest, TheMapsSongPlaysOnTheSoundBridge) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qx7_mapmusic_" + std::to_string(getpid()));
-    fs::create_directories(dir / "obb" / fs::path(SndSoundPath(39)).parent_path());
-    {
-        std::ifstream in(std::string(QX7_TEST_DATA) + "/sound/bridge_loop.akb", std::ios::binary);
-        ASSERT_TRUE(in.good());
-        std::ofstream(dir / "obb" / SndSoundPath(39), std::ios::binary) << in.rdbuf();
-    }
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    audio::SetEngineCreationFails(true);
-    ASSERT_EQ(SndSystemInitialize(), 0);
-    SndResetBridge();
-    SndSetCurrentMusic(0xFFFF);
+    OneSongBank bank(39, "mapmusic");
+    ASSERT_TRUE(bank.Ready());
 
     W8(0x0200053C, 39);
     MapStartMapMusic();
     EXPECT_TRUE(SndIsSoundPlaying(39));
     EXPECT_EQ(R8(0x02001F80), 39);
-
-    SndResetChannels();
-    EXPECT_EQ(SndSystemRelease(), 0);
-    EXPECT_EQ(SndLiveBufferCount(), 0);
-    audio::SetEngineCreationFails(false);
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 // ---- layer tile maps ------------------------------------------------------------------------------------

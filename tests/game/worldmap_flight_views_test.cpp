@@ -16,6 +16,7 @@
 #include "worldmap_view_test_support.h"
 #include "support/test_paths.h"
 #include "support/battle_set_ups.h"
+#include "support/one_song_bank.h"
 
 namespace worldmap_flight_views_test {
 
@@ -65,20 +66,8 @@ TEST_F(FlightViewTest, MusicByWorldMapAndFlags) {
 
 // With a one-song bank in a data folder, the flight view's music plays through the bridge.
 TEST_F(FlightViewTest, TheMusicPlaysOnTheSoundBridge) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qx7_wmmusic_" + std::to_string(getpid()));
-    fs::create_directories(dir / "obb" / fs::path(SndSoundPath(0x35)).parent_path());
-    {
-        std::ifstream in(std::string(QX7_TEST_DATA) + "/sound/bridge_loop.akb", std::ios::binary);
-        ASSERT_TRUE(in.good());
-        std::ofstream(dir / "obb" / SndSoundPath(0x35), std::ios::binary) << in.rdbuf();
-    }
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    audio::SetEngineCreationFails(true);
-    ASSERT_EQ(SndSystemInitialize(), 0);
-    SndResetBridge();
-    SndSetCurrentMusic(0xFFFF);
+    OneSongBank bank(0x35, "wmmusic");
+    ASSERT_TRUE(bank.Ready());
 
     bool playing = false;
     g_travel = [&](int) {
@@ -87,13 +76,6 @@ TEST_F(FlightViewTest, TheMusicPlaysOnTheSoundBridge) {
     };
     EXPECT_EQ(EnterFlight(0), 0);
     EXPECT_TRUE(playing);
-
-    SndResetChannels();
-    EXPECT_EQ(SndSystemRelease(), 0);
-    audio::SetEngineCreationFails(false);
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 // Byte i of the tile buffer once sent to VRAM word 0x6000, which the views' object window

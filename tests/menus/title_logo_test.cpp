@@ -27,6 +27,7 @@
 #include "sound/sound_bridge.h"
 #include "sound/sound_system.h"
 #include "support/title_screens.h"
+#include "support/one_song_bank.h"
 #include "ui/tap_group.h"
 #include "hh_resource_builder.h"
 #include "menu_frame_driver.h"
@@ -131,20 +132,8 @@ TEST_F(TitleLogoTest, DisplayRegistersArriveAtTheFirstBlankAndVideoMemoryIsClear
 // With a one-song bank in a data folder the title music really plays: coming back to the
 // title from one of its menus finds it playing and lets it go on.
 TEST_F(TitleLogoTest, BackOnTheTitleThePlayingTitleMusicGoesOn) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qx7_titlemusic_" + std::to_string(getpid()));
-    fs::create_directories(dir / "obb" / fs::path(SndSoundPath(1)).parent_path());
-    {
-        std::ifstream in(std::string(QX7_TEST_DATA) + "/sound/bridge_loop.akb", std::ios::binary);
-        ASSERT_TRUE(in.good());
-        std::ofstream(dir / "obb" / SndSoundPath(1), std::ios::binary) << in.rdbuf();
-    }
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    audio::SetEngineCreationFails(true);
-    ASSERT_EQ(SndSystemInitialize(), 0);
-    SndResetBridge();
-    SndSetCurrentMusic(0xFFFF);
+    OneSongBank bank(1, "titlemusic");
+    ASSERT_TRUE(bank.Ready());
     SndPlaySoundById(1);
     const uint32_t handle = SndGetChannel(0)->handle;
     EXPECT_TRUE(SndIsSoundPlaying(1));
@@ -160,14 +149,6 @@ TEST_F(TitleLogoTest, BackOnTheTitleThePlayingTitleMusicGoesOn) {
     }
     EXPECT_EQ(SndGetChannel(0)->handle, handle) << "the music was not started again";
     EXPECT_TRUE(SndIsSoundPlaying(1));
-
-    SndResetChannels();
-    EXPECT_EQ(SndSystemRelease(), 0);
-    EXPECT_EQ(SndLiveBufferCount(), 0) << "the bank's data is let go";
-    audio::SetEngineCreationFails(false);
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 TEST_F(TitleLogoTest, KeysMoveBetweenGroupsWithEnabledEntries) {
