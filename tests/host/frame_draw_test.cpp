@@ -5,17 +5,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_test_support.h"
+#include "../render/render_test_support.h"
+#include "support/test_paths.h"
 #include "bridges/ui_bridges.h"
 #include "screens/field_overlay_bridges.h"
 #include "common/pending_call.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
+#include "game/worldmap/worldmap_objects.h"
+#include "game/worldmap/worldmap_sprites.h"
 #include "app/app.h"
 #include "native/flb_effects.h"
 #include "store/display.h"
@@ -23,6 +29,7 @@
 #include "machine/cpu_state.h"
 #include "render/battle_drawers.h"
 #include "render/battle_swirl.h"
+#include "render/char_sheets.h"
 #include "render/character_sheets.h"
 #include "render/ending_fog.h"
 #include "render/event_effects.h"
@@ -31,6 +38,7 @@
 #include "render/mosaic.h"
 #include "render/opening_layers.h"
 #include "render/scanline_layers.h"
+#include "render/sheet_upload.h"
 #include "render/texture_slots.h"
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
@@ -482,6 +490,48 @@ TEST_F(FrameDrawWindow, AnEventEffectThatIsOnIsDrawn) {
         AppDrawFrame(1);
         EXPECT_EQ(brightPixels(), 0) << mode;
     }
+    if (fadeLayer != 0) GfxEnableFadeLayer();
+}
+
+// The world map's special sprites show in the 3-D world-map view and in the scene
+// program, and each frame uploads the cells they need before it draws them: a sheet
+// recoloured after it was loaded shows its new colours in the next frame.
+TEST_F(FrameDrawWindow, TheWorldMapsSpecialSpritesAreUploadedAndDrawn) {
+    render_test::DataFolder data;
+    std::filesystem::copy(std::filesystem::path(QX7_TEST_DATA) / "worldmap_sprites" / "obb", data.Path(""),
+                          std::filesystem::copy_options::recursive);
+    const int fadeLayer = GfxIsFadeLayerEnabled();
+    GfxDisableFadeLayer();  // no fade over the scene
+    GfxResetCharacterPaletteCache();
+    struct Case {
+        int screenMode, sceneMode;
+    } const cases[] = {{2, 2}, {9, -1}};
+    for (const Case& c : cases) {
+        for (int slot = 18; slot <= 27; ++slot) GfxReleaseTextureSlot(slot);
+        if (c.sceneMode >= 0) GfxSetWorld3dMode(c.sceneMode);
+        ASSERT_EQ(GfxIsWorld3dMode(), c.sceneMode >= 0 ? 1 : 0);
+        EmuScreenMode = static_cast<uint8_t>(c.screenMode);
+        // A character sheet's cell 0 over (160-208, 88-136) of the virtual screen.
+        WmSetSpecialSprite(0, 18, 5 * 256, 100, 100, 0.0f);
+        WmSpriteAutoClear = 1;
+        AppDrawFrame(1);
+        EXPECT_GT(BackPixel(2 * 184, 640 - 2 * 112), 150) << c.screenMode;  // the sheet's red
+        EXPECT_EQ(BackPixel(2 * 150, 640 - 2 * 112), 0) << c.screenMode;
+        // Red and green of every palette entry swapped: the red cell turns green.
+        uint8_t* palette = GfxGetTextureSlot(18)->workingPalette;
+        ASSERT_NE(palette, nullptr);
+        for (int i = 0; i < 256; ++i) std::swap(palette[4 * i], palette[4 * i + 1]);
+        GfxMarkSheetDirty(18);
+        WmSetSpecialSprite(0, 18, 5 * 256, 100, 100, 0.0f);
+        AppDrawFrame(1);
+        EXPECT_LT(BackPixel(2 * 184, 640 - 2 * 112), 100) << c.screenMode;
+        GfxLeaveWorld3d();
+    }
+    WmSpriteAutoClear = 0;
+    WmClearSpecialSpriteSlots();
+    for (int slot = 18; slot <= 27; ++slot) GfxReleaseTextureSlot(slot);
+    GfxResetCharacterPaletteCache();
+    EmuScreenMode = 0;
     if (fadeLayer != 0) GfxEnableFadeLayer();
 }
 

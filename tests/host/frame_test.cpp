@@ -44,6 +44,7 @@
 #include "render/ts_scene.h"
 #include "render/battle_drawers.h"
 #include "render/fade_controls.h"
+#include "wram/battle.h"
 #include "battle_ui/battle_cmd.h"
 #include "support/command_interface_state.h"
 #include "support/field_buttons_screens.h"
@@ -366,8 +367,11 @@ TEST_F(HostFrameTest, ResetRunsTheLogoThenTheTopRoutineAtSixtyFramesASecond) {
     EmuTopRoutine = &TestTopRoutine;
     const uint32_t drawn = AppDrawnFrameCounter;
     const uint32_t counter = EmuFrameCounter;
+    wram::kBattleSettings.Set(0x85);  // an earlier game's: Active, battle speed 5, message speed 0
     EmuReset();
 
+    // The configuration is back at its defaults: Wait, battle speed 2, message speed 2.
+    EXPECT_EQ(wram::kBattleSettings.Get() & 0x7F, 0x2A);
     EXPECT_EQ(g_topRoutineFrames, 60);
     // 211 frames of the start logo, then the routine's 60.
     EXPECT_EQ(EmuFrameCounter - counter, 271u);

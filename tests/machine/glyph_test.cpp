@@ -321,6 +321,8 @@ TEST_F(InitTextTablesTest, DecodesTheResetStringsUpToTheTerminator) {
     EmuSetTextTableData(3, table3.data(), static_cast<uint32_t>(table3.size()));
     EmuSetGlyphFontData(0, font.data(), static_cast<uint32_t>(font.size()));
     std::memset(Wram(0x02038600), 0x5A, 0x600 + 16);  // the three buffers and what follows
+    UiMesWindowSetKind(3);  // a window of an earlier game, cleared by the set-up
+    UiMesWindowSetIndex(2);
     PendingReset();
 
     EmuInitTextTables();
@@ -331,6 +333,8 @@ TEST_F(InitTextTablesTest, DecodesTheResetStringsUpToTheTerminator) {
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(*Wram(0x02038C00 + i), 0x5A) << i;
     EXPECT_EQ(EmuGlyphFont(0).GetHeight(), 4);
     EXPECT_STREQ(UiMesLineBufferGet(0), " ");  // the message window is set up
+    EXPECT_EQ(UiMesWindowKind(), 0);
+    EXPECT_EQ(UiMesWindowIndex(), 0);
 }
 
 TEST_F(InitTextTablesTest, WithoutProgramDataTheBuffersAreEmpty) {
