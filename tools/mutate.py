@@ -567,6 +567,7 @@ COVERAGE = [
     ('src/game/save/*', ['save', 'host', 'menus']),  # the packing's own tests, achievements, the save menus
     ('src/launcher/*', ['launcher']),
     ('src/app/state_report.cpp', ['host', 'screens', 'e2e']),  # the field window tests and the end-to-end runs read the report
+    ('src/app/machine_bridges.cpp', ['startup', 'host', 'machine']),  # every test binary installs the bridges
     ('src/app/*', ['startup', 'host']),  # they start the built game program
     ('src/store/*', ['host']),
 ] + [(f'src/{d}/*', [d]) for d in ('battle_ui', 'host', 'machine', 'menus', 'native', 'platform',
