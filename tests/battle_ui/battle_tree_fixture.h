@@ -145,6 +145,13 @@ protected:
             SetB(0x020032B8 + 2 * s, 255);
         }
     }
+    // A ready party whose sixteen command lists are all empty, against monster 1.
+    static void PlantPartyWithoutCommands() {
+        PlantReadyParty();
+        for (int s = 0; s < 4; ++s)
+            for (int e = 0; e < 4; ++e) SetCommandList(s, e, 255, 0, 0);
+        PlantMonster(0, 1, 100);
+    }
     static uint8_t& Flag(int n) { return cMobileAdditionalParam::GetInstance()->Flags().area[n]; }
 
     flbtest::FakeTexManager textures;

@@ -22,10 +22,7 @@ class CharMenuNew : public battletree::TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
-        PlantReadyParty();
-        for (int s = 0; s < 4; ++s)
-            for (int e = 0; e < 4; ++e) SetCommandList(s, e, 255, 0, 0);
-        PlantMonster(0, 1, 100);
+        PlantPartyWithoutCommands();
         BattleGfxBusyWord = 0;
     }
     void TearDown() override {
