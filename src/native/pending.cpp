@@ -6,7 +6,6 @@
 #include "native/battle_native.h"
 
 extern "C" {
-int32_t NFldBackdropColourOffset = 0;
 void NBtlSelectLineEffect() { PendingCall("NBtlSelectLineEffect", 0); }
 }
 
