@@ -67,7 +67,10 @@ build-tsan: deps
 # randomisation that some kernels make too wide for it.
 CTEST = ctest --output-on-failure --test-output-size-failed 4000000 -j $(TEST_JOBS)
 
+# The layer check runs again on what the compiler read and the linker joined: the headers
+# each object was built with and the symbols each folder's objects leave undefined.
 test: build-test $(if $(filter on,$(QX7_TSAN)),build-tsan)
+	scripts/check-layers --build $(TEST_DIR)
 	cd $(TEST_DIR) && ../../scripts/with-xvfb $(CTEST)
 ifeq ($(QX7_TSAN),on)
 	cd $(TSAN_DIR) && setarch "$$(uname -m)" -R $(CTEST)
