@@ -135,6 +135,7 @@ public:
     class cButtonCmdPltBack;
     class cButtonSelectAll;
     class cTapRegion;
+    class cRegionSelect;
     class cBackGroundTapControl;
 
     explicit cBattleCommand(bool newLayout);
@@ -370,6 +371,8 @@ public:
     std::array<cTargetCursor*, 2> delayedCursors = {};
     std::vector<cTapRegion*> regions;
     std::vector<cTargetTap*> taps;
+    // One per formation side type 0-3; the current side's is open while selection runs.
+    std::array<cRegionSelect*, 4> regionSelects = {};
 
 private:
     // The default target of a kind (0xFFFF none); kind 1 may become 2.
@@ -383,6 +386,10 @@ private:
     void CloseRegion(int target);
     void ShowBackground();
     void SetCornerButtons(bool selecting);
+    // The own view: opening shows the region select of the current formation side;
+    // closing closes every cursor, target region and region select.
+    void OpenView();
+    void CloseView();
 };
 
 // Issues a chosen command for a party slot: with push it goes into the command ring, with
@@ -610,6 +617,30 @@ public:
     cBattleClassAccessor<cTapRegion>* model;
     cView* view;
     cBattleClassAccessor<cTapRegion>* control;
+};
+
+// The fixed areas over the party half and the monster half of the battle picture for one
+// formation side type: open while target selection runs, so that a tap on either half
+// that misses every target region is taken here and goes nowhere.
+class cBattleCommand::cRegionSelect : public cBattleCommandViewBase<cBattleCommand> {
+public:
+    class TapEventBackGround : public cBattleCommandViewTapEvent::TapEvent {
+    public:
+        explicit TapEventBackGround(cRegionSelect* owner) : owner(owner) {}
+        cRegionSelect* owner;
+    };
+
+    cRegionSelect(cBattleCommand* owner, int sideType) : cBattleCommandViewBase<cBattleCommand>(owner), sideType(sideType) {}
+    // Its area taps go before the screen.
+    ~cRegionSelect() override;
+    // The side's screen at the root, its areas registered without sounds and their frames
+    // hidden; left closed. False when the screen could not be made.
+    bool Create() override;
+
+    std::vector<int32_t> partyTaps;
+    std::vector<int32_t> monsterTaps;
+    TapEventBackGround tapEvent{this};
+    int32_t sideType;
 };
 
 class cBattleCommand::cBackGroundTapControl : public cBattleCommandViewTapEvent::TapEvent,

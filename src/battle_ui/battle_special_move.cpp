@@ -209,11 +209,14 @@ void cUiFlbBattleSpecialMove::Evaluate() {
 }
 
 void cUiFlbBattleSpecialMove::TouchInput() {
-    int x = 0, y = 0;
-    if (AppGetTouchPosition(0, &x, &y) == 0) {
+    int windowX = 0, windowY = 0;
+    if (AppGetTouchPosition(0, &windowX, &windowY) == 0) {
         lastTouchedArea = -1;
         return;
     }
+    // Touches come in window coordinates; the arrows' bounds are logical ones.
+    int x = 0, y = 0;
+    AppWindowToLogical(&x, &y, windowX, windowY);
     int area = -1;
     for (int i = 0; i < 9 && area == -1; ++i) {
         int left = 0, top = 0, right = 0, bottom = 0;

@@ -88,6 +88,7 @@ bool SelectTarget::Start(int slot, bool allowAll, int newRule, int newScope, int
     SetGroupEnabled(kSelectAllGroup, allowAll);
     rule = newRule;
     if (!MoveTo(newScope, newKind, initial)) return false;
+    OpenView();
     selectAll->view->Open();
     selectAll->ShowIcon(scope != 0);
     SetCornerButtons(true);
@@ -227,8 +228,7 @@ void SelectTarget::End() {
     SetCornerButtons(false);
     selectAll->view->Close();
     SetGroupEnabled(kSelectAllGroup, false);
-    CloseCursor(-1);
-    for (int i = 0; i < 10; ++i) CloseRegion(i);
+    CloseView();
     active = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/parts/battle_views.h"
+#include "native/battle_native.h"
 #include "store/param_record.h"
 #include "store/menu_game_data.h"
 #include "ui/tap_group.h"
@@ -18,6 +19,7 @@ constexpr int kFirstCharMenuGroup = 11;
 constexpr int kControlledCommand = 14;
 constexpr int kRouletteCommand = 12;
 constexpr int kSwordTechnique = 7;
+constexpr int kItemCommand = 8;
 
 MobileOptionView& Options() { return cMobileAdditionalParam::GetInstance()->Options(); }
 
@@ -145,6 +147,9 @@ void BCmdIssueCommand(int push, int advance, int slot, int command, int argument
         // Every other character's roulette command goes into the ring at once: nothing
         // would ever push it later.
         BCmdPushCommand(slot, command, argument, mask, value, extra);
+        // The ring keeps only the low byte of an item; the item action takes the whole
+        // 9-bit id of the slot's chosen item from here.
+        if (command == kItemCommand && slotOk) ChosenItemIds[slot] = static_cast<uint16_t>(argument & 0x1FF);
     }
     if (character != 255) {
         BCmdStoreRememberedCommand(character, {command, argument, mask, value, extra});

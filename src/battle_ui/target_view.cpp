@@ -120,6 +120,7 @@ SelectTarget::~cSelectTarget() {
     for (cTargetCursor* c : delayedCursors) delete c;
     for (cTapRegion* r : regions) delete r;
     for (cTargetTap* t : taps) delete t;
+    for (cRegionSelect* r : regionSelects) delete r;
 }
 
 bool SelectTarget::Create() {
@@ -141,10 +142,26 @@ bool SelectTarget::Create() {
         regions.push_back(region);
         taps.push_back(tap);
     }
-    for (cTargetCursor* c : cursors) c->Close();
-    for (cTapRegion* r : regions) r->view->Close();
+    for (int side = 0; side < 4; ++side) {
+        regionSelects[static_cast<size_t>(side)] = new cRegionSelect(owner, side);
+        regionSelects[static_cast<size_t>(side)]->Create();
+    }
+    CloseView();
     for (DelayedRoulette& d : delayed) d.state = 4, d.counter = 0;
     return ok;
+}
+
+void SelectTarget::OpenView() {
+    const int side = BCmdFormationSide();
+    if (side < 0 || side > 3) return;
+    if (cRegionSelect* r = regionSelects[static_cast<size_t>(side)]) r->Open();
+}
+
+void SelectTarget::CloseView() {
+    for (cTargetCursor* c : cursors) c->Close();
+    for (cTapRegion* r : regions) r->view->Close();
+    for (cRegionSelect* r : regionSelects)
+        if (r != nullptr) r->Close();
 }
 
 bool SelectTarget::IsCursorShown(int index) const {

@@ -189,6 +189,24 @@ TEST_F(SpecialMove, TouchedArrowEntersOnceWhileHeld) {
     EXPECT_EQ(move->length, 2) << "a new touch enters again";
 }
 
+// Touches come in window coordinates: on a window that is not 480 x 320 an arrow is
+// entered by a touch where the window shows it.
+TEST_F(SpecialMove, ArrowTouchedOnALargerLetterboxedWindowIsEntered) {
+    move->Update();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(move->GetInstanceBounds("TAP_Ins0002", &left, &top, &right, &bottom));
+    // A 1000 x 600 window shows the view as 900 x 600 from x 50: 1.875 window pixels a unit.
+    AppSetGeometryWindowSize(1000, 600);
+    AppComputeViewSize();
+    const float x = 50.0f + 1.875f * (left + right) / 2.0f, y = 1.875f * (top + bottom) / 2.0f;
+    touch_test::Touch(touch_test::Ev::kDown, x, y);
+    move->Update();
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
+    ASSERT_EQ(move->length, 1);
+    EXPECT_EQ(move->input[0].code, 2);
+}
+
 TEST_F(SpecialMove, NothingMovesWhileTheBattleIsPaused) {
     BCmdSetPaused(1, 0);
     Held(16);

@@ -73,6 +73,16 @@ inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
         {149, Names({"IMG_Buttlegage_L_Ins0000"})},
     };
     for (int row : {108, 109, 110, 111, 112}) rows.push_back({row, Names({"IMG_DEBUG_Window_00_Ins0000"})});
+    // The region selects of the four formation sides: their areas and the areas' frames.
+    const std::vector<std::vector<const char*>> sideAreas = {{"01", "00"}, {"10", "11"}, {"21", "20", "22"}, {"30", "32", "31"}};
+    for (int side = 0; side < 4; ++side) {
+        std::vector<Instance> areas;
+        for (const char* d : sideAreas[static_cast<size_t>(side)]) {
+            areas.push_back({std::string("AREA_Ins00") + d});
+            areas.push_back({std::string("IMG_DEBUG_Window_00_Ins00") + d});
+        }
+        rows.push_back({113 + side, areas});
+    }
     for (int row : {121, 122, 123, 124, 125, 126, 142, 145, 148, 150, 185}) rows.push_back({row, {}});
     EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
 }

@@ -16,11 +16,13 @@
 #include "battle_ui/parts/battle_list_window.h"
 #include "battle_ui/parts/battle_sword.h"
 #include "common/pending_call.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 #include "machine/wram.h"
 #include "store/menu_game_data.h"
+#include "native/battle_native.h"
 
 namespace command_palette_test {
 
@@ -222,6 +224,34 @@ TEST_F(CommandPalette, BackgroundTapDecidesOnlyWithAListOpen) {
     ASSERT_TRUE(list->Decide());
     EXPECT_EQ(list->decidedId, 9);
     EXPECT_EQ(list->decidedTarget, 0x43);
+}
+
+// A throw chosen on the touch interface: the ring's argument byte holds only the low eight
+// bits of the item, so the slot's chosen item, which the item action reads, gets its whole
+// 9-bit id (and not whatever the battle menu chose last).
+TEST_F(CommandPalette, AThrowChosenByTouchBecomesTheSlotsChosenItem) {
+    RomImageSandbox rom;
+    BattleGfxBusyWord = 0;
+    PlantReadyParty();
+    PlantMonster(0, 1, 100);
+    itemrom::ItemRecord().Byte(0, 0x10).Plant(261);  // a throwing item above 255
+    uint8_t* area = EmuHostPtr(EmuGetWorkArea());
+    const uint8_t star[5] = {261 & 0xFF, 0, 0x41, 0x80 | 2, 0};  // id bit 8 in bit 7 of the count
+    std::memcpy(area, star, 5);
+    ChosenItemIds[1] = 7;  // picked last through the battle menu
+    TakeRecords();
+
+    ASSERT_TRUE(Palette().OpenSubWindow(8, 1, BCmdSlotCharacter(1), 1));
+    ASSERT_EQ(Palette().DecideFromBackground(), 1) << "a short tap on the field takes the list's row";
+    Palette().Update();
+    cBattleCommand::cSelectTarget& target = *Model().selectTarget;
+    ASSERT_TRUE(target.IsSelecting());
+    ASSERT_EQ(target.mask, 0x0100);
+    const cBattleCommand::cTapRegion::cView& monster = *target.regions[4]->view;
+    mgr->DecideTap(monster.handle, monster.tapId);
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{1, 8, 261 & 0xFF, 0x0100, 0, 0}}));
+    EXPECT_EQ(ChosenItemIds[1], 261);
+    ChosenItemIds[1] = 0;
 }
 
 TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {

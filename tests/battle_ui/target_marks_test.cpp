@@ -2,6 +2,7 @@
 // by keys, the mark that jumps off a killed monster, the roulette and the confirmation.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle_tree_fixture.h"
@@ -12,6 +13,7 @@
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
 #include "ui/flb_object_manager.h"
+#include "ui/tap_screen.h"
 
 namespace target_marks_test {
 
@@ -141,6 +143,95 @@ TEST_F(TargetMarks, RouletteStepsEveryFourthFrameAndWraps) {
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(marks[4 * i], steps[i]) << "frame " << 4 * i;
         EXPECT_EQ(marks[4 * i + 3], steps[i]) << "held until frame " << 4 * i + 3;
+    }
+}
+
+// While a target is chosen the region select of the formation side covers the halves of
+// the battle picture and takes the touches there that miss every target; the other three
+// stay closed, all four close when the choice ends, and they go with the tree.
+TEST_F(TargetMarks, TheFormationSidesRegionSelectTakesTheHalvesWhileATargetIsChosen) {
+    struct Side {
+        const char* screen;
+        std::vector<const char*> party, monster;  // area digits
+    } const sides[] = {{"UI_BATTLE_TAP_SELECT_NORMAL", {"01"}, {"00"}},
+                       {"UI_BATTLE_TAP_SELECT_BACKATK", {"10"}, {"11"}},
+                       {"UI_BATTLE_TAP_SELECT_PINCHATK", {"21"}, {"20", "22"}},
+                       {"UI_BATTLE_TAP_SELECT_SIDEATK", {"30", "32"}, {"31"}}};
+    auto& selects = T().regionSelects;
+    std::vector<int> handles;
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        const Side& k = sides[side];
+        ASSERT_NE(selects[side], nullptr);
+        cBattleCommandUi* s = selects[side]->Screen();
+        ASSERT_NE(s, nullptr);
+        handles.push_back(selects[side]->handle);
+        EXPECT_EQ(std::string(s->idString), k.screen);
+        EXPECT_EQ(s->priority, 0x800080u);
+        EXPECT_EQ(s->listener, &selects[side]->tapEvent);
+        EXPECT_FALSE(selects[side]->IsShownWithInput()) << "closed until a target is chosen";
+        const auto check = [&](const std::vector<int32_t>& ids, const std::vector<const char*>& digits) {
+            ASSERT_EQ(ids.size(), digits.size());
+            for (size_t i = 0; i < ids.size(); ++i) {
+                const std::string area = std::string("AREA_Ins00") + digits[i];
+                const UiTapRecord* r = mgr->FindTap(selects[side]->handle, ids[i]);
+                ASSERT_NE(r, nullptr) << area;
+                EXPECT_EQ(r->priority, 0x800080u) << area;
+                const UiTapArea* a = s->FindTapArea(ids[i]);
+                ASSERT_NE(a, nullptr);
+                int tap[4] = {}, instance[4] = {};
+                UiGetTapBounds(selects[side]->handle, ids[i], &tap[0], &tap[1], &tap[2], &tap[3]);
+                UiGetInstanceBounds(selects[side]->handle, area.c_str(), &instance[0], &instance[1], &instance[2], &instance[3]);
+                EXPECT_EQ(std::vector<int>(tap, tap + 4), std::vector<int>(instance, instance + 4)) << area;
+                EXPECT_EQ(std::vector<int>({a->sound1, a->sound2, a->sound3}),
+                          std::vector<int>({kUiNoSound, kUiNoSound, kUiNoSound})) << area;
+                const std::string frame = std::string("IMG_DEBUG_Window_00_Ins00") + digits[i];
+                CFlbObjectManager& objects = s->Layout()->GetObjectManager();
+                ASSERT_NE(objects.FindObject(objects.FindNameIndex(frame.c_str())), nullptr) << frame;
+                EXPECT_FALSE(Visible(s, frame.c_str())) << frame;
+            }
+        };
+        check(selects[side]->partyTaps, k.party);
+        check(selects[side]->monsterTaps, k.monster);
+    }
+
+    for (int side = 0; side < 4; ++side) {
+        SetB(kFormationSide, side);
+        T().StartForCommand(0, 0x41, 0xFFFF);
+        ASSERT_TRUE(T().IsSelecting()) << side;
+        for (int other = 0; other < 4; ++other)
+            EXPECT_EQ(selects[other]->IsShownWithInput(), other == side) << side << " " << other;
+        T().End();
+        for (int other = 0; other < 4; ++other) EXPECT_FALSE(selects[other]->IsShownWithInput()) << side << " " << other;
+    }
+
+    // A touch on the monster half of a normal formation goes to the region select, and
+    // its tap does nothing.
+    SetB(kFormationSide, 0);
+    T().StartForCommand(0, 0x41, 0xFFFF);
+    const cBattleCommand::cRegionSelect& normal = *selects[0];
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(UiGetTapBounds(normal.handle, normal.monsterTaps[0], &left, &top, &right, &bottom), 1);
+    touch_test::Touch(touch_test::Ev::kDown, (left + right) / 2.0f, (top + bottom) / 2.0f);
+    UiUpdateScreens();
+    EXPECT_NE(mgr->FindTap(normal.handle, normal.monsterTaps[0])->eventWord & kUiTapEventInside, 0u);
+    touch_test::Touch(touch_test::Ev::kUp, (left + right) / 2.0f, (top + bottom) / 2.0f);
+    UiUpdateScreens();
+    EXPECT_TRUE(T().IsSelecting());
+    EXPECT_EQ(T().mask, 0x0200);
+    EXPECT_TRUE(TakeRecords().empty());
+    T().End();
+    touch_test::Touch(touch_test::Ev::kDown, (left + right) / 2.0f, (top + bottom) / 2.0f);
+    UiUpdateScreens();
+    EXPECT_EQ(mgr->FindTap(normal.handle, normal.monsterTaps[0])->eventWord & kUiTapEventInside, 0u)
+        << "a closed region select takes nothing";
+    touch_test::ClearTouches();
+
+    BCmdSetMode(0);
+    BCmdUpdate();
+    for (int h : handles) {
+        EXPECT_EQ(UiGetScreen(h), nullptr);
+        for (const UiTapRecord& r : mgr->TapRecords()) EXPECT_NE(r.screenHandle, h);
     }
 }
 
