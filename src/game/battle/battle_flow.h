@@ -11,9 +11,3 @@ extern "C" {
 // Runs one battle with the formation in 0x020011E0; returns when it has ended.
 void BtlRunBattle();
 }
-
-extern "C" {
-// Non-zero while the action being shown is a summon; the summon attack step reads it and
-// clears it.
-extern uint8_t SummonEffectFlag;
-}
