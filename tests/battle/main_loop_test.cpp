@@ -13,6 +13,8 @@
 #include "machine/cpu_ops.h"
 #include "native/battle_command_port.h"
 #include "native/battle_native.h"
+#include "native/battle_window_hooks.h"
+#include "game/battle_display/battle_graphics_commands.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
 #include "battle_ui/battle_command.h"
@@ -158,6 +160,24 @@ TEST_F(MainLoop, NativesReadTheWholeXInAndAfterTheBattle) {
     EXPECT_EQ(W(CurrentHp(0)), 900) << "character 0's record is nobody else's";
     EXPECT_EQ(W(CurrentHp(0) + 2), 500);
     EXPECT_EQ(W(CurrentHp(0) + 4), 90);
+}
+
+// What the last battle's effects and scripts left in the native display state does not
+// reach the next battle: no object-window strip, BG1 keeps its size bits.
+TEST_F(MainLoop, ABattleStartsWithoutTheLastBattlesStripAndBg1Flag) {
+    WindowStrip = {1, 5, 0, 1};  // the fixed form, shown until a stop opcode
+    BattleEffectBg1SizeFlag = 1;
+    int stripDrawn = -1, bg1Flag = -1;
+    OnFrame([&](int pass) {
+        if (pass != 1) return;
+        stripDrawn = NBtlDrawWindowStrip(16);
+        bg1Flag = BattleEffectBg1SizeFlag;
+    });
+    RunBattle();
+    EXPECT_EQ(stripDrawn, 0);
+    EXPECT_EQ(bg1Flag, 0);
+    WindowStrip = {};
+    BattleEffectBg1SizeFlag = 0;
 }
 
 TEST_F(MainLoop, EveryPassDrawsOnAndEndsASpentSpecialCount) {
