@@ -16,6 +16,7 @@
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
+#include "native/battle_window_hooks.h"
 #include "sound/sound_bridge.h"
 #include "wram/native.h"
 
@@ -91,6 +92,9 @@ void NBtlEnterBattleDisplay() {
     f.messageKind = 0;
     figurePriorityOverride = 0;
     NBtlClearEffectHookState();
+    // A strip the last battle's scripts left running (the fixed form shows until a stop
+    // opcode) does not carry into this one.
+    WindowStrip.enabled = 0;
 
     EmuSetObjVramWindow(0x2000, 0x4000, 1);
     BattleVideoState.mode7Dirty = 0;

@@ -66,6 +66,7 @@ uint8_t MessageBandMode = 0;
 uint8_t FieldMessageOpen = 0;
 uint8_t MessageWindowFlags[3] = {};
 uint8_t FldMapJustLoaded = 0;
+uint8_t BtlEventBattleFlag = 0;
 
 void NFldEnterFieldMode() {
     FieldTransitionState = {};
@@ -90,6 +91,7 @@ void NFldEnterFieldMode() {
     BackdropColourOffset = 0;
     wram::kHeldButtons.Set(0);
     FldMapJustLoaded = 0;
+    BtlEventBattleFlag = 0;
 
     NFldResetFieldSprites();
     EmuInitLineTables();

@@ -7,6 +7,11 @@
 
 extern "C" {
 void NFldEnterFieldMode();
+// The event-battle marker: set to 1 by the event command that starts an event battle and
+// read by the battle actions (no escape, no end by the two leaving effects while it is
+// set); entering the field mode or the world map's display clears it, so only the battle
+// the event started is marked.
+extern uint8_t BtlEventBattleFlag;
 // While NFldSnapshotEnable is set: copies the visible 16 x 16 tile window of the layer-1
 // and layer-2 map buffers into the two 256-byte snapshots at 0x02030B80 and 0x02030C80.
 void NFldSnapshotVisibleTiles();

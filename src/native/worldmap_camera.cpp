@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bridges/scene_floor.h"
+#include "native/field_mode.h"
 #include "native/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
@@ -322,6 +323,7 @@ void NFldSetUpWorldMapDisplay() {
     EmuDisplayDefaults.dispcntExtraBits = 0;
     WmHideArmed = 1;
     WmEntryCountdown = 8;
+    BtlEventBattleFlag = 0;
     EmuInitLineTables();
     EmuSetLineRecordSize(46);
     EmuSetObjVramWindow(0x6000, 0x8000, 1);

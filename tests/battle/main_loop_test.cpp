@@ -12,6 +12,9 @@
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_command_port.h"
+#include "native/battle_native.h"
+#include "native/battle_window_hooks.h"
+#include "game/battle_display/battle_graphics_commands.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
 #include "battle_ui/battle_command.h"
@@ -122,6 +125,59 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     EXPECT_EQ(EmuGetX() >> 8, 0);
     EXPECT_EQ(EmuGetY() >> 8, 0);
     EXPECT_NE(GfxGetObjBlockTag(0), 5) << "tile images reset at the end";
+}
+
+// The offset of character n's current HP (byte 9 of its 37-byte record) from the clamp's
+// base, as the stat rule hands it over in X: above 255 from character 7 on.
+uint16_t ClampOffset(uint32_t n) { return static_cast<uint16_t>(35 + 37 * n); }
+uint32_t CurrentHp(uint32_t n) { return 0x02001600 + 37 * n + 9; }
+
+// A native routine that reads X through the width bits gets the whole 16-bit offset, in
+// a battle frame and after the battle: the battle's 8-bit indexes do not cut it.
+TEST_F(MainLoop, NativesReadTheWholeXInAndAfterTheBattle) {
+    for (uint32_t n : {0u, 6u, 7u}) {
+        SetW(CurrentHp(n), 900);      // current HP above
+        SetW(CurrentHp(n) + 2, 500);  // the maximum
+        SetW(CurrentHp(n) + 4, 90);   // current MP above
+        SetW(CurrentHp(n) + 6, 50);   // the maximum
+    }
+    OnFrame([](int pass) {
+        if (pass != 1) return;
+        const uint16_t x = EmuGetX();
+        EmuSetX(ClampOffset(7));
+        emu::CallNative(NBtlClampCurrentValues);
+        EmuSetX(x);
+    });
+
+    RunBattle();
+
+    EXPECT_EQ(W(CurrentHp(7)), 500) << "clamped in the battle frame";
+    EXPECT_EQ(W(CurrentHp(7) + 4), 50);
+    EmuSetX(ClampOffset(6));
+    emu::CallNative(NBtlClampCurrentValues);
+    EXPECT_EQ(W(CurrentHp(6)), 500) << "clamped after the battle";
+    EXPECT_EQ(W(CurrentHp(6) + 4), 50);
+    EXPECT_EQ(W(CurrentHp(0)), 900) << "character 0's record is nobody else's";
+    EXPECT_EQ(W(CurrentHp(0) + 2), 500);
+    EXPECT_EQ(W(CurrentHp(0) + 4), 90);
+}
+
+// What the last battle's effects and scripts left in the native display state does not
+// reach the next battle: no object-window strip, BG1 keeps its size bits.
+TEST_F(MainLoop, ABattleStartsWithoutTheLastBattlesStripAndBg1Flag) {
+    WindowStrip = {1, 5, 0, 1};  // the fixed form, shown until a stop opcode
+    BattleEffectBg1SizeFlag = 1;
+    int stripDrawn = -1, bg1Flag = -1;
+    OnFrame([&](int pass) {
+        if (pass != 1) return;
+        stripDrawn = NBtlDrawWindowStrip(16);
+        bg1Flag = BattleEffectBg1SizeFlag;
+    });
+    RunBattle();
+    EXPECT_EQ(stripDrawn, 0);
+    EXPECT_EQ(bg1Flag, 0);
+    WindowStrip = {};
+    BattleEffectBg1SizeFlag = 0;
 }
 
 TEST_F(MainLoop, EveryPassDrawsOnAndEndsASpentSpecialCount) {

@@ -11,7 +11,7 @@
 
 #include "battle_effects/attack_step_trace.h"
 #include "common/pending_call.h"
-#include "game/battle/battle_flow.h"
+#include "game/battle/targeting.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -352,18 +352,29 @@ TEST_F(AttackStepParameters, TheBackgroundStepChangesOnlyUnlockedBackgrounds) {
 }
 
 TEST_F(AttackStepParameters, TheSummonStepFollowsTheSummonFlagAndClearsIt) {
-    Run(15, 0, 0, {kParty, 1, 0, 0, 0, 0, 0, 0x40});
-    SummonEffectFlag = 1;
-    RunStep();
-    EXPECT_EQ(AttackStepTrace::Rows(), (Effects{282, 286, S0}));
-    EXPECT_EQ(SummonEffectFlag, 0);
+    // The action's word (command, argument) goes through the targeting set-up's remap, as
+    // every action's does: command 15 with an argument 0x36 to 0x50 is a summon.
+    struct Case {
+        uint16_t action;
+        Effects rows;
+    };
+    for (const Case& c : {Case{0x360F, {282, 286, S0}}, Case{0x500F, {282, 286, S0}}, Case{0x350F, {282, 284, 0}},
+                          Case{0x510F, {282, 284, 0}}, Case{0x4019, {282, 284, 0}}}) {
+        SCOPED_TRACE(c.action);
+        Run(15, 0, 0, {kParty, 1, 0, 0, 0, 0, 0, 0x40});
+        emu::Put<16>(emu::kA, c.action);
+        BtlRemapActionCommand();
+        RunStep();
+        EXPECT_EQ(AttackStepTrace::Rows(), c.rows);
+        EXPECT_EQ(BtlRemappedCommandFlag, 0);
+    }
     // A monster subject stops after effect 282 and leaves the flag.
     Run(15, 0, 0, {kMonster, 5, 0, 0, 0, 0, 0, 0x40});
-    SummonEffectFlag = 1;
+    BtlRemappedCommandFlag = 1;
     RunStep();
     EXPECT_EQ(AttackStepTrace::Rows(), (Effects{282}));
-    EXPECT_EQ(SummonEffectFlag, 1);
-    SummonEffectFlag = 0;
+    EXPECT_EQ(BtlRemappedCommandFlag, 1);
+    BtlRemappedCommandFlag = 0;
 }
 
 TEST_F(AttackStepParameters, TheFallbackKindPlaysTheMagicEffectForHighParametersOrSecondTargets) {

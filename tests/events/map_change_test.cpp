@@ -4,6 +4,7 @@
 #include "event_test_support.h"
 #include "battle_ui/battle_command.h"
 #include "game/battle/battle_flow.h"
+#include "game/battle/command_handlers.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
@@ -285,6 +286,34 @@ TEST_F(MapChange, EventBattleReplacesTheFormation) {
     EXPECT_EQ(BCmdGetTutorialRequest(), 0) << "an event battle shows no tutorial";
     EXPECT_EQ(wram::kHeldButtons.Low().Get() & 0x80, 0x80) << "the run began with the leader sync";
     BtlEventBattleFlag = 0;
+}
+
+// Party member 0 asks to leave a battle through the escape check (command 42, with the
+// escape buttons held); true when the member got away.
+bool MemberZeroEscapes() {
+    EmuMapWrite16(0x02003018, 0x0001);  // member 0's own bit
+    EmuMapWrite8(0x02003AA0, 0x01);     // present, free to act
+    EmuMapWrite8(0x02003A39, 0);
+    EmuMapWrite8(0x02003A72, 0);
+    EmuMapWrite8(0x02002F45, 1);
+    EmuMapWrite8(0x02003A38, 0x01);
+    BtlActCommand42();
+    return (EmuMapReadByte(0x02003A39) & 0x01) != 0;
+}
+
+// The event battle refuses escape; the field the battle returns to ends that, so the
+// next (random) battle lets the party run.
+TEST_F(MapChange, OnlyTheEventBattleRefusesEscape) {
+    BtlEventBattleFlag = 0;
+    Load("69 02 05 34 12\nFF");
+    EXPECT_EQ(EvtRunEventScript(), 0);
+    ASSERT_EQ(BtlEventBattleFlag, 1);
+    EXPECT_FALSE(MemberZeroEscapes()) << "the event battle";
+    EXPECT_EQ(EmuMapReadByte(0x02003A38), 0x01) << "the request is kept, only the message shows";
+
+    FldMapCycleStart();  // the field map cycle after the battle
+    EXPECT_TRUE(MemberZeroEscapes()) << "a later battle";
+    EXPECT_EQ(EmuMapReadByte(0x02003A38), 0);
 }
 
 TEST_F(MapChange, ScriptedBattleSetUp) {

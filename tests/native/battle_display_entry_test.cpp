@@ -18,6 +18,7 @@
 #include "machine/vblank.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
+#include "native/battle_window_hooks.h"
 #include "sound/sound_bridge.h"
 #include "support/battle_display_state.h"
 #include "support/memory_snapshot.h"
@@ -48,6 +49,7 @@ protected:
         std::memset(BattlePointerSprites, 0x55, kBattlePointerSpriteCount * sizeof(BattlePointerSprite));
         FigureOverlaySelection = 3;
         figurePriorityOverride = 9;
+        WindowStrip = {1, 7, 2, 1};
         BattleVideoState.mode7Dirty = 1;
         EmuScreenMode = 0;
         EmuObjSizeSelect = 3;
@@ -105,6 +107,7 @@ TEST_F(BattleDisplayEntry, LeavesEveryStateAtItsStart) {
     EXPECT_EQ(BattlePendingTransfer.armed, 0);
     EXPECT_EQ(FigureOverlaySelection, 0);
     EXPECT_EQ(figurePriorityOverride, 0);
+    EXPECT_EQ(WindowStrip.enabled, 0) << "the strip of the last battle's scripts";
     EXPECT_EQ(BattleVideoState.mode7Dirty, 0);
 }
 

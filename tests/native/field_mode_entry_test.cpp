@@ -126,6 +126,7 @@ TEST_F(FieldModeEntryTest, EveryStateRowTakesItsFieldValueAndTheFadeHoldAndLayer
         {"backdrop offset", [] { BackdropColourOffset = 0x40; }, [] { return int64_t{BackdropColourOffset}; }, 0},
         {"pad word", [] { wram::kHeldButtons.Set(0x8080); }, [] { return int64_t{wram::kHeldButtons.Get()}; }, 0},
         {"top loop's map-load flag", [] { FldMapJustLoaded = 1; }, [] { return int64_t{FldMapJustLoaded}; }, 0},
+        {"event-battle marker", [] { BtlEventBattleFlag = 1; }, [] { return int64_t{BtlEventBattleFlag}; }, 0},
         {"line table record size", [] { EmuSetLineRecordSize(46); }, [] { return int64_t{EmuLineTables.recordSize}; }, 24},
         {"line table switches",
          [] { EmuLineTables.scrollPresent = EmuLineTables.windowPresent = EmuLineTables.dispcntPresent = 1; },

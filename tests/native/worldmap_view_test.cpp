@@ -526,9 +526,11 @@ TEST_F(WorldMapViewTest, MatrixOverridesAndEntryCountdown) {
 TEST_F(WorldMapViewTest, RefreshFillsBothBuffersAndSetUpResetsTheDisplayState) {
     WmFlashActive = 1;
     WmDisplayOverride = 24;
+    BtlEventBattleFlag = 1;
     SetW(0x02000004, 0x1234);
     NFldSetUpWorldMapDisplay();
     EXPECT_EQ(WmFlashActive, 0);
+    EXPECT_EQ(BtlEventBattleFlag, 0) << "a battle of the world map is no event battle";
     EXPECT_EQ(WmDisplayOverride, 0);
     EXPECT_EQ(WmHideArmed, 1);
     EXPECT_EQ(EmuLineTables.recordSize, 40);

@@ -64,8 +64,6 @@ bool MayLeave(uint32_t x) {
 
 extern "C" {
 
-uint8_t BtlEventBattleFlag = 0;
-
 void BtlActRemoveMonster() {
     const uint8_t bit = emu::Get<8>(kA);
     const uint32_t y = emu::Get<8>(kY);

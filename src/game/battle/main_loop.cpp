@@ -66,12 +66,11 @@ uint32_t X() { return emu::Get<8>(emu::kX); }
 
 void SetDataBank(uint8_t bank) { EmuWrite8(EmuRegisterFilePtr + kEmuRegDataBank, bank, 0); }
 
-// 8-bit index registers (the width bits say so, and the high bytes of X and Y are 0).
-void MakeIndexes8Bit() {
-    const uint32_t widths = EmuRead16(EmuRegisterFilePtr + kEmuRegWidthBits, 0);
-    EmuWrite16(EmuRegisterFilePtr + kEmuRegWidthBits, widths | 0x10, 0);
-    btl::IndexTo8();
-}
+// 8-bit index registers: the high bytes of X and Y become 0. The battle code takes its
+// indexes 8 bits wide by itself; the register file's width bits stay as they are, since
+// the native routines the battle calls read X and Y through them and are handed 16-bit
+// offsets (record and sheet offsets) by some callers.
+void MakeIndexes8Bit() { btl::IndexTo8(); }
 
 void RunGraphics(uint32_t command) {
     emu::LoadImm<8>(emu::kA, command);

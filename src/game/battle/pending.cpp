@@ -6,6 +6,4 @@
 #include "game/battle/battle_menu_dispatch.h"
 
 extern "C" {
-// No battle action raises it yet; a summon attack step shows the magic effect meanwhile.
-uint8_t SummonEffectFlag = 0;
 }  // extern "C"

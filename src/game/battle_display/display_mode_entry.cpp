@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/battle_display/battle_frame_loop.h"
+#include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -50,6 +51,9 @@ uint32_t BattleGfxBusyWord = 0;
 
 void BGfxEnterDisplayMode() {
     emu::CallNative(NBtlEnterBattleDisplay);
+    // With the native display state, the effect flag that takes BG1's size bits away
+    // starts clear, whatever the last battle's effects left.
+    BattleEffectBg1SizeFlag = 0;
     for (const RegisterValue& r : kBattleRegisters) EmuMapWrite8(r.address, r.value);
     EmuRegisterFileHost()[kEmuRegDataBank] = kWorkRamBank;
     Clear(kEmuWorkRamBase, kDirectPageEnd);

@@ -3,7 +3,7 @@
 // the kind, the step consumes one action display record.
 #include <cstdint>
 
-#include "game/battle/battle_flow.h"
+#include "game/battle/targeting.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -255,8 +255,9 @@ void Kind15() {
     BFxPrepareStep();
     Effect(282);
     if (IsMonsterSubject()) return;
-    SummonEffectFlag != 0 ? BFxPlaySummonStep() : BFxPlayMagicStep();
-    SummonEffectFlag = 0;
+    // A summon is a command 15 that the targeting set-up rewrote into command 25.
+    BtlRemappedCommandFlag != 0 ? BFxPlaySummonStep() : BFxPlayMagicStep();
+    BtlRemappedCommandFlag = 0;
     BFxResetEffectTileLayers();
     BFxCountSubjectStep();
     BFxRestoreDisplayFlags();
