@@ -165,7 +165,7 @@ TEST_F(ArgumentTest, Command10PairsAndTheirKinds) {
 }
 
 // An unchosen kind is the k-th entry of the list (k drawn below the count, plus 1); a
-// list that ends first leaves kind 0, whose pair is read.
+// list that ends first stores kind 0, but that call reads the pair of the terminator 0xFF.
 TEST_F(ArgumentTest, Command10KindIsDrawnFromItsList) {
     struct Row {
         uint8_t second, count;
@@ -176,7 +176,7 @@ TEST_F(ArgumentTest, Command10KindIsDrawnFromItsList) {
     PlantCommand10Arguments(0, 0x60, 0x61);
     PlantCommand10Arguments(9, 0x90, 0x91);
     PlantCommand10Arguments(0xFF, 0xEE, 0xEF);
-    const Row rows[] = {{0x09, 2, Below(2, 1), false, 9, 0x90}, {0xFF, 3, Below(3, 2), true, 0, 0x61}};
+    const Row rows[] = {{0x09, 2, Below(2, 1), false, 9, 0x90}, {0xFF, 3, Below(3, 2), true, 0, 0xEF}};
     for (const Row& row : rows) {
         SetB(0x020033A8 + kMember, 0xFF);
         SetB(0x0200261E, 0x05);

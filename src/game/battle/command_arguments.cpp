@@ -138,13 +138,16 @@ void BtlPickArgForCommand10() {
     const uint8_t y = Y8();
     Of(wram::kCommand10Flag).Set(0);
     const EmuByte kind = Of(wram::kCommand10Kind);
-    if (kind.Get() == kNotChosen) {
-        // The k-th kind of the list; a list that ends first leaves kind 0.
+    uint32_t used = kind.Get();
+    if (used == kNotChosen) {
+        // The k-th kind of the list; a list that ends first stores kind 0, while this call
+        // goes on with the terminator it stopped at.
         kind.Set(0);
         const uint32_t k = uint32_t{RandomBelow(wram::kCommand10KindCount.Get())} + 1;
         uint32_t counted = 0;
         for (uint32_t i = 0;; ++i) {
             const uint8_t entry = EmuMapRead8(wram::kCommand10Kinds + i);
+            used = entry;
             if (entry == kEndOfKinds) break;
             if (++counted == k) {
                 kind.Set(entry);
@@ -153,7 +156,7 @@ void BtlPickArgForCommand10() {
         }
     }
     BtlRandomCarry();
-    uint32_t v = (uint32_t{kind.Get()} * 2 + (EmuFlags & 1u)) & 0xFFFF;
+    uint32_t v = (used * 2 + (EmuFlags & 1u)) & 0xFFFF;
     // The second argument of a pair is kept from a member under status bit 13 or 1 of its
     // first word, and asks the display to hide those bits while a condition stands.
     const int slot = y / 2;
