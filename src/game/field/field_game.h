@@ -18,7 +18,6 @@ extern uint8_t FldAutoSaveArmed;         // 1 when the map was entered without t
 // (the kind passed to AppSaveGlobalData).
 extern uint8_t FldAutoSaveRequest;
 extern uint8_t FldAutoSaveCause;         // what the last event or hand-off allows the save (0 to 5)
-extern uint8_t FldLastMenuType;          // type byte of the last menu request
 extern uint8_t FldSnapshotAfterWorldMap; // 1 after a return from the world map
 extern uint8_t FldMainMenuVisited;       // 1 after the main menu ran
 // Nonzero: the menus were opened by touch (the field menu icon) and run in their touch
