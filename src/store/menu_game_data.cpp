@@ -139,7 +139,7 @@ bool MenuGameData::IsLiveBlock() const { return block_ == LiveBlock(); }
 int MenuGameData::ReadRequest(int* operand) {
     std::memset(result_, 0, sizeof result_);
     const int type = wram::kMenuId.Get();
-    MenuLastRequestType = static_cast<uint8_t>(type);
+    FldLastMenuType = static_cast<uint8_t>(type);
     const int f = wram::kMenuOperand.Get();
     const uint16_t w1 = EmuMapRead16(wram::kMenuOperand.address);
     const uint16_t w2 = wram::kMenuOperandWord.Get();
@@ -313,7 +313,7 @@ int MenuConfigRef::GetWallpaper() { return EmuMapRead8(kLiveConfig1) & 0x1F; }
 
 extern "C" {
 
-uint8_t MenuLastRequestType = 0;
+uint8_t FldLastMenuType = 0;
 
 int MenuGameDataConfigByte(int n) { return g_view != nullptr ? g_view->GetOption(n) : -1; }
 

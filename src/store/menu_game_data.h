@@ -285,8 +285,9 @@ const MenuGameDataHooks& MenuGameDataGetHooks();
 extern "C" {
 // Option n of the game-data view, -1 when there is none (this call does not create it).
 int MenuGameDataConfigByte(int n);
-// The request type of the last stay in the menu system, for the field engine.
-extern uint8_t MenuLastRequestType;
+// The type byte of the last menu request, copied by ReadRequest; the field's automatic
+// save point reads and clears it.
+extern uint8_t FldLastMenuType;
 // Bit 4 of countdown timer n's flag byte.
 int MenuIsTimerActive(int n);
 // Bit n of the character flag word at 0x02001EDC for n below 14.

@@ -30,6 +30,7 @@ std::deque<Answer> g_answers;
 std::vector<std::string> g_visits;  // "menu 12", "logo", ... in order
 uint8_t g_logoAnswer = 0;           // what the logo's frames leave in the menu id byte
 bool g_inLogo = false;
+int g_touchAtLoad = -1;             // the menus' touch switch when the loading menu came back
 
 Answer NextAnswer() {
     const Answer a = g_answers.empty() ? Answer{0} : g_answers.front();
@@ -62,6 +63,7 @@ int AnsweringFrame() {
     if (last != "menus") return 1;
     const Answer a = NextAnswer();
     g_visits.push_back("menu " + std::to_string(EmuMapReadByte(0x02000200)));
+    if (EmuMapReadByte(0x02000200) == 14) g_touchAtLoad = MenuUseTouchUi;
     EmuMapWriteByte(0x02000205, a.value);
     if (a.operand >= 0) EmuMapWriteByte(0x02000201, a.operand);
     EmuMapWriteByte(0x02001600, 0x99);  // the menus change the game state
@@ -93,7 +95,9 @@ protected:
         paced_.emplace();
         EvtGameStartDone = 1;
         FldSoftResetArmed = 0;
-        LoadFromTitleFlag = 0;
+        touchUi_ = MenuUseTouchUi;
+        MenuUseTouchUi = 0;  // as the menu key leaves it on the field
+        g_touchAtLoad = -1;
         SaveLoadPending = 1;
         EvtTitle = EvtTitleState{};
         EmuMapWriteByte(0x02001600, 0x11);  // the game state the title backs up
@@ -105,7 +109,7 @@ protected:
         MenuSaveStore = SaveMenuRealStore();
         EvtGameStartDone = 0;
         FldSoftResetArmed = 0;
-        LoadFromTitleFlag = 0;
+        MenuUseTouchUi = touchUi_;
         SaveLoadPending = 0;
         EventTest::TearDown();
     }
@@ -115,6 +119,7 @@ protected:
 
     std::optional<titlescreens::Screens> titles_;
     std::optional<titlescreens::AnswerAtSleeps> paced_;
+    int touchUi_ = 1;
 };
 
 TEST_F(Title, FirstTitlePlaysTheLogoSceneOnMap23) {
@@ -153,11 +158,11 @@ TEST_F(Title, ChoiceOneWithAndWithoutTheLoadingMenu) {
         const char* what;
         std::initializer_list<Answer> answers;
         std::vector<std::string> visits;
-        uint8_t loadFlag;
+        int touchAtLoad;    // the touch switch the loading menu ran with, -1 no loading menu
         uint8_t gameState;  // the backup taken before the last title menu comes back
     };
     const Case cases[] = {
-        {"no saves: no loading menu", {{1, 0x00}}, {"menu 12"}, 0, 0x11},
+        {"no saves: no loading menu", {{1, 0x00}}, {"menu 12"}, -1, 0x11},
         {"loading menu taken", {{1, 0x0F}, {0x00}}, {"menu 12", "menu 14"}, 1, 0x11},
         {"loading menu cancelled, then a choice", {{1, 0x0F}, {0xFF}, {1, 0x00}}, {"menu 12", "menu 14", "menu 12"}, 1, 0x99},
     };
@@ -172,7 +177,9 @@ TEST_F(Title, ChoiceOneWithAndWithoutTheLoadingMenu) {
         EXPECT_EQ(Pointer(), kScriptBase + 1);
         EXPECT_TRUE(Started());
         EXPECT_EQ(Byte(0x02001600), c.gameState) << "the backed-up game state came back";
-        EXPECT_EQ(LoadFromTitleFlag, c.loadFlag);
+        // The loading menu runs in its touch version even after the menu key.
+        EXPECT_EQ(g_touchAtLoad, c.touchAtLoad);
+        EXPECT_EQ(MenuUseTouchUi, c.touchAtLoad == -1 ? 0 : 1);
         EXPECT_EQ(EvtTitle.choice, 1);
     }
 }

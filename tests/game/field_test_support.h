@@ -20,6 +20,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
+#include "store/menu_game_data.h"
 #include "machine/vblank.h"
 #include "native/field_display.h"
 #include "render/fade_controls.h"

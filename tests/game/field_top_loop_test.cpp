@@ -575,6 +575,30 @@ TEST_F(TopLoopTest, CheckAutoSavePoint) {
     }
 }
 
+// The type byte the menus read with a request is the one the automatic save point
+// looks at: after a shop (type 5) the first idle frame only forgets it, the next arms
+// the save; after the main menu (type 0) the first idle frame arms it.
+TEST_F(TopLoopTest, TheMenusRequestTypeReachesTheAutoSavePoint) {
+    for (uint8_t type : {uint8_t{5}, uint8_t{0}}) {
+        std::memset(EmuMemory::WorkRam(), 0, 0x2000);
+        SetIdleEvent();
+        W16(0x02000082, 0x0010);
+        FldMapJustLoaded = 0;
+        FldAutoSaveRequest = 0;
+        W8(0x02000200, type);
+        MenuGameData* data = MenuGameData::Get();
+        ASSERT_NE(data, nullptr);
+        int operand = 0;
+        data->ReadRequest(&operand);
+        MenuGameData::Release();
+        W8(0x02000200, 0);
+        FldCheckAutoSavePoint();
+        EXPECT_EQ(FldAutoSaveRequest, type == 0 ? 1 : 0) << +type;
+        FldCheckAutoSavePoint();
+        EXPECT_EQ(FldAutoSaveRequest, 1) << +type;
+    }
+}
+
 }  // namespace
 
 }  // namespace field_top_loop_test

@@ -2,6 +2,7 @@
 // battles before ways out, special landing areas, endings by view kind, focus), the riding
 // and small-map views' set-ups, and the landing scenes. Runs through WmRunWorldMap with the
 // real travel and object updates; the tests plant from the steering hook and frame hook.
+#include <SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,10 @@
 
 #include "support/touch_overlay.h"
 #include "app/frame.h"
+#include "bridges/ui_bridges.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
+#include "store/settings.h"
 #include "native/random_table.h"
 #include "platform/audio_device.h"
 #include "sound/sound_bridge.h"
@@ -415,6 +420,50 @@ TEST_F(RidingViewTest, PositionLeaderSpriteAndPalette) {
     EXPECT_EQ(hintWhileRiding, 1);
     EXPECT_EQ(compassWhileRiding, 1);
     UiFieldCompassClose();
+}
+
+// Riding, the blow icon's input mode reaches the key step: cancel held on the keyboard
+// is the world map's action (the ride ends), and the directions but down go through.
+TEST_F(RidingViewTest, CancelOnTheKeyboardIsTheRidesAction) {
+    KeyMapStore* store = AppGetKeyMapStore();
+    store->AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    for (int slot = 0; slot < kInputSlotCount; ++slot) store->SetKeyPair(kKeyboardRecordName, slot, -1, -1, false);
+    store->SetKeyPair(kKeyboardRecordName, 1, SDL_SCANCODE_BACKSPACE, -1, false);  // cancel
+    store->SetKeyPair(kKeyboardRecordName, 12, SDL_SCANCODE_DOWN, -1, false);
+    AppResetControllerStates(InputDevicesGet());
+    ASSERT_EQ(AppCreateInputObjects(), 1);
+    AppSetConfirmStyle(2);
+    AppSuppressInput(0);
+    auto hold = [](std::initializer_list<SDL_Scancode> keys) {
+        KeyboardMapper& kb = InputDevicesGet()->Keyboard();
+        kb.State().Clear();
+        for (SDL_Scancode sc : keys) {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = sc;
+            kb.OnEvent(e);
+        }
+        AppUpdateInput();
+        EmuMapWrite16(kKeyInputAddress, 0xFFFF);
+        AppMapKeysToKeyRegister();
+    };
+    int action = -1, idle = -1;
+    uint16_t keysWithDown = 0;
+    g_travel = [&](int) {
+        hold({});
+        idle = AppIsWmActionHeld();
+        hold({SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_DOWN});
+        action = AppIsWmActionHeld();
+        keysWithDown = EmuMapRead16(kKeyInputAddress);
+        hold({});
+        W8(kExitRequest, 0xFF);
+    };
+    EXPECT_EQ(EnterRiding(), 0);
+    EXPECT_EQ(idle, 0);
+    EXPECT_EQ(action, 1);
+    EXPECT_EQ(keysWithDown & 0x80, 0x80) << "down is not passed on while riding";
+    AppResetControllerStates(InputDevicesGet());
 }
 
 TEST_F(RidingViewTest, ASheetPastTheRomImageIsSheetZero) {

@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "../render/render_test_support.h"
+#include "../ui/mes_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"
+#include "machine/screen_mode.h"
+#include "machine/vblank.h"
 #include "store/event_flags.h"
 #include "native/field_mode.h"
 #include "screens/field_overlay_bridges.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_player.h"
+#include "ui/mes_line_buffer.h"
 #include "ui/ui_mgr.h"
 #include "fresh_field.h"
 #include "support/field_objects.h"
@@ -301,6 +305,37 @@ TEST_F(Treasure, AClosedChestOpensWithItsSoundOtherTilesOnlySound) {
         EXPECT_EQ(EmuMapRead8(wram::kLayerRefreshStates), c.tile == 0x13 ? 4 : 0);
         EXPECT_TRUE(Opened(1));
     }
+}
+
+// The money a chest gives is the amount the next message prints: message 19 of the
+// message fixture is the amount followed by " gil".
+TEST_F(Treasure, TheMoneyFoundIsTheAmountTheMessagePrints) {
+    struct Messages : mes_test::MesTest {
+        void TestBody() override {}
+        void Begin() { SetUp(); }
+        void End() { TearDown(); }
+    } messages;
+    messages.Begin();
+    const uint8_t mode = EmuScreenMode;
+    EmuScreenMode = 1;
+    EmuKeyState = {};
+    UiMesWindowInit();
+    for (uint8_t content : {uint8_t{3}, uint8_t{255}}) {
+        Fresh();
+        T::Plant(kMap, 0, {{5, 6, 0x8009, content}});
+        SetGold(0);
+        Press(true);
+        ObjOpenTreasure();
+        ASSERT_EQ(Gold(), content * 100u);
+        UiMesWindowOpen(19, 0, 0, 0);
+        UiMesWindowSkip();
+        for (int i = 0; i < 400 && UiMesWindowUpdate(0) == 1; ++i) {
+        }
+        EXPECT_EQ(std::string(UiMesLineBufferGet(0)), std::to_string(content * 100) + " gil");
+        UiMesWindowClose();
+    }
+    EmuScreenMode = mode;
+    messages.End();
 }
 
 TEST_F(Treasure, TheMessageNumberComesFromY) {

@@ -128,7 +128,7 @@ EvtEnd EvtCmdTitle() {
             if (c == 1) {
                 if ((wram::kMenuOperand.Get() & kSlotsPresent) == 0) return StartChosenGame();
                 wram::kMenuId.Set(kMenuLoadGame);
-                LoadFromTitleFlag = 1;
+                MenuUseTouchUi = 1;  // loading from the title runs the touch menus
                 FldOpenMainMenu();
                 if ((wram::kMenuExitCode.Get() & kCancelled) != 0) continue;
                 return StartChosenGame();

@@ -18,17 +18,14 @@ extern uint8_t FldAutoSaveArmed;         // 1 when the map was entered without t
 // (the kind passed to AppSaveGlobalData).
 extern uint8_t FldAutoSaveRequest;
 extern uint8_t FldAutoSaveCause;         // what the last event or hand-off allows the save (0 to 5)
-extern uint8_t FldLastMenuType;          // type byte of the last menu request
 extern uint8_t FldSnapshotAfterWorldMap; // 1 after a return from the world map
 extern uint8_t FldMainMenuVisited;       // 1 after the main menu ran
 // Nonzero: the menus were opened by touch (the field menu icon) and run in their touch
 // versions; 0: opened by the menu key, so the menus that exist twice run in their
 // handheld-style versions (each as its MenuTouchUiByMenu byte allows). Initially 1. The
-// field frame and the world map's ground control set it at each menu request.
+// field frame and the world map's ground control set it at each menu request; the
+// title's event command sets it to 1 before it opens the loading menu.
 extern int MenuUseTouchUi;
-// Set by the title's event command before it opens the loading menu; the menus do not
-// read it.
-extern uint8_t LoadFromTitleFlag;
 
 // 1 when the field is idle enough to arm the automatic save, and then arms it.
 void FldCheckAutoSavePoint();

@@ -14,7 +14,6 @@
 
 extern "C" {
 int MenuUseTouchUi = 1;
-uint8_t LoadFromTitleFlag = 0;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "game/maps/map_loading.h"
 #include "game/objects/party_objects.h"
 #include "store/host_frame.h"
+#include "store/menu_game_data.h"
 #include "store/display.h"
 #include "game/save/save_packing.h"
 #include "store/run_state.h"
@@ -32,7 +33,6 @@
 extern "C" {
 uint8_t FldSoftResetArmed = 0;
 uint8_t FldAutoSaveRequest = 0;
-uint8_t FldLastMenuType = 0;
 uint8_t FldSnapshotAfterWorldMap = 0;
 uint8_t FldAutoSaveCause = 0;
 uint8_t FldMainMenuVisited = 0;

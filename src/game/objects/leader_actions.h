@@ -21,6 +21,7 @@ int ObjTalkPrompt(int pressed);
 
 // The number the next message prints (money found).
 extern uint16_t MessageNumberArg;
-// MessageNumberArg := Y (16 bits); returns with A = 0.
+// MessageNumberArg := Y (16 bits), also the amount the message window prints; returns
+// with A = 0.
 void ObjSetMessageNumber();
 }

@@ -17,6 +17,7 @@
 #include "native/object_record.h"
 #include "render/bg_layers.h"
 #include "screens/field_overlays.h"
+#include "ui/mes_line_buffer.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/objects.h"
@@ -160,6 +161,8 @@ uint16_t MessageNumberArg = 0;
 
 void ObjSetMessageNumber() {
     MessageNumberArg = EmuGetY();
+    // The message window keeps the amount it prints as digits for the next message.
+    UiMesWindowSetAmount(MessageNumberArg);
     EmuSetA(0);
 }
 

@@ -3,6 +3,7 @@
 // overlays; each then continues into the shared flight-type loop.
 #include <cstdio>
 
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlay_bridges.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_entry.h"
@@ -252,7 +253,7 @@ int WmRunRidingView() {
     EmuSetBlowIconValue(0);
     EmuSetBlowIconPos(240, 200);
     EmuSetBlowIconParams(-30, 0, 30, 100);
-    EmuSetBlowIconMode(1);
+    EmuSetBlowIconKeyMode(1);  // the key step passes cancel on as the ride's action
     UiNaviHintOpen();
     UiFieldMenuIconClose();
 
