@@ -9,6 +9,7 @@
 #include "battle_ui/command_button.h"
 #include "battle_ui/parts/battle_views.h"
 #include "store/menu_game_data.h"
+#include "store/param_record.h"
 #include "render/char_sheets.h"
 #include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"
@@ -82,6 +83,8 @@ bool CanUseMagic(int character) {
     MenuGameData* data = MenuGameData::Get();
     return data != nullptr && data->CanUseMagic(character);
 }
+
+bool AutoBattle() { return cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle(); }
 
 bool IsQueueFront(const cBattleCommand::cCharMenu& menu) {
     return menu.owner->model->QueueFront() == menu.slot;
@@ -274,12 +277,20 @@ void View::SetGauge(int value) {
                 BCmdOpenSharedFocus();
             if (sub) SetSubGaugeFrame(99);
         }
+        // With the time gauge hidden, auto-battle's turns do not bring the window up.
+        if (MenuConfigRef::IsTimeGaugeHidden() && AutoBattle()) MoveWindow(offset);
         return;
     }
     if (!sub) SetGaugeStyle(1);
     SetGaugeFrame(value * 99 / 65535);
     SetTabOpen(false);
-    MoveWindow(offset - value * offset / 65535);
+    if (MenuConfigRef::IsTimeGaugeHidden()) {
+        // A hidden gauge shows no filling: the window waits closed until the turn is due.
+        ResetGaugeFrame();
+        MoveWindow(offset);
+    } else {
+        MoveWindow(offset - value * offset / 65535);
+    }
     menu.model->commandIssued = 0;
 }
 
