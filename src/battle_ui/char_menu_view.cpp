@@ -30,6 +30,7 @@ constexpr uint32_t kWindowPriority = 0x800100;
 constexpr uint32_t kGaugePriority = 0x800180;
 constexpr uint32_t kNewWindowPriority = 0x800184;
 constexpr uint32_t kTabPriority = 0x800181;
+constexpr uint32_t kActiveTabPriority = 0x800182;
 constexpr uint32_t kBlinkPriority = 0x800183;
 constexpr uint32_t kSwordGaugePriority = 0x800410;
 constexpr uint32_t kLabelColour = 0xFF58D8E0;
@@ -426,6 +427,8 @@ void ViewNew::SetTabActive(bool active) {
         UiHideInstance(tabHandle, BCmdTabPieceName(kOpenHighlight, own).c_str());
         UiHideInstance(tabHandle, BCmdTabPieceName(kClosedHighlight, own).c_str());
     }
+    // The active tab is drawn over its neighbours in the strip.
+    if (cUiFlbBase* tab = UiGetScreen(tabHandle)) tab->priority = active ? kActiveTabPriority : kTabPriority;
 }
 
 void ViewNew::SetTabOpen(bool isOpen) {

@@ -1,6 +1,6 @@
 // The character menu's view: the portrait each character id takes, the sub gauge shown only
 // while the slot's party sheet has battle graphic 18, the New layout's tab pieces as the tab
-// opens and closes and its gauge with the time gauge hidden.
+// opens and closes, its gauge with the time gauge hidden, and the active tab's drawing order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,6 +165,20 @@ TEST_F(CharMenuView, HiddenTimeGaugeKeepsTheNewGaugeAtFrameZero) {
     view.SetGauge(2000);
     EXPECT_EQ(frame(), 0) << "hidden time gauge";
     EXPECT_EQ(view.WindowOffset(), 0) << "the New window never slides";
+}
+
+// The active menu's tab is drawn over its neighbours.
+TEST_F(CharMenuView, TheActiveNewTabRisesAboveTheOthers) {
+    Options().SetCommandLayout(1);
+    StartBattle();
+    auto* view = dynamic_cast<Menu::cViewNew*>(M(1).view);
+    ASSERT_NE(view, nullptr);
+    const cUiFlbBase* tab = UiGetScreen(view->tabHandle);
+    ASSERT_NE(tab, nullptr);
+    view->SetTabActive(true);
+    EXPECT_EQ(tab->priority, 0x800182u);
+    view->SetTabActive(false);
+    EXPECT_EQ(tab->priority, 0x800181u);
 }
 
 }  // namespace
