@@ -9,6 +9,7 @@
 #include "battle_ui/command_button.h"
 #include "battle_ui/parts/battle_views.h"
 #include "store/menu_game_data.h"
+#include "store/param_record.h"
 #include "render/char_sheets.h"
 #include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"
@@ -29,6 +30,7 @@ constexpr uint32_t kWindowPriority = 0x800100;
 constexpr uint32_t kGaugePriority = 0x800180;
 constexpr uint32_t kNewWindowPriority = 0x800184;
 constexpr uint32_t kTabPriority = 0x800181;
+constexpr uint32_t kActiveTabPriority = 0x800182;
 constexpr uint32_t kBlinkPriority = 0x800183;
 constexpr uint32_t kSwordGaugePriority = 0x800410;
 constexpr uint32_t kLabelColour = 0xFF58D8E0;
@@ -82,6 +84,8 @@ bool CanUseMagic(int character) {
     MenuGameData* data = MenuGameData::Get();
     return data != nullptr && data->CanUseMagic(character);
 }
+
+bool AutoBattle() { return cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle(); }
 
 bool IsQueueFront(const cBattleCommand::cCharMenu& menu) {
     return menu.owner->model->QueueFront() == menu.slot;
@@ -274,12 +278,20 @@ void View::SetGauge(int value) {
                 BCmdOpenSharedFocus();
             if (sub) SetSubGaugeFrame(99);
         }
+        // With the time gauge hidden, auto-battle's turns do not bring the window up.
+        if (MenuConfigRef::IsTimeGaugeHidden() && AutoBattle()) MoveWindow(offset);
         return;
     }
     if (!sub) SetGaugeStyle(1);
     SetGaugeFrame(value * 99 / 65535);
     SetTabOpen(false);
-    MoveWindow(offset - value * offset / 65535);
+    if (MenuConfigRef::IsTimeGaugeHidden()) {
+        // A hidden gauge shows no filling: the window waits closed until the turn is due.
+        ResetGaugeFrame();
+        MoveWindow(offset);
+    } else {
+        MoveWindow(offset - value * offset / 65535);
+    }
     menu.model->commandIssued = 0;
 }
 
@@ -415,6 +427,8 @@ void ViewNew::SetTabActive(bool active) {
         UiHideInstance(tabHandle, BCmdTabPieceName(kOpenHighlight, own).c_str());
         UiHideInstance(tabHandle, BCmdTabPieceName(kClosedHighlight, own).c_str());
     }
+    // The active tab is drawn over its neighbours in the strip.
+    if (cUiFlbBase* tab = UiGetScreen(tabHandle)) tab->priority = active ? kActiveTabPriority : kTabPriority;
 }
 
 void ViewNew::SetTabOpen(bool isOpen) {

@@ -309,6 +309,7 @@ void MenuGameData::RestoreBackup(int entry) {
 
 int MenuConfigRef::GetOption0Bit() { return Bit(EmuMapRead8(kLiveConfig0), 3); }
 bool MenuConfigRef::IsCursorMemoryOn() { return Bit(EmuMapRead8(kLiveConfig1), 6) != 0; }
+bool MenuConfigRef::IsTimeGaugeHidden() { return Bit(EmuMapRead8(kLiveConfig1), 7) != 0; }
 int MenuConfigRef::GetWallpaper() { return EmuMapRead8(kLiveConfig1) & 0x1F; }
 
 extern "C" {

@@ -119,6 +119,7 @@ class MenuConfigRef {
 public:
     static int GetOption0Bit();     // battle mode: bit 3 of configuration byte 0
     static bool IsCursorMemoryOn(); // bit 6 of byte 1
+    static bool IsTimeGaugeHidden(); // bit 7 of byte 1
     static int GetWallpaper();      // bits 0-4 of byte 1
 };
 

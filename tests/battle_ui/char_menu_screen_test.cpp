@@ -1,6 +1,7 @@
-// The character menus on the screen: the classic window's slide with the gauge, the
-// buttons showing the list, taps that make a menu the active one, a released tap giving the
-// focus back, the list table's focus callback and the list's touch areas.
+// The character menus on the screen: the classic window's slide with the gauge (and its
+// stay below with the time gauge hidden), the buttons showing the list, taps that make a
+// menu the active one, a released tap giving the focus back, the list table's focus
+// callback and the list's touch areas.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,34 @@ TEST_F(CharMenuScreen, ClassicWindowSlidesWithTheGauge) {
     SetCombatantFlags(1, 0x0B);  // bit 2 clear: blocked
     view.SetGauge(100);
     EXPECT_EQ(view.WindowOffset(), 100) << "a full gauge of a blocked slot stays closed";
+}
+
+// Configuration byte 1 bit 7 hides the time gauge: the classic window stays closed while
+// the gauge fills, and a full gauge opens it only while auto-battle is off.
+TEST_F(CharMenuScreen, HiddenTimeGaugeKeepsTheClassicWindowClosedWhileFilling) {
+    Menu::cView& view = *M(2).view;
+    view.SetSlideOffset(100.0f);
+    SetB(0x02001D4E, 0x80);
+    for (int gauge : {256, 2000, 30000, 65535}) {
+        view.SetGauge(gauge);
+        EXPECT_EQ(view.WindowOffset(), 100) << "filling " << gauge;
+    }
+    struct Case {
+        bool hidden, autoBattle;
+        int offset;
+    } const full[] = {
+        {true, false, 0},     // full: the window opens for the player's choice
+        {true, true, 100},    // auto-battle chooses: the window stays down
+        {false, true, 0},     // a shown gauge opens the window even under auto-battle
+    };
+    for (const Case& c : full) {
+        SetB(0x02001D4E, c.hidden ? 0x80 : 0x00);
+        Options().SetAutoBattle(c.autoBattle);
+        view.SetGauge(30000);
+        view.SetGauge(100);
+        EXPECT_EQ(view.WindowOffset(), c.offset) << "hidden " << c.hidden << ", auto " << c.autoBattle;
+    }
+    Options().SetAutoBattle(false);
 }
 
 TEST_F(CharMenuScreen, ButtonsShowTheListAndTheirTableFollowsThem) {

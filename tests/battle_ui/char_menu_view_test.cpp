@@ -1,11 +1,12 @@
 // The character menu's view: the portrait each character id takes, the sub gauge shown only
-// while the slot's party sheet has battle graphic 18, and the New layout's tab pieces as
-// the tab opens and closes.
+// while the slot's party sheet has battle graphic 18, the New layout's tab pieces as the tab
+// opens and closes, its gauge with the time gauge hidden, and the active tab's drawing order.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../ui/flb_test_support.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
@@ -13,6 +14,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "render/char_sheets.h"
 #include "render/picture.h"
+#include "ui/screen_table.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
 #include "ui/flb_object_manager.h"
@@ -142,6 +144,41 @@ TEST_F(CharMenuView, TheNewTabShowsTheOpenOrTheClosedPiecesOnly) {
     EXPECT_TRUE(Visible(view->tabHandle, kClosedBody));
     EXPECT_FALSE(Visible(view->tabHandle, kOpenBody)) << "the open body goes with the closing";
     EXPECT_FALSE(Visible(view->tabHandle, kQuietBody));
+}
+
+// The New gauge shows the filling only while the time gauge is shown: hidden, it stays at
+// frame 0 (the layout here has five frames, so a value of 2000, frame 3, is still seen).
+TEST_F(CharMenuView, HiddenTimeGaugeKeepsTheNewGaugeAtFrameZero) {
+    folder.Write(UiScreenTable[149].layoutPath, flbtest::Layout("frames"));
+    Options().SetCommandLayout(1);
+    StartBattle();
+    ASSERT_EQ(Tree().newLayout, 1);
+    Menu::cView& view = *M(1).view;
+    view.SetSlideOffset(100.0f);
+    const cUiFlbBase* gauge = UiGetScreen(view.gauge.handle);
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_NE(gauge->Layout(), nullptr);
+    const auto frame = [&] { return static_cast<int>(gauge->Layout()->GetRootTimeline().nextFrame); };
+    view.SetGauge(2000);
+    EXPECT_EQ(frame(), 2000 * 99 / 65535);
+    SetB(0x02001D4E, 0x80);
+    view.SetGauge(2000);
+    EXPECT_EQ(frame(), 0) << "hidden time gauge";
+    EXPECT_EQ(view.WindowOffset(), 0) << "the New window never slides";
+}
+
+// The active menu's tab is drawn over its neighbours.
+TEST_F(CharMenuView, TheActiveNewTabRisesAboveTheOthers) {
+    Options().SetCommandLayout(1);
+    StartBattle();
+    auto* view = dynamic_cast<Menu::cViewNew*>(M(1).view);
+    ASSERT_NE(view, nullptr);
+    const cUiFlbBase* tab = UiGetScreen(view->tabHandle);
+    ASSERT_NE(tab, nullptr);
+    view->SetTabActive(true);
+    EXPECT_EQ(tab->priority, 0x800182u);
+    view->SetTabActive(false);
+    EXPECT_EQ(tab->priority, 0x800181u);
 }
 
 }  // namespace
