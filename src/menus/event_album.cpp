@@ -31,7 +31,11 @@ constexpr int kTitleMessage = 8446, kContentMessage = 8521;
 constexpr int kRowTapSound = 356;
 constexpr uint32_t kScreenPriority = 0x800000;
 
-}  // namespace
+// Row n for entry n (row 0 unused): condition A, condition B (kNever: none), the small
+// face of the list row.
+struct AlbumEntry {
+    uint32_t conditionA, conditionB, face;
+};
 
 const AlbumEntry AlbumEntryTable[cEventAlbumMenu::kEntries + 1] = {
     {kNever, kNever, 0}, {1, kNever, 0},    {3, kNever, 0},    {4, kNever, 0},    {7, kNever, 1},
@@ -50,8 +54,6 @@ const AlbumEntry AlbumEntryTable[cEventAlbumMenu::kEntries + 1] = {
     {303, kNever, 3},    {319, kNever, 8},  {321, kNever, 7},  {325, kNever, 10}, {334, kNever, 13},
     {340, kNever, 1},    {343, kNever, 12}, {396, kNever, 6},  {406, kNever, 6},  {415, kNever, 0},
 };
-
-namespace {
 
 // The register writes of the album's display, queued once.
 const cReg16SetTask::Record kDisplayRecords[8] = {

@@ -49,13 +49,6 @@ private:
     void MarkViewed(int index);
 };
 
-// Row n for entry n (row 0 unused): condition A, condition B (0xFFFF none), the small
-// face of the list row.
-struct AlbumEntry {
-    uint32_t conditionA, conditionB, face;
-};
-extern const AlbumEntry AlbumEntryTable[cEventAlbumMenu::kEntries + 1];
-
 extern "C" {
 // Whether entry n (1..74) is unlocked: its first condition, then its second.
 int MenuAlbumEntryUnlocked(int n);

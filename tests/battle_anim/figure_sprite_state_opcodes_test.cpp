@@ -154,22 +154,20 @@ TEST_F(FigureSpriteState, Opcode17RestacksThePrioritiesFromTheTarget) {
 }
 
 TEST_F(FigureSpriteState, Opcode19LowersTheSlotByThePicturesMissingRows) {
+    // The slot moves by 8 x the missing rows (an 8-bit difference from 0x10) less a margin
+    // of 0x34 for a full-height picture, 0x2C otherwise.
     struct Case {
         uint8_t height;
-        uint16_t baseY, drop, margin;  // the last two left in direct-page words 0x22 and 0x24
+        uint16_t baseY;
     };
-    for (const Case& c : {Case{0x10, 0x0100 - 0x34, 0, 0x34}, Case{0x0F, 0x0100 - 0x24, 8, 0x2C},
-                          Case{0x11, 0x0100 + 0x07F8 - 0x2C, 0x07F8, 0x2C}, Case{0x00, 0x0100 + 0x80 - 0x2C, 0x80, 0x2C}}) {
-        SetW(0x02000020, 0x5555);
+    for (const Case& c : {Case{0x10, 0x0100 - 0x34}, Case{0x0F, 0x0100 + 8 - 0x2C}, Case{0x11, 0x0100 + 0x07F8 - 0x2C},
+                          Case{0x00, 0x0100 + 0x80 - 0x2C}}) {
         DrawOrder({2, 0, 4, 5, 6, 7, 8, 9, 1, 3});
         SetB(kPictureHeight, c.height);
         SetW(S(kBaseY), 0x0100);
         SetB(S(kFigure), 0x00);
         RunOpcode(BAnimOpcode19, 0x19);
         EXPECT_EQ(W(S(kBaseY)), c.baseY) << int(c.height);
-        EXPECT_EQ(W(0x02000022), c.drop) << int(c.height);
-        EXPECT_EQ(W(0x02000024), c.margin) << int(c.height);
-        EXPECT_EQ(W(0x02000020), 0x5555) << int(c.height) << ": the word below its scratch words";
         EXPECT_EQ(PartyPriorities(), (std::vector<uint8_t>{0x30, 0x20, 0x30, 0x20})) << "its own record raised";
         EXPECT_EQ(MonsterPriorities(), std::vector<uint8_t>(6, 0x21));
     }

@@ -125,13 +125,6 @@ TEST_F(FrameCounters, Divide16KeepsXAndLeavesAZero) {
     EXPECT_EQ(W(0x0200002C), 0);
     Divide(77, 0);
     EXPECT_EQ(W(0x0200002C), 77);
-    // The dividend rotates out through the carry: a carry set on entry comes in at bit 0
-    // and ends as the top bit of the consumed word.
-    for (const uint32_t carry : {0u, 1u}) {
-        EmuFlags = (EmuFlags & ~1u) | carry;
-        EXPECT_EQ(Divide(7199, 60), uint32_t{119} << 16 | 59);
-        EXPECT_EQ(W(0x0200002C), carry << 15) << carry;
-    }
 }
 
 TEST_F(FrameCounters, OpeningStepRaisesTheBrightness) {

@@ -80,7 +80,6 @@ TEST_F(BackgroundLoading, SetUpSendsSetsAndMapAtOnce) {
     Fill(Vram(0x0800), 0x1000, 0x5A);
     Fill(0x02007C74, 96, 0x11);
     for (uint32_t a : {0x0200E9B1u, 0x0200E9B2u, 0x0200E9B3u}) SetB(a, 1);
-    Fill(0x0200E9C7, 3, 0x55);
     BGfxLoadBackground();
 
     EXPECT_EQ(Bytes(Vram(0x1000), 0x1000), set4k);
@@ -94,7 +93,7 @@ TEST_F(BackgroundLoading, SetUpSendsSetsAndMapAtOnce) {
     EXPECT_EQ(W(0x0600A7FE), 0x00BF);
     for (uint32_t a : {0x0200E9B1u, 0x0200E9B2u, 0x0200E9B3u}) EXPECT_EQ(B(a), 0) << std::hex << a;
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
-    EXPECT_EQ(Bytes(0x0200E9C7, 3), (std::vector<uint8_t>{0x00, 0xC4, 0x7F})) << "the transfer source: the decode buffer";
+    EXPECT_EQ(Bytes(0x0201C400, 0x800), map) << "every block goes out from the decode buffer, the tile map last";
 }
 
 TEST_F(BackgroundLoading, ReloadQueuesAndTrimsTheThirdSet) {

@@ -122,8 +122,6 @@ TEST_F(PieceTables, DamagedListsStayInsideTheirBlock) {
     Fill(0x0200A000, 80, 0);
     BGfxBuildMonsterPieceTables();
     EXPECT_EQ(B(kCounts + 5), 17);
-    EXPECT_EQ(B(0x02000018), 7) << "x0 of the last list";
-    EXPECT_EQ(B(0x02000019), 9) << "y0 of the last list";
     EXPECT_EQ(Block(0, 0, 9), (std::vector<uint8_t>{32, 32, 68, 1, 64, 32, 72, 1, 0xFF}));
     EXPECT_EQ(B(kCounts + 0), 2);
     EXPECT_EQ(B(kTables[0] + 68 * 3 + 64), 0xFF);

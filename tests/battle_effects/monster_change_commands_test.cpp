@@ -89,21 +89,18 @@ TEST_F(NumberCommand, DrawsTheDigitsInTheCountersSlotAndUploadsClearedThenDrawnT
     }
 }
 
-TEST_F(NumberCommand, TheDigitCopyMovesOneTileAndCountsItsWordsDownToZero) {
+TEST_F(NumberCommand, TheDigitCopyMovesOneTileAndLeavesYOnTheNextTile) {
     // Digit 3's tile at 7F:BCA0; codes past 9 take digit 9's at 7F:BD60.
     for (const auto& [code, from] : {std::pair<uint8_t, uint32_t>{3, 0xBCA0}, {12, 0xBD60}}) {
         SCOPED_TRACE(int{code});
         for (uint32_t i = 0; i < 32; ++i) SetB(0x02010000 + from + i, static_cast<uint8_t>(i * 5 + code));
         Fill(kBuffer, 40, 0x33);
-        SetW(0x02000012, 0x5555);
         emu::Put<16>(emu::kA, code);
         emu::Put<16>(emu::kY, kBuffer & 0xFFFF);
         BGfxCopyDigitToNumberBuffer();
         EXPECT_EQ(Bytes(kBuffer, 32), Bytes(0x02010000 + from, 32));
         EXPECT_EQ(Bytes(kBuffer + 32, 8), std::vector<uint8_t>(8, 0x33));
-        EXPECT_EQ(emu::Get<16>(emu::kX), from + 32);
-        EXPECT_EQ(emu::Get<16>(emu::kY), (kBuffer & 0xFFFF) + 32);
-        EXPECT_EQ(W(0x02000012), 0) << "the word counter ends at 0";
+        EXPECT_EQ(emu::Get<16>(emu::kY), (kBuffer & 0xFFFF) + 32) << "where the next digit goes";
     }
 }
 

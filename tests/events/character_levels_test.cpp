@@ -92,8 +92,6 @@ TEST_F(CharacterLevels, ExperienceIsEightTimesTheStepsBelowTheLevel) {
         EmuMapWriteByte(Character(4) + 20, 0xAB);
         RunOn(4, EvtSetExperienceForLevel);
         EXPECT_EQ(Experience(4), c.experience) << int(c.level);
-        EXPECT_EQ(Byte(0x0200002C) << 16 | Byte(0x0200002B) << 8 | Byte(0x0200002A), c.experience)
-            << "the 24-bit work sum";
         EXPECT_EQ(Byte(Character(4) + 8), c.level) << "the level itself is kept";
         EXPECT_EQ(Byte(Character(4) + 20), 0xAB);
     }

@@ -3,6 +3,7 @@
 // object grid build.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -149,35 +150,45 @@ TEST_F(ObjectGraphics, ObjectImagesLandRowByRowInTheSecondHalfOfTheWindow) {
     }
 }
 
-TEST_F(ObjectGraphics, EverySheetNumberReadsFromItsTableAddress) {
-    // clang-format off
-    const uint32_t table[165] = {
-        0xF60000, 0xF616A0, 0xF62D40, 0xF643E0, 0xF65A80, 0xF67120, 0xF687C0, 0xF69E60, 0xF6B500, 0xF6CBA0, 0xF6E240,
-        0xF6F8E0, 0xF70F80, 0xF72620, 0xF73CC0, 0xF75360, 0xF76A00, 0xF77F60, 0xF794C0, 0xF7AA20, 0xF7BF80, 0xF7D4E0,
-        0xF7EA40, 0xF7F120, 0xF7F800, 0xF7FEE0, 0xF805C0, 0xF80CC0, 0xF813C0, 0xF81AC0, 0xF82080, 0xF82640, 0xF82C00,
-        0xF831C0, 0xF83780, 0xF83D40, 0xF84300, 0xF848C0, 0xF84E80, 0xF85440, 0xF85A00, 0xF85FC0, 0xF86580, 0xF86B40,
-        0xF87100, 0xF876C0, 0xF87C80, 0xF88240, 0xF88800, 0xF88DC0, 0xF892C0, 0xF897C0, 0xF89CC0, 0xF8A1C0, 0xF8A6C0,
-        0xF8ABC0, 0xF8B0C0, 0xF8B5C0, 0xF8BAC0, 0xF8BFC0, 0xF8C4C0, 0xF8C9C0, 0xF8CEC0, 0xF8D3C0, 0xF8D520, 0xF8D660,
-        0xF8D720, 0xF8D7E0, 0xF8D8A0, 0xF8D960, 0xF8DA20, 0xF8DAE0, 0xF8DBA0, 0xF8DC60, 0xF8DD20, 0xF8DDE0, 0xF8DEA0,
-        0xF8DF60, 0xF8E020, 0xF8E0E0, 0xF8E1A0, 0xF8E260, 0xF8E320, 0xF8E3E0, 0xF8E4A0, 0xF8E560, 0xF8E620, 0xF8E6E0,
-        0xF8E780, 0xF8E820, 0xF8E8C0, 0xF8E960, 0xF8EA00, 0xF8EAA0, 0xF8EB40, 0xF8EBE0, 0xF8EC80, 0xF8ED20, 0xF8EDC0,
-        0xF8EE60, 0xF8EF00, 0xF8EFA0, 0xF8F040, 0xF8F160, 0xF8F280, 0xF8F3A0, 0xF8F4C0, 0xF8F5E0, 0xF8F700, 0xF8F820,
-        0xF8F940, 0xF8FA60, 0xF8FC80, 0xF8FEA0, 0xF900C0, 0xF902E0, 0xF90500, 0xF90580, 0xF90600, 0xF90680, 0xF90700,
-        0xF90900, 0xF90980, 0xF90A00, 0xF90A80, 0xF90B00, 0xF90B80, 0xF90C00, 0xF90C80, 0xF90D00, 0xF90D80, 0xF90E00,
-        0xF90E80, 0xF90F00, 0xF91100, 0xF91300, 0xF91380, 0xF91400, 0xF91480, 0xF91500, 0xF91580, 0xF91600, 0xF91680,
-        0xF91700, 0xF91900, 0xF91980, 0xF91A00, 0xF91A80, 0xF91B00, 0xF91D00, 0xF91F00, 0xF91F80, 0xF92000, 0xF92100,
-        0xF92300, 0xF92500, 0xF92700, 0xF92900, 0xF92B00, 0xF92B80, 0xF92C00, 0xF92C80, 0xF92D00, 0xF92E00, 0xF92F00,
+TEST_F(ObjectGraphics, EverySheetNumberLoadsTheImageAtItsSheetAddress) {
+    // The sheet addresses by number, eleven a line (bank first, hexadecimal).
+    const char* const lines[] = {
+        "F60000 F616A0 F62D40 F643E0 F65A80 F67120 F687C0 F69E60 F6B500 F6CBA0 F6E240",  // 0-10
+        "F6F8E0 F70F80 F72620 F73CC0 F75360 F76A00 F77F60 F794C0 F7AA20 F7BF80 F7D4E0",  // 11-21
+        "F7EA40 F7F120 F7F800 F7FEE0 F805C0 F80CC0 F813C0 F81AC0 F82080 F82640 F82C00",  // 22-32
+        "F831C0 F83780 F83D40 F84300 F848C0 F84E80 F85440 F85A00 F85FC0 F86580 F86B40",  // 33-43
+        "F87100 F876C0 F87C80 F88240 F88800 F88DC0 F892C0 F897C0 F89CC0 F8A1C0 F8A6C0",  // 44-54
+        "F8ABC0 F8B0C0 F8B5C0 F8BAC0 F8BFC0 F8C4C0 F8C9C0 F8CEC0 F8D3C0 F8D520 F8D660",  // 55-65
+        "F8D720 F8D7E0 F8D8A0 F8D960 F8DA20 F8DAE0 F8DBA0 F8DC60 F8DD20 F8DDE0 F8DEA0",  // 66-76
+        "F8DF60 F8E020 F8E0E0 F8E1A0 F8E260 F8E320 F8E3E0 F8E4A0 F8E560 F8E620 F8E6E0",  // 77-87
+        "F8E780 F8E820 F8E8C0 F8E960 F8EA00 F8EAA0 F8EB40 F8EBE0 F8EC80 F8ED20 F8EDC0",  // 88-98
+        "F8EE60 F8EF00 F8EFA0 F8F040 F8F160 F8F280 F8F3A0 F8F4C0 F8F5E0 F8F700 F8F820",  // 99-109
+        "F8F940 F8FA60 F8FC80 F8FEA0 F900C0 F902E0 F90500 F90580 F90600 F90680 F90700",  // 110-120
+        "F90900 F90980 F90A00 F90A80 F90B00 F90B80 F90C00 F90C80 F90D00 F90D80 F90E00",  // 121-131
+        "F90E80 F90F00 F91100 F91300 F91380 F91400 F91480 F91500 F91580 F91600 F91680",  // 132-142
+        "F91700 F91900 F91980 F91A00 F91A80 F91B00 F91D00 F91F00 F91F80 F92000 F92100",  // 143-153
+        "F92300 F92500 F92700 F92900 F92B00 F92B80 F92C00 F92C80 F92D00 F92E00 F92F00",  // 154-164
     };
-    // clang-format on
-    // One 16 x 16 image: the long pointer ends 0x80 bytes past the sheet's address.
-    for (uint32_t g = 0; g < 165; ++g) {
+    std::vector<uint32_t> sheets;
+    for (const char* line : lines)
+        for (const char* p = line; *p != '\0';) {
+            char* end = nullptr;
+            sheets.push_back(static_cast<uint32_t>(std::strtoul(p, &end, 16)));
+            p = end;
+        }
+    ASSERT_EQ(sheets.size(), 165u);
+    // The sheet banks hold bytes without a pattern, so an image read from any other
+    // address shows.
+    for (uint32_t a = 0xF60000; a < 0xF93000; ++a) RomAt(a) = static_cast<uint8_t>((a * 0x9E3779B1u) >> 24);
+    for (uint32_t g = 0; g < sheets.size(); ++g) {
         std::memset(EmuMemory::WorkRam() + 0x867, 0, 41 * 50);
-        MakeImageObject({16, static_cast<uint8_t>(g), 0x00, false, 1});
+        const ImageObject o{16, static_cast<uint8_t>(g), 0x00, false, 1};
+        MakeImageObject(o);
         EmuMapWrite8(kCountByte, 1);
+        std::vector<uint8_t> model = Vram();
+        ModelImages(model, o, sheets[g]);
         MapLoadObjectSprites();
-        EXPECT_EQ(EmuMapRead8(0x0200002A) | EmuMapRead8(0x0200002B) << 8 | EmuMapRead8(0x0200002C) << 16,
-                  table[g] + 0x80)
-            << "sheet " << g;
+        EXPECT_TRUE(Vram() == model) << "sheet " << g;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 #include <vector>
 #include <memory>
@@ -132,28 +133,51 @@ TEST_F(EventAlbumTest, BackReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {
     EXPECT_EQ(MenuRunEventAlbum(), 0x02000000u) << "the runner";
 }
 
-// Entry 0 is unused and only entry 54 has a second condition; the entries' conditions
-// rise with the story. The rows themselves are transcribed data, so a digest of every
-// field shows an edit of any one condition or face; a deliberate correction of the table
-// updates the digest with it.
-TEST(AlbumEntryTable, EveryEntryKeepsItsConditionsAndFace) {
-    constexpr uint32_t kNone = 0xFFFF;
-    EXPECT_EQ(AlbumEntryTable[0].conditionA, kNone);
-    uint32_t digest = 2166136261u;
-    auto mix = [&digest](uint32_t value) {
-        for (int i = 0; i < 4; ++i) digest = (digest ^ ((value >> (8 * i)) & 0xFF)) * 16777619u;
+// Each entry unlocks exactly when one of the conditions the album lists for it holds
+// (entry n: condition A, then the face, which this test reads past; entry 54 also unlocks
+// by its second condition), over the
+// flag states that move the two flag conditions.
+TEST_F(EventAlbumTest, EachEntryUnlocksByTheConditionsListedForIt) {
+    const char* const listed =
+        "1: 1, 0; 2: 3, 0; 3: 4, 0; 4: 7, 1; 5: 10, 1; 6: 11, 4; 7: 14, 4; 8: 20, 0; 9: 24, 5; 10: 26, 0; 11: 29, 0; 12: 32, 0; 13: 39, 1; 14: 44, 6; 15: 49, 1; 16: 55, 0; 17: 57, 5; 18: 61, 2; 19: 63, 5; 20: 65, 5; 21: 74, 2; 22: 76, 2; 23: 79, 5; 24: 82, 2; 25: 87, 5; 26: 88, 5; 27: 91, 11; 28: 96, 5; 29: 97, 0; 30: 100, 0; 31: 104, 0; 32: 117, 0; 33: 121, 1; 34: 131, 6; 35: 141, 9; 36: 147, 1; 37: 157, 6; 38: 160, 6; 39: 172, 0; 40: 178, 0; 41: 183, 0; 42: 186, 0; 43: 188, 0; 44: 189, 0; 45: 195, 6; 46: 202, 7; 47: 206, 7; 48: 208, 0; 49: 211, 0; 50: 217, 0; 51: 224, 6; 52: 227, 6; 53: 230, 6; 54: 234 or 240, 6; 55: 245, 5; 56: 251, 0; 57: 254, 4; 58: 263, 4; 59: 267, 9; 60: 269, 9; 61: 272, 9; 62: 280, 0; 63: 289, 2; 64: 292, 11; 65: 303, 3; 66: 319, 8; 67: 321, 7; 68: 325, 10; 69: 334, 13; 70: 340, 1; 71: 343, 12; 72: 396, 6; 73: 406, 6; 74: 415, 0";
+    constexpr int kNone = 0xFFFF;
+    struct Conditions {
+        int a = kNone, b = kNone;
     };
-    for (int n = 0; n <= cEventAlbumMenu::kEntries; ++n) {
-        const AlbumEntry& entry = AlbumEntryTable[n];
-        EXPECT_EQ(entry.conditionB != kNone, n == 54) << "entry " << n;
-        if (n >= 2) {
-            EXPECT_GT(entry.conditionA, AlbumEntryTable[n - 1].conditionA) << "entry " << n;
+    std::vector<Conditions> entries(cEventAlbumMenu::kEntries + 1);
+    int count = 0;
+    for (const char* p = listed; *p != '\0';) {
+        int n = 0, a = 0, b = 0, face = 0, used = 0;
+        if (std::sscanf(p, "%d: %d or %d, %d%n", &n, &a, &b, &face, &used) == 4) {
+            entries.at(n) = {a, b};
+        } else {
+            ASSERT_EQ(std::sscanf(p, "%d: %d, %d%n", &n, &a, &face, &used), 3) << p;
+            entries.at(n) = {a, kNone};
         }
-        mix(entry.conditionA);
-        mix(entry.conditionB);
-        mix(entry.face);
+        EXPECT_EQ(n, ++count);
+        p += used;
+        while (*p == ';' || *p == ' ') ++p;
     }
-    EXPECT_EQ(digest, 0xB9D68D03u);
+    ASSERT_EQ(count, cEventAlbumMenu::kEntries);
+
+    struct State {
+        bool a, b;      // event flags 164 and 763
+        uint8_t latch;  // the latch byte
+    } const states[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 0},
+                        {false, false, 1}, {false, false, 2}, {false, false, 3}};
+    for (const State& state : states) {
+        SetFlag(164, state.a);
+        SetFlag(763, state.b);
+        *MenuAlbumLatchByte() = state.latch;
+        for (int n = 1; n <= cEventAlbumMenu::kEntries; ++n) {
+            const bool expected = MenuAlbumConditionHolds(entries[n].a) != 0 || MenuAlbumConditionHolds(entries[n].b) != 0;
+            EXPECT_EQ(MenuAlbumEntryUnlocked(n) != 0, expected)
+                << "entry " << n << " flags " << state.a << state.b << " latch " << int(state.latch);
+        }
+    }
+    *MenuAlbumLatchByte() = 0;
+    SetFlag(164, false);
+    SetFlag(763, false);
 }
 
 }  // namespace

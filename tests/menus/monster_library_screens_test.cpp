@@ -293,22 +293,24 @@ TEST_F(LibraryScreensTest, TabsSwitchListsAndBackFromTheGridGoesToTheTabsFirst) 
     EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
     EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[1]), 0) << "the chosen tab";
 
-    // With the grid's cursor current, back (group 7) returns the cursor to the tabs.
+    // With the grid's cursor current, pressing B returns the cursor to the tabs and the
+    // library stays open.
     cTapGroupCtrl* groups = UiGetTapGroupCtrl();
-    auto* back = dynamic_cast<cTapPassiveButton*>(groups->Group(7));
-    ASSERT_NE(back, nullptr) << "B is group 7";
-    EXPECT_EQ(back->buttonMask, 0x02u);
-    EXPECT_EQ(back->callback, &MenuMonsterLibraryKeyBack);
     groups->SelectGroup(kMonsterGridKeyGroup, 0);
     ASSERT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
-    EXPECT_TRUE(MenuMonsterLibraryKeyBack(0, 0, 0, -1, -1)) << "its focus is consumed";
-    EXPECT_TRUE(MenuMonsterLibraryKeyBack(0, 2, 0, -1, -1));
-    EXPECT_EQ(groups->GetCurrentGroup(), 0);
+    uint32_t& keys = InputDevicesGet()->Keyboard().State().bits;
+    keys |= 1u << 1;
+    EXPECT_EQ(menu.Step(parameters), 0x01000000u);
+    keys &= ~(1u << 1);
+    for (int frame = 0; frame < 30 && groups->GetCurrentGroup() != 0; ++frame)
+        ASSERT_EQ(menu.Step(parameters), 0x01000000u) << "frame " << frame;
+    EXPECT_EQ(groups->GetCurrentGroup(), 0) << "B took the cursor back to the tabs";
     EXPECT_EQ(menu.grid.highlight, -1);
-    EXPECT_FALSE(MenuMonsterLibraryKeyBack(0, 2, 0, -1, -1)) << "from the tabs it is not consumed";
-    // The back button now leaves to the main menu.
-    InputDevicesGet()->Keyboard().State().bits |= 1u << 1;
+    for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(menu.Step(parameters), 0x01000000u) << "frame " << frame;
+    // From the tabs, B leaves to the main menu.
+    keys |= 1u << 1;
     EXPECT_EQ(menu.Step(parameters), 0x02010000u);
+    keys &= ~(1u << 1);
 }
 
 TEST_F(LibraryScreensTest, TheDetailPageShowsFormArrowsOnlyForTheTwoFormEntry) {
