@@ -620,11 +620,13 @@ def split(data):
 #              mutant that only they catch shows as a survivor of the file's own tests.
 
 # Tests that the build cannot link to a file: they start a built program (the game or the
-# launcher) as a process, so nothing of theirs refers to the file, and yet they run it.
-# These folders are run besides those the build finds.
+# launcher) as a process, or call hooks that the program's start-up fills with the file's
+# functions, so nothing of theirs refers to the file, and yet they run it. These folders
+# are run besides those the build finds.
 PROGRAM_TESTS = [
     ('src/app/*', ['startup', 'host']),            # they start the built game program
     ('src/app/state_report.cpp', ['e2e']),         # the end-to-end runs read the report it writes
+    ('src/app/machine_bridges.cpp', ['machine']),  # the machine's hooks call these bridges
     ('src/launcher/*', ['launcher', 'startup']),   # they start the built launcher
 ]
 
