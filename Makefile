@@ -85,9 +85,11 @@ pending:
 	@scripts/pending
 
 # `make mutate FILE=src/game/battle/hit_test.cpp [LINES=a-b] [MAX=n] [SEED=s]` writes one-line
-# mutants of FILE (or of each of several files, FILE="a.cpp b.cpp") into it one at a time, rebuilds the test binaries that cover it and runs
-# their CTest entries, then puts the file back (tools/mutate.py; TESTS=folder,... and
-# TIMEOUT=seconds override its choices). It takes minutes, so `make test` does not run it.
+# mutants of FILE (or of each of several files, FILE="a.cpp b.cpp") into it one at a time, rebuilds the test binaries that use it
+# (as the test build's dependencies and symbols say) and runs their CTest entries, then puts
+# the file back (tools/mutate.py; TESTS=folder,... and TIMEOUT=seconds override its choices).
+# A mutant whose tests could not run is an error, never caught. It takes minutes, so
+# `make test` does not run it.
 .PHONY: mutate
 mutate: build-test
 	@python3 tools/mutate.py $(FILE) --jobs $(JOBS) $(if $(LINES),--lines $(LINES)) $(if $(MAX),--max $(MAX)) \

@@ -12,16 +12,28 @@ Each mutant changes one line (a swap of if/else branches changes the two branch 
   delete   a whole-line assignment or call statement removed    x = f(); ->  {}
   swap     the branches of a one-statement if/else exchanged (in place of negating its
            condition, which is the same program)
+  data     an integer constant of a data table moved by one: a constant inside the brace
+           initialiser of a table (static const uint8_t kX[] = {1, 2, 3};, the rows of a
+           table of structs); counted apart from the mutants of the rules above
 Comments, string literals, preprocessor lines, assertions, logging calls (and the lines
 they continue on), declarations without an initialiser and function headers are left
 alone.
 
 The mutants are drawn with random.Random(SEED) from all candidates of the file (of the
 LINES range), so a seed always draws the same ones. Each is written into the file in
-place, the test binaries covering the file are rebuilt with ninja and their CTest entries
-run under scripts/with-xvfb; the original bytes go back after every mutant, also when the
-run is interrupted. A copy of the original stays in build/mutate/ while a run is on; a run
-that finds one left by a killed run puts the original back and stops.
+place, the test binaries that use the file (read from the test build, see "Which tests
+cover a source file" below) are rebuilt with ninja and their CTest entries run under
+scripts/with-xvfb; the original bytes go back after every mutant, also when the run is
+interrupted. A copy of the original stays in build/mutate/ while a run is on; a run that
+finds one left by a killed run puts the original back and stops.
+
+A mutant is caught when a test fails (an assertion, a sanitizer's report, a crash inside
+a test), survived when every test passed, timed out, did not build (a compile or link
+error), or an error when its tests could not run: the display server, CTest or a test
+program did not start, the unmutated tree does not build or its tests do not pass. An
+error is never counted as caught; when the unmutated run has one, every mutant of the
+file is reported as an error and the run ends with status 1. The survivors are listed
+again at the end of the run.
 """
 
 import argparse
@@ -91,6 +103,7 @@ class LineInfo:
     statement: bool = False  # a statement of a function body starts on this line
     scope: str = 'ns'      # what the innermost brace around the line opened
     block: int = 0         # which brace that is (case labels of one switch share it)
+    data: tuple = ()       # column spans (a, b) inside the initialiser of a data table
 
 
 def mask(lines):
@@ -228,13 +241,38 @@ def is_declaration(head):
             and all(NAME.fullmatch(p) or p.startswith('[[') or p.endswith(']') for p in pieces))
 
 
+def data_table(parent, head):
+    """Whether an initialiser brace opening after `head` (the statement's code before it)
+    holds a data table's constants: a brace inside such a table (a row of it), the
+    initialiser of a variable or member outside any function, or, in a function body,
+    that of a static, const or constexpr array (a plain local array is working state, a
+    single constant's braces hold an expression)."""
+    kind, data = parent[0], parent[3]
+    if kind in ('init', 'enum'):
+        # A lambda's body in a row ([] { ... }, [](int a) -> int { ... }) is code.
+        return data and not re.search(r'(?:[\])]|->\s*[\w:<>*& ]+)\s*$', head)
+    if kind in ('ns', 'class'):
+        return True
+    if kind != 'block':
+        return False
+    head = re.split(r'[;{}]', head)[-1]
+    term, col, name = head_end(head + '{', 0)
+    name = name.strip()
+    # The brace must be the initialiser itself, not one inside it (f({1, 2})).
+    right_after = (head + '{')[col + 1:].strip() == '{' if term == '=' else col == len(head)
+    return (term in ('=', '{') and right_after and is_declaration(name)
+            and (name.endswith(']') or bool(re.search(r'\b(?:std::)?array$', name.rsplit(None, 1)[0])))
+            and bool(re.search(r'\b(?:static|const|constexpr|constinit)\b', name)))
+
+
 def analyse(lines):
     """Per line: its masked code, whether mutants may touch it, from which column, and
     whether a function-body statement starts on it."""
     codes = mask(lines)
     infos = [LineInfo(code=c) for c in codes]
-    stack = [('ns', 0, 0)]       # (brace kind, paren depth where it opened, brace number)
-    braces = 0
+    stack = [('ns', 0, 0, False)]  # (brace kind, paren depth where it opened, brace number,
+    braces = 0                     #  whether it holds a data table's constants)
+    statement = ''               # the code of the statement going on, up to this line
     depth = 0                    # open parentheses
     continued = None             # (what, base depth) of a skipped statement going on
     preprocessor = False
@@ -251,6 +289,8 @@ def analyse(lines):
             continue
         scope = stack[-1][0]
         at_statement = statement_next and depth == stack[-1][1]
+        if at_statement:
+            statement = ''
         before = depth
         info.statement = at_statement and scope == 'block'
         info.scope = scope
@@ -298,6 +338,9 @@ def analyse(lines):
                 continued = ('call', before)
 
         # Brackets and scopes, for the lines that follow.
+        # A table's own constants: in its braces, not inside a call or parentheses there.
+        spans = []
+        data_from = 0 if stack[-1][3] and depth == stack[-1][1] else None
         for col, c in enumerate(code):
             if c == '(':
                 depth += 1
@@ -307,9 +350,20 @@ def analyse(lines):
                 pre = code[:col]
                 kind = brace_kind(pre if pre.strip() else last_code, stack[-1][0])
                 braces += 1
-                stack.append((kind, depth, braces))
+                data = kind == 'init' and data_table(stack[-1], statement + ' ' + pre)
+                stack.append((kind, depth, braces, data))
             elif c == '}' and len(stack) > 1:
                 stack.pop()
+            in_data = stack[-1][3] and depth == stack[-1][1]
+            if in_data and data_from is None:
+                data_from = col
+            elif not in_data and data_from is not None:
+                spans.append((data_from, col))
+                data_from = None
+        if data_from is not None:
+            spans.append((data_from, len(code)))
+        info.data = tuple(spans)
+        statement += ' ' + code
         if at_statement and re.match(r'(?:\}\s*)?(?:else\s+)?(?:if|for|while|switch)\s*\(', s):
             header = before
         ends = s[-1]
@@ -479,9 +533,10 @@ def generate(lines):
             if m.span() in bounds or in_template(m.start()):
                 continue
             taken = labels.get(info.block, set()) if re.search(r'\bcase\s*$', code[:m.start()]) else set()
+            kind = 'data' if any(a <= m.start() < b for a, b in info.data) else 'const'
             for new in literal_moves(m, taken):
                 a, b = m.span()
-                add(i, 'const', ((i, text[:a] + new + text[b:]),), around(text, a, b, new))
+                add(i, kind, ((i, text[:a] + new + text[b:]),), around(text, a, b, new))
 
         for m in CONDITION.finditer(code, start):
             if not in_body or m.start() == swapped_if:
@@ -545,66 +600,178 @@ def split(data):
 
 
 # ---------------------------------------------------------------------------------------
-# Which tests cover a source file: CTest entries are named <folder>.<part>, after the
-# tests/<folder> their binary is built from.
+# Which tests cover a source file, read from the test build. CTest entries are named
+# <folder>.<part>, after the tests/<folder> their binary is built from, and run the binary
+# named last on their command line.
+#
+# A test binary's test objects are the objects compiled for that binary itself (its test
+# sources, their batches and its support sources), not the libraries and shared helper
+# objects that every test binary links. The build knows two ways in which they depend on
+# a source file:
+#   a header   a test object lists it among its dependencies (`ninja -t deps`: every
+#              header the compiler read for it, directly or through other headers);
+#   a .cpp     a test object leaves undefined a symbol that the file's own object defines
+#              (`nm`): the tests call one of its functions or read one of its tables.
+#              Every test binary links the whole core library, so linking it says
+#              nothing; and including the file's header is not enough (the header may be
+#              included for one inline function or constant), nor needed (a test may
+#              declare what it calls). A function reached only through other files is
+#              exercised by the tests of those files, which this rule leaves out: a
+#              mutant that only they catch shows as a survivor of the file's own tests.
 
-# The first pattern a file matches names the folders; a file that matches none is
-# covered by the folders whose tests include a header of its own folder.
-COVERAGE = [
-    # Both binaries test sources of this folder, and neither keeps to a part of it.
-    ('src/game/battle/*', ['battle', 'battle_menu']),
-    ('src/ui/picture_paths.cpp', ['ui', 'screens']),  # the screens' tests check every picture path
-    ('src/game/battle_display/anim_scripts/*', ['battle_anim']),
-    ('src/game/battle_display/anim_player/*', ['battle_player']),
-    ('src/game/battle_display/*', ['battle_display', 'battle_effects']),
-    ('src/game/demos/*', ['demos']),
-    ('src/game/ending/*', ['ending']),
-    ('src/game/events/*', ['events']),
-    ('src/game/objects/*', ['objects']),
-    ('src/game/field/*', ['game']),
-    ('src/game/maps/*', ['game']),
-    ('src/game/worldmap/*', ['game']),
-    ('src/game/save/*', ['save', 'host', 'menus']),  # the packing's own tests, achievements, the save menus
-    ('src/launcher/*', ['launcher']),
-    ('src/app/state_report.cpp', ['host', 'screens', 'e2e']),  # the field window tests and the end-to-end runs read the report
-    ('src/app/machine_bridges.cpp', ['startup', 'host', 'machine']),  # every test binary installs the bridges
-    ('src/app/*', ['startup', 'host']),  # they start the built game program
-    ('src/store/*', ['host']),
-] + [(f'src/{d}/*', [d]) for d in ('battle_ui', 'host', 'machine', 'menus', 'native', 'platform',
-                                   'render', 'screens', 'sound', 'ui')]
+# Tests that the build cannot link to a file: they start a built program (the game or the
+# launcher) as a process, or call hooks that the program's start-up fills with the file's
+# functions, so nothing of theirs refers to the file, and yet they run it. These folders
+# are run besides those the build finds.
+PROGRAM_TESTS = [
+    ('src/app/*', ['startup', 'host']),            # they start the built game program
+    ('src/app/state_report.cpp', ['e2e']),         # the end-to-end runs read the report it writes
+    ('src/app/machine_bridges.cpp', ['machine']),  # the machine's hooks call these bridges
+    ('src/launcher/*', ['launcher', 'startup']),   # they start the built launcher
+]
 
 
-def covering_folders(root, path):
-    for pattern, folders in COVERAGE:
-        if fnmatch(path, pattern):
-            return folders, 'table'
-    folder = os.path.dirname(path)
-    include = folder[4:] if folder.startswith('src/') else folder
-    found = []
-    tests = os.path.join(root, 'tests')
-    wanted = re.compile(r'#include\s+"' + re.escape(include) + r'/[^/"]+"')
-    for name in sorted(os.listdir(tests)):
-        d = os.path.join(tests, name)
-        if not os.path.isdir(d) or name == 'data':
-            continue
-        for dirpath, _, files in os.walk(d):
-            if any(wanted.search(read(os.path.join(dirpath, f)).decode('utf-8', 'replace'))
-                   for f in files if f.endswith(('.cpp', '.h'))):
-                found.append(name)
+def program_test_folders(path):
+    return sorted({f for pattern, folders in PROGRAM_TESTS if fnmatch(path, pattern) for f in folders})
+
+
+HEADER_SUFFIXES = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.inc')
+
+
+def depending_binaries(source, test_objects, deps, symbols):
+    """The test binaries that depend on `source` (an absolute path), by the rule above.
+
+    test_objects  {binary: [its test objects]}
+    deps          {object: [absolute paths of the files it was compiled from], the
+                   source first}
+    symbols       symbols(object) -> (strong symbols it defines, symbols it leaves undefined)
+    Returns None for a .cpp that no object of the build was compiled from."""
+    if source.endswith(HEADER_SUFFIXES):
+        return sorted(b for b, objects in test_objects.items()
+                      if any(source in deps.get(o, ()) for o in objects))
+    own = [o for o, files in deps.items() if files and files[0] == source]
+    if not own:
+        return None
+    defined = set().union(*(symbols(o)[0] for o in own))
+    return sorted(b for b, objects in test_objects.items()
+                  if any(symbols(o)[1] & defined for o in objects if o not in own))
+
+
+class BuildGraph:
+    """What the test build knows about its test binaries: their objects, the files each
+    object was compiled from and the symbols each defines or needs."""
+
+    def __init__(self, build_dir, binaries):
+        self.build_dir = build_dir
+        self.deps = self._deps()
+        self.test_objects = {b: self._objects(b) for b in binaries}
+        self._symbols = {}
+
+    def _ninja(self, *args):
+        return subprocess.run(['ninja', '-C', self.build_dir, *args], capture_output=True,
+                              text=True, check=True).stdout
+
+    def _path(self, name):
+        return os.path.normpath(os.path.join(self.build_dir, name))
+
+    def _deps(self):
+        """{object: [files]} of `ninja -t deps`: a line `object: #deps N, ...` and then its
+        files indented, paths relative to the build folder."""
+        out, current = {}, None
+        for line in self._ninja('-t', 'deps').splitlines():
+            if line and not line[0].isspace():
+                name = line.split(': #deps', 1)[0]
+                current = out.setdefault(self._path(name), []) if ': #deps' in line else None
+            elif current is not None and line.strip():
+                current.append(self._path(line.strip()))
+        return out
+
+    def _objects(self, binary):
+        """The explicit .o inputs of the binary's link that were compiled for it (`ninja -t
+        query`; CMake puts them in CMakeFiles/<binary name>.dir/)."""
+        own = f'/CMakeFiles/{os.path.basename(binary)}.dir/'
+        out = []
+        try:
+            query = self._ninja('-t', 'query', os.path.relpath(binary, self.build_dir))
+        except subprocess.CalledProcessError:
+            return []  # not built by this build (a script, a program of the system)
+        for line in query.splitlines():
+            name = line.strip()
+            if line.startswith('    ') and not name.startswith('|') and name.endswith('.o'):
+                path = self._path(name)
+                if own in path:
+                    out.append(path)
+            elif line.strip() == 'outputs:':
                 break
-    return found, 'includes'
+        return out
+
+    def symbols(self, obj):
+        if obj not in self._symbols:
+            # One nm for every test object at once (and the asked one): a few seconds in all.
+            wanted = {obj} | {o for objects in self.test_objects.values() for o in objects}
+            self._read_symbols(sorted(o for o in wanted if o not in self._symbols))
+        return self._symbols[obj]
+
+    def _read_symbols(self, objects):
+        found = {o: (set(), set()) for o in objects}
+        objects = [o for o in objects if os.path.isfile(o)]  # an object not built yet uses nothing
+        for k in range(0, len(objects), 200):
+            out = subprocess.run(['nm', '-A', '-P', '-g', *objects[k:k + 200]], capture_output=True,
+                                 text=True, check=True).stdout
+            for line in out.splitlines():
+                where, _, rest = line.partition(': ')
+                fields = rest.split()
+                if where not in found or len(fields) < 2:
+                    continue
+                # Weak symbols (inline functions and templates of headers) belong to no one file.
+                if fields[1] in 'TDBRCG':
+                    found[where][0].add(fields[0])
+                elif fields[1] == 'U':
+                    found[where][1].add(fields[0])
+        self._symbols.update(found)
+
+    def binaries_for(self, source):
+        return depending_binaries(source, self.test_objects, self.deps, self.symbols)
 
 
-def ctest_entries(build_dir, folders):
-    """The CTest entries of the folders and the binaries they run."""
+def ctest_list(build_dir):
+    """[(entry name, absolute path of the binary it runs)] of the test build."""
     out = subprocess.run(['ctest', '--show-only=json-v1'], cwd=build_dir, capture_output=True,
                          text=True, check=True).stdout
-    entries, binaries = [], set()
+    entries = []
     for test in json.loads(out).get('tests', []):
-        if test['name'].split('.', 1)[0] in folders:
-            entries.append(test['name'])
-            binaries.add(os.path.basename(test['command'][-1]))
-    return entries, sorted(binaries)
+        command = test.get('command') or ['']
+        entries.append((test['name'], os.path.normpath(os.path.join(build_dir, command[-1]))))
+    return entries
+
+
+def select_entries(listed, folders=(), binaries=()):
+    """The entries of the test folders and of the binaries, and the binaries they run."""
+    entries, runs = [], set()
+    for name, binary in listed:
+        if name.split('.', 1)[0] in folders or binary in binaries:
+            entries.append(name)
+            runs.add(binary)
+    return entries, sorted(runs)
+
+
+def covering_tests(args, rel):
+    """(test folders, test binaries) to run for the file rel, and a line saying why; both
+    empty when none are known."""
+    if args.tests:
+        return [f.strip() for f in args.tests.split(',') if f.strip()], [], 'chosen with --tests'
+    folders = program_test_folders(rel)
+    if args.graph is None:
+        inside = os.path.join(args.build_dir, '')
+        binaries = sorted({b for _, b in args.listed if b.startswith(inside)})
+        args.graph = BuildGraph(args.build_dir, binaries)
+    found = args.graph.binaries_for(os.path.join(args.root, rel))
+    if found is None and not folders:
+        return [], [], f'{rel} is not compiled in {args.build_dir}'
+    why = 'test binaries that use it'
+    if folders:
+        why += f', and the folders {", ".join(folders)}, whose tests start the built program'
+    return folders, found or [], why
 
 
 # ---------------------------------------------------------------------------------------
@@ -641,12 +808,19 @@ class Quiet:
 
 def run(cmd, cwd, timeout=None, env=None, log=None):
     """Runs cmd in a process group of its own; returns (exit status, or None when it ran
-    out of time, and seconds). The time limit or an interruption ends the whole group."""
+    out of time, and seconds); a command that cannot start gets status 127. The time
+    limit or an interruption ends the whole group."""
     began = time.monotonic()
     out = open(log, 'wb') if log else subprocess.DEVNULL
     try:
-        proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=subprocess.STDOUT,
-                                start_new_session=True)
+        try:
+            proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=subprocess.STDOUT,
+                                    start_new_session=True)
+        except OSError as e:
+            # As a shell says it: the program (or the folder to run it in) is not there.
+            if log:
+                out.write(f'mutate: cannot run {cmd[0]} in {cwd}: {e.strerror}\n'.encode())
+            return 127, time.monotonic() - began
         try:
             status = proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -803,8 +977,46 @@ def git(root, *args):
     return subprocess.run(['git', *args], cwd=root, capture_output=True, text=True)
 
 
-def tests_pass(args, regex, timeout, log, fail_fast=False):
-    cmd = [os.path.join(args.root, 'scripts', 'with-xvfb'), 'ctest', '-R', regex, '-j', str(args.jobs)]
+# The status scripts/with-xvfb and scripts/run-test-entry exit with when they fail
+# themselves (no display server, no data home, no test program), and CTest's status when
+# entries failed; any other status of a test run is CTest's own failure.
+HARNESS_FAILED = 125
+CTEST_TESTS_FAILED = 8
+
+
+def harness_failure(status, text):
+    """Why a test run says nothing of the code under test, or None when its tests ran:
+    the display server, CTest or a test program could not start. A test that fails, a
+    sanitizer's report and a crash inside a test are the tests' own verdict."""
+    for line in text.splitlines():
+        if line.startswith(('with-xvfb: ', 'run-test-entry: ', 'mutate: ')):
+            return line.strip()
+    m = re.search(r'No tests were found|(?:Could not|Unable to) find executable:? *\S*', text)
+    if m:
+        return f'ctest: {m.group(0).strip()}'
+    if re.search(r'^\s*\d+ - \S+ \(Not Run\)\s*$', text, re.M):
+        return 'ctest: an entry did not run'
+    if status == HARNESS_FAILED:
+        return 'the test harness failed (status 125)'
+    if status not in (0, CTEST_TESTS_FAILED):
+        last = [line.strip() for line in text.splitlines() if line.strip()]
+        return f'ctest ended with status {status}' + (f': {last[-1]}' if last else '')
+    if status == 0 and not re.search(r'tests passed, 0 tests failed out of [1-9]', text):
+        return 'ctest reported no passed tests'
+    return None
+
+
+def entry_regex(entries):
+    """A CTest -R pattern for exactly these entry names (CTest's regular expressions know
+    no \\- or \\d, so only the characters they give a meaning to are escaped)."""
+    return '^(' + '|'.join(re.sub(r'([.^$*+?()\[\]{}|\\])', r'\\\1', e) for e in entries) + ')$'
+
+
+def tests_pass(args, entries, timeout, log, fail_fast=False):
+    """Runs the CTest entries under scripts/with-xvfb: ('survived' | 'caught' | 'timed
+    out' | 'error', seconds, why for an error)."""
+    cmd = [os.path.join(args.root, 'scripts', 'with-xvfb'), 'ctest', '-R', entry_regex(entries),
+           '-j', str(args.jobs), '--no-tests=error', '--output-on-failure']
     env = None
     if fail_fast:
         # One failing test is enough to call a mutant caught: no more entries are started
@@ -813,49 +1025,122 @@ def tests_pass(args, regex, timeout, log, fail_fast=False):
         env = dict(os.environ, GTEST_FAIL_FAST='1')
     status, took = run(cmd, args.build_dir, timeout=timeout, env=env, log=log)
     if status is None:
-        return 'timed out', took
-    if status == 0:
-        return 'survived', took
+        return 'timed out', took, None
     text = read(log).decode('utf-8', 'replace')
+    why = harness_failure(status, text)
+    if why:
+        return 'error', took, why
+    if status == 0:
+        return 'survived', took, None
     failed = re.findall(r'^\s*\d+ - (\S+) \((.*)\)$', text, re.M)
-    if failed and all(why == 'Timeout' for _, why in failed):
-        return 'timed out', took
-    return 'caught', took
+    if failed and all(how == 'Timeout' for _, how in failed):
+        return 'timed out', took, None
+    return 'caught', took, None
 
 
 def build(args, binaries, log, env=None):
-    return run(['ninja', '-C', args.build_dir, '-j', str(args.jobs), *binaries], args.root, env=env, log=log)
+    """Builds the binaries: (None, seconds) when built, ('did not build', ...) when a
+    compile or link failed, ('error', ..., why) when the build itself could not run."""
+    status, took = run(['ninja', '-C', args.build_dir, '-j', str(args.jobs), *binaries], args.root,
+                       env=env, log=log)
+    if status == 0:
+        return None, took, None
+    text = read(log).decode('utf-8', 'replace')
+    lines = [line.strip() for line in text.splitlines() if line.strip()]
+    trouble = re.search(r'internal compiler error|Killed signal terminated program'
+                        r'|No space left on device|cannot allocate memory', text)
+    if trouble:
+        return 'error', took, f'the compiler failed: {trouble.group(0)}'
+    if re.search(r'^FAILED: ', text, re.M):
+        return 'did not build', took, None
+    return 'error', took, f'ninja ended with status {status}' + (f': {lines[-1]}' if lines else '')
 
 
-def mutate(args, data, mutants, total, backup):
+OUTCOMES = ('caught', 'survived', 'timed out', 'did not build', 'error')
+
+
+def kind_class(kind):
+    """Mutants of a data table's constants are counted apart from those of the rules."""
+    return 'data' if kind == 'data' else 'rules'
+
+
+def tally(counts):
+    return (f'caught {counts["caught"]}, survived {counts["survived"]}, timeout '
+            f'{counts["timed out"]}, no-build {counts["did not build"]}, error {counts["error"]}')
+
+
+def summary(counts):
+    """{'rules': {outcome: n}, 'data': {...}} as one line per class that has mutants."""
+    parts = []
+    for cls in ('rules', 'data'):
+        n = sum(counts[cls].values())
+        if n:
+            parts.append(f'{cls} {n}: {tally(counts[cls])}')
+    return '; '.join(parts) or 'none'
+
+
+def new_counts():
+    return {cls: {k: 0 for k in OUTCOMES} for cls in ('rules', 'data')}
+
+
+def baseline(args, entries, binaries, build_log, test_log):
+    """Builds and runs the unmutated tests once per set of entries: the time limit per
+    mutant run, or why no mutant can be judged."""
+    key = tuple(entries)
+    if key in args.baselines:
+        return args.baselines[key]
+    outcome, _, why = build(args, binaries, build_log)
+    if outcome:
+        result = (None, why or f'the unmutated tree does not build; see {build_log}')
+    else:
+        outcome, took, why = tests_pass(args, entries, None, test_log)
+        if outcome == 'error':
+            result = (None, f'the unmutated tests could not run: {why}; see {test_log}')
+        elif outcome != 'survived':
+            result = (None, f'the unmutated tests fail ({took:.0f} s), so every mutant would '
+                            f'count as caught; fix them first. Output: {test_log}')
+        else:
+            result = (args.timeout or max(10.0, 3 * took), None)
+            print(f'unmutated run: passed in {took:.1f} s; time limit per mutant run '
+                  f'{result[0]:.0f} s', flush=True)
+    args.baselines[key] = result
+    return result
+
+
+def mutate(args, data, mutants, total, backup, selection, survivors):
+    """Runs each mutant of the file against the selected tests; returns the counts
+    ({'rules'|'data': {outcome: n}}) and adds the survivors to `survivors` as it goes."""
     path = args.file
-    regex = '^(' + '|'.join(re.escape(f) for f in args.folders) + r')\.'
-    entries, binaries = ctest_entries(args.build_dir, args.folders)
-    if not entries:
-        sys.exit(f'mutate: no CTest entries for {", ".join(args.folders)} in {args.build_dir} '
-                 '(run `make build-test`, or name the test folders with --tests)')
+    folders, wanted, why = selection
+    counts = new_counts()
+    problem = None
+    try:
+        entries, binaries = select_entries(args.listed, folders, wanted)
+    except Exception as e:  # noqa: BLE001  (whatever the listing did, no mutant can run)
+        entries, binaries, problem = [], [], f'cannot read the test build: {e}'
+    names = [os.path.basename(b) for b in binaries]
+    if not problem and not entries:
+        problem = (f'no CTest entry runs the tests of {path} ({why}) in {args.build_dir}; run '
+                   '`make build-test`, or name the test folders with --tests')
     logs = os.path.join(args.root, 'build', 'mutate')
     os.makedirs(logs, exist_ok=True)
     build_log, test_log = os.path.join(logs, 'build.log'), os.path.join(logs, 'test.log')
 
-    print(f'{path}: {len(mutants)} of {total} mutants; tests {", ".join(binaries)} '
-          f'({len(entries)} CTest entries)', flush=True)
-    # Files checked by the same tests share one unmutated run (nothing else changes between them).
-    key = tuple(args.folders)
-    if key not in args.baselines:
-        status, took = build(args, binaries, build_log)
-        if status != 0:
-            sys.exit(f'mutate: the unmutated tests do not build; see {build_log}')
-        outcome, took = tests_pass(args, regex, None, test_log)
-        if outcome != 'survived':
-            sys.exit(f'mutate: the unmutated tests fail ({took:.0f} s), so every mutant would count '
-                     f'as caught; fix them first. Output: {test_log}')
-        args.baselines[key] = args.timeout or max(10.0, 3 * took)
-        print(f'unmutated run: passed in {took:.1f} s; time limit per mutant run '
-              f'{args.baselines[key]:.0f} s', flush=True)
-    limit = args.baselines[key]
+    print(f'{path}: {len(mutants)} of {total} mutants; tests {", ".join(names) or "none"} '
+          f'({len(entries)} CTest entries; {why})', flush=True)
+    limit = None
+    if not problem:
+        limit, problem = baseline(args, entries, names, build_log, test_log)
+    if problem:
+        # Nothing can be judged: each mutant says so, none counts as caught.
+        print(f'mutate: {problem}', flush=True)
+        for n, m in enumerate(mutants, 1):
+            counts[kind_class(m.kind)]['error'] += 1
+            print(f'[{n}/{len(mutants)}] {path}:{m.line}  {m.kind:7}  {m.change}  => error '
+                  f'(no test run: {short(problem, 80)})', flush=True)
+        print(f'drawn {len(mutants)}, run 0: {summary(counts)}', flush=True)
+        return counts
 
-    counts = {k: 0 for k in ('caught', 'survived', 'timed out', 'did not build')}
     lines, ends = split(data)
     # Mutants are not worth a place in the shared compiler cache.
     env = dict(os.environ, CCACHE_DISABLE='1')
@@ -865,28 +1150,28 @@ def mutate(args, data, mutants, total, backup):
     try:
         for n, m in enumerate(mutants, 1):
             tested = built = 0
+            why = None
             try:
                 backup.write(apply(lines, ends, m))
-                status, built = build(args, binaries, build_log, env=env)
-                if status != 0:
-                    outcome = 'did not build'
-                else:
-                    outcome, tested = tests_pass(args, regex, limit, test_log, fail_fast=True)
+                outcome, built, why = build(args, names, build_log, env=env)
+                if not outcome:
+                    outcome, tested, why = tests_pass(args, entries, limit, test_log, fail_fast=True)
             finally:
                 backup.restore()
-            counts[outcome] += 1
+            counts[kind_class(m.kind)][outcome] += 1
+            if outcome == 'survived':
+                survivors.append(f'{path}:{m.line}  {m.kind:7}  {m.change}')
             done = n
-            print(f'[{n}/{len(mutants)}] {path}:{m.line}  {m.kind:7}  {m.change}  => {outcome} '
-                  f'(build {built:.0f} s, tests {tested:.0f} s)', flush=True)
+            print(f'[{n}/{len(mutants)}] {path}:{m.line}  {m.kind:7}  {m.change}  => {outcome}'
+                  + (f': {why}' if why else '')
+                  + f' (build {built:.0f} s, tests {tested:.0f} s)', flush=True)
     finally:
         backup.close()
         spent = time.monotonic() - began
-        print(f'drawn {len(mutants)}, run {done}: caught {counts["caught"]}, survived '
-              f'{counts["survived"]}, timeout {counts["timed out"]}, no-build '
-              f'{counts["did not build"]}' + (f'; {spent / done:.0f} s per mutant' if done else ''),
-              flush=True)
+        print(f'drawn {len(mutants)}, run {done}: {summary(counts)}'
+              + (f'; {spent / done:.0f} s per mutant' if done else ''), flush=True)
     # The build folder gets the unmutated objects back (from the compiler cache).
-    build(args, binaries, build_log)
+    build(args, names, build_log)
     return counts
 
 
@@ -900,7 +1185,7 @@ def main(argv=None):
     p.add_argument('--max', type=int, default=10, help='how many mutants to draw per file (default 10)')
     p.add_argument('--seed', type=int, default=1, help='seed of the draw (default 1)')
     p.add_argument('--tests', help='test folders to run, comma-separated (tests/<folder>, e.g. '
-                                    'battle,battle_menu), instead of those the file maps to')
+                                    'battle,battle_menu), instead of those the build finds')
     p.add_argument('--timeout', type=float,
                    help='seconds one mutant\'s test run may take (default 3x the unmutated run)')
     p.add_argument('--jobs', type=int, default=3, help='parallel build and test jobs (default 3)')
@@ -941,6 +1226,7 @@ def main(argv=None):
     args.root = root
     args.build_dir = os.path.join(root, args.build_dir)
     args.baselines = {}
+    args.graph = None
 
     # First undo what a killed run may have left, then look at the files.
     backup = InPlace(root, plans[0][0])
@@ -954,33 +1240,41 @@ def main(argv=None):
     for sig in STOP_SIGNALS:
         signal.signal(sig, on_signal)
     status = 0
-    totals = {}
+    totals = new_counts()
+    survivors = []
     try:
+        try:
+            args.listed = ctest_list(args.build_dir)
+        except (OSError, ValueError, subprocess.CalledProcessError) as e:
+            args.listed = []
+            print(f'mutate: cannot list the CTest entries of {args.build_dir}: '
+                  f'{getattr(e, "stderr", None) or e}'.strip(), flush=True)
         for rel, mutants, total in plans:
             args.file = rel
-            if args.tests:
-                args.folders = [f.strip() for f in args.tests.split(',') if f.strip()]
-            else:
-                args.folders, how = covering_folders(root, rel)
-                if how == 'includes':
-                    print(f'mutate: no table entry for {rel}; running the tests that include a '
-                          f'header of its folder: {", ".join(args.folders) or "none"}')
-                if not args.folders:
-                    print(f'mutate: no tests found for {rel}; name them with --tests', flush=True)
-                    status = 1
-                    continue
+            try:
+                selection = covering_tests(args, rel)
+            except (OSError, ValueError, subprocess.CalledProcessError) as e:
+                selection = ([], [], f'the build\'s dependencies could not be read: '
+                                     f'{getattr(e, "stderr", None) or e}'.strip())
             backup.retarget(rel)
             data = read(os.path.join(root, rel))
-            for k, v in mutate(args, data, mutants, total, backup).items():
-                totals[k] = totals.get(k, 0) + v
+            counts = mutate(args, data, mutants, total, backup, selection, survivors)
+            for cls in counts:
+                for k, v in counts[cls].items():
+                    totals[cls][k] += v
     except Interrupted as e:
         print(f'mutate: stopped by signal {e.signum}', file=sys.stderr)
         status = 128 + e.signum
     finally:
         backup.close()  # already done, unless the signal came in the middle of it
-    if len(plans) > 1 and totals:
-        print(f'all {len(plans)} files: caught {totals["caught"]}, survived {totals["survived"]}, '
-              f'timeout {totals["timed out"]}, no-build {totals["did not build"]}', flush=True)
+    if len(plans) > 1:
+        print(f'all {len(plans)} files: {summary(totals)}', flush=True)
+    if survivors:
+        print(f'survived ({len(survivors)}):', flush=True)
+        for line in survivors:
+            print(f'  {line}', flush=True)
+    if status == 0 and sum(totals[cls]['error'] for cls in totals):
+        status = 1  # some mutants could not be judged
     for rel, _, _ in plans:
         if git(root, 'diff', '--quiet', 'HEAD', '--', rel).returncode != 0:
             print(f'mutate: {rel} differs from HEAD after the run; see build/mutate/original',

@@ -6,6 +6,9 @@ alone, the seeded draw, and the in-place write with its restore.
 """
 
 import os
+import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import textwrap
@@ -203,8 +206,61 @@ class LeftAlone(unittest.TestCase):
             };
             ''')
         made = changes(lines)
-        self.assertEqual({k for k, _ in made}, {'const'})
-        self.assertIn(('const', ((2, '{2, Do(2)},'),)), made)
+        self.assertEqual({k for k, _ in made}, {'data', 'const'})  # Do's argument is code
+        self.assertIn(('data', ((2, '{2, Do(2)},'),)), made)
+
+
+class DataTables(unittest.TestCase):
+    """A constant in a brace-initialised table is a 'data' mutant; one in code a 'const'."""
+
+    SOURCE = code('''
+        static const uint8_t kSteps[] = {1, 2};
+        const Entry kEntries[] = {
+            {3, Do(4)},
+            {5, [] { return 6; }},
+        };
+        static constexpr std::array<uint8_t, 2> kPair = {7, 8};
+        int gLimit = 9;
+        int F(int x) {
+            static const int kLocal[] = {10,
+                                         11};
+            G({x, 12});
+            int v = 13;
+            if (x < v) return 14;
+            return Pair{x, 15}.a;
+            const bool y = OneOf(x, {16, 17});
+            int work[2] = {18, 19};
+        }
+        ''')
+
+    def test_constants_of_tables_apart_from_those_of_rules(self):
+        kinds = {}
+        for m in mutate.generate(self.SOURCE):
+            if m.kind in ('data', 'const'):
+                old = m.change.split('  ->  ')[0]
+                kinds.setdefault(m.line, set()).add((m.kind, re.findall(r'\d+', old)[-1]))
+        cases = [
+            (1, 'data', '2'),    # an array at namespace scope
+            (3, 'data', '3'),    # a row of a table of structs
+            (3, 'const', '4'),   # an argument of a call in a row is code
+            (4, 'data', '5'),
+            (4, 'const', '6'),   # a lambda's body in a row is code
+            (6, 'data', '8'),    # a constexpr array of a template type
+            (7, 'const', '9'),   # a plain variable: not a table
+            (9, 'data', '10'),   # a function's own constant table, over two lines
+            (10, 'data', '11'),
+            (11, 'const', '12'),  # braces of a call's argument
+            (12, 'const', '13'),
+            (13, 'const', '14'),
+            (14, 'const', '15'),  # a temporary built in an expression
+            (15, 'const', '17'),  # braces inside a constant's initialiser, not its own
+            (16, 'const', '19'),  # a function's working array
+        ]
+        for line, kind, literal in cases:
+            with self.subTest(line=line, literal=literal):
+                self.assertIn((kind, literal), kinds.get(line, set()))
+                other = 'const' if kind == 'data' else 'data'
+                self.assertNotIn((other, literal), kinds.get(line, set()))
 
 
 class Drawing(unittest.TestCase):
@@ -336,6 +392,277 @@ class InPlaceWrites(unittest.TestCase):
         with open(marker) as f:
             child = int(f.read())
         self.assertFalse(alive(child))
+
+
+def write_files(root, files):
+    for name, text in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w') as f:
+            f.write(textwrap.dedent(text).lstrip('\n'))
+
+
+@unittest.skipUnless(all(shutil.which(t) for t in ('ninja', 'g++', 'nm')), 'needs ninja, g++ and nm')
+class TestsFromTheBuild(unittest.TestCase):
+    """Which test binaries a file's mutants are run against, read from a small real build:
+    three test binaries and a helper object that every one of them links."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        root = cls.tmp.name
+        write_files(root, {
+            'src/x/a.h': '''
+                int A(int v);
+                inline int AInline() { return 1; }
+                ''',
+            'src/x/a.cpp': '''
+                #include "x/a.h"
+                int A(int v) { return v + 1; }
+                ''',
+            'src/x/b.h': '''
+                int B();
+                extern const int kBTable[2];
+                ''',
+            'src/x/b.cpp': '''
+                #include "x/b.h"
+                #include "x/a.h"
+                const int kBTable[2] = {1, 2};
+                int B() { return A(kBTable[0]); }
+                ''',
+            # Calls A through its header.
+            'tests/a_test.cpp': '''
+                #include "x/a.h"
+                int UseA() { return A(2); }
+                ''',
+            # Reads B's table, and includes a.h for its inline function only.
+            'tests/b_test.cpp': '''
+                #include "x/b.h"
+                #include "x/a.h"
+                int UseB() { return B() + kBTable[1] + AInline(); }
+                ''',
+            # Declares B by hand.
+            'tests/c_test.cpp': '''
+                int B();
+                int UseBByHand() { return B(); }
+                ''',
+            # Linked into every test binary (as the program's start-up is): not a test.
+            'tests/start.cpp': '''
+                #include "x/a.h"
+                #include "x/b.h"
+                int Start() { return A(0) + B(); }
+                ''',
+            'build/build.ninja': '''
+                rule cxx
+                  command = g++ -MD -MF $out.d -I../src -c $in -o $out
+                  depfile = $out.d
+                  deps = gcc
+                rule link
+                  command = g++ $in -o $out
+                build CMakeFiles/core.dir/src/x/a.cpp.o: cxx ../src/x/a.cpp
+                build CMakeFiles/core.dir/src/x/b.cpp.o: cxx ../src/x/b.cpp
+                build tests/CMakeFiles/start.dir/start.cpp.o: cxx ../tests/start.cpp
+                build tests/CMakeFiles/qx7_a_tests.dir/a_test.cpp.o: cxx ../tests/a_test.cpp
+                build tests/CMakeFiles/qx7_b_tests.dir/b_test.cpp.o: cxx ../tests/b_test.cpp
+                build tests/CMakeFiles/qx7_c_tests.dir/c_test.cpp.o: cxx ../tests/c_test.cpp
+                build tests/qx7_a_tests: link tests/CMakeFiles/qx7_a_tests.dir/a_test.cpp.o $
+                    tests/CMakeFiles/start.dir/start.cpp.o | libcore.a
+                build tests/qx7_b_tests: link tests/CMakeFiles/qx7_b_tests.dir/b_test.cpp.o $
+                    tests/CMakeFiles/start.dir/start.cpp.o | libcore.a
+                build tests/qx7_c_tests: link tests/CMakeFiles/qx7_c_tests.dir/c_test.cpp.o $
+                    tests/CMakeFiles/start.dir/start.cpp.o | libcore.a
+                build libcore.a: phony CMakeFiles/core.dir/src/x/a.cpp.o CMakeFiles/core.dir/src/x/b.cpp.o
+                ''',
+        })
+        cls.root = root
+        build = os.path.join(root, 'build')
+        with open(os.path.join(build, 'build.ninja')) as f:
+            objects = [line.split(':')[0][len('build '):] for line in f
+                       if line.startswith('build ') and '.o: cxx' in line]
+        subprocess.run(['ninja', '-C', build, *objects], check=True, capture_output=True)
+        binaries = [os.path.join(build, 'tests', f'qx7_{k}_tests') for k in 'abc']
+        cls.graph = mutate.BuildGraph(build, binaries)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_a_file_is_run_against_the_binaries_whose_tests_use_it(self):
+        cases = [
+            # A .cpp: the tests that call its functions or read its tables, also when they
+            # declare them by hand; not those that only include its header.
+            ('src/x/a.cpp', ['qx7_a_tests']),
+            ('src/x/b.cpp', ['qx7_b_tests', 'qx7_c_tests']),
+            # A header: the tests that include it, directly or through another header.
+            ('src/x/a.h', ['qx7_a_tests', 'qx7_b_tests']),
+            ('src/x/b.h', ['qx7_b_tests']),
+        ]
+        for path, expected in cases:
+            with self.subTest(path=path):
+                found = self.graph.binaries_for(os.path.join(self.root, path))
+                self.assertEqual([os.path.basename(b) for b in found], expected)
+
+    def test_a_file_the_build_does_not_compile_has_no_tests(self):
+        self.assertIsNone(self.graph.binaries_for(os.path.join(self.root, 'src/x/unbuilt.cpp')))
+
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+SCRIPTS = os.path.join(os.path.dirname(TOOLS), 'scripts')
+# What the runs below need of the system, besides the stand-ins they make.
+SYSTEM_TOOLS = ('bash', 'sh', 'env', 'git', 'mktemp', 'seq', 'tail', 'od', 'tr', 'sleep', 'rm',
+                'mkdir', 'cat', 'grep', 'kill', 'touch', 'ctest')
+
+
+@unittest.skipUnless(all(shutil.which(t) for t in SYSTEM_TOOLS), 'needs git and ctest')
+class HarnessFailures(unittest.TestCase):
+    """Whole runs of the tool in a small checkout, through the real scripts/with-xvfb,
+    scripts/run-test-entry and CTest, with a stand-in display server, build and test
+    program: a run whose tests could not start is an error, never a caught mutant."""
+
+    XVFB = {
+        'works': 'echo 99 >&3\nexec sleep 60\n',
+        'fails': 'echo "cannot open the display" >&2\nexit 1\n',
+        # Starts for the unmutated run, then no more.
+        'works once': 'if [ -e "$0.used" ]; then exit 1; fi\ntouch "$0.used"\necho 99 >&3\nexec sleep 60\n',
+    }
+    NINJA = {
+        'builds': 'exit 0\n',
+        'fails': 'echo "FAILED: CMakeFiles/core.dir/src/a.cpp.o"\necho "a.cpp:2: error: x"\nexit 1\n',
+    }
+    # The test program: passes on the original file only, fails, crashes, or passes.
+    PROGRAM = {
+        'checks': 'grep -q "x + 7;" "$ROOT/src/a.cpp"\n',
+        'fails': 'echo "a_test.cpp:3: Failure"\nexit 1\n',
+        'crashes': 'kill -SEGV $$\n',
+        'passes': 'exit 0\n',
+        'missing': None,
+    }
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = os.path.join(self.tmp.name, 'checkout')
+        write_files(self.root, {'src/a.cpp': '''
+            int F(int x) {
+                return x + 7;
+            }
+            '''})
+        os.makedirs(os.path.join(self.root, 'scripts'))
+        for name in ('with-xvfb', 'run-test-entry'):
+            shutil.copy2(os.path.join(SCRIPTS, name), os.path.join(self.root, 'scripts', name))
+        self.build = os.path.join(self.root, 'build', 'test')
+        os.makedirs(os.path.join(self.build, 'tests'))
+        self.bin = os.path.join(self.tmp.name, 'bin')
+        os.makedirs(self.bin)
+        for tool in SYSTEM_TOOLS:
+            os.symlink(shutil.which(tool), os.path.join(self.bin, tool))
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def script(self, path, body):
+        with open(path, 'w') as f:
+            f.write('#!/bin/sh\n' + body)
+        os.chmod(path, 0o755)
+
+    def entries(self, names, program='qx7_a_tests'):
+        """A CTest file as CMake writes one: each entry runs the test program through
+        scripts/run-test-entry."""
+        with open(os.path.join(self.build, 'CTestTestfile.cmake'), 'w') as f:
+            for name in names:
+                run = os.path.join(self.root, 'scripts', 'run-test-entry')
+                home = os.path.join(self.build, 'test-homes', name)
+                f.write(f'add_test([=[{name}]=] "{run}" "{home}" "{self.build}/tests/{program}")\n')
+
+    def stand_ins(self, xvfb='works', ninja='builds', program='checks',
+                  names=('a.shard-1-of-2', 'a.shard-2-of-2', 'b.all'), no_ctest=False):
+        self.script(os.path.join(self.bin, 'Xvfb'), self.XVFB[xvfb])
+        if os.path.exists(os.path.join(self.bin, 'Xvfb.used')):
+            os.remove(os.path.join(self.bin, 'Xvfb.used'))
+        self.script(os.path.join(self.bin, 'ninja'), self.NINJA[ninja])
+        program_path = os.path.join(self.build, 'tests', 'qx7_a_tests')
+        if self.PROGRAM[program]:
+            self.script(program_path, self.PROGRAM[program])
+        elif os.path.exists(program_path):
+            os.remove(program_path)
+        self.entries(names)
+        ctest = os.path.join(self.bin, 'ctest')
+        if no_ctest and os.path.lexists(ctest):
+            os.remove(ctest)
+        elif not no_ctest and not os.path.lexists(ctest):
+            os.symlink(shutil.which('ctest'), ctest)
+        return {'PATH': self.bin, 'ROOT': self.root, 'HOME': self.tmp.name}
+
+    def run_tool(self, **settings):
+        """A whole run on two mutants: its output and each mutant's outcome."""
+        env = self.stand_ins(**settings)
+        if not os.path.isdir(os.path.join(self.root, '.git')):
+            git = ['git', '-c', 'user.name=t', '-c', 'user.email=t@t', '-c', 'commit.gpgsign=false',
+                   '-C', self.root]
+            subprocess.run(['git', 'init', '-q', self.root], check=True)
+            subprocess.run(git + ['add', 'src'], check=True)
+            subprocess.run(git + ['commit', '-qm', 'a'], check=True)
+        done = subprocess.run([sys.executable, os.path.join(TOOLS, 'mutate.py'), 'src/a.cpp',
+                               '--tests', 'a', '--max', '2'], cwd=self.root, env=env,
+                              capture_output=True, text=True, timeout=60)
+        outcomes = re.findall(r'^\[\d+/2\] src/a\.cpp:2 .* => ([a-z]+(?: [a-z]+)*?)(?::| \(|$)',
+                              done.stdout, re.M)
+        return done, outcomes
+
+    def run_tests(self, **settings):
+        """One test run of the a.* entries: (outcome, why)."""
+        env = self.stand_ins(**settings)
+        args = mutate.argparse.Namespace(root=self.root, build_dir=self.build, jobs=2)
+        log = os.path.join(self.tmp.name, 'test.log')
+        saved = os.environ.copy()
+        os.environ.clear()
+        os.environ.update(env)
+        try:
+            outcome, _, why = mutate.tests_pass(args, ['a.shard-1-of-2', 'a.shard-2-of-2'], 30, log,
+                                                fail_fast=True)
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        return outcome, why
+
+    def test_a_test_run_that_cannot_start_is_an_error_and_a_failing_test_a_catch(self):
+        cases = [
+            # (what happens, stand-ins, outcome, what the report says)
+            ('no display server', {'xvfb': 'fails'}, 'error', 'with-xvfb: Xvfb failed to start'),
+            ('no CTest entry', {'names': ('b.all',)}, 'error', 'ctest: No tests were found'),
+            ('no test program', {'program': 'missing'}, 'error', 'run-test-entry: no test program'),
+            ('no ctest', {'no_ctest': True}, 'error', 'ctest'),
+            ('a test fails', {'program': 'fails'}, 'caught', None),
+            ('a test crashes', {'program': 'crashes'}, 'caught', None),
+        ]
+        for what, settings, outcome, said in cases:
+            with self.subTest(what):
+                got, why = self.run_tests(**settings)
+                self.assertEqual(got, outcome, why)
+                if said:
+                    self.assertIn(said, why)
+
+    def test_each_mutant_is_an_error_when_no_test_could_run(self):
+        cases = [
+            ('no display server', {'xvfb': 'fails'}, 'with-xvfb: Xvfb failed to start'),
+            ('the unmutated tree does not build', {'ninja': 'fails'}, 'does not build'),
+            ('no display server after the unmutated run', {'xvfb': 'works once'},
+             'with-xvfb: Xvfb failed to start'),
+        ]
+        for what, settings, said in cases:
+            with self.subTest(what):
+                done, outcomes = self.run_tool(**settings)
+                self.assertEqual(outcomes, ['error', 'error'], done.stdout + done.stderr)
+                self.assertIn(said, done.stdout)
+                self.assertRegex(done.stdout, r'rules 2: caught 0, survived 0, .*error 2')
+                self.assertEqual(done.returncode, 1)
+
+    def test_the_survivors_are_listed_again_at_the_end(self):
+        done, outcomes = self.run_tool(program='passes')
+        self.assertEqual(outcomes, ['survived', 'survived'], done.stdout + done.stderr)
+        self.assertEqual(done.returncode, 0)
+        tail = done.stdout.split('survived (2):\n', 1)[1]
+        self.assertEqual(tail.split('\n')[:2], ['  src/a.cpp:2  const    + 7;  ->  + 8;',
+                                                '  src/a.cpp:2  const    + 7;  ->  + 6;'])
 
 
 def alive(pid):
