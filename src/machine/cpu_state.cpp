@@ -20,7 +20,6 @@ uint32_t EmuFlags = 1;
 uint32_t EmuZeroSource = 2;
 uint32_t EmuValue = 0;
 uint32_t EmuOperand = 0;
-uint32_t EmuBattleVariant = 0;
 uint32_t EmuCarry = 0;
 uint32_t EmuDestSelector = 0;
 uint32_t EmuEffectiveAddress = 0;

@@ -56,9 +56,6 @@ extern uint32_t EmuRegisterFilePtr;   // raw address of the register file
 extern uint32_t EmuStackPointer;      // raw address of S
 extern uint32_t EmuStackBase;         // raw address of the 256-byte emulated stack
 extern EmuRoutine EmuContinuation;    // routine the ending's task engine resumes next frame
-// Set by the battle animation code; its low byte picks the rotating background's
-// reference-point formula.
-extern uint32_t EmuBattleVariant;
 
 struct EmuSavedContextRecord {
     uint32_t effectiveAddress;

@@ -514,10 +514,9 @@ uint16_t cSaveMenu::HandleYes(uint16_t s) {
         }
         if (s == kClearDataSave) savedHere = 1;
         EmuMapWrite8(kLastFileByte, static_cast<uint8_t>(cursorFile + 1));
-        if (MenuSaveStore.clearGlobal() != 0) {
-            SndPlaySoundById(kSoundRefuse);
-            return kFailed;
-        }
+        // The game is safe in its file whatever this write answers: the cleared quicksave
+        // stays cleared in the image and goes out with its next write.
+        MenuSaveStore.clearGlobal();
         SndPlaySoundById(kSoundWritten);
         return kDone;
     }

@@ -9,7 +9,9 @@ extern "C" {
 extern uint8_t NBtlLineEffectParam;   // parameter of the native per-line routine
 extern uint8_t NBtlEffectCounter;     // counted up by the scripts
 extern uint8_t NBtlEffectVariant;     // tested by two native effect routines
-extern uint8_t NBtlMode7Params[4];    // byte 0: the mode-7 set-up mode
+// Byte 0: the mode-7 set-up mode, which picks the reference-point formula with which the
+// frame latch sets up the rotating background of effect 99.
+extern uint8_t NBtlMode7Params[4];
 
 // A low = line effect (0 none): the native per-line effect selection for the current slot's target.
 void NBtlSelectLineEffect();

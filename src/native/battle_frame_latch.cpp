@@ -24,6 +24,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
+#include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
 #include "native/flb_effects.h"
 #include "render/monster_image.h"
@@ -91,7 +92,8 @@ void SetUpMode7() {
             }
             break;
         case 99:
-            switch (EmuBattleVariant & 0xFF) {
+            // The animation's mode-7 set-up mode picks the formula.
+            switch (NBtlMode7Params[0]) {
                 case 0:
                     x = Wrap(int64_t{a} * -16);
                     y = Wrap(int64_t{d} * 8);

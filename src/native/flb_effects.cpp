@@ -202,8 +202,7 @@ CFlbData* g_defaultObjects[6] = {};
 CFlbData* g_referenceObject = nullptr;
 FlbEffectSpriteBinding g_bindings[4] = {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
 
-CFlbDrawer* DefaultDrawer() { return new xpFlbDrawer(16); }
-FlbEffectDrawerFactory g_drawerFactory = DefaultDrawer;
+FlbEffectDrawerFactory g_drawerFactory = GfxMakeFlbEffectDrawer;
 
 struct PlayerState {
     int frameCounter;
@@ -551,6 +550,8 @@ int GfxFlbEffectFrameCounter() { return g_state.frameCounter; }
 int GfxFlbEffectHandAlternator() { return g_state.handAlternator; }
 FlbEffectActorState GfxFlbEffectActor() { return {g_state.actingMember, g_state.facing, g_state.secondFacing}; }
 void GfxSetFlbEffectDrawerFactory(FlbEffectDrawerFactory factory) { g_drawerFactory = factory; }
+
+CFlbDrawer* GfxMakeFlbEffectDrawer() { return new xpFlbDrawer(128); }
 
 namespace {
 

@@ -69,6 +69,8 @@ FlbEffectActorState GfxFlbEffectActor();
 // nothing). The default makes the layout library's GL drawer; tests install their own.
 using FlbEffectDrawerFactory = CFlbDrawer* (*)();
 void GfxSetFlbEffectDrawerFactory(FlbEffectDrawerFactory factory);
+// The default: the layout library's GL drawer with room for 128 primitives.
+CFlbDrawer* GfxMakeFlbEffectDrawer();
 
 extern "C" {
 void GfxStartFlbEffect(int number, const char* kind);

@@ -7,6 +7,7 @@
 
 #include "machine/machine_hooks.h"
 #include "store/display.h"
+#include "store/run_state.h"
 #include "render/quads.h"
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"
@@ -16,6 +17,8 @@ namespace {
 // The title-logo flash layout and the camp text inside it.
 constexpr int kCampScreenId = 277;
 constexpr const char* kCampTextInstance = "MES_CC_hcamp_str_table857_Ins0000";
+// The play state while the title presentation runs.
+constexpr int kTitlePlayState = 5;
 
 struct CampMessage {
     int handle = -1;
@@ -36,6 +39,7 @@ extern "C" {
 
 int GfxShowCampMessage() {
     CloseCampScreen();
+    AppSetPlayState(kTitlePlayState);
     const int handle = EmuOpenUiScreen(kCampScreenId);
     // The UI manager answers 0 without a manager and negative codes on failure.
     if (handle <= 0) return 0;

@@ -3,9 +3,9 @@
 #pragma once
 
 extern "C" {
-// Opens the camp message screen (closing one already open), makes its layout play once
-// at scale 1 and its camp text follow the timeline colour; answers whether that text
-// was found.
+// Opens the camp message screen (closing one already open) with the play state of the
+// title presentation (5), makes its layout play once at scale 1 and its camp text follow
+// the timeline colour; answers whether that text was found.
 int GfxShowCampMessage();
 // *result: 1 when no screen is open or a touch is seen, 2 once the layout reached its
 // last frame (the later test wins), else 0.

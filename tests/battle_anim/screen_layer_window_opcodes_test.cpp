@@ -4,6 +4,7 @@
 // the priority split line at a monster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -208,6 +209,35 @@ TEST_F(ScreenLayerWindowOpcodes, ModeSevenParametersAndShakeValue) {
     EXPECT_EQ(B(0x02006258), 5);
     EXPECT_EQ(RunOpcode(BAnimOpcode89, 0x89, {0x00}), 1u);
     EXPECT_EQ(B(0x02006258), 0);
+}
+
+// Parameter 0 of 0x97 picks the reference-point formula with which the frame latch sets up
+// the rotating background of effect 99 (a = 10, d = 7): 0 gives (a x -16, d x 8), 1 gives
+// (0x5000 - a x 240, d x 8), any other value (0x2000 - a x 120, d x -8).
+TEST_F(ScreenLayerWindowOpcodes, ModeSevenParameterZeroPicksTheFormulaOfEffect99) {
+    const std::vector<uint8_t> shadow(EmuDisplayShadow::Host(), EmuDisplayShadow::Host() + kEmuDisplayShadowSize);
+    struct Case {
+        uint8_t q;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {0x04, 0x5000 - 2400, 56},  // parameter 0 = 1
+        {0x08, 0x2000 - 1200, -56},  // parameter 0 = 2
+        {0x05, 0x2000 - 1200, -56},  // parameter 1 only: parameter 0 stays 2
+        {0x00, -160, 56},            // parameter 0 = 0
+    };
+    SetB(0x02008943, 7);  // BG mode 7
+    SetB(0x02006250, 99);
+    SetW(0x0200E999, 10);
+    SetW(0x0200E99F, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.q);
+        EXPECT_EQ(RunOpcode(BAnimOpcode97, 0x97, {c.q}), 1u);
+        NBtlLatchVideoRegisters();
+        EXPECT_EQ(static_cast<int32_t>(EmuDisplayShadow::Read32(kShadowBg2X)), c.x);
+        EXPECT_EQ(static_cast<int32_t>(EmuDisplayShadow::Read32(kShadowBg2Y)), c.y);
+    }
+    std::copy(shadow.begin(), shadow.end(), EmuDisplayShadow::Host());
 }
 
 // 0x9A puts the split line at the bottom of the slot's target monster (top - 8 + height x 8,

@@ -10,6 +10,7 @@
 #include "game/battle_display/battle_effects.h"
 #include "native/flb_effects.h"
 #include "render/battle_effect_state.h"
+#include "sound/sound_bridge.h"
 
 namespace magic_effect_start_test {
 
@@ -62,6 +63,36 @@ TEST_F(EffectStart, ASummonStartKeepsTheMagicNumberAndMarksTheSummon) {
     EXPECT_STREQ(GfxFlbEffectKind(), "summon");
     EXPECT_EQ(BattleEffectState.summonNumber, 0);
     EXPECT_EQ(B(0x0200E9BC), 0x0E);
+}
+
+// Magic rows 54 and 55 replace their sound sequence by one sound of the port's own: the
+// first request plays the replacement, the rest of the sequence is dropped, and after it
+// the ids play as asked. The start ends the effect that was running before.
+TEST_F(EffectStart, MagicRows54And55PlayTheirReplacementSound) {
+    struct Case {
+        uint8_t row;
+        int32_t requested;  // the sequence is this id, once or twice
+        bool twice;
+        int32_t replacement;
+    };
+    for (const Case& c : {Case{54, 195, true, 373}, Case{55, 131, false, 374}}) {
+        SCOPED_TRACE(c.row);
+        GfxStartFlbEffect(7, "magic");
+        SndResetChannels();
+        SetW(0x0200001E, 0);
+        SetA(c.row);
+        BFxStartMagicLayout();
+        SndPlaySoundById(c.requested);
+        EXPECT_EQ(SndChannelOfSound(c.replacement)->soundId, c.replacement) << "the replacement plays";
+        if (c.twice) {
+            SndChannelOfSound(c.requested)->soundId = 0;
+            SndPlaySoundById(c.requested);
+            EXPECT_EQ(SndChannelOfSound(c.requested)->soundId, 0) << "the rest of the sequence is dropped";
+        }
+        SndPlaySoundById(c.requested);
+        EXPECT_EQ(SndChannelOfSound(c.requested)->soundId, c.requested) << "the sequence is over";
+    }
+    SndResetChannels();
 }
 
 TEST_F(EffectStart, ARowOutsideItsTableSetsUpAnInertRowWithoutHostCalls) {

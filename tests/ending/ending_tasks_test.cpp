@@ -154,8 +154,11 @@ TEST_F(EndTasksTest, ATaskCreatedAboveTheRunningSlotRunsThisFrameBelowItNextFram
     TaskHandlerTable[5] = &CreateOnce;
     W16(kEndTaskCounter + 0x0A, 2);
     for (uint32_t s = 16; s < 20; ++s) TaskHandlerTable[s] = &Alive;
+    W8(kEndTaskAttr + 0x28, 0x0E);
     EndRunTasks();
     EXPECT_EQ(g_ran, (std::vector<uint32_t>{0x0A, 0x20, 0x22, 0x24, 0x26, 0x28}));
+    EXPECT_EQ(R8(kEndTaskAttr + 0x28 + 1), 0x0A) << "the new task's parent is the slot that created it";
+    EXPECT_EQ(R8(kEndTaskAttr + 0x28), 0x0E) << "its palette override is its own";
 
     // Slot 5 creates into group 0 with slots 0-2 taken: slot 3, next frame.
     EndInitTasks();
@@ -196,10 +199,10 @@ TEST_F(EndTasksTest, ATaskEndingInItsFirstCallIsFreedAtOnceAndKeepsItsMotion) {
     EXPECT_EQ(g_liveSeen, before - 1);
     EXPECT_EQ(kEndLiveTasks.Get(), before - 1);
     EXPECT_EQ(R16(kEndTaskTag + x), 0);
-    EXPECT_EQ(Create(0, &Alive), x) << "the slot is free for the next creator";
     EXPECT_EQ(R16(kEndTaskState + x), 0);
     EXPECT_EQ(R16(kEndTaskBank + x), 0);
     EXPECT_EQ(R16(kEndTaskAttr + x), 0);
+    EXPECT_EQ(Create(0, &Alive), x) << "the slot is free for the next creator";
     EXPECT_EQ(R16(kEndTaskPosX + x), 0x1234);
     EXPECT_EQ(R16(kEndTaskVelY + x), 0x0180);
     EXPECT_EQ(R16(kEndTaskScript + x), 0x5000);

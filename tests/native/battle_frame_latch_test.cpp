@@ -14,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "native/battle_display.h"
+#include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
 #include "render/monster_image.h"
 #include "support/memory_snapshot.h"
@@ -35,7 +36,7 @@ protected:
         flags_ = BattleDisplayFlags;
         cache_ = BattleEffectLayerCache;
         ppu_ = EmuPpuRegisters;
-        variant_ = EmuBattleVariant;
+        variant_ = NBtlMode7Params[0];
         mode_ = EmuScreenMode;
         BattleDisplayFlags = {};
         BattleEffectLayerCache = {{-1, -1}, {0, 0}};
@@ -48,7 +49,7 @@ protected:
         BattleDisplayFlags = flags_;
         BattleEffectLayerCache = cache_;
         EmuPpuRegisters = ppu_;
-        EmuBattleVariant = variant_;
+        NBtlMode7Params[0] = variant_;
         EmuScreenMode = mode_;
         BattleVideoState.mode7Dirty = 0;
         GfxClearMonsterImageState();
@@ -78,7 +79,7 @@ protected:
     BattleDisplayFlagsState flags_{};
     BattleEffectLayerCacheState cache_{};
     EmuPpuRegistersState ppu_{};
-    uint32_t variant_ = 0;
+    uint8_t variant_ = 0;
     uint8_t mode_ = 0;
 };
 
@@ -114,7 +115,7 @@ TEST_F(BattleFrameLatch, Mode7ReferencePointBySelector) {
         {69, 1, 0, 0x0100, 2, 3, 4, 0, 0, 0xFF00, 0x6000, 0},
         {69, 0, 0, 0x0100, 2, 3, 4, 0, 0, 0x0100, (120 - 256) * 256, 0},
         {107, 1, 0, -5, 2, 3, 4, 0, 0, 5, 0x6000, 0},
-        {99, 0, 0x100, 10, 0, 0, 7, 0, 0, 10, -160, 56},  // only the low byte of the variant counts
+        {99, 0, 0, 10, 0, 0, 7, 0, 0, 10, -160, 56},
         {99, 0, 1, 10, 0, 0, 7, 0, 0, 10, 0x5000 - 2400, 56},
         {99, 0, 2, 10, 0, 0, 7, 0, 0, 10, 0x2000 - 1200, -56},
         {100, 0, 0, 10, 20, 30, 40, 0, 0, 10, 0x8000 - 1200 - 1200, 0x8000 - 2400 - 3600},
@@ -125,7 +126,7 @@ TEST_F(BattleFrameLatch, Mode7ReferencePointBySelector) {
         SetB(0x02008943, 7);
         SetB(0x02006250, k.selector);
         SetB(0x0300711A, k.flip);
-        EmuBattleVariant = k.variant;
+        NBtlMode7Params[0] = static_cast<uint8_t>(k.variant);
         SetW(0x0200E999, k.a);
         SetW(0x0200E99B, k.b);
         SetW(0x0200E99D, k.c);

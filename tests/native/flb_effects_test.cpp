@@ -22,6 +22,7 @@
 #include "../render/render_test_support.h"
 #include "sound/effect_sound.h"
 #include "ui/flb_draw_interface.h"
+#include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 #include "support/test_paths.h"
 #include "support/command_interface_state.h"
@@ -191,6 +192,14 @@ TEST_F(FlbEffects, StartingAnEffectEndsThePreviousOneCompletely) {
 // The battle main loop names the acting slot before each turn step; the end of an effect
 // gives that member the status bits the turn suppressed back. A monster's slot (4 to 9) or
 // no effect at all leaves the members' words alone.
+// An element's own drawer has room for 128 primitives from the start.
+TEST(FlbEffectDrawers, TheDefaultDrawerHoldsRoomFor128Primitives) {
+    std::unique_ptr<CFlbDrawer> drawer(GfxMakeFlbEffectDrawer());
+    const auto* gl = dynamic_cast<const xpFlbDrawer*>(drawer.get());
+    ASSERT_NE(gl, nullptr);
+    EXPECT_GE(gl->Primitives().capacity(), 128u);
+}
+
 TEST_F(FlbEffects, TheEndOfAnEffectGivesTheActingMemberItsStatusBitsBack) {
     struct Case {
         int actingSlot;

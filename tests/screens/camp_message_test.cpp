@@ -6,6 +6,7 @@
 
 #include "common/pending_call.h"
 #include "store/display.h"
+#include "store/run_state.h"
 #include "../render/render_test_support.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/ui_mgr_support.h"
@@ -44,7 +45,10 @@ protected:
 
 TEST_F(CampMessageTest, ShowingTwiceLeavesOneScreenThatPlaysOnceAtScaleOne) {
     PutLayout();
+    AppSetPlayState(0);
     EXPECT_EQ(GfxShowCampMessage(), 0);  // this layout has no camp text
+    EXPECT_EQ(AppGetPlayState(), 5) << "the title presentation runs";
+    AppSetPlayState(0);
     ASSERT_EQ(mgr->Records().size(), 1u);
     const int first = mgr->Records().back().handle;
     EXPECT_STREQ(Screen()->idString, "TITLE_DEMO_FLASH");

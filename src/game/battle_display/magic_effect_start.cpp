@@ -53,8 +53,9 @@ void Start(Kind kind) {
         if (kind == Kind::Magic) {
             MagicLayoutNumber = number;
             emu::CallNative([&] { NBtlSetEffectType(number); });
-            GfxArmEffectSoundsKind0(number);
             GfxStartFlbEffect(number, "magic");
+            // Armed after the start: starting ends the running effect, which disarms.
+            GfxArmEffectSoundsKind0(number);
             GfxStartBattleBgTransition(number);
             GfxStartProgrammedEffect(number);
         } else {

@@ -58,6 +58,8 @@ void EndCreateTask() {
         EmuSetX(kNoTaskSlot);
         return;
     }
+    // The creating task's slot goes into the new slot's parent byte.
+    EmuMapWrite8(kEndTaskAttr + static_cast<uint32_t>(slot) + 1, kEndCurrentTask.Get() & 0xFF);
     kEndLiveTasks.Set(kEndLiveTasks.Get() + 1);
     EmuSetX(static_cast<uint32_t>(slot));
 }
