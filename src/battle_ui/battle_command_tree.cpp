@@ -342,8 +342,9 @@ void cBattleCommand::SetScissor(bool on) {
         ResetListFocuses();
         UiSetScreenScissor(view->handle, view->handle, newLayout ? "SCISSOR_Ins0004" : "SCISSOR_Ins0000", view->handle,
                            "SCISSOR_Ins0001");
-    } else if (m.activeSlot >= 0 && m.activeSlot < 4) {
-        m.charMenus[m.activeSlot]->ResetListFocus();
+    } else {
+        if (m.activeSlot >= 0 && m.activeSlot < 4) m.charMenus[m.activeSlot]->ResetListFocus();
+        if (cBattleCommandUi* s = view->Screen()) s->SetScissor(-1, nullptr, -1, nullptr, 0, 0);
     }
     for (int slot = 0; slot < 4; ++slot) {
         if (BCmdIsSlotReady(slot)) m.charMenus[slot]->SetScissor(on);

@@ -41,6 +41,8 @@ public:
         bool allTargets = false;
         bool shown = false;
         bool enabled = false;
+        // One of the slot's own commands (or sub-list spells), not a template or the member.
+        bool command = false;
     };
 
     // Combatant flags 0-3 of the slot set and 5 clear: the slot waits for a command.
@@ -58,6 +60,8 @@ public:
     void Update();
     // Shows the entries on the buttons: content, shown and enabled state, tap style.
     void SyncButtons();
+    // After a forced rebuild: the entry that takes the shared focus when none is shown.
+    void AutoFocus();
     // The button at a list place: the entry itself in the classic list, a grid position in
     // the New layout (where entries reach it through PositionOf); none outside the buttons.
     cCommandButton* ButtonAt(int entry) const;

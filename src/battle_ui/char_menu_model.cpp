@@ -53,6 +53,7 @@ void Model::ShowCommand(Entry& e, const BCmdEntry& c, bool enabled) {
     e.targeting = c.param >> 8 & 0xFF;
     e.shown = true;
     e.enabled = enabled;
+    e.command = true;
 }
 
 // ---- the menu ------------------------------------------------------------------------------
@@ -293,6 +294,7 @@ int Model::RefreshList(bool force, bool closeFocus) {
     if (owner->character == 255)
         for (Entry& e : entries) e.shown = e.enabled = false;
     SyncButtons();
+    if (force) AutoFocus();
     int result = 0;
     if (Table() != nullptr) {
         result = RebuildTable();
@@ -327,6 +329,33 @@ int Model::RefreshList(bool force, bool closeFocus) {
         if (row != TopRow() + 1) ScrollToRow(row);
     }
     return result;
+}
+
+void Model::AutoFocus() {
+    if (Tree().IsCommandButtonFocusShown()) return;
+    const bool grid = Tree().newLayout != 0;
+    int focus = -1;
+    if (listMode == kModeCommands) {
+        // The remembered command; the classic list leaves command 14 and a disabled entry
+        // without focus.
+        const int e = rememberedEntry;
+        if (e >= 0 && e < kButtons) {
+            const Entry& en = entries[static_cast<size_t>(e)];
+            if (en.shown && en.command && (grid || (en.id != 14 && en.enabled))) focus = e;
+        }
+    } else {
+        // The first entry the list was built with: in the grid the lowest target, or the
+        // first sub-list entry in the command order.
+        const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
+        int best = 0;
+        for (int i = 0; i < kButtons; ++i) {
+            const Entry& en = entries[static_cast<size_t>(i)];
+            if (!en.shown) continue;
+            const int order = !grid ? i : listMode == kModeSubList ? BCmdGridEntry(i, kModeSubList, setting) : en.target;
+            if (focus < 0 || order < best) focus = i, best = order;
+        }
+    }
+    if (focus >= 0) owner->FocusButton(focus);
 }
 
 int Model::BuildCommandList() {

@@ -330,7 +330,12 @@ void cBattleCommand::cCommandPallete::SelectSlotGroup(int cursor) {
 }
 
 int cBattleCommand::cCommandPallete::DecideFromBackground() {
-    if (listWindow == nullptr || !listWindow->IsOpen()) return -1;
+    if (listWindow == nullptr || !listWindow->IsOpen()) {
+        // Without a list the sword technique selection stops waiting: the technique under
+        // its cursor is taken.
+        if (IsSwordSelectionOpen()) swordSelect->controller.waiting = 0;
+        return -1;
+    }
     const bool usable = listWindow->IsCursorRowUsable();
     if (usable) listWindow->TakeCursorRow();
     return usable ? 1 : 0;

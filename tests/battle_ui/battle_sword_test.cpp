@@ -58,6 +58,19 @@ TEST_F(SwordTechniques, OneLearnedTechniqueShowsOneButtonAndIsIssuedAtOnce) {
     for (auto* charge : Palette().swordWait) EXPECT_EQ(charge, nullptr) << "technique 0 needs no charge";
 }
 
+// A short tap on the battle field while the selection waits takes the technique under
+// the cursor, as a decide on it would.
+TEST_F(SwordTechniques, AShortBackgroundTapTakesTheTechniqueAtTheCursor) {
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    ASSERT_TRUE(Palette().OpenSubWindow(7, 1, 2, 1));
+    cUiFlbBattleMotalSwordSelect& select = *Palette().swordSelect;
+    ASSERT_NE(select.taps[2], -1);
+    select.controller.OnTapDown(select.taps[2]);
+    ASSERT_EQ(select.GetChoice(), -1);
+    Tree().ShortBackgroundTap();
+    EXPECT_EQ(select.GetChoice(), 2);
+}
+
 TEST_F(SwordTechniques, MirroredLayoutPutsTechniqueZeroAtPositionSeven) {
     Options().SetCommandLayout(2);
     SetB(battlesword::kLearnedTechniques, 0x07);

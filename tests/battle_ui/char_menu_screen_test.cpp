@@ -170,6 +170,34 @@ TEST_F(CharMenuScreen, ReleasingATapWithoutDecidingReturnsTheFocusToTheEntryBefo
     EXPECT_FALSE(Tree().IsCommandButtonFocusShown());
 }
 
+// A list rebuilt by force hands the shared focus to the remembered command when it is
+// enabled and not command 14, and to the first shown entry of a target list; a focus
+// already shown elsewhere stays there.
+TEST_F(CharMenuScreen, ARebuiltListFocusesTheRememberedCommandOrTheFirstTarget) {
+    Menu::cModel& m = *M(0).model;
+    Tree().CloseCommandButtonFocus();
+    m.rememberedEntry = 1;
+    m.Refresh(true, true);
+    EXPECT_TRUE(m.buttons[1]->view->IsFocusedIn(&M(0))) << "remembered command 2 takes the focus";
+
+    M(1).model->rememberedEntry = 0;
+    M(1).model->Refresh(true, false);
+    EXPECT_TRUE(m.buttons[1]->view->IsFocusedIn(&M(0))) << "a shown focus stays where it is";
+
+    BattleGfxBusyWord = 1;
+    m.Refresh(true, true);
+    EXPECT_FALSE(Tree().IsCommandButtonFocusShown()) << "a disabled remembered command takes no focus";
+    BattleGfxBusyWord = 0;
+
+    SetCommandList(0, 1, 14, 0, 0);
+    m.Refresh(true, true);
+    EXPECT_FALSE(Tree().IsCommandButtonFocusShown()) << "command 14 takes no focus";
+
+    m.SetMode(2);
+    ASSERT_EQ(m.listMode, 2);
+    EXPECT_TRUE(m.buttons[0]->view->IsFocusedIn(&M(0))) << "the first shown monster takes the focus";
+}
+
 TEST_F(CharMenuScreen, DecideOnADisabledButtonIsRefused) {
     M(0).model->Refresh(true, false);
     cBattleCommand::cCommandButton& defend = *M(0).model->buttons[4];

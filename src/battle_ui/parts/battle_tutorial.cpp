@@ -92,6 +92,7 @@ void cUiFlbBattleTutorial::Update() {
         if (g->GetCurrentGroup() < 0) g->SelectGroup(kTutorialGroup, 0);
         return;
     }
+    if (g->GetCurrentGroup() != -1) g->SetCurrentGroup(-1);
     const ButtonState* keys = AppGetButtonState();
     if (AppGetInputDriverStatus() != 0 && keys != nullptr && (keys->pressed & kDirectionKeys) != 0) AppSetKeyInputMode(1);
 }
