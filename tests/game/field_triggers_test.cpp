@@ -167,6 +167,34 @@ TEST_F(TriggerTest, MapsFrom415UseTheListOnly) {
     ExpectStarted(0xEEC3, 0xFC);
 }
 
+// The program carries the list's telling rows itself: with nothing registered they fire,
+// ahead of the ROM table, with their transition key.
+TEST_F(TriggerTest, TheListsOwnRowsFireWithNothingRegistered) {
+    struct Case {
+        uint16_t map;
+        uint8_t x, y;
+        uint16_t script;
+        uint8_t bank;
+    };
+    const Case cases[] = {{98, 10, 32, 0x3958, 0xFD}, {415, 5, 9, 0xEEC3, 0xFC}, {81, 28, 9, 0x8B84, 0xFE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        PendingReset();
+        std::memset(EmuMemory::WorkRam(), 0, 0x2000);
+        SetIdleEvent();
+        GfxSetMosaicEventKey(nullptr);
+        FldRestoreBuiltInExtraTriggers();
+        PlaceLeader(41, c.x, c.y);
+        W16(0x02000082, c.map);
+        W8(0x02000745, 1);
+        if (c.map < 415) PlantTable(c.map, {{0, c.x, c.y, 0x1111, 0}});
+        FldCheckEventTriggers();
+        ExpectStarted(c.script, c.bank);
+        EXPECT_EQ(GfxGetMosaicView().eventKey, uint32_t{c.script} | uint32_t{c.bank - 0xFAu} << 16);
+    }
+    EXPECT_EQ(FldExtraTriggerCount(), 3);
+}
+
 TEST_F(TriggerTest, EachIdleCheckAloneStopsTheTrigger) {
     const Bytes rows = Rows({{98, 7, 6, 0x3958, 3}});
     struct Case {

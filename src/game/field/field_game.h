@@ -181,6 +181,8 @@ void FldClassifyEventStart(int scriptOffset);
 // or -1 (nothing changed) for a null list with rows, a row whose map is 0 or whose last
 // byte is not 0, or more rows than the list holds. Null with count 0 empties the list.
 int FldSetExtraTriggerList(const uint8_t* rows, int count);
+// Puts back the list the program starts with (the rows it carries itself).
+void FldRestoreBuiltInExtraTriggers();
 }
 inline constexpr int kFldExtraTriggerCapacity = 1024;
 // Rows in the extra trigger list now (its end entry not counted).

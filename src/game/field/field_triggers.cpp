@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "screens/field_overlay_bridges.h"
@@ -32,10 +33,22 @@ constexpr uint32_t kTableEntryBytes = 5;
 using ExtraTriggerEntry = uint8_t[8];
 constexpr uint32_t kExtraTriggerEntryBytes = sizeof(ExtraTriggerEntry);
 
-// The list, rows then its end entry (map 0). Nothing but the end entry until the
-// program's rows are registered.
+// The rows the program carries itself (the list's first row, the first row of map 415 and
+// its last row), then the end entry; a registered list replaces them.
+constexpr uint8_t kBuiltInExtraTriggers[] = {
+    98, 0, 10, 32, 0x58, 0x39, 3, 0,
+    0x9F, 0x01, 5, 9, 0xC3, 0xEE, 2, 0,
+    81, 0, 28, 9, 0x84, 0x8B, 4, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+};
+
+std::vector<uint8_t> BuiltInExtraTriggers() {
+    return std::vector<uint8_t>(std::begin(kBuiltInExtraTriggers), std::end(kBuiltInExtraTriggers));
+}
+
+// The list, rows then its end entry (map 0).
 std::vector<uint8_t>& ExtraList() {
-    static std::vector<uint8_t> list(kExtraTriggerEntryBytes, 0);
+    static std::vector<uint8_t> list = BuiltInExtraTriggers();
     return list;
 }
 
@@ -196,6 +209,8 @@ void FldCheckEventTriggers() {
     }
     EndWithoutTrigger();
 }
+
+void FldRestoreBuiltInExtraTriggers() { ExtraList() = BuiltInExtraTriggers(); }
 
 int FldCheckExtraTrigger(int map, int x, int y) {
     if (map != kFixedTriggerMap || x != kFixedTriggerX || y != kFixedTriggerY) return 0;
