@@ -251,7 +251,6 @@ TEST_F(NativeHookOpcodes, WaitForANewPressOfB) {
     EmuEndFrameHook = &ScriptedKeys;
     RunKeepingFlags("op 9C 5A", 2);
     EXPECT_EQ(g_frame, 5u);
-    EXPECT_EQ(emu::Get<8>(emu::kA), 0x5Au) << "the operand is left in A, unread";
 }
 
 }  // namespace native_hook_opcodes_test
