@@ -76,7 +76,9 @@ TEST_F(TintCommands, RecordRoutinesSetAndStepTheSelectedLevels) {
         EXPECT_EQ(Record(0), c.after);
         EXPECT_EQ(Amounts(), c.after) << "the amounts are the record's levels";
         EXPECT_EQ(W(0x0200001A), kRecordX);
-        if (c.step) EXPECT_EQ(B(0x02000012), c.op & 0xE0) << "the select bits, as a work byte";
+        if (c.step) {
+            EXPECT_EQ(B(0x02000012), c.op & 0xE0) << "the select bits, as a work byte";
+        }
     }
 }
 
