@@ -58,7 +58,10 @@ std::string RootScreens() {
         std::string path = record.screen->Path();
         if (path.empty()) continue;
         path = path.substr(path.find_last_of('/') + 1);
-        names += " " + path.substr(0, path.find('.'));
+        // Appended piece by piece: GCC 12 misreads the inlined join of a literal and a
+        // temporary string as a copy that overlaps itself.
+        names += ' ';
+        names.append(path, 0, path.find('.'));
     }
     return names;
 }
@@ -101,9 +104,11 @@ std::string AppStateReportText(unsigned long hostFrames) {
         // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
         // turn gauge; the monster slots in use and the battle menu's state.
         report += "battle_hp";
-        for (uint32_t x = 0; x < kCombatants; ++x) report += " " + std::to_string(wram::ForCombatant(wram::kCurrentHp, 2 * x).Get());
+        for (uint32_t x = 0; x < kCombatants; ++x)
+            (report += ' ') += std::to_string(wram::ForCombatant(wram::kCurrentHp, 2 * x).Get());
         report += "\nbattle_gauge";
-        for (uint32_t x = 0; x < kCombatants; ++x) report += " " + std::to_string(wram::ForCombatant(wram::kTurnGauge, 2 * x).Get());
+        for (uint32_t x = 0; x < kCombatants; ++x)
+            (report += ' ') += std::to_string(wram::ForCombatant(wram::kTurnGauge, 2 * x).Get());
         std::snprintf(text, sizeof text, "\nbattle_monsters %02X\nbattle_menu_state %u\n",
                       static_cast<unsigned>(wram::kMonsterSlotsFilled.Get()), static_cast<unsigned>(wram::kBMenuStateByte.Get()));
         report += text;

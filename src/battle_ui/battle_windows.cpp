@@ -69,7 +69,9 @@ bool cBattleCommandEventWindow::Create() {
     UiMesLineBufferInit();
     for (int i = 0; i < 3; ++i) {
         if (cBattleCommandUi* box = textBox.Screen()) box->SetInstanceText(kLineNames[i], " ");
-        lines[i] = " ";
+        // One space, as a fill: GCC 12 misreads the inlined copy of a one-character
+        // literal into a string as an overlapping copy.
+        lines[i].assign(1, ' ');
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "machine/display_regs.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "machine/cpu_state.h"
@@ -18,11 +20,28 @@ uint8_t PaletteSave[512] = {};
 
 namespace {
 
-uint32_t g_shadow = 0;  // raw host address, taken at start-up
+uint32_t g_shadow = 0;         // raw host address, taken at start-up
+uint8_t* g_shadowHost = nullptr;  // its host pointer
 
+// The shadow is taken from the arena before any caller runs and never moves. A program
+// whose arena cannot hold it stops here, so every accessor has real storage behind it.
 uint32_t ShadowStorage() {
-    if (g_shadow == 0) g_shadow = EmuArenaAlloc(kEmuDisplayShadowSize, 16);
+    if (g_shadow == 0) {
+        const uint32_t raw = EmuArenaAlloc(kEmuDisplayShadowSize, 16);
+        uint8_t* host = EmuHostPtr(raw);
+        if (host == nullptr) {
+            std::fprintf(stderr, "[emu] no room in the memory arena for the display registers\n");
+            std::abort();
+        }
+        g_shadow = raw;
+        g_shadowHost = host;
+    }
     return g_shadow;
+}
+
+uint8_t* ShadowHost() {
+    ShadowStorage();
+    return g_shadowHost;
 }
 
 [[maybe_unused]] const bool g_shadowReady = [] {
@@ -49,7 +68,7 @@ namespace EmuDisplayShadow {
 
 uint32_t Address() { return ShadowStorage(); }
 
-uint8_t* Host() { return EmuHostPtr(ShadowStorage()); }
+uint8_t* Host() { return ShadowHost(); }
 
 uint16_t Read16(uint32_t offset) {
     if (offset >= kEmuDisplayShadowSize - 1) return 0;

@@ -91,7 +91,9 @@ int cMonsterLibraryMenu::CompletionPercent(int defeatedEntries, int totalEntries
     if (totalEntries <= 0) return 0;
     int value = defeatedEntries * 100 / totalEntries;
     if (value == 0 && defeatedEntries > 0) value = 1;
-    return std::min(value, 100);
+    // A share of the entries: 0 to 100 whatever the counts (the shown number has room
+    // for three digits).
+    return std::clamp(value, 0, 100);
 }
 
 uint32_t cMonsterLibraryMenu::Step(uint8_t* parameters) {

@@ -6,6 +6,7 @@
 #include "store/save_device.h"
 #include "store/menu_game_data.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -89,7 +90,11 @@ SaveImageJudgement JudgeImage(const uint8_t* data, uint32_t length) {
                 ImageCrcMatches(image.data(), kImageSize) ? SaveImageVerdict::kAccept : SaveImageVerdict::kRefuseDamaged;
         } else {
             judgement.verdict = SaveImageVerdict::kAcceptOlder;
-            judgement.tag = "v" + std::to_string(version);
+            // Formatted in one step: GCC 12 misreads the inlined string joins of "v" and
+            // std::to_string as a copy that overlaps itself.
+            char tag[16];
+            std::snprintf(tag, sizeof tag, "v%" PRIu32, version);
+            judgement.tag = tag;
         }
     } else if (HasTitle(image.data() + kHandheldTitleOffset, kHandheldTitle)) {
         judgement.verdict = SaveImageVerdict::kAcceptOlder;

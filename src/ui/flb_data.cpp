@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "ui/crc_sha.h"
 #include "ui/flb_draw_interface.h"
@@ -390,20 +391,20 @@ int CFlbAnimData::LoadSubBlock(uint32_t position, FlbSpan sub) {
 }
 
 void CFlbAnimData::BuildScissorGroups() {
-    bool open = false;
-    FlbScissorGroup group;
+    // A "SCISSOR_" name opens a group and the next one closes it; the names between are
+    // its members. A group that no name closes is left out.
+    std::optional<FlbScissorGroup> open;
     for (const FlbNameRecord& record : names) {
         if (StartsWith(record.name, "SCISSOR_")) {
             if (!open) {
-                group = FlbScissorGroup{record.key, 0, {}};
-                open = true;
+                open = FlbScissorGroup{record.key, 0, {}};
             } else {
-                group.endKey = record.key;
-                scissorGroups.push_back(std::move(group));
-                open = false;
+                open->endKey = record.key;
+                scissorGroups.push_back(std::move(*open));
+                open.reset();
             }
         } else if (open) {
-            group.members.push_back(UiCrc32Seeded(FlbFixedNameSeed, record.name.data(), record.name.size()));
+            open->members.push_back(UiCrc32Seeded(FlbFixedNameSeed, record.name.data(), record.name.size()));
         }
     }
 }

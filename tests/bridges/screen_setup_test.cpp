@@ -30,20 +30,16 @@
 #include "machine/text_tables.h"
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
-#include "platform/clock.h"
 #include "ui/mes_mgr.h"
 #include "support/hook_screens.h"
 #include "support/main_menu_answer.h"
+#include "support/paced_machine.h"
 #include "support/test_paths.h"
 #include "ui/opening_credits.h"
 
 namespace screen_setup_test {
 
 namespace {
-
-int64_t g_nowMs = 0;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-void FakeSleep(uint32_t ms) { g_nowMs += std::max<uint32_t>(ms, 1); }
 
 uint16_t Read16(uint32_t a) { return EmuMapRead16(a); }
 void Write16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
@@ -54,28 +50,7 @@ std::vector<std::string> Names() {
     return names;
 }
 
-class EmuScreenSetupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_nowMs = 1'800'000'000'000;
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
-        PendingReset();
-        AppRunningFlag = 1;
-        EmuResetCpuState();
-        EmuInitLineTables();
-        EmuResetDisplayState();
-        EmuInstallInterrupts();
-        EmuDisplayDefaults = {};
-        EmuClearObjVramWindow();
-        AppStartFramePacing();
-    }
-    void TearDown() override {
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
-        PendingReset();
-    }
-};
+using EmuScreenSetupTest = pacedmachine::PacedMachineTest;
 
 // Whether a screen of one screen-table row was alive at each end of frame.
 const hookscreens::Screens* g_hookScreens = nullptr;

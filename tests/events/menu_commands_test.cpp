@@ -7,8 +7,8 @@
 #include "machine/vblank.h"
 #include "store/menu_game_data.h"
 #include "menus/rename_menu.h"
-#include "platform/clock.h"
 #include "ui/mes_override.h"
+#include "support/fake_clock.h"
 
 namespace menu_commands_test {
 
@@ -88,27 +88,6 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     }
 }
 
-// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
-// take no real time.
-int64_t g_nowMs = 1'800'000'000'000;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-// Runs at every sleep while set.
-void (*g_sleepAction)() = nullptr;
-void FakeSleep(uint32_t ms) {
-    g_nowMs += ms > 0 ? ms : 1;
-    if (g_sleepAction != nullptr) g_sleepAction();
-}
-struct FakeClock {
-    FakeClock() {
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
-    }
-    ~FakeClock() {
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
-    }
-};
-
 // The shop menu's frames: whether the shop was running, then timer 0 run out.
 std::vector<int> g_shopFlagsSeen;
 void EndTheShop() {
@@ -127,7 +106,9 @@ int CaptureSlots() {
 
 TEST_F(MenuCommands, PartyMenusAndShop) {
     // The party menu runs for real; countdown timer 0 has run out, so it leaves at once.
-    FakeClock clock;
+    // The fake clock, which the pacing's sleeps move on, keeps the menus' bounded fade
+    // waits from taking real time.
+    fakeclock::Installed clock;
     ExpireTimer0();
     EmuMapWrite16(0x02000803, 41 * 2);
     SetObjectParty(2, 0x41);
@@ -157,11 +138,10 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     {
         // The shop menu runs for real (without its screen here); at its first frame's
         // pacing sleep countdown timer 0 runs out, which ends it.
-        FakeClock clock;
         g_shopFlagsSeen.clear();
-        g_sleepAction = EndTheShop;
+        fakeclock::sleepAction = EndTheShop;
         EXPECT_FALSE(RunAndContinued("9B 05"));
-        g_sleepAction = nullptr;
+        fakeclock::sleepAction = nullptr;
     }
     ASSERT_FALSE(g_shopFlagsSeen.empty());
     EXPECT_EQ(g_shopFlagsSeen.front(), 1) << "the shop menu ran";
@@ -198,12 +178,12 @@ TEST_F(MenuCommands, ItemMenuResult) {
         {0x0E, 0x00, 0x40, 0xC0, false},
         {0x00, 0x00, 0x40, 0xC0, false},
     };
-    FakeClock clock;
+    fakeclock::Installed clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << int(c.exitCode) << " " << int(c.sixth));
         Fresh();
         g_itemAnswer = static_cast<uint16_t>(c.sixth << 8 | c.exitCode);
-        g_sleepAction = AnswerItemMenu;
+        fakeclock::sleepAction = AnswerItemMenu;
         g_itemAnswers = 0;
         EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
         EmuMapWrite16(0x02001F64, 0x0033);
@@ -221,7 +201,7 @@ TEST_F(MenuCommands, ItemMenuResult) {
         } else {
             EXPECT_EQ(Byte(0x02000058), 1) << "the menu hand-off asks for the rebuild";
         }
-        g_sleepAction = nullptr;
+        fakeclock::sleepAction = nullptr;
         EXPECT_GE(g_itemAnswers, 1) << "the menu ran its frames";
     }
 }

@@ -1,11 +1,13 @@
 // The main menu hand-off: what the field keeps for its return, the loading some menu ids
 // ask for, and the zero page the caller finds afterwards.
 #include "field_test_support.h"
+#include "app/frame.h"
 #include "game/field/field_game.h"
 #include "game/save/save_packing.h"
 #include "store/save_image.h"
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
+#include "render/fade_controls.h"
 #include "menus/menu_entry.h"
 #include "store/menu_game_data.h"
 #include "support/main_menu_answer.h"
@@ -68,6 +70,11 @@ protected:
     void TearDown() override {
         SaveLoadPending = 0;
         MenuUseTouchUi = touchUi_;
+        // A load that ends without a result holds the last picture (the screen stays
+        // frozen until the game draws again); a later test's menu would wait for ever on
+        // a fade that is never drawn.
+        GfxUnfreezeScreen();
+        AppSetPacingWaitObserver(nullptr);
         FieldTest::TearDown();
     }
     int touchUi_ = 1;
@@ -142,9 +149,14 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         SaveLoadPending = 1;
         g_frames = 0;
         PendingReset();
-        // Id 12's title: its first entry shown, and decided in its first frame.
+        GfxUnfreezeScreen();  // an earlier case's load may have left the picture held
+        // Id 12's title: its first entry shown, and decided in its first frame. The seam
+        // runs once a host frame, on the main menu helper's clock, which stays installed
+        // for every case.
         titlescreens::Screens titles;
-        titlescreens::AnswerAtSleeps paced;
+        AppSetPacingWaitObserver([](int waiting) {
+            if (waiting != 0) titlescreens::AnswerTitle();
+        });
         titlescreens::DecideState(1);
         if (c.id == 12) W8(0x02000201, 0x02);
         Open(c.id, c.exitCode);

@@ -13,18 +13,14 @@
 #include "store/pacing.h"
 #include "store/settings.h"
 #include "machine/vblank.h"
-#include "platform/clock.h"
 #include "screens/touch_move.h"
+#include "support/fake_clock.h"
 
 namespace field_pad_host_test {
 
 namespace {
 
 using field_frame_test::FieldTest;
-
-int64_t g_nowMs = 0;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-void FakeSleep(uint32_t ms) { g_nowMs += ms > 0 ? ms : 1; }
 
 void PushKey(uint32_t type, SDL_Scancode scancode, SDL_Keycode sym) {
     SDL_Event e;
@@ -41,9 +37,7 @@ protected:
         FieldTest::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        g_nowMs = 1'800'000'000'000;
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
+        fakeclock::Install();
         AppResetFrameState();
         AppRunningFlag = 1;
         AppInstallDefaultKeyboardMap();
@@ -66,8 +60,7 @@ protected:
         AppResetControllerStates(InputDevicesGet());
         AppResetFrameState();
         EmuDisableJoypadRead();
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
+        fakeclock::Remove();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         FieldTest::TearDown();
     }
@@ -75,7 +68,7 @@ protected:
     // One field frame as the top loop runs it around the end of frame.
     static void FieldFrame() {
         FldPrepareFrame();
-        g_nowMs += 5;
+        fakeclock::nowMs += 5;
         EmuEndFrame();
         FldAnimateTiles();
         FldUpdateAfterFrame();

@@ -47,6 +47,7 @@
 #include "wram/battle.h"
 #include "battle_ui/battle_cmd.h"
 #include "support/command_interface_state.h"
+#include "support/fake_clock.h"
 #include "support/field_buttons_screens.h"
 #include "support/hook_screens.h"
 #include "support/touch_overlay.h"
@@ -56,33 +57,6 @@ namespace frame_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---- fake wall clock ------------------------------------------------------------------
-
-int64_t g_nowMs = 0;
-int g_sleeps = 0;
-
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-// A sleep moves the clock on by what it asked for (a zero sleep still lets a millisecond
-// pass, as a yield on a real clock eventually does).
-void FakeSleep(uint32_t ms) {
-    ++g_sleeps;
-    g_nowMs += std::max<uint32_t>(ms, 1);
-}
-
-constexpr int64_t kStartMs = 1'800'000'000'000;  // a moment in 2027
-
-void InstallFakeClock() {
-    g_nowMs = kStartMs;
-    g_sleeps = 0;
-    platform::SetWallTimeSource(&FakeNow);
-    platform::SetSleepHook(&FakeSleep);
-}
-
-void RemoveFakeClock() {
-    platform::SetWallTimeSource(nullptr);
-    platform::SetSleepHook(nullptr);
-}
 
 // ---- events ------------------------------------------------------------------------------
 
@@ -124,7 +98,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        InstallFakeClock();
+        fakeclock::Install();
         PendingReset();
         AppResetFrameState();
         AppRunningFlag = 1;
@@ -149,18 +123,18 @@ protected:
         AppResetControllerStates(InputDevicesGet());
         AppResetFrameState();
         AppSoundSuspended = 0;
-        RemoveFakeClock();
+        fakeclock::Remove();
         PendingReset();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
 
-    double Seconds() const { return (g_nowMs - kStartMs) / 1000.0; }
+    double Seconds() const { return (fakeclock::nowMs - fakeclock::kStartMs) / 1000.0; }
 
     // The game's top routine as a test stands it in: `frames` game frames, each taking
     // `workMs` of time before it ends through EmuEndFrame.
     static void RunGameFrames(int frames, int workMs) {
         for (int i = 0; i < frames; ++i) {
-            g_nowMs += workMs;
+            fakeclock::nowMs += workMs;
             EmuEndFrame();
         }
     }
@@ -182,7 +156,7 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     }
     *MenuAlbumLatchByte() = 0;
     const uint32_t drawn = AppDrawnFrameCounter;
-    g_nowMs += 250;
+    fakeclock::nowMs += 250;
     AppRunFrame();
     EXPECT_EQ(*MenuAlbumLatchByte(), 3) << "both album conditions latched in the battle frame";
     *MenuAlbumLatchByte() = 0;
@@ -191,7 +165,7 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     logged.resize(std::min(logged.size(), steps.size()));  // the frame draw's own calls follow
     EXPECT_EQ(logged, steps);
     EXPECT_EQ(BCmdManagerGet()->hasRun, 1) << "the battle interface's update ran";
-    EXPECT_DOUBLE_EQ(GfxGetFrameClock(), (kStartMs + 250) / 1000.0);  // the frame's start time
+    EXPECT_DOUBLE_EQ(GfxGetFrameClock(), (fakeclock::kStartMs + 250) / 1000.0);  // the frame's start time
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);  // the frame draw came last, then pacing
     EXPECT_EQ(EmuMapRead16(kEmuKeyInput), 0xFFFF);  // battle reads the buttons directly
 }
@@ -209,7 +183,7 @@ TEST_F(HostFrameTest, TapDetectionAsksTheButtonsBeforeTheScreensAndTheDrawApplie
     EXPECT_EQ(party->ImagesOn(), 0);
     auto frame = [](int32_t event, float x, float y) {
         if (event != kAppTouchEventNone) AppQueueTouchEvent(0, event, x, y);
-        g_nowMs += 17;
+        fakeclock::nowMs += 17;
         AppRunFrame();
     };
     frame(kAppTouchEventNone, 0, 0);
@@ -354,7 +328,7 @@ TEST_F(HostFrameTest, NavigationHintLetsThePadShowOnItsFirstFrameOnly) {
 int g_topRoutineFrames = 0;
 void TestTopRoutine() {
     for (int i = 0; i < 60; ++i) {
-        g_nowMs += 5;
+        fakeclock::nowMs += 5;
         EmuEndFrame();
         ++g_topRoutineFrames;
     }
@@ -402,7 +376,8 @@ std::vector<PacingWaitCall> g_pacingWaitCalls;
 
 TEST_F(HostFrameTest, PacingWaitObserverBracketsEverySleep) {
     g_pacingWaitCalls.clear();
-    AppSetPacingWaitObserver([](int waiting) { g_pacingWaitCalls.push_back({waiting, g_sleeps, g_nowMs}); });
+    AppSetPacingWaitObserver(
+        [](int waiting) { g_pacingWaitCalls.push_back({waiting, fakeclock::sleeps, fakeclock::nowMs}); });
     RunGameFrames(3, 5);
     AppSetPacingWaitObserver(nullptr);
     RunGameFrames(1, 5);  // removed: no more calls
@@ -426,7 +401,7 @@ TEST_F(HostFrameTest, PacingWaitObserverBracketsEverySleep) {
 TEST_F(HostFrameTest, PacesThirtyFramesASecondWhenTheWorldMapSceneAsks) {
     // The world map's 3-D scene switches to 30 frames a second in screen modes 3 and 4.
     for (uint8_t mode : {3, 4}) {
-        InstallFakeClock();
+        fakeclock::Install();
         AppStartFramePacing();
         EmuScreenMode = mode;
         AppSetFrameRate(kAppFrameRate30, 2);
@@ -452,19 +427,19 @@ TEST_F(HostFrameTest, FastFramesAreAllDrawnAndSleepTheRest) {
     const uint32_t drawn = AppDrawnFrameCounter;
     RunGameFrames(30, 1);
     EXPECT_EQ(AppDrawnFrameCounter - drawn, 30u);
-    EXPECT_GT(g_sleeps, 30);
+    EXPECT_GT(fakeclock::sleeps, 30);
     EXPECT_LT(AppGetFramePacing().lag, 1.0 / 60.0);
 }
 
 class HostPacingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallFakeClock();
+        fakeclock::Install();
         AppStartFramePacing();
     }
     void TearDown() override {
         AppSetFrameRate(kAppFrameRate60, 1);
-        RemoveFakeClock();
+        fakeclock::Remove();
     }
     static void FinishFrame() {
         while (AppPaceFrame() != 0) {
@@ -475,27 +450,27 @@ protected:
 TEST_F(HostPacingTest, FrameRateTable) {
     const double expected[] = {1.0 / 120, 1.0 / 60, 1.0 / 30, 1.0 / 20, 1.0 / 15, 1.0 / 5};
     for (int i = 0; i < kAppFrameRateCount; ++i) {
-        InstallFakeClock();
+        fakeclock::Install();
         AppStartFramePacing();
         AppSetFrameRate(i, 1);
-        g_nowMs += 1;
+        fakeclock::nowMs += 1;
         FinishFrame();
-        EXPECT_NEAR((g_nowMs - kStartMs) / 1000.0, expected[i], 0.0011) << i;
+        EXPECT_NEAR((fakeclock::nowMs - fakeclock::kStartMs) / 1000.0, expected[i], 0.0011) << i;
     }
 }
 
 TEST_F(HostPacingTest, FortyMillisecondFramesCarryTheirLag) {
-    g_nowMs += 40;
+    fakeclock::nowMs += 40;
     FinishFrame();
     EXPECT_NEAR(AppGetFramePacing().lag, 0.040 - 1.0 / 60, 1e-6);  // seconds since 1970 in a double
     EXPECT_EQ(AppDecideFrameDraw(), 1);  // 23 ms is below the 33 ms a skip needs
-    g_nowMs += 40;
+    fakeclock::nowMs += 40;
     FinishFrame();
     EXPECT_EQ(AppDecideFrameDraw(), 0);
 }
 
 TEST_F(HostPacingTest, ClockJumpsForwardCapTheLagAtThreeFrameTimes) {
-    g_nowMs += 10'000;
+    fakeclock::nowMs += 10'000;
     EXPECT_EQ(AppPaceFrame(), 0);
     EXPECT_DOUBLE_EQ(AppGetFramePacing().lag, 3.0 / 60.0);
     // Three skips, then a drawn frame although the lag is still high.
@@ -507,14 +482,14 @@ TEST_F(HostPacingTest, ClockJumpsForwardCapTheLagAtThreeFrameTimes) {
 }
 
 TEST_F(HostPacingTest, ClockJumpsBackResynchronise) {
-    g_nowMs -= 3'600'000;
+    fakeclock::nowMs -= 3'600'000;
     EXPECT_EQ(AppPaceFrame(), 0);
-    EXPECT_EQ(g_sleeps, 0);
+    EXPECT_EQ(fakeclock::sleeps, 0);
     EXPECT_DOUBLE_EQ(AppGetFramePacing().lag, 0.0);
     // The next frame is paced from the new time.
-    g_nowMs += 2;
+    fakeclock::nowMs += 2;
     FinishFrame();
-    EXPECT_NEAR(AppGetFramePacing().lastFrameTime - (g_nowMs / 1000.0), 0.0, 1e-6);
+    EXPECT_NEAR(AppGetFramePacing().lastFrameTime - (fakeclock::nowMs / 1000.0), 0.0, 1e-6);
 }
 
 TEST_F(HostPacingTest, SleepsNinetyFivePercentOfTheRest) {
@@ -523,7 +498,7 @@ TEST_F(HostPacingTest, SleepsNinetyFivePercentOfTheRest) {
     sink = &asked;
     platform::SetSleepHook([](uint32_t ms) {
         sink->push_back(ms);
-        g_nowMs += std::max<uint32_t>(ms, 1);
+        fakeclock::Sleep(ms);
     });
     AppSetFrameRate(5, 1);  // 200 ms frames
     FinishFrame();
@@ -533,7 +508,7 @@ TEST_F(HostPacingTest, SleepsNinetyFivePercentOfTheRest) {
 }
 
 TEST_F(HostPacingTest, SetFrameRateModes) {
-    g_nowMs += 10'000;
+    fakeclock::nowMs += 10'000;
     AppPaceFrame();  // some lag
     AppSetFrameRate(kAppFrameRate60, 2);  // the current index with mode 2: nothing
     EXPECT_GT(AppGetFramePacing().lag, 0.0);
@@ -548,12 +523,12 @@ TEST_F(HostPacingTest, SetFrameRateModes) {
 }
 
 TEST_F(HostPacingTest, TimeOfDayHasMillisecondResolution) {
-    g_nowMs = kStartMs + 1234;
+    fakeclock::nowMs = fakeclock::kStartMs + 1234;
     AppTimeOfDay t{};
     EXPECT_EQ(AppGetTimeOfDay(&t, nullptr), 0);
-    EXPECT_EQ(t.seconds, static_cast<int32_t>(kStartMs / 1000 + 1));
+    EXPECT_EQ(t.seconds, static_cast<int32_t>(fakeclock::kStartMs / 1000 + 1));
     EXPECT_EQ(t.microseconds, 234000);
-    EXPECT_DOUBLE_EQ(AppNowSeconds(), kStartMs / 1000 + 1 + 0.234);
+    EXPECT_DOUBLE_EQ(AppNowSeconds(), fakeclock::kStartMs / 1000 + 1 + 0.234);
 }
 
 // ---- focus -------------------------------------------------------------------------------------
@@ -568,11 +543,11 @@ TEST_F(HostFrameTest, FocusLossOnTheFieldPausesUntilRegained) {
 
     // Paused frames: the VBlank work and input go on, nothing is drawn, no pacing sleep.
     const uint32_t counter = EmuFrameCounter;
-    const int sleeps = g_sleeps;
+    const int sleeps = fakeclock::sleeps;
     RunGameFrames(5, 5);
     EXPECT_EQ(AppDrawnFrameCounter, drawn);
     EXPECT_EQ(PendingCallCount("UiApplyScreenViewports"), 0);  // not even a skipped frame
-    EXPECT_EQ(g_sleeps, sleeps);
+    EXPECT_EQ(fakeclock::sleeps, sleeps);
     EXPECT_EQ(EmuFrameCounter - counter, 5u);
     EXPECT_TRUE(KORV::SoundSystem::IsSuspended());
     EXPECT_EQ(AppSoundSuspended, 1);
@@ -838,7 +813,7 @@ const hookscreens::Screens* g_noticeScreens = nullptr;
 uint32_t g_noticeFrames = 0;
 bool NoticeUp() { return g_noticeScreens->Live(hookscreens::kNoticeFrameRow); }
 void NoticeSeenSleep(uint32_t ms) {
-    FakeSleep(ms);
+    fakeclock::Sleep(ms);
     if (NoticeUp()) ++g_noticeFrames;
 }
 
@@ -858,7 +833,7 @@ TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
         g_noticeFrames = 0;
         platform::SetSleepHook(&NoticeSeenSleep);
         EmuReset();  // returns: the top routine is a stand-in
-        platform::SetSleepHook(&FakeSleep);
+        platform::SetSleepHook(&fakeclock::Sleep);
         EXPECT_GE(g_noticeFrames, 1u) << loadState;
         EXPECT_FALSE(NoticeUp()) << loadState;
         EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << loadState;
@@ -874,7 +849,7 @@ uint32_t g_noticeStart = 0;
 uint32_t g_noticeLastFrame = 0;
 int g_noticeStyle = 2;
 void NoticePadSleep(uint32_t ms) {
-    g_nowMs += std::max<uint32_t>(ms, 1);
+    fakeclock::Sleep(ms);
     if (!NoticeUp()) return;  // the start logo's frames
     // The machine start's configuration reset sets style 2 before the notice; the style
     // under test is put back at each of its frames.
@@ -927,7 +902,7 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
         g_noticeLastFrame = 0;
         platform::SetSleepHook(&NoticePadSleep);
         EmuReset();  // returns: the top routine is a stand-in
-        platform::SetSleepHook(&FakeSleep);
+        platform::SetSleepHook(&fakeclock::Sleep);
         EXPECT_FALSE(NoticeUp()) << "style " << c.style;
         EXPECT_GE(g_noticeLastFrame, 6u) << "style " << c.style << ": ended before the confirming button";
         EXPECT_LE(g_noticeLastFrame, 8u) << "style " << c.style << ": the confirming button went unseen";
@@ -1026,7 +1001,7 @@ void QuittingTopRoutine() {
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
         }
-        g_nowMs += 5;
+        fakeclock::nowMs += 5;
         EmuEndFrame();
     }
     std::_Exit(4);  // the quit never came

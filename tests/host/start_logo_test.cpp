@@ -18,37 +18,13 @@
 #include "store/pacing.h"
 #include "store/run_state.h"
 #include "support/hook_screens.h"
+#include "support/paced_machine.h"
 
 namespace start_logo_test {
 
 namespace {
 
-int64_t g_nowMs = 0;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-void FakeSleep(uint32_t ms) { g_nowMs += std::max<uint32_t>(ms, 1); }
-
-class StartLogoTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_nowMs = 1'800'000'000'000;
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
-        PendingReset();
-        AppRunningFlag = 1;
-        EmuResetCpuState();
-        EmuInitLineTables();
-        EmuResetDisplayState();
-        EmuInstallInterrupts();
-        EmuDisplayDefaults = {};
-        EmuClearObjVramWindow();
-        AppStartFramePacing();
-    }
-    void TearDown() override {
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
-        PendingReset();
-    }
-};
+using StartLogoTest = pacedmachine::PacedMachineTest;
 
 // Whether the logo's screen was alive at each end of frame.
 const hookscreens::Screens* g_hookScreens = nullptr;
@@ -72,12 +48,12 @@ TEST_F(StartLogoTest, FadesInHoldsAndFadesOut) {
         EmuEndFrameHook = &SeeLogo;
         ppu::kInidisp.Set(c.inidisp);
         EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
-        const int64_t start = g_nowMs;
+        const int64_t start = fakeclock::nowMs;
         const uint32_t counter = EmuFrameCounter;
         EmuRunStartLogo();
 
         EXPECT_EQ(EmuFrameCounter - counter, c.frames) << "from INIDISP " << int(c.inidisp);
-        EXPECT_NEAR((g_nowMs - start) / 1000.0, c.frames / 60.0, 0.002);
+        EXPECT_NEAR((fakeclock::nowMs - start) / 1000.0, c.frames / 60.0, 0.002);
         EXPECT_EQ(ppu::kInidisp.Get(), 0);
         EXPECT_EQ(EmuDisplayShadow::Read16(kShadowDispcnt), 0);
         EmuEndFrameHook = nullptr;
@@ -92,7 +68,7 @@ std::vector<int> g_levels;
 void RecordingSleep(uint32_t ms) {
     if (g_levels.size() < EmuFrameCounter + 1) g_levels.resize(EmuFrameCounter + 1, -1);
     g_levels[EmuFrameCounter] = ppu::kInidisp.Get();
-    FakeSleep(ms);
+    fakeclock::Sleep(ms);
 }
 
 TEST_F(StartLogoTest, BrightnessMovesOneStepAFrame) {

@@ -25,14 +25,11 @@
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "battle_ui/battle_command.h"
+#include "support/fake_clock.h"
 
 namespace vblank_test {
 
 namespace {
-
-int64_t g_nowMs = 0;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-void FakeSleep(uint32_t ms) { g_nowMs += std::max<uint32_t>(ms, 1); }
 
 uint16_t Colour(uint32_t r, uint32_t g, uint32_t b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
 uint16_t Read16(uint32_t a) { return EmuMapRead16(a); }
@@ -41,9 +38,7 @@ void Write16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 class EmuVBlankTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nowMs = 1'800'000'000'000;
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
+        fakeclock::Install();
         PendingReset();
         AppRunningFlag = 1;
         EmuResetCpuState();
@@ -63,8 +58,7 @@ protected:
         std::fill_n(EmuMemory::Palette(), kEmuPaletteSize, 0);
     }
     void TearDown() override {
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
+        fakeclock::Remove();
         PendingReset();
     }
 
@@ -257,7 +251,7 @@ void MarkingSleep(uint32_t ms) {
         g_fadedSeenInFrame = EmuMapRead16(kEmuFadedGameColours + 2 * 5);
         EmuMapWrite16(kEmuFadedGameColours + 2 * 6, 0x1357);
     }
-    FakeSleep(ms);
+    fakeclock::Sleep(ms);
 }
 
 TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {

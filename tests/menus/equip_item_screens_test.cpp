@@ -16,6 +16,7 @@
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "support/tap_recorders.h"
 
 namespace equip_item_screens_test {
 
@@ -23,12 +24,7 @@ namespace {
 
 using screenlayout::Names;
 
-struct EquipRecorder : cEquipMenu {
-    std::vector<std::string> seen;
-    void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
-    void OnTapUp(int index) override { seen.push_back("up " + std::to_string(index)); }
-    void OnTapDecide(int index) override { seen.push_back("decide " + std::to_string(index)); }
-};
+using EquipRecorder = taprecorders::DownUpDecide<cEquipMenu>;
 
 struct ItemRecorder : cItemMenu {
     std::vector<std::string> seen;

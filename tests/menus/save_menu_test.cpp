@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "screens/title_screens.h"
 #include "sound/sound_bridge.h"
 #include "support/memory_snapshot.h"
+#include "support/shown_label.h"
 #include "ui/flb_shape.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"
@@ -235,17 +235,9 @@ protected:
     static int LastSound() { return SndGetChannel(2)->soundId; }
     bool Shown(const char* name) const { return Visible(UiGetScreen(menu->loadSave), name); }
     bool Shown(const std::string& name) const { return Shown(name.c_str()); }
-    // The label an instance shows ("" when it has none).
+    // The label an instance of the save screen shows ("" when it has none).
     std::string Label(const char* name) const {
-        cUiFlbBase* screen = UiGetScreen(menu->loadSave);
-        CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(name) : nullptr;
-        if (record == nullptr) return "";
-        // Without "MES_" and the anchor code ("CC_", "LT_") where the label keeps them.
-        std::string label = record->label;
-        if (label.rfind("MES_", 0) == 0) label = label.substr(4);
-        if (label.size() > 3 && label[2] == '_' && std::isupper(static_cast<unsigned char>(label[0])) != 0)
-            label = label.substr(3);
-        return label;
+        return shownlabel::ShownLabel(UiGetScreen(menu->loadSave), name);
     }
     // The three message lines, "-" for a hidden one.
     std::vector<std::string> Lines() const {

@@ -17,6 +17,7 @@
 #include "menus/special_status_screens.h"
 #include "ui/tap_group.h"
 #include "ui/tap_screen.h"
+#include "support/tap_recorders.h"
 
 namespace special_status_screens_test {
 
@@ -24,12 +25,7 @@ namespace {
 
 using screenlayout::Names;
 
-struct SpecialRecorder : cSpecialMenu {
-    std::vector<std::string> seen;
-    void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
-    void OnTapUp(int index) override { seen.push_back("up " + std::to_string(index)); }
-    void OnTapDecide(int index) override { seen.push_back("decide " + std::to_string(index)); }
-};
+using SpecialRecorder = taprecorders::DownUpDecide<cSpecialMenu>;
 
 struct StatusRecorder : cUiFlbFieldMenuStatus::cTapListener {
     std::vector<std::string> seen;

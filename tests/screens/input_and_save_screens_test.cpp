@@ -2,7 +2,6 @@
 // the cloud screen's button states and pages.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/input_screens.h"
 #include "screens/load_save_screens.h"
+#include "support/shown_label.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/mes_text.h"
@@ -37,16 +37,6 @@ protected:
         mes_test::Unregister();
     }
 
-    // The label a text instance shows, without "MES_" and its anchor code.
-    static std::string LabelOf(cUiFlbBase* screen, const char* name) {
-        CFlbShapeRecord* record = screen->FindInstance(name);
-        if (record == nullptr) return "";
-        std::string label = record->label;
-        if (label.rfind("MES_", 0) == 0) label = label.substr(4);
-        if (label.size() > 3 && label[2] == '_' && std::isupper(static_cast<unsigned char>(label[0])) != 0)
-            label = label.substr(3);
-        return label;
-    }
     // The colour a text instance is drawn in (0 without a message).
     static uint32_t ColourOf(cUiFlbBase* screen, const char* name) {
         CFlbShapeRecord* record = screen->FindInstance(name);
@@ -121,12 +111,12 @@ TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLa
     for (const auto& [mode, label] : titles) {
         save->SetInstanceLabel(kTitle, "hcamp_str_table1");
         save->SetTitle(mode);
-        EXPECT_EQ(LabelOf(save, kTitle), label) << mode;
+        EXPECT_EQ(shownlabel::ShownLabel(save, kTitle), label) << mode;
         EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour) << mode;
     }
     save->SetInstanceTextColour(kTitle, kUiValueColour);
     save->SetTitle(0);  // colours only
-    EXPECT_EQ(LabelOf(save, kTitle), "hcamp_str_table827");
+    EXPECT_EQ(shownlabel::ShownLabel(save, kTitle), "hcamp_str_table827");
     EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour);
 }
 
