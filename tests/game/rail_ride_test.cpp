@@ -186,9 +186,11 @@ TEST_F(RailRideTest, TheEndRecordAndEveryPlacePastTheTrackEndTheRide) {
     EXPECT_EQ(W(0x02000019), 3);
     EXPECT_EQ(B(kWmRailElevationRing + 32), ride_.blocks[0]);  // a record of block 0s
 
-    WmForgetRailRide();  // nothing registered: the first load ends the ride
+    WmForgetRailRide();  // nothing registered: the program's own track, record 37 its end
     StartRide(0, 0);
     LoadFrame(0);
+    EXPECT_EQ(W(0x02000019), 3);
+    LoadFrame(38);  // past the program's own track
     EXPECT_EQ(W(0x02000019), 4);
 }
 
@@ -242,6 +244,50 @@ TEST_F(RailRideTest, RegistrationRefusesDataThatWouldReadOutsideTheRide) {
 uint32_t Pull(uint32_t v, uint32_t t, uint32_t s) {
     const uint32_t h = v >> 8;
     return (h <= t ? v + (t - h) * s / 256 : v - (h - t) * s / 256) & 0xFFFF;
+}
+
+// With nothing registered the track's own rows run: record 0 is plain track, records 3 and
+// 9 start battles from groups 0x29 and 0x90, record 35 the first formation of group 0x49,
+// and record 37 ends the ride.
+TEST_F(RailRideTest, TheTracksOwnRowsRunWithNothingRegistered) {
+    RomImageSandbox rom;
+    for (uint32_t i = 0; i < 0x400; ++i) RomImageSandbox::At(kWmRailFormationGroups + i) = static_cast<uint8_t>(i * 3 + 1);
+    WmForgetRailRide();
+    SetB(0x02001F6D, 0);
+    const uint8_t r = RandomTable[0];
+    struct Case {
+        uint32_t record;
+        uint32_t offset;  // of the formation word in the groups
+        uint8_t flags;
+    } const cases[] = {{3, 4 * 0x29u + (r >= 0xC0 ? 2u : 0u), 8}, {9, 4 * 0x90u, 8}, {35, 4 * 0x49u, 0}};
+    for (const Case& c : cases) {
+        SetB(0x020011F6, 0);
+        SetW(0x02000019, 0);
+        LoadFrame(c.record);
+        const uint32_t want = static_cast<uint8_t>(c.offset * 3 + 1) | static_cast<uint8_t>((c.offset + 1) * 3 + 1) << 8;
+        if (c.record == 9) {
+            // The second random pick of the test.
+            const uint8_t r2 = RandomTable[1];
+            const uint32_t o = c.offset + (r2 >= 0xC0 ? 2u : 0u);
+            EXPECT_EQ(W(0x020011E0), static_cast<uint8_t>(o * 3 + 1) | static_cast<uint8_t>((o + 1) * 3 + 1) << 8);
+        } else {
+            EXPECT_EQ(W(0x020011E0), want) << c.record;
+        }
+        EXPECT_EQ(B(0x020011E2), 0x2C) << c.record;
+        EXPECT_EQ(B(0x020011E4), c.flags) << c.record;
+        EXPECT_EQ(B(0x020011F6), 2) << c.record;
+        EXPECT_EQ(W(0x02000019), 0) << c.record;
+    }
+    for (uint32_t record : {0u, 1u, 36u}) {
+        SetB(0x020011F6, 0);
+        LoadFrame(record);
+        EXPECT_EQ(W(0x02000019), 0) << record;
+        EXPECT_EQ(B(0x020011F6), 0) << record;
+    }
+    SetB(0x02000022, 0x0F);
+    LoadFrame(37);
+    EXPECT_EQ(W(0x02000019), 1);
+    EXPECT_EQ(B(0x02000022), 0);
 }
 
 class RailGeometryTest : public RailRideTest {
@@ -324,6 +370,34 @@ TEST_F(RailGeometryTest, AnchorsFollowTheKindsOfTheSegments) {
     SetB(kWmRailKindRing + 2, 10);
     Frame(0, 0);
     EXPECT_EQ(WmRailSegment[1].railX, Pull(0x4000, 0x44 + (0x54 - 0x44) / 2, WmRailSegment[1].scale));
+}
+
+// With nothing registered the ride's own kind records give the anchors and objects:
+// kind 1 its entry-11 anchor on every second segment and two objects a segment (entry 5's
+// sprite 0x2B8, picture 11, then entry 0's sprite 0, picture 1); kinds 6 to 18 their
+// entry-10 anchors; kind 0 nothing.
+TEST_F(RailGeometryTest, TheRidesOwnKindRecordsWorkWithNothingRegistered) {
+    WmForgetRailRide();
+    for (uint32_t i = 0; i < 64; ++i) SetB(kWmRailKindRing + i, 1);
+    Frame(0, 0);
+    for (uint32_t s = 0; s < kWmRailSegments; ++s) EXPECT_EQ(WmRailSegment[s].railY != 0, s % 2 == 0) << s;
+    ASSERT_EQ(Objects(), 2 * kWmRailSegments);
+    for (uint32_t s = 0; s < kWmRailSegments; ++s) {
+        EXPECT_EQ(WmRailObject[2 * s].picture, 11) << s;
+        EXPECT_EQ(WmRailObject[2 * s + 1].picture, 1) << s;
+        EXPECT_EQ(WmRailObject[2 * s + 1].segment, s) << s;
+    }
+    EXPECT_EQ(WmRailObject[1].x, Pull(0x4000, 0x1C - 8, 0xFF00));
+
+    for (uint32_t i = 0; i < 64; ++i) SetB(kWmRailKindRing + i, 6 + (i % 13));
+    Frame(0, 0);
+    for (uint32_t s = 0; s < kWmRailSegments; ++s)
+        EXPECT_EQ(WmRailSegment[s].railX, Pull(0x4000, 0x44 + 4 * (s % 13), WmRailSegment[s].scale)) << s;
+    EXPECT_EQ(Objects(), 0u);
+
+    for (uint32_t i = 0; i < 64; ++i) SetB(kWmRailKindRing + i, 0);
+    Frame(0, 0);
+    for (uint32_t s = 0; s < kWmRailSegments; ++s) EXPECT_EQ(WmRailSegment[s].railY, 0) << s;
 }
 
 TEST_F(RailGeometryTest, ARepeatedPictureOfKindTwoMakesOneObject) {

@@ -6,6 +6,7 @@
 #include "support/touch_overlay.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -162,6 +163,37 @@ TEST_F(CharacterTilesTest, RowsAndGraphicsPastTheTablesUploadNothing) {
     EXPECT_EQ(WmRegisterCharacterGraphics(offsets_, banks_, 1, rows_, 59), 0);
     Upload(3, 2, 0x2000);  // the refused registrations kept the tables
     EXPECT_EQ(Vram(0x2000, 0), RomByte(0xF6, 0x2D40 + 0x180));
+}
+
+// With nothing registered the program's own rows upload: graphics 0-3 one after another
+// from offset 0 of bank 0xF6, graphic 12 from offset 0x0F80 of bank 0xF7, pose rows 0, 1
+// and 3. Rows and graphics it does not carry upload nothing.
+TEST_F(CharacterTilesTest, TheProgramsOwnRowsUploadWithNothingRegistered) {
+    PlantGraphics();
+    WmRestoreBuiltInCharacterGraphics();
+    const uint16_t rows[4][6] = {{0x000, 0x020, 0x040, 0x060, 0x080, 0x0A0},
+                                 {0x000, 0x020, 0x0C0, 0x0E0, 0x100, 0x120},
+                                 {0, 0, 0, 0, 0, 0},
+                                 {0x180, 0x1A0, 0x1C0, 0x1E0, 0x200, 0x220}};
+    struct Case {
+        uint32_t graphic, row, bank, offset;
+    } const cases[] = {
+        {0, 0, 0xF6, 0x0000}, {1, 1, 0xF6, 0x16A0}, {2, 3, 0xF6, 0x2D40}, {3, 0, 0xF6, 0x43E0}, {12, 3, 0xF7, 0x0F80},
+    };
+    for (const Case& c : cases) {
+        std::memset(EmuMemory::Vram(), 0x5A, kEmuVramSize);
+        Upload(c.row, c.graphic, 0x3000);
+        for (uint32_t k = 0; k < 6; ++k)
+            for (uint32_t b = 0; b < 32; ++b)
+                ASSERT_EQ(Vram(0x3000 + 16 * k, b), RomByte(c.bank, c.offset + rows[c.row][k] + b))
+                    << c.graphic << " " << c.row << " " << k << " " << b;
+        EXPECT_EQ(W(0x02000010), 0x2000 | c.bank) << c.graphic;
+    }
+    for (const auto& gr : {std::pair<uint32_t, uint32_t>{0, 2}, {4, 0}, {11, 0}}) {
+        std::memset(EmuMemory::Vram(), 0x5A, kEmuVramSize);
+        Upload(gr.second, gr.first, 0x3000);
+        EXPECT_EQ(Vram(0x3000, 0), 0x5A) << gr.first << " " << gr.second;
+    }
 }
 
 // ---- Overlays ----------------------------------------------------------------------------

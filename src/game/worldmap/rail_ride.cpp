@@ -66,12 +66,46 @@ void PutDepthTables(RideData& d) {
     for (int k = 0; k < 24; ++k) weights[k] = kWmRailDepthWeights[23 - k];
 }
 
-RideData MakeEmptyRide() {
+void PutKindEntry(RideData& d, uint32_t kind, uint32_t e, uint8_t x, uint8_t y, uint16_t id) {
+    uint8_t* p = d.kinds.data() + kind * kWmRailKindRecordBytes + 4 * e;
+    p[0] = x, p[1] = y, p[2] = static_cast<uint8_t>(id), p[3] = static_cast<uint8_t>(id >> 8);
+}
+
+// The rows of the ride that the program carries itself; everything else reads as empty
+// (curve blocks of zeros, kinds without entries, plain track) until a whole ride is
+// registered.
+constexpr uint32_t kBuiltInTrackRecords = 38;  // record 37 ends the ride
+struct BuiltInTrackRecord {
+    uint32_t record;
+    uint8_t bytes[kWmRailRecordBytes];
+};
+constexpr BuiltInTrackRecord kBuiltInTrack[] = {
+    {0, {0x01, 0, 0, 0, 0}},          {3, {0, 0, 0x01, 0, 0xE0}},       {9, {0x05, 0, 0x01, 0, 0xE1}},
+    {35, {0x02, 0x01, 0x02, 0, 0xE2}}, {37, {0x04, 0x01, 0x01, 0, 0xFF}},
+};
+constexpr uint16_t kKindOneFarSideIds[5] = {0x2B8, 0x1B0, 0x1C8, 0x1E0, 0x1F8};
+
+RideData MakeBuiltInRide() {
     RideData d;
     PutDepthTables(d);
+    PutKindEntry(d, 0, 11, 0x40, 0x68, 0x150);
+    for (uint32_t kind : {1u, 19u}) {
+        for (uint32_t j = 0; j < 5; ++j)
+            PutKindEntry(d, kind, j, 0x1C, static_cast<uint8_t>(0x20 + 0x10 * j), static_cast<uint16_t>(0x18 * j));
+        PutKindEntry(d, kind, 11, 0x40, 0x68, 0x168);
+    }
+    for (uint32_t j = 0; j < 5; ++j)
+        PutKindEntry(d, 1, 5 + j, 0x64, static_cast<uint8_t>(0x20 + 0x10 * j), kKindOneFarSideIds[j]);
+    for (uint32_t kind = 6; kind <= 18; ++kind) {
+        PutKindEntry(d, kind, 10, static_cast<uint8_t>(0x44 + 4 * (kind - 6)), 0x68, 0x150);
+        PutKindEntry(d, kind, 11, 0x40, 0x68, 0x168);
+    }
+    d.track.assign(kBuiltInTrackRecords * kWmRailRecordBytes, 0);
+    for (const BuiltInTrackRecord& r : kBuiltInTrack)
+        std::memcpy(d.track.data() + r.record * kWmRailRecordBytes, r.bytes, kWmRailRecordBytes);
     return d;
 }
-RideData g_ride = MakeEmptyRide();
+RideData g_ride = MakeBuiltInRide();
 
 struct KindEntry {
     uint8_t x, y;
@@ -282,12 +316,12 @@ int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, c
     return 1;
 }
 
-void WmForgetRailRide() { g_ride = MakeEmptyRide(); }
+void WmForgetRailRide() { g_ride = MakeBuiltInRide(); }
 
 void WmLoadRailTrackRecord() {
     const uint32_t offset = wram::wm::kWmRailRecordArg.Get();
     const uint32_t half = kHalf.Get() & 0x20;
-    // Past the track (or with no ride registered) a record ends the ride.
+    // Past the track a record ends the ride.
     uint8_t rec[kWmRailRecordBytes] = {0, 0, 0, 0, kEndOfRide};
     if (offset + kWmRailRecordBytes <= g_ride.track.size()) {
         std::memcpy(rec, g_ride.track.data() + offset, kWmRailRecordBytes);

@@ -48,7 +48,7 @@ extern uint32_t WmRailFrameCounter;
 // that the last record ends the ride. Answers 1, or 0 (the old data kept).
 int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, const uint8_t* track,
                        uint32_t trackBytes);
-// Forgets the registered ride: every record then acts as the end of the ride.
+// Forgets the registered ride: the rows the program carries itself are back.
 void WmForgetRailRide();
 
 void WmLoadRailTrackRecord();

@@ -2,6 +2,7 @@
 #include "game/worldmap/worldmap_sprites.h"
 
 #include <array>
+#include <bitset>
 #include <cstdio>
 
 #include "game/worldmap/world_travel.h"
@@ -26,14 +27,36 @@ constexpr EmuByte kPiecesLeft{wram::wm::kWmStreamCount2.address};
 
 // ---- Character pose tiles -------------------------------------------------------------
 
-// The tables that locate the character graphics in the ROM image, as registered: the
-// offset of each graphic within its bank, its bank with the tile size (bank | 0x20 << 8),
-// and the byte offsets of the six tiles of each pose row within a graphic.
+// The tables that locate the character graphics in the ROM image: the offset of each
+// graphic within its bank, its bank with the tile size (bank | 0x20 << 8), and the byte
+// offsets of the six tiles of each pose row within a graphic. A graphic or row not marked
+// present has no tiles to upload.
 std::array<uint16_t, kWmCharacterGraphics> WmCharacterImageTable{};
 std::array<uint16_t, kWmCharacterGraphics> WmCharacterBankTable{};
 std::array<std::array<uint16_t, 6>, kWmPoseRows> WmPoseTileTable{};
-uint32_t g_graphicCount = 0;
-uint32_t g_poseRowCount = 0;
+std::bitset<kWmCharacterGraphics> g_graphicPresent;
+std::bitset<kWmPoseRows> g_poseRowPresent;
+
+// The rows the program carries itself: graphics 0-3 one after another from the start of
+// bank 0xF6, graphic 12 at 0x0F80 of bank 0xF7 (it begins in the bank before), and pose
+// rows 0, 1 and 3. The rest stay empty until the full tables are registered.
+struct BuiltInGraphic {
+    uint32_t graphic;
+    uint16_t offset;
+    uint8_t bank;
+};
+constexpr BuiltInGraphic kBuiltInGraphics[] = {
+    {0, 0x0000, 0xF6}, {1, 0x16A0, 0xF6}, {2, 0x2D40, 0xF6}, {3, 0x43E0, 0xF6}, {12, 0x0F80, 0xF7},
+};
+struct BuiltInPoseRow {
+    uint32_t row;
+    uint16_t tiles[6];
+};
+constexpr BuiltInPoseRow kBuiltInPoseRows[] = {
+    {0, {0x000, 0x020, 0x040, 0x060, 0x080, 0x0A0}},
+    {1, {0x000, 0x020, 0x0C0, 0x0E0, 0x100, 0x120}},
+    {3, {0x180, 0x1A0, 0x1C0, 0x1E0, 0x200, 0x220}},
+};
 
 constexpr uint32_t kTileBytes = 32;
 constexpr uint8_t kFirstGraphicBank = 0xF6, kLastGraphicBank = 0xF9;
@@ -43,8 +66,7 @@ bool g_poseRefusalLogged = false;
 void LogPoseRefusal(uint32_t row, uint32_t graphic) {
     if (g_poseRefusalLogged) return;
     g_poseRefusalLogged = true;
-    std::fprintf(stderr, "[worldmap] no character tiles for pose row %u of graphic %u (tables hold %u rows, %u graphics)\n",
-                 row, graphic, g_poseRowCount, g_graphicCount);
+    std::fprintf(stderr, "[worldmap] no character tiles for pose row %u of graphic %u\n", row, graphic);
 }
 
 // ---- Sprite table ---------------------------------------------------------------------
@@ -148,16 +170,37 @@ int WmRegisterCharacterGraphics(const uint16_t* offsets, const uint8_t* banks, u
     WmCharacterImageTable = {};
     WmCharacterBankTable = {};
     WmPoseTileTable = {};
+    g_graphicPresent.reset();
+    g_poseRowPresent.reset();
     for (uint32_t g = 0; g < graphicCount; ++g) {
         WmCharacterImageTable[g] = offsets[g];
         WmCharacterBankTable[g] = static_cast<uint16_t>(banks[g] | kTileBytes << 8);
+        g_graphicPresent.set(g);
     }
-    for (uint32_t r = 0; r < rowCount; ++r)
+    for (uint32_t r = 0; r < rowCount; ++r) {
         for (int k = 0; k < 6; ++k) WmPoseTileTable[r][k] = poseRows[r][k];
-    g_graphicCount = graphicCount;
-    g_poseRowCount = rowCount;
+        g_poseRowPresent.set(r);
+    }
     g_poseRefusalLogged = false;
     return 1;
+}
+
+void WmRestoreBuiltInCharacterGraphics() {
+    WmCharacterImageTable = {};
+    WmCharacterBankTable = {};
+    WmPoseTileTable = {};
+    g_graphicPresent.reset();
+    g_poseRowPresent.reset();
+    for (const BuiltInGraphic& b : kBuiltInGraphics) {
+        WmCharacterImageTable[b.graphic] = b.offset;
+        WmCharacterBankTable[b.graphic] = static_cast<uint16_t>(b.bank | kTileBytes << 8);
+        g_graphicPresent.set(b.graphic);
+    }
+    for (const BuiltInPoseRow& r : kBuiltInPoseRows) {
+        for (int k = 0; k < 6; ++k) WmPoseTileTable[r.row][k] = r.tiles[k];
+        g_poseRowPresent.set(r.row);
+    }
+    g_poseRefusalLogged = false;
 }
 
 void WmUploadCharacterPoseTiles() {
@@ -167,7 +210,8 @@ void WmUploadCharacterPoseTiles() {
     EmuMapWrite16(kEmuVmadd, emu::Get<16>(emu::kX));
     EmuMapWrite16(kEmuDmaChannels + 5, kTileBytes);
     wram::wm::kWmPoseRowOffset.Set(row * 12);
-    if (row >= g_poseRowCount || graphic >= g_graphicCount) {
+    if (row >= kWmPoseRows || graphic >= kWmCharacterGraphics || !g_poseRowPresent.test(row) ||
+        !g_graphicPresent.test(graphic)) {
         // Past the tables the game would read other constants as offsets: nothing to show.
         LogPoseRefusal(row, graphic);
         emu::LoadImm<16>(emu::kA, 0);
@@ -309,3 +353,8 @@ void WmFillSpriteHighTableRail() {
 }
 
 }  // extern "C"
+
+namespace {
+// The program starts with its own rows in place.
+[[maybe_unused]] const bool g_builtInCharacterGraphics = (WmRestoreBuiltInCharacterGraphics(), true);
+}  // namespace

@@ -25,9 +25,12 @@ extern "C" {
 // Registers the tables that locate the character graphics in the ROM image:
 // `graphicCount` (1-165) offsets and banks (0xF6-0xF9) and `rowCount` (1-58) pose rows
 // of six tile offsets (multiples of 32). Answers 1, or 0 (and keeps the old tables) when
-// anything is out of range. Without tables no pose is uploaded.
+// anything is out of range. Until then the rows the program carries itself are used;
+// a graphic or pose row outside them uploads nothing.
 int WmRegisterCharacterGraphics(const uint16_t* offsets, const uint8_t* banks, uint32_t graphicCount,
                                 const uint16_t (*poseRows)[6], uint32_t rowCount);
+// Puts back the tables the program starts with (the rows it carries itself).
+void WmRestoreBuiltInCharacterGraphics();
 // Six 32-byte tiles of pose row A for graphic [0x020011FB] to VRAM words X to X + 95.
 void WmUploadCharacterPoseTiles();
 
