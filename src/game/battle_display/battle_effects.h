@@ -50,7 +50,8 @@ void BFxResetLineWordTable();
 // Effect rows, layers and frames
 // The magic (406 rows at most) and summon (35 at most) effect tables, 15 bytes a row: the
 // bytes are copied. Sizes that are not whole rows or exceed the counts are refused (false)
-// and the tables kept. Until a registration every row is outside the tables.
+// and the tables kept. Registered rows take the place of the built-in ones they cover;
+// rows neither registered nor built in read as empty.
 bool BFxSetEffectTableData(const uint8_t* magic, size_t magicBytes, const uint8_t* summon, size_t summonBytes);
 
 extern "C" {
