@@ -1,5 +1,6 @@
 // Magic and summon effect starts: the row chosen by number or by offset, what it leaves in
-// work RAM, in the host values and in the layout effect, and rows outside the tables.
+// work RAM, in the host values and in the layout effect, the built-in rows, and rows the
+// tables hold no bytes for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -95,14 +96,20 @@ TEST_F(EffectStart, MagicRows54And55PlayTheirReplacementSound) {
     SndResetChannels();
 }
 
-TEST_F(EffectStart, ARowOutsideItsTableSetsUpAnInertRowWithoutHostCalls) {
+// The layout side, the native hook and the sound replacement need only the row's number:
+// a row the tables have no bytes for still starts them; only the copied row is inert.
+TEST_F(EffectStart, ARowWithoutDataStillStartsItsLayoutSideAndCopiesAnInertRow) {
     struct Case {
         bool summon;
         uint16_t base;
         uint8_t row;
+        int32_t number;
     };
-    // Summon row 1 (past the one registered), magic rows 455 and 287, an offset between rows.
-    for (const Case& c : {Case{true, 0, 1}, Case{false, 15 * 200, 0xFF}, Case{false, 15 * 287, 0}, Case{false, 7, 0}}) {
+    // Summon row 1 (past the one registered), magic rows 455 and 287, an offset between rows
+    // (row 0 by its number).
+    for (const Case& c : {Case{true, 0, 1, 1}, Case{false, 15 * 200, 0xFF, 455}, Case{false, 15 * 287, 0, 287},
+                          Case{false, 7, 0, 0}}) {
+        SCOPED_TRACE(c.number);
         GfxEndFlbEffect();
         MagicLayoutNumber = 5;
         SetW(0x0200001E, c.base);
@@ -110,13 +117,47 @@ TEST_F(EffectStart, ARowOutsideItsTableSetsUpAnInertRowWithoutHostCalls) {
         c.summon ? BFxStartSummonLayout() : BFxStartMagicLayout();
         EXPECT_EQ(RowCopy(), (std::vector<uint8_t>{0x11, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 13, 0xFF, 0xFF, 0}));
         EXPECT_EQ(BattleEffectLayerBits, 0);
-        EXPECT_EQ(MagicLayoutNumber, 5);
-        EXPECT_EQ(GfxFlbEffectNumber(), -1) << "no layout effect started";
         EXPECT_EQ(B(0x0200623D), c.row);
+        EXPECT_EQ(GfxFlbEffectNumber(), c.number) << "the layout effect started under the row's number";
+        EXPECT_STREQ(GfxFlbEffectKind(), c.summon ? "summon" : "magic");
+        EXPECT_EQ(MagicLayoutNumber, c.summon ? 5 : c.number);
+        EXPECT_EQ(c.summon ? BattleEffectState.summonNumber : BattleEffectState.effectType, c.number);
+        EXPECT_EQ(BattleEffectIsSummon, c.summon ? 1 : 0);
     }
+
+    // Magic row 54 with no registered bytes still replaces its sound sequence.
+    ASSERT_TRUE(BFxSetEffectTableData(nullptr, 0, nullptr, 0));
+    SndResetChannels();
+    SetW(0x0200001E, 0);
+    SetA(54);
+    BFxStartMagicLayout();
+    EXPECT_EQ(B(0x02006250), 13) << "inert row";
+    SndPlaySoundById(195);
+    EXPECT_EQ(SndChannelOfSound(373)->soundId, 373) << "the replacement plays";
+    SndResetChannels();
 }
 
-TEST_F(EffectStart, TablesAreEmptyUntilRegisteredAndOversizedOnesAreRefused) {
+// Without a registration the program carries the rows the tables' description gives.
+TEST_F(EffectStart, WithoutARegistrationTheToldRowsAreBuiltIn) {
+    ASSERT_TRUE(BFxSetEffectTableData(nullptr, 0, nullptr, 0));
+    for (const TellingRow& r : kMagicRows) {
+        SCOPED_TRACE(r.number);
+        SetW(0x0200001E, 15 * r.number);
+        SetA(0);
+        BFxStartMagicLayout();
+        EXPECT_EQ(RowCopy(), Row(r));
+        EXPECT_EQ(BattleEffectLayerBits, r.bytes[14]);
+        EXPECT_EQ(MagicLayoutNumber, static_cast<int32_t>(r.number));
+    }
+    SetW(0x0200001E, 0);
+    SetA(0);
+    BFxStartSummonLayout();
+    EXPECT_EQ(RowCopy(), Row(kSummonRow0));
+    EXPECT_EQ(BattleEffectLayerBits, 0x01);
+    EXPECT_EQ(B(0x0200E9BC), 0x0E) << "the layer set-up ran on the built-in row";
+}
+
+TEST_F(EffectStart, RegisteredRowsAreCheckedAndWithdrawingThemLeavesTheOthersEmpty) {
     const std::vector<uint8_t> row(15, 0x22);
     EXPECT_FALSE(BFxSetEffectTableData(row.data(), 14, row.data(), 15)) << "not whole rows";
     const std::vector<uint8_t> tooMany(407 * 15, 0x22);
@@ -130,8 +171,9 @@ TEST_F(EffectStart, TablesAreEmptyUntilRegisteredAndOversizedOnesAreRefused) {
 
     ASSERT_TRUE(BFxSetEffectTableData(nullptr, 0, nullptr, 0));
     SetW(0x0200001E, 0);
+    SetA(2);
     BFxStartMagicLayout();
-    EXPECT_EQ(W(0x02006250 - 10), 0x8111) << "no rows: every row is outside";
+    EXPECT_EQ(W(0x02006250 - 10), 0x8111) << "row 2 is neither registered nor built in";
     EXPECT_EQ(B(0x02006250), 13);
     EXPECT_TRUE(BFxSetEffectTableData(tooMany.data(), 406 * 15, summons.data(), 35 * 15)) << "full tables fit";
 }

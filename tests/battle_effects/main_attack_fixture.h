@@ -90,7 +90,7 @@ protected:
     }
     void TearDown() override {
         GfxEndFlbEffect();
-        BFxSetWeaponEffectTables(std::vector<uint8_t>(kAllRows * 8, 0).data(), kAllRows * 8);
+        BFxSetWeaponEffectTables(nullptr, 0);
         EffectSlotsTest::TearDown();
     }
 

@@ -171,6 +171,35 @@ TEST_F(WeaponSetUp, TheSwingBuildsTheSpritesTheHitTheMapWithAttribute2CThenPalet
     }
 }
 
+// The program registers no records: it reads the ones the tables' description gives, and
+// zeros for what is not known.
+TEST_F(WeaponSetUp, WithoutARegistrationTheToldRecordsAreBuiltIn) {
+    const std::vector<uint8_t> other(kAllRows * 8, 0x11);
+    ASSERT_TRUE(BFxSetWeaponEffectTables(other.data(), other.size()));
+    ASSERT_TRUE(BFxSetWeaponEffectTables(nullptr, 0)) << "withdrawing a registration";
+    const struct {
+        uint8_t number, alt;
+        uint32_t index;
+    } cases[] = {{232, 0, 0}, {241, 0, 9}, {243, 0, 11}, {245, 0, 13}, {0, 0, kWeaponTable}, {88, 0, kWeaponTable + 88},
+                 {91, 0, kWeaponTable + 91}, {0, 1, kAttackTable}, {15, 1, kAttackTable + 15},
+                 {1, 0, kWeaponTable + 1}, {233, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.number) << " alt " << int(c.alt));
+        NewCase();
+        Fill(kWeaponRecord, 8, 0x55);
+        Run(c.number, 0, 0, c.alt);
+        EXPECT_EQ(Bytes(kWeaponRecord, 8), Told(c.index)) << "untold records are all zeros";
+    }
+    // Every "attack2" record swings picture 0x41 with palette entry 0; of the untold ones
+    // nothing else is known.
+    for (uint8_t number : {1, 14, 34}) {
+        SCOPED_TRACE(int(number));
+        NewCase();
+        Run(number, 0, 0, 1);
+        EXPECT_EQ(Bytes(kWeaponRecord, 8), (Record{0x41, 0x41, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
 TEST_F(WeaponSetUp, OnlyAWholeSetOfRecordsIsTakenAndUntilThenEveryRecordIsEmpty) {
     std::vector<uint8_t> rows(kAllRows * 8, 0x11);
     EXPECT_FALSE(BFxSetWeaponEffectTables(rows.data(), rows.size() - 1));

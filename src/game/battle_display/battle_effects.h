@@ -50,7 +50,8 @@ void BFxResetLineWordTable();
 // Effect rows, layers and frames
 // The magic (406 rows at most) and summon (35 at most) effect tables, 15 bytes a row: the
 // bytes are copied. Sizes that are not whole rows or exceed the counts are refused (false)
-// and the tables kept. Until a registration every row is outside the tables.
+// and the tables kept. Registered rows take the place of the built-in ones they cover;
+// rows neither registered nor built in read as empty.
 bool BFxSetEffectTableData(const uint8_t* magic, size_t magicBytes, const uint8_t* summon, size_t summonBytes);
 
 extern "C" {
@@ -209,8 +210,10 @@ void BFxSetTopColourRamp();
 
 // Main attack animation and weapon effect set-up
 // The weapon effect layout records: 15 "new_weapon", 93 "weapon" and 35 "attack2" records of
-// 8 bytes, back to back in that order (1144 bytes). Any other size is refused (false) and
-// the records kept; until a registration every record reads as zeros.
+// 8 bytes, back to back in that order (1144 bytes), replacing them all; (nullptr, 0) puts
+// the built-in records back. Any other size is refused (false) and the records kept. The
+// built-in records hold what is known of them (every "attack2" record swings picture 0x41);
+// the rest reads as zeros.
 bool BFxSetWeaponEffectTables(const uint8_t* records, size_t bytes);
 extern "C" {
 // A (8-bit) = effect layout number: its record into 0x0200623E, the layout effect started,

@@ -25,11 +25,28 @@ constexpr size_t kMagicRows = 406;
 constexpr size_t kSummonRows = 35;
 constexpr uint32_t kBaseOffset = 0x0200001E;
 
+// Rows registered from the full tables; they take the place of the built-in rows they cover.
 std::vector<uint8_t> g_magicTable;
 std::vector<uint8_t> g_summonTable;
 
-// What a row outside its table leaves: no layer animations but the target's, no sprite
-// group, the plain effect routine 13.
+// The rows the program knows without a registration; every other row reads as empty.
+struct KnownRow {
+    uint32_t number;
+    uint8_t bytes[kRowBytes];
+};
+constexpr KnownRow kKnownMagicRows[] = {
+    {0, {0xC1, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x38, 0x00, 0x00, 0x16, 0x25, 0xFF, 0xFF, 0x10, 0x01}},
+    {1, {0xDC, 0x00, 0xDD, 0x80, 0xFF, 0xFF, 0x52, 0x56, 0x00, 0x17, 0x1B, 0xFF, 0xFF, 0x10, 0x02}},
+    {284, {0xFF, 0xFF, 0x73, 0x00, 0xFF, 0xFF, 0x00, 0x08, 0x00, 0x01, 0x0F, 0xFF, 0xFF, 0x10, 0x01}},
+    {285, {0x75, 0x80, 0x74, 0x00, 0xFF, 0xFF, 0x0C, 0x0C, 0x00, 0x02, 0x11, 0x75, 0x00, 0x10, 0x01}},
+    {286, {0x76, 0x80, 0x77, 0x00, 0xFF, 0xFF, 0xC5, 0xC5, 0x00, 0x03, 0x12, 0x76, 0x00, 0x10, 0x01}},
+};
+constexpr KnownRow kKnownSummonRows[] = {
+    {0, {0xFD, 0x80, 0xFC, 0x00, 0xFB, 0x00, 0x0A, 0x7B, 0x86, 0x0E, 0x38, 0xFD, 0x80, 0x10, 0x01}},
+};
+
+// What an empty row leaves: no layer animations but the target's, no sprite group, the
+// plain effect routine 13.
 constexpr uint8_t kInertRow[kRowBytes] = {0x11, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 13, 0xFF, 0xFF, 0, 0};
 
 enum class Kind { Magic, Summon };
@@ -43,29 +60,45 @@ uint32_t RowOffset() {
     return (EmuMapRead16(kEmuRemainder) + EmuMapRead16(kBaseOffset)) & 0xFFFF;
 }
 
+// The bytes of the row at `offset`: registered, else built in, else none (an offset between
+// rows names no row).
+const uint8_t* RowBytes(Kind kind, uint32_t offset) {
+    if (offset % kRowBytes != 0) return nullptr;
+    const std::vector<uint8_t>& registered = kind == Kind::Magic ? g_magicTable : g_summonTable;
+    if (offset + kRowBytes <= registered.size()) return registered.data() + offset;
+    const uint32_t number = offset / kRowBytes;
+    if (kind == Kind::Magic) {
+        for (const KnownRow& r : kKnownMagicRows)
+            if (r.number == number) return r.bytes;
+    } else {
+        for (const KnownRow& r : kKnownSummonRows)
+            if (r.number == number) return r.bytes;
+    }
+    return nullptr;
+}
+
 void Start(Kind kind) {
     const uint32_t offset = RowOffset();
-    const std::vector<uint8_t>& table = kind == Kind::Magic ? g_magicTable : g_summonTable;
     const int32_t number = static_cast<int32_t>(offset / kRowBytes);
-    const uint8_t* row = kInertRow;
-    if (offset % kRowBytes == 0 && offset + kRowBytes <= table.size()) {
-        row = table.data() + offset;
-        if (kind == Kind::Magic) {
-            MagicLayoutNumber = number;
-            emu::CallNative([&] { NBtlSetEffectType(number); });
-            GfxStartFlbEffect(number, "magic");
-            // Armed after the start: starting ends the running effect, which disarms.
-            GfxArmEffectSoundsKind0(number);
-            GfxStartBattleBgTransition(number);
-            GfxStartProgrammedEffect(number);
-        } else {
-            emu::CallNative([&] { NBtlSetSummonNumber(number); });
-            GfxStartFlbEffect(number, "summon");
-            GfxArmEffectSoundsKind1(number);
-        }
+    // The layout side needs only the row's number: it starts whatever the table holds.
+    if (kind == Kind::Magic) {
+        MagicLayoutNumber = number;
+        emu::CallNative([&] { NBtlSetEffectType(number); });
+        GfxStartFlbEffect(number, "magic");
+        // Armed after the start: starting ends the running effect, which disarms.
+        GfxArmEffectSoundsKind0(number);
+        GfxStartBattleBgTransition(number);
+        GfxStartProgrammedEffect(number);
     } else {
+        emu::CallNative([&] { NBtlSetSummonNumber(number); });
+        GfxStartFlbEffect(number, "summon");
+        GfxArmEffectSoundsKind1(number);
+    }
+    const uint8_t* row = RowBytes(kind, offset);
+    if (row == nullptr) {
         static bool said = false;
-        btl::LogOnce(said, "effect row outside its table: an inert row is set up instead");
+        btl::LogOnce(said, "effect row without data: an inert row is set up instead");
+        row = kInertRow;
     }
     for (uint32_t y = 0; y < wram::kEffectRowCopied; ++y) EmuMapWrite8(wram::kEffectTargetAnimation.address + y, row[y]);
     BattleEffectIsSummon = kind == Kind::Summon ? 1 : 0;

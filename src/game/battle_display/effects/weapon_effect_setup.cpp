@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "game/battle/battle_regs.h"
 #include "game/battle_display/battle_animation_scripts.h"
@@ -28,8 +29,38 @@ constexpr uint32_t kRaisedHitStep = 0x200;
 // Tile attribute of the hit's background map: priority set, palette 3.
 constexpr uint32_t kHitMapAttribute = 0x2C;
 
-// The record bytes, as registered; zeros until then.
-std::array<uint8_t, kAllRecords * kRecordBytes> g_records{};
+using Records = std::array<uint8_t, kAllRecords * kRecordBytes>;
+
+// The records the program knows without a registration, by their place among all (0-14
+// "new_weapon", then "weapon", then "attack2"); the bytes of other records that are not
+// known are zeros.
+struct KnownRecord {
+    uint32_t index;
+    uint8_t bytes[kRecordBytes];
+};
+constexpr uint32_t kWeaponFirst = kNewWeaponRecords, kAttackFirst = kNewWeaponRecords + kWeaponRecords;
+constexpr KnownRecord kKnownRecords[] = {
+    {0, {0x5C, 0x5C, 0x1D, 0x01, 0x31, 0x00, 0xA4, 0x00}},
+    {9, {0x10, 0x10, 0x20, 0x0A, 0x37, 0x81, 0x5B, 0x00}},
+    {kWeaponFirst + 0, {0x24, 0x24, 0x23, 0x08, 0x36, 0x00, 0x33, 0x00}},
+    {kWeaponFirst + 88, {0x33, 0x32, 0x18, 0x3D, 0x33, 0x00, 0x8B, 0x00}},
+    {kWeaponFirst + 91, {0x37, 0x37, 0x1F, 0x00, 0x78, 0x04, 0xA4, 0x00}},
+    {kAttackFirst + 0, {0x41, 0x41, 0x00, 0x08, 0x36, 0x00, 0x33, 0x00}},
+    {kAttackFirst + 15, {0x41, 0x41, 0x00, 0x63, 0x3A, 0x02, 0x91, 0x00}},
+};
+
+// Every "attack2" record swings picture 0x41 with either hand and palette entry 0.
+constexpr uint8_t kAttackSwing = 0x41;
+
+Records BuiltInRecords() {
+    Records all{};
+    for (uint32_t i = kAttackFirst; i < kAllRecords; ++i) all[i * kRecordBytes] = all[i * kRecordBytes + 1] = kAttackSwing;
+    for (const KnownRecord& r : kKnownRecords) std::copy(std::begin(r.bytes), std::end(r.bytes), all.begin() + r.index * kRecordBytes);
+    return all;
+}
+
+// The record bytes: the built-in ones until a registration replaces them all.
+Records g_records = BuiltInRecords();
 bool g_saidNoRecord = false;
 
 constexpr uint32_t kSubject = 0x02000010;
@@ -83,6 +114,10 @@ uint32_t LoadPicture(uint32_t number, uint32_t origin, int layer) {
 }  // namespace
 
 bool BFxSetWeaponEffectTables(const uint8_t* records, size_t bytes) {
+    if (records == nullptr && bytes == 0) {
+        g_records = BuiltInRecords();
+        return true;
+    }
     if (records == nullptr || bytes != g_records.size()) return false;
     std::copy(records, records + bytes, g_records.begin());
     return true;
