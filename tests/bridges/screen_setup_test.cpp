@@ -243,7 +243,7 @@ TEST(EmuScreenSetupDeathTest, AnUnfilledMenuConfigResetEndsTheProcess) {
             EmuSetMenuConfigReset(nullptr);
             EmuResetMenuConfig();
         },
-        "configuration reset");
+        "EmuSetMenuConfigReset");
 }
 
 // Without the menus' run the menu mode would return at once and the game would carry on
@@ -256,7 +256,7 @@ TEST(EmuScreenSetupDeathTest, AMenuModeWithoutTheMenusRunEndsTheProcess) {
             EmuSetMenuRun(nullptr);
             EmuEnterMenuMode();
         },
-        "menu mode");
+        "EmuSetMenuRun");
 }
 
 TEST_F(EmuScreenSetupTest, WaitDisplayFlagAnswersAtOnce) {
