@@ -1,14 +1,20 @@
 // The screens' services that the bridges call: the play-time screen, the field menu icon
 // and the staff-roll flash of the final picture. The screens fill them at start-up
 // (RegisterScreens, through AppRegisterLayers), before anything calls them; a call before
-// that is a start-up fault and ends the process with a message.
+// that is a start-up fault and ends the process with a message naming the hook.
 #pragma once
 
+#include "common/hook.h"
+
 struct EmuScreenServices {
-    void (*closePlayTime)();                      // screens/field_overlays.h UiPlayTimeClose
-    int (*fieldMenuIconIsActive)();               // UiFieldMenuIconIsActive
-    void (*openStaffrollFlash)(int n, int kind);  // screens/staffroll_flash.h UiStaffrollFlashOpen
-    void (*closeStaffrollFlash)();                // UiStaffrollFlashClose
+    // screens/field_overlays.h UiPlayTimeClose
+    Hook<void()> closePlayTime{"EmuScreenServices.closePlayTime"};
+    // UiFieldMenuIconIsActive
+    Hook<int()> fieldMenuIconIsActive{"EmuScreenServices.fieldMenuIconIsActive"};
+    // screens/staffroll_flash.h UiStaffrollFlashOpen
+    Hook<void(int n, int kind)> openStaffrollFlash{"EmuScreenServices.openStaffrollFlash"};
+    // UiStaffrollFlashClose
+    Hook<void()> closeStaffrollFlash{"EmuScreenServices.closeStaffrollFlash"};
 };
 
 // Sets all of them at once.

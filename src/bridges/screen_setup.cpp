@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bridges/ui_bridges.h"
+#include "common/hook.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "machine/bank.h"
@@ -157,15 +158,10 @@ constexpr uint32_t kNameCodesCapacity = kEmuCreditNameLength + 1;
 }();
 
 // The menu system, filled by the menus at start-up.
-EmuMenuRunFn g_menuRun = nullptr;
+constinit Hook<void(void* heap, uint32_t bytes)> g_menuRun{"EmuSetMenuRun"};
+const HookList kMenuRunHook{g_menuRun};
 
-void RunMenus(void* heap, uint32_t bytes) {
-    if (g_menuRun == nullptr) {
-        std::fprintf(stderr, "[emu] the menu mode was entered before the menus filled their run (AppRegisterLayers)\n");
-        std::abort();
-    }
-    g_menuRun(heap, bytes);
-}
+void RunMenus(void* heap, uint32_t bytes) { g_menuRun(heap, bytes); }
 
 }  // namespace
 
@@ -409,15 +405,10 @@ void EmuSetTileRowTableData(const uint8_t* data, uint32_t size) {
 // ---- the menus' configuration ---------------------------------------------------------
 
 namespace {
-EmuMenuConfigResetFn g_menuConfigReset = nullptr;
+constinit Hook<void()> g_menuConfigReset{"EmuSetMenuConfigReset"};
+const HookList kMenuConfigResetHook{g_menuConfigReset};
 }  // namespace
 
 void EmuSetMenuConfigReset(EmuMenuConfigResetFn reset) { g_menuConfigReset = reset; }
 
-void EmuResetMenuConfig() {
-    if (g_menuConfigReset == nullptr) {
-        std::fprintf(stderr, "[emu] the menus' configuration reset was called before the menus filled it (AppRegisterLayers)\n");
-        std::abort();
-    }
-    g_menuConfigReset();
-}
+void EmuResetMenuConfig() { g_menuConfigReset(); }

@@ -126,13 +126,14 @@ void EmuSetTileRowTableData(const uint8_t* data, uint32_t size);
 // The menus' configuration reset: writes the menus' default configuration (message speed,
 // window colour, ...) into the game data, as a new game and the new-game state reset do.
 // The menus fill it at start-up (AppRegisterLayers); a call before that is a start-up
-// fault and ends the process with a message.
+// fault and ends the process with a message naming the hook.
 using EmuMenuConfigResetFn = void (*)();
 void EmuSetMenuConfigReset(EmuMenuConfigResetFn reset);
 void EmuResetMenuConfig();
 
 // The menu system of the menu mode (EmuEnterMenuMode): makes the buffer the menus' heap
 // and runs the menus until they close. The menus fill it at start-up (AppRegisterLayers);
-// a call before that is a start-up fault and ends the process with a message.
+// a call before that is a start-up fault and ends the process with a message naming the
+// hook.
 using EmuMenuRunFn = void (*)(void* heap, uint32_t bytes);
 void EmuSetMenuRun(EmuMenuRunFn run);

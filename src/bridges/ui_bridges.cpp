@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bridges/port_bridges.h"
+#include "common/hook.h"
 #include "store/achievements.h"
 #include "store/param_record.h"
 #include "machine/cpu_state.h"
@@ -69,15 +70,10 @@ T* ScreenObject(int handle) {
 }
 
 // The time of the countdown's screen, filled by the battle screens at start-up.
-EmuCountdownTimeFn g_countdownTime = nullptr;
+constinit Hook<void(cUiFlbBase* screen, int visible)> g_countdownTime{"EmuSetCountdownTimeVisibility"};
+const HookList kCountdownTimeHook{g_countdownTime};
 
-void SetCountdownTimeVisible(cUiFlbBase* screen, int visible) {
-    if (g_countdownTime == nullptr) {
-        std::fprintf(stderr, "[emu] the countdown was shown before the battle screens filled its time (AppRegisterLayers)\n");
-        std::abort();
-    }
-    g_countdownTime(screen, visible);
-}
+void SetCountdownTimeVisible(cUiFlbBase* screen, int visible) { g_countdownTime(screen, visible); }
 
 // The language the text services read text table 0 in.
 int TextLanguage() { return EmuCurrentTextLanguage(); }

@@ -63,7 +63,7 @@ void EmuFillUiHooks(EmuUiHooks& hooks);
 class cUiFlbBase;
 // Shows (1) or hides (-1) the time on the countdown's screen (screen 22, a battle
 // screen). The battle screens fill it at start-up (AppRegisterLayers); a countdown shown
-// before that is a start-up fault and ends the process with a message.
+// before that is a start-up fault and ends the process with a message naming the hook.
 using EmuCountdownTimeFn = void (*)(cUiFlbBase* screen, int visible);
 void EmuSetCountdownTimeVisibility(EmuCountdownTimeFn show);
 

@@ -29,10 +29,13 @@ uint32_t EmuStackPointer = 0;  // set with the stack storage, below
 uint32_t EmuStackBase = 0;
 EmuRoutine EmuContinuation = nullptr;
 EmuSavedContextRecord EmuSavedContext = {};
-EmuRoutine EmuTopRoutine = nullptr;  // the game's, installed at start-up
 }
 
+constinit Hook<void()> EmuTopRoutine{"EmuTopRoutine"};
+
 namespace {
+
+const HookList kTopRoutineHook{EmuTopRoutine};
 
 // The stack storage is one 512-byte piece: the 256 spill bytes below the 256-byte
 // stack, so that pushes deeper than the stack land in cleared storage of our own.
@@ -258,7 +261,7 @@ void EmuReset() {
     EmuUpper.reset.enterFieldMode();
     EmuResetStack();
     EmuRegisterFilePtr = kEmuRegisterFileAddress;
-    if (EmuTopRoutine != nullptr) EmuTopRoutine();
+    EmuTopRoutine();
 }
 
 }  // extern "C"

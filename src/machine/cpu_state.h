@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "common/hook.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 
@@ -96,12 +97,12 @@ uint32_t EmuGetWorkAreaRecord(uint32_t index);  // 5-byte record `index` (low 8 
 
 // Machine reset and start of the game; does not return during play.
 void EmuReset();
-// The routine the reset enters last: the game's top routine FldRunGame, set at start-up
-// by InstallMachineBridges (null until then: the reset enters nothing). Tests put a
-// stand-in of their own here.
-extern EmuRoutine EmuTopRoutine;
 
 }  // extern "C"
+
+// The routine the reset enters last: the game's top routine FldRunGame, set at start-up
+// by InstallMachineBridges. Tests put a stand-in of their own here.
+extern Hook<void()> EmuTopRoutine;
 
 // Raw addresses of the emulated stack storage.
 uint32_t EmuStackStorageBase();   // the 256-byte stack (S starts at base + 256)

@@ -4,6 +4,33 @@
 
 constinit EmuUpperHooks EmuUpper;
 
+namespace {
+
+const HookList kMachineHooks{EmuUpper,
+                             EmuUpper.reset.resetSaveStaging,
+                             EmuUpper.reset.startFramework,
+                             EmuUpper.reset.enterFieldMode,
+                             EmuUpper.frame.hostRunning,
+                             EmuUpper.frame.runHostFrame,
+                             EmuUpper.frame.fieldFrameEnd,
+                             EmuUpper.frame.fieldMapNumber,
+                             EmuUpper.frame.soundTick,
+                             EmuUpper.frame.menuVBlank,
+                             EmuUpper.fade.blackFrame,
+                             EmuUpper.fade.cancelCoveringFade,
+                             EmuUpper.fade.brightness,
+                             EmuUpper.port.convertSpriteTable,
+                             EmuUpper.port.soundCommand,
+                             EmuUpper.text.language,
+                             EmuUpper.text.initMessageWindow,
+                             EmuUpper.ui.openScreen,
+                             EmuUpper.ui.closeScreen,
+                             EmuUpper.ui.placeEventBlowIcon,
+                             EmuUpper.ui.blowIconAnchor,
+                             EmuUpper.ui.resetTapClock};
+
+}  // namespace
+
 extern "C" {
 
 int EmuOpenUiScreen(int id) { return EmuUpper.ui.openScreen(id); }

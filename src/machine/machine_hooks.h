@@ -5,64 +5,65 @@
 // the framework's menus and screens) lives in folders above it, which the core does not
 // include. It calls them through these tables instead; the program and the shared test
 // set-up fill them at start-up (InstallMachineBridges, src/app/machine_bridges.h).
-// An entry nobody filled does nothing and answers 0, so a machine without the layers
-// above runs its own part of the work alone.
+// An entry nobody filled names itself and ends the process when it is called.
 #pragma once
 
 #include <cstdint>
 
+#include "common/hook.h"
+
 // The machine reset's steps beyond the CPU state and the display registers (EmuReset).
 struct EmuResetHooks {
     // Step 4, after the text tables: the save staging state.
-    void (*resetSaveStaging)() = [] {};
+    Hook<void()> resetSaveStaging{"EmuResetHooks.resetSaveStaging"};
     // Steps 8-10, after the polygon window: the framework's own state, the interrupts,
     // the notice about repaired save data and the start logo.
-    void (*startFramework)() = [] {};
+    Hook<void()> startFramework{"EmuResetHooks.startFramework"};
     // Step 11, before the fresh stack and the game's top routine: field mode.
-    void (*enterFieldMode)() = [] {};
+    Hook<void()> enterFieldMode{"EmuResetHooks.enterFieldMode"};
 };
 
 // The end of a game frame and the emulated VBlank work (vblank.cpp).
 struct EmuFrameHooks {
     // Non-zero while the host runs its frames.
-    int (*hostRunning)() = [] { return 0; };
+    Hook<int()> hostRunning{"EmuFrameHooks.hostRunning"};
     // Exactly one host frame (it calls EmuVBlankHandler when the interrupt gates are open).
-    void (*runHostFrame)() = [] {};
+    Hook<void()> runHostFrame{"EmuFrameHooks.runHostFrame"};
     // The field's work at the end of a field frame, after the palette upload.
-    void (*fieldFrameEnd)() = [] {};
+    Hook<void()> fieldFrameEnd{"EmuFrameHooks.fieldFrameEnd"};
     // The number of the field map shown (the colour maths leaves two maps alone).
-    int (*fieldMapNumber)() = [] { return 0; };
+    Hook<int()> fieldMapNumber{"EmuFrameHooks.fieldMapNumber"};
     // The sound bridge's VBlank tick: the pitch warble and the music fade.
-    void (*soundTick)() = [] {};
+    Hook<void()> soundTick{"EmuFrameHooks.soundTick"};
     // The VBlank handlers of the framework's menus (only in their screen modes).
-    void (*menuVBlank)() = [] {};
+    Hook<void()> menuVBlank{"EmuFrameHooks.menuVBlank"};
 };
 
 // The renderer's fade state, driven by the palette pipeline (vblank.cpp).
 struct EmuFadeHooks {
     // When the faded palette is all black: asks for a black frame and a black fade
     // colour and answers true.
-    bool (*blackFrame)() = [] { return false; };
+    Hook<bool()> blackFrame{"EmuFadeHooks.blackFrame"};
     // Ends a fade that covers the picture, if one does.
-    void (*cancelCoveringFade)() = [] {};
+    Hook<void()> cancelCoveringFade{"EmuFadeHooks.cancelCoveringFade"};
     // The brightness register (INIDISP) of this frame.
-    void (*brightness)(uint8_t inidisp) = [](uint8_t) {};
+    Hook<void(uint8_t inidisp)> brightness{"EmuFadeHooks.brightness"};
 };
 
 // What the data ports hand on (dma.cpp).
 struct EmuPortHooks {
     // A transfer to the sprite port: converts the console sprite table at `source`.
-    void (*convertSpriteTable)(uint32_t source, uint32_t count) = [](uint32_t, uint32_t) {};
+    Hook<void(uint32_t source, uint32_t count)> convertSpriteTable{"EmuPortHooks.convertSpriteTable"};
     // The sound command posted in the work-RAM sound command block.
-    void (*soundCommand)() = [] {};
+    Hook<void()> soundCommand{"EmuPortHooks.soundCommand"};
 };
 
 // The text tables' neighbours (text_tables.cpp).
 struct EmuTextHooks {
     // The language texts are read in (the settings' language).
-    int (*language)() = [] { return 0; };
+    Hook<int()> language{"EmuTextHooks.language"};
     // Sets up the message window once the tables are bound.
-    void (*initMessageWindow)() = [] {};
+    Hook<void()> initMessageWindow{"EmuTextHooks.initMessageWindow"};
 };
 
 // Screen services that folders below the bridges use (the renderer opens its own screens
@@ -70,11 +71,11 @@ struct EmuTextHooks {
 // functions of the same names below call them. The bridges fill the two screen entries,
 // the screens the overlay entries (RegisterScreens).
 struct EmuUiHooks {
-    int (*openScreen)(int id) = [](int) { return 0; };
-    int (*closeScreen)(int handle) = [](int) { return 0; };
-    void (*placeEventBlowIcon)(int x, int y) = [](int, int) {};
-    int (*blowIconAnchor)() = [] { return 0; };
-    void (*resetTapClock)() = [] {};
+    Hook<int(int id)> openScreen{"EmuUiHooks.openScreen"};
+    Hook<int(int handle)> closeScreen{"EmuUiHooks.closeScreen"};
+    Hook<void(int x, int y)> placeEventBlowIcon{"EmuUiHooks.placeEventBlowIcon"};
+    Hook<int()> blowIconAnchor{"EmuUiHooks.blowIconAnchor"};
+    Hook<void()> resetTapClock{"EmuUiHooks.resetTapClock"};
 };
 
 struct EmuUpperHooks {

@@ -6,46 +6,36 @@ uint16_t BCmdPushedTargetMasks[4] = {};
 
 namespace {
 
-int No() { return 0; }
-void Nothing() {}
-uint8_t* NoItemEntry(uint8_t* record, int) {
-    record[0] = 0xFF;
-    for (int i = 1; i < 5; ++i) record[i] = 0;
-    return record;
-}
+constinit BattleCommandPort g_port;
 
-BattleCommandPort& Port() {
-    static BattleCommandPort port = {
-        .isActive = No,
-        .isPaused = No,
-        .isTutorialOpen = No,
-        .publishBusy = Nothing,
-        .targetCursorClose = Nothing,
-        .targetCursorOpen = Nothing,
-        .targetCursorMoveTo = [](int) {},
-        .requestMessageWindow = Nothing,
-        .clearMessageWindowRequest = Nothing,
-        .blankMessageLines = Nothing,
-        .restoreMessageLines = Nothing,
-        .clearActionFlag = Nothing,
-        .testActionFlag = No,
-        .setActionFlag = Nothing,
-        .findItemEntry = NoItemEntry,
-        .testStatusWord2Bit13 = [](int) { return 0; },
-        .testStatusWord2Bit1 = [](int) { return 0; },
-        .setSlotReady = [](int, int) {},
-        .setMode = [](int) {},
-        .allowCornerButtons = Nothing,
-        .disallowCornerButtons = Nothing,
-        .turnSteps = [] { return 1; },
-        .handItemA = [](int) -> uint8_t* { return nullptr; },
-        .handItemB = [](int) -> uint8_t* { return nullptr; },
-        .slotCharacter = [](int) { return 255; },
-    };
-    return port;
-}
+const HookList kPortHooks{g_port,
+                          g_port.isActive,
+                          g_port.isPaused,
+                          g_port.isTutorialOpen,
+                          g_port.publishBusy,
+                          g_port.targetCursorClose,
+                          g_port.targetCursorOpen,
+                          g_port.targetCursorMoveTo,
+                          g_port.requestMessageWindow,
+                          g_port.clearMessageWindowRequest,
+                          g_port.blankMessageLines,
+                          g_port.restoreMessageLines,
+                          g_port.clearActionFlag,
+                          g_port.testActionFlag,
+                          g_port.setActionFlag,
+                          g_port.findItemEntry,
+                          g_port.testStatusWord2Bit13,
+                          g_port.testStatusWord2Bit1,
+                          g_port.setSlotReady,
+                          g_port.setMode,
+                          g_port.allowCornerButtons,
+                          g_port.disallowCornerButtons,
+                          g_port.turnSteps,
+                          g_port.handItemA,
+                          g_port.handItemB,
+                          g_port.slotCharacter};
 
 }  // namespace
 
-const BattleCommandPort& BCmdPort() { return Port(); }
-void BCmdSetPort(const BattleCommandPort& port) { Port() = port; }
+const BattleCommandPort& BCmdPort() { return g_port; }
+void BCmdSetPort(const BattleCommandPort& port) { g_port = port; }

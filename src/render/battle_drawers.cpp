@@ -181,7 +181,7 @@ void RegisterSwitchOnDrawers() {
                                              GfxDrawBattleObjects};
     GfxRegisterBattleDrawer("ObjeDrawer", nullptr, objePriorities, objeDraws, 4, nullptr);
     const int oddPriorities[4] = {1, 3, 5, 7};
-    const BattleDrawerDrawFn effectLayers = GfxBattleEffectCalls().drawLayers;
+    const BattleDrawerDrawFn effectLayers = GfxBattleEffectCalls().drawLayers.Get();
     const BattleDrawerDrawFn effectDraws[4] = {effectLayers, effectLayers, effectLayers, effectLayers};
     GfxRegisterBattleDrawer("EffectDrawer", nullptr, oddPriorities, effectDraws, 4, nullptr);
     const BattleDrawerDrawFn beastDraws[4] = {GfxDrawMonsterImageHook, GfxDrawMonsterImageHook,
@@ -197,18 +197,12 @@ BattleSpriteDrawCalls GfxDefaultBattleSpriteDrawCalls() {
 BattleSpriteDrawCalls g_battleSpriteDrawCalls = GfxDefaultBattleSpriteDrawCalls();
 
 namespace {
-BattleEffectCalls& EffectCalls() {
-    static BattleEffectCalls calls = {
-        .drawLayers = [](int) {},
-        .drawObjects = [](int, int) {},
-        .setPriority = [](int, int, int) {},
-        .isMagic262To267 = [] { return 0; },
-    };
-    return calls;
-}
+constinit BattleEffectCalls g_effectCalls;
+const HookList kEffectCallHooks{g_effectCalls, g_effectCalls.drawLayers, g_effectCalls.drawObjects,
+                                g_effectCalls.setPriority, g_effectCalls.isMagic262To267};
 }  // namespace
-const BattleEffectCalls& GfxBattleEffectCalls() { return EffectCalls(); }
-void GfxSetBattleEffectCalls(const BattleEffectCalls& calls) { EffectCalls() = calls; }
+const BattleEffectCalls& GfxBattleEffectCalls() { return g_effectCalls; }
+void GfxSetBattleEffectCalls(const BattleEffectCalls& calls) { g_effectCalls = calls; }
 
 const BattleDrawerEntry* GfxGetBattleDrawerEntry(int index) {
     if (index < 0 || index >= kBattleDrawerCount) return nullptr;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "common/hook.h"
+
 using BattleDrawerUpdateFn = void (*)();
 using BattleDrawerDrawFn = void (*)(int priority);
 using BattleDrawerReleaseFn = void (*)();
@@ -48,17 +50,16 @@ extern BattleSpriteDrawCalls g_battleSpriteDrawCalls;
 BattleSpriteDrawCalls GfxDefaultBattleSpriteDrawCalls();
 
 // The flb effect player's part of the battle drawing (native/flb_effects.h). The player
-// stands above the renderer and hands these over when the program starts; until then the
-// drawers draw no effect and no magic 262 to 267 plays.
+// stands above the renderer and hands these over when the program starts.
 struct BattleEffectCalls {
     // "EffectDrawer": element 0 of effect layers 1 and 2 at drawer priority p.
-    void (*drawLayers)(int priority);
+    Hook<void(int priority)> drawLayers{"BattleEffectCalls.drawLayers"};
     // The layer-0 element bound to emulated sprite `sprite`, at drawer priority p.
-    void (*drawObjects)(int sprite, int priority);
+    Hook<void(int sprite, int priority)> drawObjects{"BattleEffectCalls.drawObjects"};
     // The pending priority of element `element` of effect layer `layer`.
-    void (*setPriority)(int layer, int element, int priority);
+    Hook<void(int layer, int element, int priority)> setPriority{"BattleEffectCalls.setPriority"};
     // True while a magic effect numbered 262 to 267 plays.
-    int (*isMagic262To267)();
+    Hook<int()> isMagic262To267{"BattleEffectCalls.isMagic262To267"};
 };
 const BattleEffectCalls& GfxBattleEffectCalls();
 void GfxSetBattleEffectCalls(const BattleEffectCalls& calls);

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "common/hook.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
 #include "render/palette_effects.h"
@@ -50,7 +51,8 @@ constexpr int kIconCount = static_cast<int>(std::size(kStatusIcons));
 BattleNumberDisplay g_displays[kDisplays];
 bool g_prepared = false;
 bool g_lastMonochrome = false;
-GfxMessageLanguageQuery g_messageLanguage = nullptr;
+constinit Hook<int()> g_messageLanguage{"GfxSetMessageLanguageQuery"};
+const HookList kMessageLanguageHook{g_messageLanguage};
 
 int g_counters[kMembers] = {};
 struct ShownIcon {
@@ -160,7 +162,7 @@ void GfxShowBattleNumber(int combatant, int value, int extra) {
     g_lastMonochrome = mono;
     for (int slot : d.slots) GfxFillSlotRect(slot, 0, 0, kCanvasW, kCanvasH, 0);
     if (value == -1) {
-        const int row = g_messageLanguage && g_messageLanguage() == 0 ? 0 : kSecondColourRow;
+        const int row = g_messageLanguage() == 0 ? 0 : kSecondColourRow;
         GfxCopySlotRect(d.slots[0], kCell, 0, kFontSlot, kNoneCellX, row, kCell, kCell, 0);
         GfxCopySlotRect(d.slots[1], 0, 0, kFontSlot, kNoneCellX + kCell, row, kCell, kCell, 0);
     } else {

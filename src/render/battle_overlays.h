@@ -21,7 +21,7 @@ int GfxMemberCounter(int member);
 
 // The message manager's language, whose "none" cells of a number display are taken
 // from the font's first colour row for language 0 and from the second row otherwise. Set
-// when the program starts; until then the second row, as without a message manager.
+// when the program starts.
 using GfxMessageLanguageQuery = int (*)();
 void GfxSetMessageLanguageQuery(GfxMessageLanguageQuery query);
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "common/hook.h"
 #include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
@@ -32,7 +33,8 @@ constexpr MeshAttachment::Rect kAttachmentRects[8] = {{2, 0, 60, 60}, {66, 0, 60
 constexpr uint8_t kAttachmentFrames[8][2] = {{0, 3}, {1, 3}, {2, 3}};
 
 DissolveState g_dissolve = {-1, 0, nullptr, 0, 0};
-GfxDissolveStartHook g_dissolveStartHook = nullptr;
+constinit Hook<void()> g_dissolveStartHook{"GfxSetDissolveStartHook"};
+const HookList kDissolveStartHook{g_dissolveStartHook};
 size_t g_capacity = 0;  // particles the buffer holds
 
 void FreeParticles() {
@@ -186,7 +188,7 @@ void GfxStepMonsterDissolve() {
         AppSetFrameRate(counter < kSlowUntil ? kRate15 : kRate60, 2);
         AppResetFramePacing();
     }
-    if (counter == 0 && g_dissolveStartHook) g_dissolveStartHook();
+    if (counter == 0) g_dissolveStartHook();
     ++g_dissolve.counter;
 }
 

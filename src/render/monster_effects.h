@@ -36,8 +36,7 @@ struct DissolveState {
 const DissolveState& GfxDissolveState();
 
 // Run on the first step of a dissolve: the battle display marks its graphics busy, so
-// that the battle waits for the dissolve. Set when the program starts; until then the
-// step calls nothing.
+// that the battle waits for the dissolve. Set when the program starts.
 using GfxDissolveStartHook = void (*)();
 void GfxSetDissolveStartHook(GfxDissolveStartHook hook);
 

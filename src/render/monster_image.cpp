@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "common/hook.h"
 #include "render/battle_drawers.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
@@ -54,9 +55,10 @@ constexpr Value kValues[] = {{76, 15}, {393, 15}, {397, 15}, {398, 9}, {400, 9},
 constexpr int kMirroredPictures[] = {384, 386, 389, 401, 405};
 
 MonsterImageState g_image = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
-int (*g_battlePaused)() = nullptr;
+constinit Hook<int()> g_battlePaused{"GfxSetBattlePausedQuery"};
+const HookList kBattlePausedHook{g_battlePaused};
 
-bool BattlePaused() { return g_battlePaused != nullptr && g_battlePaused() != 0; }
+bool BattlePaused() { return g_battlePaused() != 0; }
 
 template <class Range>
 bool Contains(const Range& r, int n) {

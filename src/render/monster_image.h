@@ -25,7 +25,7 @@ struct MonsterImageState {
 const MonsterImageState& GfxMonsterImageState();
 
 // Whether the battle command interface holds the battle paused, non-zero: paused. The
-// battle command interface fills it at start; unset, the battle is not paused.
+// battle command interface fills it at start.
 void GfxSetBattlePausedQuery(int (*paused)());
 
 extern "C" {

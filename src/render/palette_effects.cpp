@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/hook.h"
 #include "machine/memory_map.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
@@ -31,7 +32,8 @@ struct OverlayColours {
 OverlayColours g_overlay = {{74, 110, 146, 255}, {255, 255, 255, 255}, 0};
 uint8_t g_colourC[4] = {255, 255, 255, 0};
 int g_greyCounter = 0;
-void (*g_eventFlashColourSink)(const uint8_t* rgb) = nullptr;
+constinit Hook<void(const uint8_t* rgb)> g_eventFlashColourSink{"GfxSetEventFlashColourSink"};
+const HookList kEventFlashHook{g_eventFlashColourSink};
 
 // The palette programs carried here; the rest of the game's table is registered.
 const PaletteProgram kKnownPrograms[] = {
@@ -409,7 +411,7 @@ void UpdateFixedColour() {
             const float add = kind == -1 ? 0 : (ch == 0 ? r : ch == 1 ? g : b);
             rgb[ch] = static_cast<uint8_t>(std::min(255, g_overlay.a[ch] + static_cast<int>(255 * add)));
         }
-        if (g_eventFlashColourSink != nullptr) g_eventFlashColourSink(rgb);
+        g_eventFlashColourSink(rgb);
         fixed.on = false;
         return;
     }

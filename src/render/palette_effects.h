@@ -59,5 +59,5 @@ extern int32_t BackdropColourOffset;
 }
 
 // The colour of the open event flash animation (red, green, blue bytes) goes to this sink,
-// which the screens fill at start; unset, the colour goes nowhere.
+// which the screens fill at start.
 void GfxSetEventFlashColourSink(void (*sink)(const uint8_t* rgb));

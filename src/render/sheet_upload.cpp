@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/hook.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
@@ -28,7 +29,8 @@ constexpr int kDirtyBits = 1024;
 constexpr int kDirtyCell = 16;
 
 uint8_t g_pending[kSheetCount];
-GfxLeaderMaskModeQuery g_leaderMaskMode = nullptr;
+constinit Hook<int32_t()> g_leaderMaskMode{"GfxSetLeaderMaskModeQuery"};
+const HookList kLeaderMaskModeHook{g_leaderMaskMode};
 uint8_t g_selectionOn = 0;
 int g_selectedSheet = 255;
 
@@ -181,7 +183,7 @@ int ChooseMaskCell(int X, int Y) {
     const bool flag = g_occlusionOverrideFlag != 0;
     const bool b2 = Wram(wram::kMaskFlagB2) == 1;
     if (Wram(wram::kMetatileAttrA + m) == 0xFF) return Map420Rule(m);
-    const int32_t leaderMaskMode = g_leaderMaskMode ? g_leaderMaskMode() : 0;
+    const int32_t leaderMaskMode = g_leaderMaskMode();
     if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && leaderMaskMode != 0) {
         if (leaderMaskMode == 2) return -1;
         if ((wram::kTileAnimFlags.Get() & 0x1F) == 13) return MapRule(m, column);

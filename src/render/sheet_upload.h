@@ -34,8 +34,7 @@ struct SheetAnimation {
 };
 
 // The leader's mask mode (0, 1 or 2), which the masked upload follows on maps that mask
-// the leader: the field objects keep it. Set when the program starts; until then the
-// mode reads 0.
+// the leader: the field objects keep it. Set when the program starts.
 using GfxLeaderMaskModeQuery = int32_t (*)();
 void GfxSetLeaderMaskModeQuery(GfxLeaderMaskModeQuery query);
 

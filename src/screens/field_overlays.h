@@ -145,7 +145,7 @@ extern "C" {
 // battle start shows the battle tutorial.
 void UiSetBattleTutorialRequest(int flag);
 // Where UiSetBattleTutorialRequest hands the request (0 or 1); the battle command
-// interface fills it at start. Unset, the request goes nowhere.
+// interface fills it at start.
 void UiSetBattleTutorialRequestSink(void (*sink)(int on));
 // Start and destroy the event flash animation.
 void UiEventFlashOpen();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bridges/ui_bridges.h"
+#include "common/hook.h"
 #include "store/display.h"
 #include "store/param_record.h"
 #include "machine/memory_map.h"
@@ -62,7 +63,8 @@ struct Notice {
 int logoHandle = -1;
 int titleHandle = -1;
 int shopHandle = -1;
-void (*battleTutorialRequestSink)(int on) = nullptr;
+constinit Hook<void(int on)> battleTutorialRequestSink{"UiSetBattleTutorialRequestSink"};
+const HookList kBattleTutorialRequestHook{battleTutorialRequestSink};
 // The corner screen the corner hooks work on; nothing in the program sets it.
 cUiFlbTitleRightBottomCorner* titleCorner = nullptr;
 
@@ -368,7 +370,7 @@ void UiLogoOpen() { logoHandle = UiCreateScreen(kLogoRow, -1, nullptr, 1); }
 int UiLogoGetHandle() { return logoHandle; }
 
 void UiSetBattleTutorialRequest(int flag) {
-    if (battleTutorialRequestSink != nullptr) battleTutorialRequestSink(flag != 0 ? 1 : 0);
+    battleTutorialRequestSink(flag != 0 ? 1 : 0);
 }
 
 void UiSetBattleTutorialRequestSink(void (*sink)(int on)) { battleTutorialRequestSink = sink; }

@@ -1,5 +1,6 @@
 #include "screens/shop_screen.h"
 
+#include "common/hook.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/menu_game_data.h"
@@ -31,7 +32,8 @@ constexpr int kSelectorGroup = 5;
 constexpr int kBackGroup = 7;
 
 // The title table of a shop menu record (UiShopSetTitleTableSource).
-const uint8_t* (*g_titleTable)(const cShopMenu*) = [](const cShopMenu*) -> const uint8_t* { return nullptr; };
+constinit Hook<const uint8_t*(const cShopMenu*)> g_titleTable{"UiShopSetTitleTableSource"};
+const HookList kTitleTableHook{g_titleTable};
 
 template <class T>
 T* ScreenOf(int32_t handle) {

@@ -34,7 +34,7 @@ extern bool UiShopNumberEntry;
 
 // Where the shop finds the title table of the shop menu's record (entries 12 bytes apart,
 // the first 16-bit word of each a message id; null when the record has none). The menus
-// give it at start-up (RegisterMenuHooks); until then no record has a table.
+// give it at start-up (RegisterMenuHooks).
 void UiShopSetTitleTableSource(const uint8_t* (*titles)(const cShopMenu* record));
 
 class cUiFlbShop : public cUiFlbTapBase {

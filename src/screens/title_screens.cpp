@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/hook.h"
 #include "store/buttons.h"
 #include "screens/screen_factories.h"
 #include "store/run_state.h"
@@ -34,7 +35,8 @@ struct TitleModule {
     int savedConfirmStyle = -1;
 };
 TitleModule titleModule;
-void (*titleOpened)() = nullptr;
+constinit Hook<void()> titleOpened{"UiSetTitleOpenedHook"};
+const HookList kTitleOpenedHook{titleOpened};
 
 }  // namespace
 
@@ -73,7 +75,7 @@ int32_t cUiFlbTitleMenu::LoadLayout(const UiLayoutFile* file, uint32_t size, con
     }
     state = 0;
     // A new title starts the battle list's remembered positions afresh.
-    if (titleOpened != nullptr) titleOpened();
+    titleOpened();
     cursorBar = UiCreateScreen(kCursorBarId, -1, nullptr, 0x801001);
     UiHideScreen(cursorBar);
     if (titleModule.savedConfirmStyle != -1) {

@@ -8,7 +8,7 @@
 #include "ui/tap_screen.h"
 
 // Called each time a title menu opens (the battle command interface fills it at start, so
-// that a new title starts the battle list's remembered positions afresh); unset, nothing.
+// that a new title starts the battle list's remembered positions afresh).
 void UiSetTitleOpenedHook(void (*opened)());
 
 class cUiFlbTitleMenu : public cUiFlbTapBase {

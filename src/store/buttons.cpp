@@ -8,7 +8,9 @@
 
 namespace {
 
-AppButtonSources g_sources;
+constinit AppButtonSources g_sources;
+const HookList kButtonSourceHooks{g_sources, g_sources.messageLanguage, g_sources.touchMoveState,
+                                  g_sources.blowIconKeyMode};
 
 using Vok::SmartPhone::Input;
 

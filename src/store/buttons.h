@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "common/hook.h"
+
 namespace Vok::SmartPhone {
 class Input;
 }
@@ -123,14 +125,13 @@ int AppLockKeyRequests();
 }
 
 // What the buttons read of the layers above them, filled at start-up (AppRegisterLayers).
-// Unset, each answers as its service does when it is absent.
 struct AppButtonSources {
     // The message language id; -65536 without a message manager.
-    int (*messageLanguage)() = [] { return -65536; };
+    Hook<int()> messageLanguage{"AppButtonSources.messageLanguage"};
     // The touch-movement overlay: 0 closed, 1 open, 2 long press.
-    int (*touchMoveState)() = [] { return 0; };
+    Hook<int()> touchMoveState{"AppButtonSources.touchMoveState"};
     // The key mode word of the overlay's blow icon (1: overlay mode).
-    int (*blowIconKeyMode)() = [] { return 0; };
+    Hook<int()> blowIconKeyMode{"AppButtonSources.blowIconKeyMode"};
 };
 void AppSetButtonSources(const AppButtonSources& sources);
 

@@ -24,7 +24,9 @@ namespace {
 using namespace menu_bytes;
 
 MenuGameData* g_view = nullptr;
-MenuGameDataHooks g_hooks;
+constinit MenuGameDataHooks g_hooks;
+const HookList kGameDataHooks{g_hooks,           g_hooks.setVolumes, g_hooks.unfreezeScreen,
+                              g_hooks.calcStats, g_hooks.useItem,    g_hooks.castSpell};
 
 // Block offsets of the configuration.
 constexpr int kConfig0 = 1869;

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "common/hook.h"
+
 inline constexpr int kMenuCharacters = 16;
 inline constexpr int kMenuRecordSize = 37;
 inline constexpr int kMenuGameBlockSize = 2560;
@@ -266,19 +268,18 @@ private:
 
 // What the view asks of the layers above the store: the sound's volumes, the renderer's
 // frozen screen and the game's rules on a character. RegisterMenuHooks fills them at
-// start-up (as every test program does before its tests); an entry nobody filled does
-// nothing.
+// start-up (as every test program does before its tests).
 struct MenuGameDataHooks {
     // The music and effect volume factors of the bound parameter record.
-    void (*setVolumes)(float music, float effects) = [](float, float) {};
+    Hook<void(float music, float effects)> setVolumes{"MenuGameDataHooks.setVolumes"};
     // Lets the screen frozen under a menu show again.
-    void (*unfreezeScreen)() = [] {};
+    Hook<void()> unfreezeScreen{"MenuGameDataHooks.unfreezeScreen"};
     // The game's rules through their bridges: the computed-stat block of character
     // `entry`; item `item` used on character `target` outside battle; spell `spell` cast
     // on character `target` (the caster's stats already computed).
-    void (*calcStats)(int entry) = [](int) {};
-    void (*useItem)(int target, int item) = [](int, int) {};
-    void (*castSpell)(int target, int spell) = [](int, int) {};
+    Hook<void(int entry)> calcStats{"MenuGameDataHooks.calcStats"};
+    Hook<void(int target, int item)> useItem{"MenuGameDataHooks.useItem"};
+    Hook<void(int target, int spell)> castSpell{"MenuGameDataHooks.castSpell"};
 };
 void MenuGameDataSetHooks(const MenuGameDataHooks& hooks);
 const MenuGameDataHooks& MenuGameDataGetHooks();

@@ -1,11 +1,11 @@
 #include "store/save_state.h"
 
-SaveStagingHooks SaveStaging = {};
+constinit SaveStagingHooks SaveStaging;
 
-void SaveResetStaging() {
-    if (SaveStaging.reset != nullptr) SaveStaging.reset();
-}
+namespace {
+const HookList kSaveStagingHooks{SaveStaging, SaveStaging.reset, SaveStaging.loadLastSlotInfo};
+}  // namespace
 
-void SaveLoadLastSlotInfo() {
-    if (SaveStaging.loadLastSlotInfo != nullptr) SaveStaging.loadLastSlotInfo();
-}
+void SaveResetStaging() { SaveStaging.reset(); }
+
+void SaveLoadLastSlotInfo() { SaveStaging.loadLastSlotInfo(); }

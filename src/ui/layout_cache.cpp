@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/hook.h"
 #include "ui/flb_format.h"
 #include "ui/hash_container.h"
 #include "ui/ui_mgr.h"
@@ -119,8 +120,9 @@ const UiTintVariant UiWindowTintTable[kUiTintVariantCount] = {
 
 namespace {
 
-UiWindowScreensCloser g_windowScreensCloser = nullptr;
-UiMenuWindowColour g_menuWindowColour = nullptr;
+constinit Hook<int()> g_windowScreensCloser{"UiSetWindowScreensCloser"};
+constinit Hook<int()> g_menuWindowColour{"UiSetMenuWindowColour"};
+const HookList kLayoutHooks{g_windowScreensCloser, g_menuWindowColour};
 
 float Kilobytes(uint32_t size) { return static_cast<float>(size) / 1024.0f; }
 
@@ -200,7 +202,7 @@ void cUiMgr::DropCachedLayout(uint32_t pathCrc) {
 
 int cUiMgr::DropWindowLayouts() {
     for (const char* path : UiWindowLayoutList) DropCachedLayout(UiCrc32(0, path, 0));
-    return g_windowScreensCloser != nullptr ? g_windowScreensCloser() : 0;
+    return g_windowScreensCloser();
 }
 
 void UiSetWindowScreensCloser(UiWindowScreensCloser closer) { g_windowScreensCloser = closer; }
@@ -226,7 +228,7 @@ int cUiMgr::WindowColourSetting() const {
     if (colourSource_ == 1) {
         setting = wram::kConfigByte1.Get() & 0x1F;
     } else {
-        setting = g_menuWindowColour != nullptr ? g_menuWindowColour() & 0x1F : 0;
+        setting = g_menuWindowColour() & 0x1F;
     }
     // The setting has 5 bits but only 12 colours exist: the others are the first one.
     return setting < kUiTintVariantCount ? setting : 0;

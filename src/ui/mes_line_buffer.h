@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "common/hook.h"
+
 inline constexpr int kUiMesWindowLines = 4;
 inline constexpr int kUiMesWindowExtraLines = 6;
 inline constexpr int kUiMesWindowLineSize = 128;
@@ -96,34 +98,33 @@ void UiMesCopyCharacterName(int n, char* destination, int size);
 }
 
 // What the driver asks of the folders above the layout framework; each fills its part at
-// start. Until then the driver runs without them: no field window, battle cells of 0, no
-// pause icon, message speed 0.
+// start (AppRegisterLayers). An entry called before that names itself and ends the process.
 // The field message window's screen (the screens): the frame and the choice cursor of a
 // page, the choice of a tap in progress and of the last finished tap (-1: none), the next
 // page, and the face of a page.
 struct UiMesFieldWindow {
-    void (*showFrame)();
-    void (*showCursor)();
-    int (*peekChoice)();
-    int (*takeChoice)();
-    void (*nextPage)();
-    void (*setFace)(int face);
+    Hook<void()> showFrame{"UiMesFieldWindow.showFrame"};
+    Hook<void()> showCursor{"UiMesFieldWindow.showCursor"};
+    Hook<int()> peekChoice{"UiMesFieldWindow.peekChoice"};
+    Hook<int()> takeChoice{"UiMesFieldWindow.takeChoice"};
+    Hook<void()> nextPage{"UiMesFieldWindow.nextPage"};
+    Hook<void(int face)> setFace{"UiMesFieldWindow.setFace"};
 };
 void UiMesWindowSetFieldWindow(const UiMesFieldWindow& window);
 // The battle's message cells (the native battle routines): cell n's number, the name of
 // the acting character, and the signal that a battle message reached its signal code.
 struct UiMesBattleCells {
-    int32_t (*read)(int cell);
-    void (*copyActorName)(char* buffer, int length);
-    void (*signal)();
+    Hook<int32_t(int cell)> read{"UiMesBattleCells.read"};
+    Hook<void(char* buffer, int length)> copyActorName{"UiMesBattleCells.copyActorName"};
+    Hook<void()> signal{"UiMesBattleCells.signal"};
 };
 void UiMesWindowSetBattleCells(const UiMesBattleCells& cells);
 // The battle's pause icon (the battle command interface): whether it is up to take
 // touches now, and whether a logical point lies on it. A touch that starts and stays on
 // the icon does not advance a battle message.
 struct UiMesPauseIcon {
-    bool (*takesTouches)();
-    bool (*contains)(int x, int y);
+    Hook<bool()> takesTouches{"UiMesPauseIcon.takesTouches"};
+    Hook<bool(int x, int y)> contains{"UiMesPauseIcon.contains"};
 };
 void UiMesWindowSetPauseIcon(const UiMesPauseIcon& icon);
 // The message speed setting, 0 to 7 (the menus' configuration).

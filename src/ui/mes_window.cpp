@@ -105,35 +105,31 @@ struct Driver {
 
 WindowBuffer g_buffer;
 Driver g_driver;
-UiMesFieldWindow g_fieldWindow = {};
-UiMesBattleCells g_battleCells = {};
-UiMesPauseIcon g_pauseIcon = {};
-int (*g_speed)() = nullptr;
+constinit UiMesFieldWindow g_fieldWindow;
+constinit UiMesBattleCells g_battleCells;
+constinit UiMesPauseIcon g_pauseIcon;
+constinit Hook<int()> g_speed{"UiMesWindowSetSpeedSource"};
 
-void ShowFieldFrame() {
-    if (g_fieldWindow.showFrame != nullptr) g_fieldWindow.showFrame();
-}
-void ShowFieldCursor() {
-    if (g_fieldWindow.showCursor != nullptr) g_fieldWindow.showCursor();
-}
-int PeekFieldChoice() { return g_fieldWindow.peekChoice != nullptr ? g_fieldWindow.peekChoice() : -1; }
-int TakeFieldChoice() { return g_fieldWindow.takeChoice != nullptr ? g_fieldWindow.takeChoice() : -1; }
-void NextFieldPage() {
-    if (g_fieldWindow.nextPage != nullptr) g_fieldWindow.nextPage();
-}
-void SetFieldFace(int face) {
-    if (g_fieldWindow.setFace != nullptr) g_fieldWindow.setFace(face);
-}
-int32_t ReadBattleCell(int cell) { return g_battleCells.read != nullptr ? g_battleCells.read(cell) : 0; }
-void CopyActorName(char* buffer, int length) {
-    if (g_battleCells.copyActorName != nullptr) g_battleCells.copyActorName(buffer, length);
-}
-void SignalBattleMessage() {
-    if (g_battleCells.signal != nullptr) g_battleCells.signal();
-}
-bool PauseIconTakesTouches() { return g_pauseIcon.takesTouches != nullptr && g_pauseIcon.takesTouches(); }
-bool OnPauseIcon(int x, int y) { return g_pauseIcon.contains != nullptr && g_pauseIcon.contains(x, y); }
-int MessageSpeed() { return g_speed != nullptr ? g_speed() : 0; }
+const HookList kFieldWindowHooks{g_fieldWindow,          g_fieldWindow.showFrame,  g_fieldWindow.showCursor,
+                                 g_fieldWindow.peekChoice, g_fieldWindow.takeChoice, g_fieldWindow.nextPage,
+                                 g_fieldWindow.setFace};
+const HookList kBattleCellHooks{g_battleCells, g_battleCells.read, g_battleCells.copyActorName,
+                                g_battleCells.signal};
+const HookList kPauseIconHooks{g_pauseIcon, g_pauseIcon.takesTouches, g_pauseIcon.contains};
+const HookList kSpeedHook{g_speed};
+
+void ShowFieldFrame() { g_fieldWindow.showFrame(); }
+void ShowFieldCursor() { g_fieldWindow.showCursor(); }
+int PeekFieldChoice() { return g_fieldWindow.peekChoice(); }
+int TakeFieldChoice() { return g_fieldWindow.takeChoice(); }
+void NextFieldPage() { g_fieldWindow.nextPage(); }
+void SetFieldFace(int face) { g_fieldWindow.setFace(face); }
+int32_t ReadBattleCell(int cell) { return g_battleCells.read(cell); }
+void CopyActorName(char* buffer, int length) { g_battleCells.copyActorName(buffer, length); }
+void SignalBattleMessage() { g_battleCells.signal(); }
+bool PauseIconTakesTouches() { return g_pauseIcon.takesTouches(); }
+bool OnPauseIcon(int x, int y) { return g_pauseIcon.contains(x, y); }
+int MessageSpeed() { return g_speed(); }
 
 bool InBattle() { return EmuScreenMode == kScreenModeBattle; }
 int Seq(int code) { return UiMesCharIndex(code); }

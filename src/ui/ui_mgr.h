@@ -374,11 +374,11 @@ std::vector<int32_t>* UiPauseExclusionList();
 
 // What dropping the window layouts closes of the screens above the layout framework (the
 // field window screens, the finger cursor); its answer is UiDropWindowLayouts' own. The
-// screens fill it at start; unset, nothing more is closed and the answer is 0.
+// screens fill it at start.
 using UiWindowScreensCloser = int (*)();
 void UiSetWindowScreensCloser(UiWindowScreensCloser closer);
 // The window-colour setting of the menus' game-data view (colour source 0), or 0 without
-// a view. The menus fill it at start; unset, the setting is 0.
+// a view. The menus fill it at start.
 using UiMenuWindowColour = int (*)();
 void UiSetMenuWindowColour(UiMenuWindowColour colour);
 

@@ -17,10 +17,10 @@ TEST(EmuScreenServicesDeathTest, AnUnfilledServiceEndsTheProcessAndSaysWhich) {
         void (*call)();
         const char* name;
     } cases[] = {
-        {[] { EmuClosePlayTime(); }, "EmuClosePlayTime"},
-        {[] { (void)EmuFieldMenuIconIsActive(); }, "EmuFieldMenuIconIsActive"},
-        {[] { EmuOpenStaffrollFlash(14, 255); }, "EmuOpenStaffrollFlash"},
-        {[] { EmuCloseStaffrollFlash(); }, "EmuCloseStaffrollFlash"},
+        {[] { EmuClosePlayTime(); }, "EmuScreenServices.closePlayTime"},
+        {[] { (void)EmuFieldMenuIconIsActive(); }, "EmuScreenServices.fieldMenuIconIsActive"},
+        {[] { EmuOpenStaffrollFlash(14, 255); }, "EmuScreenServices.openStaffrollFlash"},
+        {[] { EmuCloseStaffrollFlash(); }, "EmuScreenServices.closeStaffrollFlash"},
     };
     for (const auto& c : cases) {
         EXPECT_DEATH(

@@ -218,7 +218,7 @@ TEST(EmuScreenSetupDeathTest, AnUnfilledMenuConfigResetEndsTheProcess) {
             EmuSetMenuConfigReset(nullptr);
             EmuResetMenuConfig();
         },
-        "configuration reset");
+        "EmuSetMenuConfigReset");
 }
 
 // Without the menus' run the menu mode would return at once and the game would carry on
@@ -231,7 +231,7 @@ TEST(EmuScreenSetupDeathTest, AMenuModeWithoutTheMenusRunEndsTheProcess) {
             EmuSetMenuRun(nullptr);
             EmuEnterMenuMode();
         },
-        "menu mode");
+        "EmuSetMenuRun");
 }
 
 TEST_F(EmuScreenSetupTest, WaitDisplayFlagAnswersAtOnce) {

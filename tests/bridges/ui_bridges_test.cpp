@@ -107,7 +107,7 @@ TEST_F(UiBridgeDeathTest, ACountdownWithoutTheBattleScreensTimeEndsTheProcess) {
             EmuSetCountdownTimeVisibility(nullptr);
             EmuShowCountdown(60);
         },
-        "countdown");
+        "EmuSetCountdownTimeVisibility");
 }
 
 // ---- progress, album and hints ------------------------------------------------------------------

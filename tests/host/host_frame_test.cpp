@@ -46,9 +46,9 @@ TEST_F(HostFrameHooksDeathTest, AnUnfilledHookEndsTheProcessAndSaysWhich) {
         void (*call)();
         const char* name;
     } cases[] = {
-        {[] { HostRunFrame(); }, "HostRunFrame"},
-        {[] { HostPumpEvents(); }, "HostPumpEvents"},
-        {[] { HostWaitForEvents(10); }, "HostWaitForEvents"},
+        {[] { HostRunFrame(); }, "HostFrameHooks.runFrame"},
+        {[] { HostPumpEvents(); }, "HostFrameHooks.pumpEvents"},
+        {[] { HostWaitForEvents(10); }, "HostFrameHooks.waitForEvents"},
     };
     for (const auto& c : cases) {
         EXPECT_DEATH(
