@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/held_keys.h"
 #include "support/touch_overlay.h"
 #include "app/frame.h"
 #include "bridges/ui_bridges.h"
@@ -435,16 +436,7 @@ TEST_F(RidingViewTest, CancelOnTheKeyboardIsTheRidesAction) {
     AppSetConfirmStyle(2);
     AppSuppressInput(0);
     auto hold = [](std::initializer_list<SDL_Scancode> keys) {
-        KeyboardMapper& kb = InputDevicesGet()->Keyboard();
-        kb.State().Clear();
-        for (SDL_Scancode sc : keys) {
-            SDL_Event e;
-            SDL_zero(e);
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.scancode = sc;
-            kb.OnEvent(e);
-        }
-        AppUpdateInput();
+        HoldKeys(keys);
         EmuMapWrite16(kKeyInputAddress, 0xFFFF);
         AppMapKeysToKeyRegister();
     };

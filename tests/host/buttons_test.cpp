@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/held_keys.h"
 #include "support/touch_overlay.h"
 
 #include <cstdlib>
@@ -59,16 +60,7 @@ protected:
 
     // Exactly these keys are held; then one input update.
     void Hold(std::initializer_list<SDL_Scancode> keys) {
-        KeyboardMapper& kb = InputDevicesGet()->Keyboard();
-        kb.State().Clear();
-        for (SDL_Scancode sc : keys) {
-            SDL_Event e;
-            SDL_zero(e);
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.scancode = sc;
-            kb.OnEvent(e);
-        }
-        AppUpdateInput();
+        HoldKeys(keys);
     }
     const ButtonState& Buttons() { return *AppGetButtonState(); }
 };
@@ -232,16 +224,7 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
             ASSERT_NE(MenuGameData::Get(), nullptr);
             EmuMapWrite8(0x02001D4F, config);
         }
-        KeyboardMapper& kb = InputDevicesGet()->Keyboard();
-        kb.State().Clear();
-        for (SDL_Scancode sc : c.keys) {
-            SDL_Event e;
-            SDL_zero(e);
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.scancode = sc;
-            kb.OnEvent(e);
-        }
-        AppUpdateInput();
+        HoldKeys(c.keys);
         SetKeyInput(c.before);
         AppMapKeysToKeyRegister();
         EXPECT_EQ(KeyInput(), c.after);
