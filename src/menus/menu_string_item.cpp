@@ -179,7 +179,7 @@ void cMenuStringItem::ShowDetail(int position) {
     const int bonuses[4] = {SignedBonus(r(16) & 15), SignedBonus(r(16) >> 4), SignedBonus(r(17) & 15),
                             SignedBonus(r(17) >> 4)};
     for (int n = 0; n < 4; ++n) info->SetSignedNumber(n, bonuses[n]);
-    if (weapon && (item == 28 || item == 81 || item == 82))
+    if (item == 28 || item == 81 || item == 82)
         info->SetNumberNone(4);
     else
         info->SetNumber(4, weapon ? ref.GetRating() : 0);

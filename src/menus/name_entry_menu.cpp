@@ -110,6 +110,9 @@ void cVorarMenu::RunState(const MenuKeys& keys) {
     case kVorarScroll: Scroll(); break;
     default: break;
     }
+    // The text layer shows what was drawn from the next VBlank on.
+    strings.MarkForUpload();
+    strings.FlushUpload(&tasks);
 }
 
 void cVorarMenu::StoreName() {

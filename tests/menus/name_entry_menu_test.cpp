@@ -132,6 +132,17 @@ TEST_F(NameEntryTest, TheHeaderTextsStandAtTheirPlaces) {
     EXPECT_TRUE(has({184, 37, 21, 0}));
 }
 
+TEST_F(NameEntryTest, TheDrawnTextsReachTheCharacterBlockOfTheTextLayer) {
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{cMenuStringVorar::kHeaderText, {20}}, {222, {22}}, {227, {21}}}));
+    Open(0);
+    Frame(0);
+    // The text layer shows character block 2 of video memory.
+    const std::vector<menu_text_font::Drawn> shown = menu_text_font::ScanGlyphs(EmuMemory::Vram() + 2 * 0x4000, 32, 21);
+    menu_text_font::UnregisterText();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), menu_text_font::Drawn{88, 6, 20, 1}), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), menu_text_font::Drawn{184, 17, 22, 0}), shown.end());
+}
+
 TEST_F(NameEntryTest, ARecordNumberBeyondTheEightEndsWritingNothing) {
     uint8_t after[64];
     std::memset(BlockAt(1784), 0x55, 64);
