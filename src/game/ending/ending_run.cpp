@@ -29,8 +29,6 @@ using namespace wram::end;
 
 namespace {
 
-constexpr EmuWord kRiserDelay{0x02000085};
-constexpr EmuByte kCreditPaletteSet{0x020000B4};
 constexpr uint32_t kWramPortBank = 0x03007183;
 constexpr int kFloorSlots[] = {160, 161};
 constexpr int kFirstPictureSlot = 162;
@@ -52,8 +50,8 @@ void EndRunEnding() {
     EmuMapWrite8(kWramPortBank, 0x7E);
     EndResetWork();
     emu::CallNative(GfxResetColorEffects);
-    kRiserDelay.Set(300);
-    kCreditPaletteSet.Set(0);
+    kEndRiserDelay.Set(300);
+    kEndCreditPaletteSet.Set(0);
     EndClearVramTransfers();
     EndBlankAndStopDisplay();
     EndSetStartRegisters();
