@@ -128,7 +128,7 @@ void DrawScreenModePasses(uint8_t mode) {
             DrawFloorIfEnabled();
             GfxDrawEndingFogLayer(0);
             GfxDrawEndingFogLayer(2);
-            EndDrawObjects();
+            EndDrawObjectPictures();
             return;
         default:
             GfxDrawBackdrop(250);

@@ -131,7 +131,7 @@ TEST_F(EndPicturesTest, AfterThePassEveryRecordIsFreeAndKeepsObjectAndFrame) {
 TEST_F(EndPicturesTest, ThePassLoadsEachRecordsPictureFileIntoTheRecordsSlot) {
     EndRegisterPicture(162, 1, 13, 0, 50, 60);  // object 13 shows picture 5
     EndRegisterPicture(162, 2, 9, 0, 90, 60);
-    EndDrawObjects();
+    EndDrawObjectPictures();
     ASSERT_NE(GfxGetTextureSlot(162), nullptr);
     EXPECT_STREQ(GfxGetTextureSlot(162)->fileName, "ending/endobj05.bmp.gz");
     EXPECT_STREQ(GfxGetTextureSlot(163)->fileName, "ending/endobj09.bmp.gz");

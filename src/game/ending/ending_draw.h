@@ -3,5 +3,5 @@
 
 extern "C" {
 // Draws the ending's object pictures (screen mode 17, after the fog layers).
-void EndDrawObjects();
+void EndDrawObjectPictures();
 }

@@ -96,7 +96,7 @@ void EndClearPictureRecords() {
     for (EndPictureRecord& r : EndPictureRecords) r.kind = r.key = r.x = r.y = kEndPictureFree;
 }
 
-extern "C" void EndDrawObjects() {
+extern "C" void EndDrawObjectPictures() {
     int mirror = 0;
     for (int i = 0; i < kEndPictureRecordCount; ++i) {
         const EndPictureRecord& r = EndPictureRecords[i];
