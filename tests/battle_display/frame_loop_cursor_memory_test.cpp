@@ -1,6 +1,6 @@
 // Cursor memory across battles: intact records come back to the slot their member now
-// stands in, damaged ones are reset to a record that stays intact, the lower of two equal
-// owners wins.
+// stands in, damaged ones are reset (no cursor bytes, no owner, check byte 0xFF), the lower
+// of two equal owners wins.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,14 +46,15 @@ TEST_F(CursorMemory, MembersGetTheirOwnRecordsInTheirNewSlots) {
         EXPECT_EQ(Cursor(3, i), 0x00) << "an empty slot matches the reset record";
     }
     for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(B(0x0200893F + s), members[s]);
-    // The reset record: no cursor bytes, no owner, and a check byte that holds.
+    // The reset record: no cursor bytes, no owner, check byte 0xFF. That check byte does not
+    // hold (the negated sum is 0x01), so the record is reset again at the next set-up.
     for (uint32_t i = 0; i < 23; ++i) EXPECT_EQ(B(kSave + 2 + 4 * i), 0);
     EXPECT_EQ(B(kSave + 2 + 0x5C), 0xFF);
-    EXPECT_EQ(B(kSave + 2 + 0x60), 0x01);
+    EXPECT_EQ(B(kSave + 2 + 0x60), 0xFF);
     for (uint32_t r = 0; r < 4; ++r) {
         SetW(0x02000010, 0x0280 + r);
         BGfxTestCursorSaveRecord();
-        EXPECT_FALSE(EmuFlags & 1) << "record " << r << " intact";
+        EXPECT_EQ((EmuFlags & 1) != 0, r == 2) << "record " << r;
     }
 }
 

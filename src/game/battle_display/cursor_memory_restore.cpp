@@ -64,8 +64,9 @@ void BGfxResetCursorSaveRecord() {
     const uint32_t record = kEmuWorkRamBase + wram::btl::kSlotArgument.Word().Get();
     for (uint32_t k = 0; k < kCursorBytes; ++k) EmuMapWrite8(record + 4 * k, 0);
     EmuMapWrite8(record + kOwnerField, kNoOwner);
-    // The check byte that matches: the negated sum of the owner byte alone.
-    EmuMapWrite8(record + kCheckField, static_cast<uint8_t>(-kNoOwner));
+    // 0xFF does not match the reset content (its negated sum is 0x01): the record stays
+    // damaged and is reset again, with the same content, at every set-up until a save.
+    EmuMapWrite8(record + kCheckField, kNoOwner);
     emu::Put<16>(emu::kY, kCheckField);
 }
 
