@@ -294,11 +294,36 @@ protected:
         const Bytes frames = FrameRecords();
         ASSERT_EQ(MapSetTileAnimationFrames(frames.data(), uint32_t(frames.size())), 1);
     }
-    void TearDown() override {
-        const Bytes none(1440, 0);
-        MapSetTileAnimationFrames(none.data(), 1440);
-    }
+    void TearDown() override { MapResetTileAnimationFrames(); }
 };
+
+// The program carries records 0, 32 and 108 of the frame table; the others are 0 until a
+// full table is given.
+TEST_F(MapStepsTest, TileAnimationTableCarriesItsKnownRecordsBeforeAnyIsGiven) {
+    MapResetTileAnimationFrames();
+    struct Case {
+        uint32_t set, k;
+        uint16_t speed, frames[4];
+    };
+    // Set 0 starts at record 0, set 4 at record 32, set 14 at record 106 (108 is its third).
+    const Case cases[] = {{0, 0, 0x0100, {0x0000, 0x0080, 0x0100, 0x0180}},
+                          {4, 0, 0x0400, {0x1B00, 0x1B00, 0x1B00, 0x1B00}},
+                          {14, 2, 0x0080, {0x7980, 0x7900, 0x7880, 0x7800}},
+                          {0, 1, 0, {0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set << " record " << c.k);
+        W8(kRecord + 0x1B, c.set);
+        MapLoadTileAnimation();
+        const uint32_t at = 0x02001069 + 13 * c.k;
+        EXPECT_EQ(R16(at + 2), c.speed);
+        for (uint32_t f = 0; f < 4; ++f) EXPECT_EQ(R16(at + 5 + 2 * f), c.frames[f]);
+    }
+    // The first frames in video memory follow the records: record 108 is set 14's third.
+    for (uint32_t a = 0x08547980; a < 0x08547A00; ++a) RomImageSandbox::At(a) = P(a);
+    W8(kRecord + 0x1B, 14);
+    MapLoadTileAnimation();
+    EXPECT_EQ(Read(0x06005000 + 2 * 128, 128), Expected(0x08547980, 128)) << "record 108's first frame";
+}
 
 TEST_F(MapAnimationTest, TileAnimationRecordsAndFirstFramesForSetsThatShareAndRunPastTheRecords) {
     for (uint32_t a = 0x08540000; a < 0x08550000; ++a) RomImageSandbox::At(a) = P(a);

@@ -52,8 +52,10 @@ void MapDrawInitialScreen();
 // halfwords (speed, then four frame offsets in ROM bank 0x08540000), 1440 bytes, which
 // the program carries and no game file holds. Checked and copied; answers 1, or 0 (with
 // the reason on stderr and the table unchanged) when a size or a speed is wrong. Until it
-// is given every record is 0: animation sets stand still on frame offset 0.
+// is given only the records the program carries are set; every other record is 0.
 int MapSetTileAnimationFrames(const uint8_t* records, uint32_t size);
+// Back to the records the program carries (0, 32 and 108), every other record 0.
+void MapResetTileAnimationFrames();
 // ---- the map's objects and their graphics, windows and name on map entry ----------------
 // Fills records 16 onward from the map's entries of the ROM table and the program's extra
 // table (at most 32 objects; the rest is logged), with their sprite sheets in texture

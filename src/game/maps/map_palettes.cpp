@@ -53,8 +53,27 @@ struct AnimationTables {
     uint8_t bytes[kAnimationTablesBytes];
 };
 
+// The records of the frame table the program carries itself; the others stay 0 until a
+// full table is given: set 0's first record, a still tile, and one that runs backwards.
+void PutKnownTileAnimationRecords(AnimationTables& t) {
+    struct Record {
+        uint32_t number;
+        uint16_t words[5];  // speed, frames 1-4
+    };
+    constexpr Record kKnown[] = {{0, {0x0100, 0x0000, 0x0080, 0x0100, 0x0180}},
+                                 {32, {0x0400, 0x1B00, 0x1B00, 0x1B00, 0x1B00}},
+                                 {108, {0x0080, 0x7980, 0x7900, 0x7880, 0x7800}}};
+    for (const Record& r : kKnown)
+        for (uint32_t i = 0; i < 5; ++i) {
+            const uint32_t at = kTileAnimationFrames + 10 * r.number + 2 * i;
+            t.bytes[at] = static_cast<uint8_t>(r.words[i]);
+            t.bytes[at + 1] = static_cast<uint8_t>(r.words[i] >> 8);
+        }
+}
+
 AnimationTables MakeAnimationTables() {
     AnimationTables t{};
+    PutKnownTileAnimationRecords(t);
     const uint16_t bg3Sets[8] = {0, 20, 40, 60, 80, 100, 120, 0};
     const uint16_t bg3Frames[6][10] = {
         {0x0100, 0x0700, 0x0000, 0x0700, 0x0E00, 0x1500, 0x0000, 0x0700, 0x0E00, 0x1500},
@@ -141,6 +160,11 @@ int MapSetTileAnimationFrames(const uint8_t* records, uint32_t size) {
     }
     std::memcpy(g_animationTables.bytes + kTileAnimationFrames, records, size);
     return 1;
+}
+
+void MapResetTileAnimationFrames() {
+    std::memset(g_animationTables.bytes + kTileAnimationFrames, 0, kTileAnimationFramesBytes);
+    PutKnownTileAnimationRecords(g_animationTables);
 }
 
 void MapLoadBgPalette() {
