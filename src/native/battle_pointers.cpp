@@ -169,8 +169,14 @@ void BuildPointerRequests() {
     }
 }
 
+// The list position marker: shown only while a list state has placed it this frame (the
+// list states clear its show count on every run).
 void BuildBlinkingPointer(BattlePointerSprite& e) {
     const uint32_t record = kPointerRecords + 12;
+    if (Read8(record) == 0) {
+        HideEntry(e);
+        return;
+    }
     const bool phase2 = (wram::btl::kFrameCounter.Get() & 0x10) != 0;
     const uint8_t kind = Read8(record + 3);
     uint16_t tile = 0x1C2, flip = 0;

@@ -168,7 +168,10 @@ void NBtlEmitMonsterPieces() {
     if (count > kPiecesPerList) count = kPiecesPerList;  // the list holds no more
     const uint32_t list = kMonsterPieceLists + 68u * (m + 6 * flip);
     const int16_t binding = SlotHoldsPicture(kMonsterSlotBase + m) ? kMonsterSlotBase + m : -1;
-    const uint8_t shownY = static_cast<uint16_t>(y + 32) > 183 ? kHidden : static_cast<uint8_t>(y);
+    // A monster keeps its pieces as far above the screen as below it: the clip looks at
+    // the distance |y|, so a monster lifted past the top edge stays drawn.
+    const int distance = y < 0 ? -y : y;
+    const uint8_t shownY = static_cast<uint16_t>(distance + 32) > 183 ? kHidden : static_cast<uint8_t>(y);
     for (int j = 0; j < count; ++j) {
         const uint32_t piece = list + 4u * j;
         if (!Emit(k, binding, static_cast<uint16_t>(x), shownY, Read8(piece + 2), Read8(piece + 3) | a, wram::kSpriteMarkXSizeMasks)) {

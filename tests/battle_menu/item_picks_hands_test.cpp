@@ -135,15 +135,20 @@ TEST_F(HandSlotPick, AHandHoldingTheSameItemChangesNothing) {
     ExpectReleased();
 }
 
-TEST_F(HandSlotPick, ARefusedPutInChangesNothingAndSoundsTheRefusal) {
+// A put-in that fails its equipment checks returns silently: the handler's confirm sound
+// stays. Only the refusal of a move that would leave the old hand item nowhere sounds.
+TEST_F(HandSlotPick, ARefusedPutInChangesNothingAndReleasesTheHold) {
     const struct {
         const char* what;
         Item entry;
+        bool pairRefused;
         bool full;
+        bool refusalSound;
     } cases[] = {
-        {"no hand class", {0x60, 2, 0x00}, false},
-        {"the slot refused", {0x60, 2, 0x18, 0x41, 1 << kSlot}, false},
-        {"no room for the old item", {0x60, 2}, true},
+        {"no hand class", {0x60, 2, 0x00}, false, false, false},
+        {"the slot refused", {0x60, 2, 0x18, 0x41, 1 << kSlot}, false, false, false},
+        {"the pair refused", {0x60, 2, 0x08}, true, false, false},
+        {"no room for the old item", {0x60, 2}, false, true, true},
     };
     for (const auto& c : cases) {
         ClearWorkRam();
@@ -152,13 +157,14 @@ TEST_F(HandSlotPick, ARefusedPutInChangesNothingAndSoundsTheRefusal) {
         if (c.full) FillFrom(0);
         Put(3, c.entry);
         PutHand(kSlot, 0, {0x045, 1});
+        if (c.pairRefused) PutHand(kSlot, 1, {0x070, 1, 0x08});  // together without class 0x10
         HoldEntry(3);
         const Bytes before = Area();
         SetB(kConfirmSound, 1);  // the handler's confirm
         Pick(0);
         EXPECT_EQ(Area(), before) << c.what;
-        EXPECT_EQ(B(kRefusalSound), 1) << c.what;
-        EXPECT_EQ(B(kConfirmSound), 0) << c.what;
+        EXPECT_EQ(B(kRefusalSound), c.refusalSound ? 1 : 0) << c.what;
+        EXPECT_EQ(B(kConfirmSound), c.refusalSound ? 0 : 1) << c.what;
         ExpectReleased();
     }
 }

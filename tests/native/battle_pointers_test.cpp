@@ -235,7 +235,8 @@ TEST_F(BattlePointers, PointerRequestsBecomeHostEntries) {
 }
 
 TEST_F(BattlePointers, BlinkingPointerByKindAndPhase) {
-    Put8(0x020088C4, 108);  // record 3: x, y, kind
+    Put8(0x020088C3, 1);  // record 3: shown, x, y, kind
+    Put8(0x020088C4, 108);
     Put8(0x020088C5, 61);
     struct Case {
         uint8_t kind, frame;
@@ -252,6 +253,22 @@ TEST_F(BattlePointers, BlinkingPointerByKindAndPhase) {
         EXPECT_EQ(e.attr1, c.flip | 100 | 0x4000);
         EXPECT_EQ(e.attr2, 0x4000 | c.tile);
     }
+}
+
+// The list position marker shows only on frames in which a list placed it: the list
+// states clear its show count, and a cleared count hides the entry wherever the record
+// last put it.
+TEST_F(BattlePointers, BlinkingPointerHiddenWhileItsRecordIsNotShown) {
+    Put8(0x020088C3, 1);
+    Put8(0x020088C4, 240);
+    Put8(0x020088C5, 153);
+    NBtlBuildPointerSprites();
+    EXPECT_EQ(BattlePointerSprites[11].attr0, 153 - 31);
+    Put8(0x020088C3, 0);
+    NBtlClearBattleSprites();
+    NBtlBuildPointerSprites();
+    EXPECT_EQ(BattlePointerSprites[11].attr0, 0xE0);
+    EXPECT_EQ(BattlePointerSprites[11].attr1, 0xE0);
 }
 
 TEST_F(BattlePointers, TurnMarkerFollowsTheEnteringSlotAndItsLift) {

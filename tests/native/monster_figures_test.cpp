@@ -144,7 +144,8 @@ TEST_F(MonsterFigures, NumbersOfUnknownFiguresDrawNothing) {
 }
 
 // Without a picture every piece is one entry at the monster's position; the x mark comes
-// from the x-and-size masks, the flip picks the list and flips the attribute.
+// from the x-and-size masks, the flip picks the list and flips the attribute. The pieces
+// are hidden only when |y| + 32 passes 183, above the screen as below it.
 TEST_F(MonsterFigures, PiecesWithoutAPicture) {
     constexpr int m = 2;
     EmuMapWrite16(0x02008097 + 2 * m, 0x120);
@@ -165,7 +166,8 @@ TEST_F(MonsterFigures, PiecesWithoutAPicture) {
         int16_t y;
         uint8_t shown;
     };
-    for (const Case c : {Case{151, 151}, Case{152, 0xE0}, Case{-33, 0xE0}, Case{-31, 0xE1}}) {
+    for (const Case c : {Case{151, 151}, Case{152, 0xE0}, Case{-31, 0xE1}, Case{-33, 0xDF}, Case{-151, 0x69},
+                        Case{-152, 0xE0}}) {
         SCOPED_TRACE(c.y);
         Frame();
         Put8(0x02000060, 20);

@@ -258,10 +258,8 @@ void PutHeldEntryInHand(bool second) {
     const uint32_t hand = second ? SecondHand(five) : FirstHand(five);
     const uint32_t other = second ? FirstHand(five) : SecondHand(five);
     if (ItemId(hand) == ItemId(entry)) return;  // the hand holds that item already
-    if (!MayGoIntoHand(entry, other)) {
-        RequestRefusal();
-        return;
-    }
+    // An item the hand may not take is turned away silently: the confirm sound stays.
+    if (!MayGoIntoHand(entry, other)) return;
     CopyToScratch(hand);
     if (!ReturnHasRoom(entry)) {
         RequestRefusal();
