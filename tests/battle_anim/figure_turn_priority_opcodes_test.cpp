@@ -173,6 +173,18 @@ TEST_F(FigureTurnPriority, Opcode83LiftsTheTargetMonsterAnd84PutsItBack) {
     EXPECT_EQ(W(kMonsterAdjust + 4), 0xFFF8) << "kept until the next lift";
 }
 
+// Reloading the monster images between the lift and its undo measures every monster anew,
+// which rewrites their bottom adjustments; the lifted monster still comes back.
+TEST_F(FigureTurnPriority, Opcode84PutsTheMonsterBackAfterTheImagesWereReloaded) {
+    SetW(kMonsterY + 4, 0x0050);
+    SetSlotB(kTarget, 0x86);
+    Run(0x83);
+    ASSERT_EQ(W(kMonsterY + 4), 0x0150);
+    for (uint32_t m = 0; m < 6; ++m) SetW(kMonsterAdjust + 2 * m, 0x0003);  // as a reload measures them
+    EXPECT_EQ(Run(0x84), 0u);
+    EXPECT_EQ(W(kMonsterY + 4), 0x0050);
+}
+
 TEST_F(FigureTurnPriority, Opcode83ClearsTheAdjustmentsEvenWithoutAMonsterToLift) {
     for (uint8_t code : {0x01, 0x83, 0x8A}) {
         Fill(kMonsterAdjust, 14, 0x22);

@@ -136,10 +136,15 @@ void BAnimLiftTargetMonster() {
     wram::kLiftedMonsterOffset.Set(t);
 }
 
-// The lift is there to undo when the offset names a monster 0-5 whose bottom adjustment the
-// lift set: a value left by anything else, or before any lift, is not used.
+// The lift is there to undo when the offset names a monster 0-5 that still shows a lift: its
+// bottom adjustment is the lift's, or it still stands where the lift put it (a reload of the
+// monster images measures every bottom adjustment anew). A value left by anything else, or
+// before any lift, is not used.
 bool LiftToUndo(uint32_t t) {
-    return (t & 1) == 0 && t < kMonsterBytes && EmuMapRead16(wram::kMonsterDepthAdjust + t) == kLiftAdjust;
+    if ((t & 1) != 0 || t >= kMonsterBytes) return false;
+    const bool adjusted = EmuMapRead16(wram::kMonsterDepthAdjust + t) == kLiftAdjust;
+    const bool lifted = EmuMapRead16(wram::kMonsterScreenY + t) == ((wram::kLiftedMonsterSavedY.Get() + kLiftHeight) & 0xFFFF);
+    return adjusted || lifted;
 }
 
 void SetMonsterAttr(int m, uint32_t value) { EmuMapWrite8(wram::kMonsterAttribute + 2 * static_cast<uint32_t>(m), value); }
