@@ -250,7 +250,7 @@ void cUiFlbCommonConfig::Open(int parent, uint32_t priority, cConfigMenu* owner)
             taps_[e] = UiAddTap(page, info.tap.c_str(), effects_[e], -1);
         } else if (info.role == Role::Play) {
             taps_[e] = UiAddTapPlain(page, info.tap.c_str());
-            UiSetTapSounds(page, taps_[e], -1, -1, -1);
+            UiSetTapSounds(page, taps_[e], kUiNoSound, kUiNoSound, kUiNoSound);
         } else {
             taps_[e] = UiAddTapPlain(page, info.tap.c_str());
             UiSetTapPriority(page, taps_[e], kValueTapPriority);

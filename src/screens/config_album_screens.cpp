@@ -61,6 +61,9 @@ cUiFlbBase* UiNewFieldMenuSelectChallenger() { return new cUiFlbFieldMenuSelectC
 // ---- configuration screen --------------------------------------------------------------
 
 void cUiFlbFieldMenuConfig::Update() {
+    // The sheet steps its flick once of its own before the list's update steps it again,
+    // so a flicked sheet glides at twice the pace of a plain list.
+    CPartsFlick::Update();
     cUiFlbListBase::Update();
     if (linkedHandle >= 0 && UiGetScreen(linkedHandle) != nullptr)
         UiSetScreenPos(linkedHandle, static_cast<int>(scrollX), static_cast<int>(scrollY));

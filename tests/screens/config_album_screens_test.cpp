@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -79,6 +80,25 @@ TEST_F(FieldScreensTest, TheConfigurationScreenCarriesItsLinkedScreenEveryFrame)
         EXPECT_EQ(moved->offsetY, static_cast<int>(screen->scrollY)) << y;
         EXPECT_EQ(moved->offsetX, static_cast<int>(screen->scrollX)) << y;
     }
+}
+
+// The sheet's own frame steps its flick once before the list's update steps it again: a
+// coasting flick covers two steps (speed, then speed less a tenth) in one frame.
+TEST_F(FieldScreensTest, TheConfigurationSheetStepsItsFlickTwiceAFrame) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 102, screenlayout::Names({"AREA_Ins0000", "AREA_Ins0001"})));
+    const int h = UiCreateScreen(102, -1, nullptr, 0x800002);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuConfig*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->SetUpLinkedList(-1, h, "AREA_Ins0000", h, "AREA_Ins0000", h, nullptr, "AREA_Ins0001", 6, 1, 9, 1);
+    screen->SetBounds(0, 0, 0, 10000);
+    screen->scrollEnabled = 1;
+    screen->scrollY = -100.0f;
+    screen->state = CPartsFlick::kCoasting;
+    screen->speed = 10.0f;
+    screen->direction = 1;
+    screen->Update();
+    EXPECT_NEAR(std::fabs(screen->scrollY + 100.0f), 10.0f + 9.0f, 1e-3);
+    EXPECT_NEAR(screen->speed, 10.0f * 0.9f * 0.9f, 1e-3);
 }
 
 TEST_F(FieldScreensTest, SummonCostFollowsTheStatFlags) {
