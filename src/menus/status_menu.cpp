@@ -94,7 +94,9 @@ void cMenuStringStatus::ShowCommands(cUiFlbBase* screen, int character, int, int
         else
             continue;
         screen->SetInstanceLabel(name.c_str(), Label(MenuCommandNameId(shown)));
-        if (colour != 0xFFFFFFFFu) screen->SetInstanceTextColour(name.c_str(), colour);
+        // Set either way: a label that stays the same keeps its message, and with it the
+        // grey of the character shown before.
+        screen->SetInstanceTextColour(name.c_str(), colour);
         screen->ShowInstance(name.c_str());
     }
 }
@@ -180,7 +182,7 @@ void cMenuStringStatus::ShowCommandPage(cUiFlbFieldMenuStatusZire* page, int pos
         }
         page->AddCommand(k, command);
         if (command != cUiFlbFieldMenuStatusZire::kNoCommand) page->SetInstanceLabel(label, Label(MenuCommandNameId(command)));
-        if (!IsCommandUsable(member, command)) page->SetInstanceTextColour(label, kGrey);
+        page->SetInstanceTextColour(label, IsCommandUsable(member, command) ? 0xFFFFFFFFu : kGrey);
     }
     page->BuildGridGroup();
 }

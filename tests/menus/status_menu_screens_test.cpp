@@ -11,6 +11,7 @@
 #include "../screens/common_widget_fixture.h"
 #include "../ui/mes_test_support.h"
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/status_menu.h"
 #include "screens/common_panels.h"
@@ -149,6 +150,38 @@ TEST_F(StatusScreensTest, CommandTextsShowTheShownCommandsAndNoneForCharacterThi
         std::snprintf(name, sizeof name, "MES_LC_h_com_mes_Ins%04d", i);
         EXPECT_FALSE(Visible(screen, name)) << name;
     }
+}
+
+TEST_F(StatusScreensTest, AUsableCommandLosesTheGreyOfTheCharacterShownBefore) {
+    // Item 10 is a hand item of kind 1 with bit 0x02 in its byte 19: command 7 is usable
+    // with it in hand.
+    uint8_t* item = EmuMemory::Rom() + (0x0862CC64 + 30 * 10 - kEmuRomBase);
+    const uint8_t kept[2] = {item[0], item[19]};
+    struct Restore {
+        uint8_t* item;
+        const uint8_t* kept;
+        ~Restore() {
+            item[0] = kept[0];
+            item[19] = kept[1];
+        }
+    } restore{item, kept};
+    item[0] = 1;
+    item[19] = 0x02;
+    uint8_t* without = Member(0, 0, 0);
+    without[23] = 7;
+    uint8_t* with = Member(1, 1, 1);
+    with[23] = 7;
+    with[31] = 10;
+    const auto colour = [&](const char* name) -> int32_t {
+        const CFlbShapeRecord* record = screen->FindInstance(name);
+        const cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
+        return message != nullptr ? message->Template().Colour() : 0;
+    };
+    strings.ShowCommands(screen, 0, 4, 0);
+    ASSERT_EQ(static_cast<uint32_t>(colour("MES_LC_h_com_mes_Ins0001")), cMenuStringStatus::kGrey);
+    strings.ShowCommands(screen, 1, 4, 0);
+    EXPECT_TRUE(Visible(screen, "MES_LC_h_com_mes_Ins0001"));
+    EXPECT_EQ(colour("MES_LC_h_com_mes_Ins0001"), -1) << "the same command, usable for this character";
 }
 
 }  // namespace
