@@ -367,9 +367,9 @@ int cMenuStringSpecial::GetSummonMpCost(int character, int beast) {
 void cMenuStringSpecial::DrawSummonRow(int row, int direction, uint32_t mask) {
     const int first = direction > 0 ? 3 * (row + 5) : 3 * (row - 1);
     for (int place = first; place < first + 3; ++place) {
-        if (place < 0) continue;
-        // The beast that stands at this place of the order.
-        const int beast = MenuPhantomBeastAtOrder(place);
+        if (place < 0 || place > 32) continue;
+        // The beast that stands at this place of the order, as the whole list has it.
+        const int beast = MenuPhantomBeastFromOrder(place);
         if (beast < 0 || beast >= 32 || data_ == nullptr || !data_->HasPhantomBeast(beast)) continue;
         const int line = direction > 0 ? (row % 4) + (place - 3 * row) / 3 : (row % 4) - 1;
         drawer1_.SetColor((mask >> beast & 1) != 0 ? 2 : 0);

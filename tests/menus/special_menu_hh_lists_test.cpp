@@ -208,6 +208,27 @@ TEST_F(SpecialMenuHhListsTest, OnlyBeastsBelow32HaveABitOfTheEquippedMask) {
     EXPECT_EQ(M().equippedMask, 1u << 2);
 }
 
+TEST_F(SpecialMenuHhListsTest, TheRowScrollingIntoTheBeastListShowsTheBeastsOfItsPlaces) {
+    // Beast 1 stands at place 15 (row 5), beast 15 at place 20, beast 20 at place 1;
+    // only beast 1 is owned.
+    RomImageSandbox::At(kBeastOrder + 1) = 16;
+    RomImageSandbox::At(kBeastOrder + 15) = 21;
+    RomImageSandbox::At(kBeastOrder + 20) = 2;
+    EmuMapWrite8(kOwnedBeasts, 0x02);
+    Open(0);
+    OpenEntry(0);
+    EXPECT_FALSE(Find(Text(), G(722))) << "rows 0-4 hold no owned beast";
+    M().listCursor = 12;
+    Press(kDown);
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    ScrollFrames();
+    ASSERT_EQ(M().shownTop, 1);
+    const std::optional<Drawn> entered = Find(Text(), G(722));
+    ASSERT_TRUE(entered) << "beast 1 entered with row 5";
+    EXPECT_EQ(entered->x, 16);
+    EXPECT_EQ(entered->y, 12 * 5 + 64);
+}
+
 TEST_F(SpecialMenuHhListsTest, MagicCursorBytesAreWrittenOnlyWithTheOption) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
