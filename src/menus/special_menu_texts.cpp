@@ -409,7 +409,7 @@ void cMenuStringSpecial::DrawSummonDetail(int characterPosition, int beast) {
     DrawSummonSpells(characterPosition, beast);
     if (ref.GetBonus() != 255) {
         drawer1_.DrawMessage(55, 28, 114);
-        drawer1_.DrawMessage(ref.GetBonusMessageId(), 116, 114);
+        drawer1_.DrawMessage(ref.GetBonusNameMessageId(), 116, 114);
     }
     MarkForUpload();
 }

@@ -229,6 +229,26 @@ TEST_F(SpecialMenuHhListsTest, TheRowScrollingIntoTheBeastListShowsTheBeastsOfIt
     EXPECT_EQ(entered->y, 12 * 5 + 64);
 }
 
+TEST_F(SpecialMenuHhListsTest, TheBeastDetailNamesTheBonusAndItsHelpLineDescribesIt) {
+    constexpr uint32_t kTeaching = 0x0862A480;
+    for (int k = 0; k < 10; ++k) RomImageSandbox::At(kTeaching + 11 + k) = 255;  // beast 1 teaches nothing
+    RomImageSandbox::At(kTeaching + 11 + 10) = 3;                               // bonus 3
+    Open(0);
+    OpenEntry(0);
+    M().listCursor = 1;
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kSpecialHhBeastDetail);
+    const std::vector<Drawn> page = Text();
+    ASSERT_TRUE(Find(page, G(55)));
+    const std::optional<Drawn> bonus = Find(page, G(1959));
+    ASSERT_TRUE(bonus) << "the bonus name";
+    EXPECT_EQ(bonus->x, 116);
+    EXPECT_EQ(bonus->y, 114);
+    EXPECT_FALSE(Find(page, G(1484)));
+    Press(kUp);  // row 6: the bonus help line
+    EXPECT_TRUE(Find(Canvas(), G(1484)));
+}
+
 TEST_F(SpecialMenuHhListsTest, MagicCursorBytesAreWrittenOnlyWithTheOption) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
