@@ -249,6 +249,43 @@ TEST_F(SpecialMenuHhListsTest, TheBeastDetailNamesTheBonusAndItsHelpLineDescribe
     EXPECT_TRUE(Find(Canvas(), G(1484)));
 }
 
+// Numbers of the special menu's lists are drawn in the 6-pixel font, one digit every 6
+// pixels.
+TEST_F(SpecialMenuHhListsTest, ProgressNumbersUseTheSixPixelDigitsOnTheDetailAndInAnEnteringRow) {
+    const auto digitAt = [](const std::vector<Drawn>& drawn, char digit, int x, int y) {
+        for (const Drawn& d : drawn)
+            if (d.code == digit && d.x == x && d.y == y) return d.colourSet;
+        return -1;
+    };
+    // The beast detail: beast 1 teaches spell 5 at rate 7; member 0 is at 42 in it.
+    constexpr uint32_t kTeaching = 0x0862A480;
+    for (int k = 0; k < 11; ++k) RomImageSandbox::At(kTeaching + 11 + k) = 255;
+    RomImageSandbox::At(kTeaching + 11 + 0) = 7;
+    RomImageSandbox::At(kTeaching + 11 + 1) = 5;
+    SpellTable(0)[5] = 42;
+    Open(0);
+    OpenEntry(0);
+    M().listCursor = 1;
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kSpecialHhBeastDetail);
+    std::vector<Drawn> text = Text();
+    EXPECT_NE(digitAt(text, '7', 124, 72), -1) << "the rate, two places from x 118";
+    EXPECT_NE(digitAt(text, '4', 186, 72), -1) << "the progress, three places from x 180";
+    EXPECT_NE(digitAt(text, '2', 192, 72), -1);
+
+    // The magic list: spell 10 (place 10, row 5) at 42 scrolls into view.
+    SpellTable(0)[10] = 42;
+    Spell(10, 3);
+    OpenMagic(8, 0);
+    Press(kDown);
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    ScrollFrames();
+    text = Text();
+    ASSERT_TRUE(Find(text, G(667 + 10)));
+    EXPECT_EQ(digitAt(text, '4', 92, 124), 4);
+    EXPECT_EQ(digitAt(text, '2', 98, 124), 4);
+}
+
 TEST_F(SpecialMenuHhListsTest, MagicCursorBytesAreWrittenOnlyWithTheOption) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
