@@ -354,6 +354,15 @@ TEST_F(SpecialMenuHhListsTest, UnlearnedListsAreEmptyAndTheLongListHasNoHelp) {
     EXPECT_EQ(Obj(5).y, 64);
     EXPECT_TRUE(Find(Text(), G(1039)));
     for (const Drawn& d : Canvas()) EXPECT_LT(d.y, 56) << "no help line";
+
+    // The long list has 256 entries: its last one shows too when learned.
+    *BlockAt(1836 + 31) = 0xC0;
+    M().listCursor = 246;
+    M().targetTop = 123;
+    Frame(0);
+    ASSERT_EQ(M().shownTop, 123);
+    EXPECT_TRUE(Find(Text(), G(1039 + 254)));
+    EXPECT_TRUE(Find(Text(), G(1039 + 255)));
 }
 
 TEST_F(SpecialMenuHhListsTest, TheAbilityListsPutTheCursorSpriteOnTheirFirstEntry) {
