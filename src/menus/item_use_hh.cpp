@@ -204,7 +204,8 @@ void cItemMenuHh::Use(const MenuKeys& keys) {
             Refuse();
         } else if (answer == 2) {
             SndPlaySoundById(kSoundMove);
-            ConsumeOne(cursor);
+            // The menu leaves at once: the last one used empties its position here.
+            data->RemoveItemAt(cursor, 1);
             operand = static_cast<uint16_t>(data->GetPartyMember(memberPosition) | 0x80);
             stateWord = kItemLeaveRename;
         } else {

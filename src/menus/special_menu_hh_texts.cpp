@@ -300,7 +300,10 @@ void cMenuStringSpecialHh::DrawKeySequence(int i, int x, int y) {
 }
 
 void cMenuStringSpecialHh::DrawAbilityName(int state, int n, int y) {
-    if (!SpecialIsCommandEntryLearned(state, n)) return;
+    // This long list shows all 256 entries of its learned set.
+    const bool learned = state == 7 ? data_ != nullptr && n >= 0 && n < 256 && data_->IsListAbilityLearned(n)
+                                    : SpecialIsCommandEntryLearned(state, n);
+    if (!learned) return;
     switch (state) {
     case 4: {
         const int x = 32 + 104 * (n % 2);

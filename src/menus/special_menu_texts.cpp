@@ -10,6 +10,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "store/rom_views.h"
+#include "store/settings.h"
 #include "menus/special_status_screens.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_icons.h"
@@ -26,6 +27,11 @@ constexpr int kSpellCount = 62;
 constexpr int kStoredHoursSpell = 153;
 
 const char* Label(int id) { return UiMesLabelById(id, 1); }
+
+bool LanguageIsZero() {
+    const SettingsBlock* settings = AppGetSettings();
+    return settings == nullptr || settings->Language() == 0;
+}
 
 }  // namespace
 
@@ -367,9 +373,9 @@ int cMenuStringSpecial::GetSummonMpCost(int character, int beast) {
 void cMenuStringSpecial::DrawSummonRow(int row, int direction, uint32_t mask) {
     const int first = direction > 0 ? 3 * (row + 5) : 3 * (row - 1);
     for (int place = first; place < first + 3; ++place) {
-        if (place < 0) continue;
-        // The beast that stands at this place of the order.
-        const int beast = MenuPhantomBeastAtOrder(place);
+        if (place < 0 || place > 32) continue;
+        // The beast that stands at this place of the order, as the whole list has it.
+        const int beast = MenuPhantomBeastFromOrder(place);
         if (beast < 0 || beast >= 32 || data_ == nullptr || !data_->HasPhantomBeast(beast)) continue;
         const int line = direction > 0 ? (row % 4) + (place - 3 * row) / 3 : (row % 4) - 1;
         drawer1_.SetColor((mask >> beast & 1) != 0 ? 2 : 0);
@@ -391,11 +397,12 @@ void cMenuStringSpecial::DrawSummonSpells(int characterPosition, int beast) {
         drawer1_.DrawMessage(SpellDataRef(spell).GetNameMessageId(), 28, y);
         drawer1_.DrawMessage(9, 80, y);
         drawer1_.DrawMessage(62, 108, y);
-        drawer1_.DrawNumber(static_cast<uint32_t>(ref.GetTeachRate(i)), 118, y, 2, false, 0);
+        // Numbers in the small font; the percent mark too, in language 0.
+        drawer3_.DrawNumber(static_cast<uint32_t>(ref.GetTeachRate(i)), 118, y, 2, false, 1);
         int progress = table != nullptr && spell < kSpellCount ? table[spell] : 0;
         if (progress == 255) progress = 100;
-        drawer1_.DrawNumber(static_cast<uint32_t>(progress), 180, y, 3, false, 0);
-        drawer1_.DrawMessage(61, 198, y + 1);
+        drawer3_.DrawNumber(static_cast<uint32_t>(progress), 180, y, 3, false, 1);
+        (LanguageIsZero() ? drawer3_ : drawer1_).DrawMessage(61, 198, y + 1);
     }
     MarkForUpload();
 }
@@ -409,7 +416,7 @@ void cMenuStringSpecial::DrawSummonDetail(int characterPosition, int beast) {
     DrawSummonSpells(characterPosition, beast);
     if (ref.GetBonus() != 255) {
         drawer1_.DrawMessage(55, 28, 114);
-        drawer1_.DrawMessage(ref.GetBonusMessageId(), 116, 114);
+        drawer1_.DrawMessage(ref.GetBonusNameMessageId(), 116, 114);
     }
     MarkForUpload();
 }
@@ -429,8 +436,11 @@ void cMenuStringSpecial::DrawSpellPair(int characterPosition, int row, int direc
         drawer1_.SetColor(u == 0 ? 0 : u == 1 ? 2 : 4);
         drawer1_.DrawMessage(SpellDataRef(spell).GetNameMessageId(), x, y);
         if (u == 2) {
-            drawer1_.DrawNumber(static_cast<uint32_t>(table != nullptr ? table[spell] : 0), x + 72, y, 2, false, 0);
-            drawer1_.DrawMessage(61, x + 84, y);
+            // The progress and its mark in the small font, as the whole list draws them.
+            drawer3_.SetColor(4);
+            drawer3_.DrawNumber(static_cast<uint32_t>(table != nullptr ? table[spell] : 0), x + 72, y, 2, false, 1);
+            drawer3_.DrawMessage(61, x + 84, y);
+            drawer3_.SetColor(0);
         }
     }
     drawer1_.SetColor(0);

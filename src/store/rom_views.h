@@ -83,7 +83,7 @@ public:
     int GetNameMessageId() const;
     int GetHelpMessageId() const;
     int GetBonusMessageId() const { return teaching_.Byte(10) + 1481; }
-    int GetBonusHelpMessageId() const { return teaching_.Byte(10) + 1956; }
+    int GetBonusNameMessageId() const { return teaching_.Byte(10) + 1956; }
 
 private:
     int id_;

@@ -227,13 +227,18 @@ TEST_F(ItemMenuHhTest, EachItemTakesEffectOnlyOnTheMembersItsRuleNames) {
 
 TEST_F(ItemMenuHhTest, TheRenameItemLeavesForTheMembersRenameMenu) {
     Item(231, 0x46);
-    AppSetInventoryEntry(0, 231, 2);
-    Open();
-    Script({kA, kA, kDown});
-    ASSERT_EQ(M().memberPosition, 1);
-    Press(kA);
-    EXPECT_EQ(last_, 0x020D0000u | 0x81);
-    EXPECT_EQ(AppGetInventoryCount(0), 1);
+    for (int held : {2, 1}) {
+        SCOPED_TRACE(held);
+        AppSetInventoryEntry(0, 231, held);
+        Open();
+        Script({kA, kA, kDown});
+        ASSERT_EQ(M().memberPosition, 1);
+        Press(kA);
+        EXPECT_EQ(last_, 0x020D0000u | 0x81);
+        EXPECT_EQ(AppGetInventoryCount(0), held - 1);
+        // The last one used leaves an empty position behind, not the id with no count.
+        EXPECT_EQ(AppGetInventoryItem(0), held == 1 ? 255 : 231);
+    }
 }
 
 TEST_F(ItemMenuHhTest, SortPacksInTheOrderAndKeepsUnlistedIdsAfterIt) {

@@ -59,6 +59,8 @@ protected:
         for (int s = 0; s < 54; ++s) m.push_back(667 + s);
         for (int b = 0; b < 27; ++b) m.push_back(721 + b);
         m.push_back(2671);
+        for (int message : {1484, 1959, 230, 231, 55}) m.push_back(message);  // a beast's bonus 3 and detail labels
+        for (int message : {1039 + 254, 1039 + 255}) m.push_back(message);   // the long list's last two names
         return m;
     }
     static int G(int message) {

@@ -208,6 +208,84 @@ TEST_F(SpecialMenuHhListsTest, OnlyBeastsBelow32HaveABitOfTheEquippedMask) {
     EXPECT_EQ(M().equippedMask, 1u << 2);
 }
 
+TEST_F(SpecialMenuHhListsTest, TheRowScrollingIntoTheBeastListShowsTheBeastsOfItsPlaces) {
+    // Beast 1 stands at place 15 (row 5), beast 15 at place 20, beast 20 at place 1;
+    // only beast 1 is owned.
+    RomImageSandbox::At(kBeastOrder + 1) = 16;
+    RomImageSandbox::At(kBeastOrder + 15) = 21;
+    RomImageSandbox::At(kBeastOrder + 20) = 2;
+    EmuMapWrite8(kOwnedBeasts, 0x02);
+    Open(0);
+    OpenEntry(0);
+    EXPECT_FALSE(Find(Text(), G(722))) << "rows 0-4 hold no owned beast";
+    M().listCursor = 12;
+    Press(kDown);
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    ScrollFrames();
+    ASSERT_EQ(M().shownTop, 1);
+    const std::optional<Drawn> entered = Find(Text(), G(722));
+    ASSERT_TRUE(entered) << "beast 1 entered with row 5";
+    EXPECT_EQ(entered->x, 16);
+    EXPECT_EQ(entered->y, 12 * 5 + 64);
+}
+
+TEST_F(SpecialMenuHhListsTest, TheBeastDetailNamesTheBonusAndItsHelpLineDescribesIt) {
+    constexpr uint32_t kTeaching = 0x0862A480;
+    for (int k = 0; k < 10; ++k) RomImageSandbox::At(kTeaching + 11 + k) = 255;  // beast 1 teaches nothing
+    RomImageSandbox::At(kTeaching + 11 + 10) = 3;                               // bonus 3
+    Open(0);
+    OpenEntry(0);
+    M().listCursor = 1;
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kSpecialHhBeastDetail);
+    const std::vector<Drawn> page = Text();
+    ASSERT_TRUE(Find(page, G(55)));
+    const std::optional<Drawn> bonus = Find(page, G(1959));
+    ASSERT_TRUE(bonus) << "the bonus name";
+    EXPECT_EQ(bonus->x, 116);
+    EXPECT_EQ(bonus->y, 114);
+    EXPECT_FALSE(Find(page, G(1484)));
+    Press(kUp);  // row 6: the bonus help line
+    EXPECT_TRUE(Find(Canvas(), G(1484)));
+}
+
+// Numbers of the special menu's lists are drawn in the 6-pixel font, one digit every 6
+// pixels.
+TEST_F(SpecialMenuHhListsTest, ProgressNumbersUseTheSixPixelDigitsOnTheDetailAndInAnEnteringRow) {
+    const auto digitAt = [](const std::vector<Drawn>& drawn, char digit, int x, int y) {
+        for (const Drawn& d : drawn)
+            if (d.code == digit && d.x == x && d.y == y) return d.colourSet;
+        return -1;
+    };
+    // The beast detail: beast 1 teaches spell 5 at rate 7; member 0 is at 42 in it.
+    constexpr uint32_t kTeaching = 0x0862A480;
+    for (int k = 0; k < 11; ++k) RomImageSandbox::At(kTeaching + 11 + k) = 255;
+    RomImageSandbox::At(kTeaching + 11 + 0) = 7;
+    RomImageSandbox::At(kTeaching + 11 + 1) = 5;
+    SpellTable(0)[5] = 42;
+    Open(0);
+    OpenEntry(0);
+    M().listCursor = 1;
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kSpecialHhBeastDetail);
+    std::vector<Drawn> text = Text();
+    EXPECT_NE(digitAt(text, '7', 124, 72), -1) << "the rate, two places from x 118";
+    EXPECT_NE(digitAt(text, '4', 186, 72), -1) << "the progress, three places from x 180";
+    EXPECT_NE(digitAt(text, '2', 192, 72), -1);
+
+    // The magic list: spell 10 (place 10, row 5) at 42 scrolls into view.
+    SpellTable(0)[10] = 42;
+    Spell(10, 3);
+    OpenMagic(8, 0);
+    Press(kDown);
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    ScrollFrames();
+    text = Text();
+    ASSERT_TRUE(Find(text, G(667 + 10)));
+    EXPECT_EQ(digitAt(text, '4', 92, 124), 4);
+    EXPECT_EQ(digitAt(text, '2', 98, 124), 4);
+}
+
 TEST_F(SpecialMenuHhListsTest, MagicCursorBytesAreWrittenOnlyWithTheOption) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
@@ -276,6 +354,15 @@ TEST_F(SpecialMenuHhListsTest, UnlearnedListsAreEmptyAndTheLongListHasNoHelp) {
     EXPECT_EQ(Obj(5).y, 64);
     EXPECT_TRUE(Find(Text(), G(1039)));
     for (const Drawn& d : Canvas()) EXPECT_LT(d.y, 56) << "no help line";
+
+    // The long list has 256 entries: its last one shows too when learned.
+    *BlockAt(1836 + 31) = 0xC0;
+    M().listCursor = 246;
+    M().targetTop = 123;
+    Frame(0);
+    ASSERT_EQ(M().shownTop, 123);
+    EXPECT_TRUE(Find(Text(), G(1039 + 254)));
+    EXPECT_TRUE(Find(Text(), G(1039 + 255)));
 }
 
 TEST_F(SpecialMenuHhListsTest, TheAbilityListsPutTheCursorSpriteOnTheirFirstEntry) {

@@ -97,8 +97,9 @@ TEST_F(SpecialTextsHhTest, ASpellPairIsColouredByUsabilityWithTheLearningValueOf
 }
 
 TEST_F(SpecialTextsHhTest, TheBeastRowDrawsOwnedBeastsOnlyMarkedByTheMask) {
-    // Order places 0, 1, 2 hold beasts 3, 4, 5; beasts 3 and 5 are owned.
-    for (int i = 0; i < 3; ++i) RomImageSandbox::At(kBeastOrder + i) = static_cast<uint8_t>(4 + i);
+    // Order places 0, 1, 2 hold beasts 3, 4, 5 (a beast's order entry is its place + 1);
+    // beasts 3 and 5 are owned.
+    for (int i = 0; i < 3; ++i) RomImageSandbox::At(kBeastOrder + 3 + i) = static_cast<uint8_t>(1 + i);
     EmuMapWrite8(kBeastBits, 1 << 3 | 1 << 5);
     std::memset(MenuHandheldTextTiles(), 0, kMenuTextBufferSize);
     cMenuStringSpecial strings;
