@@ -63,7 +63,9 @@ int32_t AnchorCode(const char* name) {
 
 size_t FlbMesLabelStart(const char* name) {
     if (name == nullptr) return 0;
-    size_t start = AnchorCode(name) >= 0 ? 7 : 4;
+    // The anchor field is three characters ending in '_' whether or not it names a corner:
+    // "MES_CC_" (centred) is followed by its label like "MES_LC_" is.
+    size_t start = strnlen(name, 7) == 7 && name[6] == '_' ? 7 : 4;
     size_t length = strnlen(name, start);
     return length < start ? length : start;
 }

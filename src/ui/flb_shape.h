@@ -39,10 +39,11 @@ enum FlbAnchor : int32_t {
     kFlbAnchorRightBottom = 8,
 };
 
-// Where the label begins in a text field's name: "MES_" + an anchor code ("LT_", "CT_",
-// "RT_", "LC_", "RC_", "LB_", "CB_", "RB_") + label, or "MES_" + label when the name has
-// no anchor code (then the text is centred). Answers 7 or 4, never more than the name's
-// length. The message texts look labels up by the same rule.
+// Where the label begins in a text field's name: "MES_" + a three-character anchor field
+// ending in '_' + label (the field names a corner, "LT_" ... "RB_", or anything else such
+// as "CC_" for centred), or "MES_" + label when the name has no anchor field (then the
+// text is centred). Answers 7 or 4, never more than the name's length. The message texts
+// look labels up by the same rule.
 size_t FlbMesLabelStart(const char* name);
 
 class CFlbShapeRecord : public CFlbBaseParam {

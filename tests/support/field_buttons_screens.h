@@ -102,13 +102,13 @@ public:
         CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
         return layout != nullptr && layout->GetRootTimeline().IsExcluded(name);
     }
-    // The label or text a MES_ instance shows (its name after "MES_" and the anchor code).
+    // The label or text a MES_ instance shows (its name after "MES_" and the anchor field).
     static std::string TextOf(const cUiFlbBase* screen, const char* name) {
         const CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(name) : nullptr;
         if (record == nullptr) return "";
         std::string shown = std::string(record->instanceName).substr(4);
-        for (const char* code : {"LT_", "CT_", "RT_", "LC_", "RC_", "LB_", "CB_", "RB_"})
-            if (shown.compare(0, 3, code) == 0) return shown.substr(3);
+        // The anchor field is three characters ending in '_' ("LC_", "CC_", ...).
+        if (shown.size() >= 3 && shown[2] == '_') return shown.substr(3);
         return shown;
     }
 

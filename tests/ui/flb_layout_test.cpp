@@ -712,8 +712,8 @@ TEST_F(FlbLayoutTest, DrawnColoursClampAndAnchorsPlaceText) {
     struct LabelCase {
         const char* name;
         size_t start;
-    } labels[] = {{"MES_LC_h_cha_mes", 7}, {"MES_RB_", 7}, {"MES_title", 4}, {"MES_XX_x", 4},
-                  {"MES_CC_x", 4},         {"MES_", 4},    {"MES", 3},       {nullptr, 0}};
+    } labels[] = {{"MES_LC_h_cha_mes", 7}, {"MES_RB_", 7}, {"MES_title", 4}, {"MES_XX_x", 7},
+                  {"MES_CC_x", 7},         {"MES_", 4},    {"MES", 3},       {nullptr, 0}};
     for (const LabelCase& c : labels) EXPECT_EQ(FlbMesLabelStart(c.name), c.start) << (c.name ? c.name : "null");
     int x = -1, y = -1;
     record->AnchorPosition(&x, &y, kFlbAnchorCentre, 10, 20, 101, 51, 20, 10);

@@ -76,6 +76,8 @@ TEST_F(MesTest, CheckLabelTestsLengthPrefixAndLabel) {
     } cases[] = {
         {"MES_LC_num2", 0},
         {"MES_num2", 0},  // no anchor code: the label follows "MES_"
+        {"MES_CC_num2", 0},  // an anchor field that names no corner is centred, still 3 characters
+        {"MES_XX_num2", 0},
         {"MES_RB_S000M00", 0},
         {"MES_LC", kUiMesUnknownLabel},  // shorter than 7
         {"MES_LC_", kUiMesUnknownLabel},
