@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "common/hook.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 
@@ -99,10 +98,6 @@ uint32_t EmuGetWorkAreaRecord(uint32_t index);  // 5-byte record `index` (low 8 
 void EmuReset();
 
 }  // extern "C"
-
-// The routine the reset enters last: the game's top routine FldRunGame, set at start-up
-// by InstallMachineBridges. Tests put a stand-in of their own here.
-extern Hook<void()> EmuTopRoutine;
 
 // Raw addresses of the emulated stack storage.
 uint32_t EmuStackStorageBase();   // the 256-byte stack (S starts at base + 256)

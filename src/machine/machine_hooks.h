@@ -12,6 +12,10 @@
 
 #include "common/hook.h"
 
+// The routine the reset enters last: the game's top routine FldRunGame, set at start-up
+// by InstallMachineBridges. Tests put a stand-in of their own here.
+extern Hook<void()> EmuTopRoutine;
+
 // The machine reset's steps beyond the CPU state and the display registers (EmuReset).
 struct EmuResetHooks {
     // Step 4, after the text tables: the save staging state.

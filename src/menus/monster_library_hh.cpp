@@ -525,12 +525,9 @@ void cMonsterLib::DrawPage1(uint32_t flags) {
             drawer1_.DrawMessage(kNone, 144, y);
             continue;
         }
-        int line = y;
-        if (a != 255) {
-            drawer1_.DrawMessage(ItemDataRef(a).GetNameMessageId(), 136, line);
-            line += 8;
-        }
-        if (b != 255 && b != a) drawer1_.DrawMessage(ItemDataRef(b).GetNameMessageId(), 136, line);
+        // The second of a pair keeps its own line, also below a first that is none.
+        if (a != 255) drawer1_.DrawMessage(ItemDataRef(a).GetNameMessageId(), 136, y);
+        if (b != 255 && b != a) drawer1_.DrawMessage(ItemDataRef(b).GetNameMessageId(), 136, y + 8);
     }
 }
 

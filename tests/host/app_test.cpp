@@ -21,6 +21,7 @@
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_state.h"
+#include "machine/machine_hooks.h"
 #include "sound/sound_log.h"
 #include "sound/sound_system.h"
 #include "app/app.h"

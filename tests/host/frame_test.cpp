@@ -36,6 +36,7 @@
 #include "store/settings.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_state.h"
+#include "machine/machine_hooks.h"
 #include "machine/memory_map.h"
 #include "bridges/port_bridges.h"
 #include "machine/vblank.h"

@@ -16,6 +16,7 @@
 #include "store/save_image.h"
 #include "store/settings.h"
 #include "machine/cpu_state.h"
+#include "machine/machine_hooks.h"
 #include "machine/screen_mode.h"
 #include "native/sprite_table.h"
 #include "machine/vblank.h"

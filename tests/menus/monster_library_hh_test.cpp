@@ -16,6 +16,7 @@
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
 #include "sound/sound_bridge.h"
+#include "store/rom_views.h"
 #include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
 #include "menu_text_font.h"
@@ -309,6 +310,36 @@ TEST_F(MonsterLibHhTest, TheFirstPageShowsTheRecordsWordsInFiveDigits) {
         EXPECT_EQ(text, std::to_string(c.value)) << "line " << c.y;
         EXPECT_EQ(digits.empty() ? -1 : digits[0].first, 202) << "line " << c.y;
     }
+    menu_text_font::UnregisterText();
+}
+
+// The second item of a pair stands one line below the pair's first line, also when
+// the first is none; a second equal to the first is not shown again.
+TEST_F(MonsterLibHhTest, TheSecondItemOfAPairStandsOnTheLineBelow) {
+    using menu_text_font::Drawn;
+    ASSERT_TRUE(menu_text_font::RegisterTestText(
+        {{ItemDataRef(7).GetNameMessageId(), {70}}, {ItemDataRef(9).GetNameMessageId(), {72}}}));
+    int row = 0;
+    while (row < kBestiaryRows && (kBestiaryTable[row].flags & (kBestiaryAllHidden | kBestiaryGroupRow |
+                                                                 kBestiaryItemsHidden)) != 0)
+        ++row;
+    ASSERT_LT(row, kBestiaryRows);
+    const int monster = kBestiaryTable[row].monster;
+    PutRom(0x0871BB9C + 4u * monster, {255, 7, 9, 9});
+    Defeats(monster, 1);
+    Open();
+    lib->cursor = lib->top = static_cast<uint16_t>(row);
+    Keys(kDown);
+    Keys(kUp);
+    Keys(kA);
+    Keys(0);
+    ASSERT_EQ(lib->page, 1);
+    std::vector<std::pair<int, int>> names;  // (code, y) of the item names at x 136
+    for (const Drawn& d : menu_text_font::ScanGlyphs(lib->Canvas(), 32, 21))
+        if (d.x == 136 && (d.code == 70 || d.code == 72)) names.push_back({d.code, d.y});
+    std::sort(names.begin(), names.end());
+    const std::vector<std::pair<int, int>> expected = {{70, 124}, {72, 140}};
+    EXPECT_EQ(names, expected);
     menu_text_font::UnregisterText();
 }
 
