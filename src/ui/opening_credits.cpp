@@ -45,29 +45,25 @@ public:
 
 cOpeningMesMgrSmartPhone* g_credits = nullptr;
 
-// One pass of 13 strips of every line: the blue shadow two points to the right (strips
-// 1..13), or the text (strips 0..12). Odd strips come from the right, even ones from the
-// left, meeting when the slide is done.
-void DrawCreditStrips(bool shadow) {
+// Line n's 13 strips: its blue shadow two points to the right (strips 1..13), then its
+// text (strips 0..12). Odd strips come from the right, even ones from the left, meeting
+// when the slide is done. Each line is drawn whole before the next, so where a line
+// reaches into the next one, the lower line's shadow covers the upper line's text.
+void DrawCreditLine(int n) {
+    const CreditLine& l = g_credits->lines_[n];
     const int b = g_credits->mode_ == kSlidingIn ? kSlideEnd - g_credits->offset_ : g_credits->offset_;
-    for (int n = 0; n < kCreditLines; ++n) {
-        const CreditLine& l = g_credits->lines_[n];
-        if (l.handle == -1) continue;
-        const float w = static_cast<float>(l.width);
-        const float x0 = std::trunc(480.0f * 0.5f - w * 0.5f);
-        const int s = static_cast<int>(AppGetViewScaleX() * w);
-        for (int j = 0; j < kStrips; ++j) {
-            const bool odd = (j & 1) != 0;
-            if (shadow) {
-                const int strip = j + 1;
-                const int x = static_cast<int>(odd ? x0 - b + 2 : x0 + b + 2);
-                UiMesDrawEx(l.handle, x, 2 * strip + kLineTop[n], 1, 0, 2 * strip, s, 2, 0.328125f, 0.30078125f,
-                            0.96875f, 1.0f, kCreditSize);
-            } else {
-                const int x = static_cast<int>(odd ? x0 + b : x0 - b);
-                UiMesDrawEx(l.handle, x, 2 * j + kLineTop[n], 1, 0, 2 * j, s, 2, 1.0f, 1.0f, 1.0f, 1.0f, kCreditSize);
-            }
-        }
+    const float w = static_cast<float>(l.width);
+    const float x0 = std::trunc(480.0f * 0.5f - w * 0.5f);
+    const int s = static_cast<int>(AppGetViewScaleX() * w);
+    for (int j = 0; j < kStrips; ++j) {
+        const int strip = j + 1;
+        const int x = static_cast<int>((j & 1) != 0 ? x0 - b + 2 : x0 + b + 2);
+        UiMesDrawEx(l.handle, x, 2 * strip + kLineTop[n], 1, 0, 2 * strip, s, 2, 0.328125f, 0.30078125f, 0.96875f,
+                    1.0f, kCreditSize);
+    }
+    for (int j = 0; j < kStrips; ++j) {
+        const int x = static_cast<int>((j & 1) != 0 ? x0 + b : x0 - b);
+        UiMesDrawEx(l.handle, x, 2 * j + kLineTop[n], 1, 0, 2 * j, s, 2, 1.0f, 1.0f, 1.0f, 1.0f, kCreditSize);
     }
 }
 
@@ -123,8 +119,8 @@ void GfxDrawOpeningCredits() {
     AppGetViewport(&x, &y, &w, &h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    DrawCreditStrips(true);
-    DrawCreditStrips(false);
+    for (int n = 0; n < kCreditLines; ++n)
+        if (g_credits->lines_[n].handle != -1) DrawCreditLine(n);
     glDisable(GL_SCISSOR_TEST);
 }
 

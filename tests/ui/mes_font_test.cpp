@@ -217,6 +217,53 @@ TEST_F(MesFontTest, OpeningCreditStripsMeetWhereTheLineDrawnWholeWouldBe) {
     GfxDestroyOpeningCredits();
 }
 
+// Each credit line is drawn whole, its blue shadow strips and then its text strips, before
+// the next line: where a line reaches into the next one, the lower line's shadow covers
+// the upper line's text.
+TEST_F(MesFontTest, OpeningCreditLinesEachDrawTheirShadowThenTheirText) {
+    GfxCreateOpeningCredits();
+    ASSERT_EQ(GfxSetOpeningCreditsLine(1, 1, 6000), 1);  // "Big" CR LF "Text": reaches into line 2
+    ASSERT_EQ(GfxSetOpeningCreditsLine(2, 1, 1), 1);     // "Hello"
+    GfxOpeningCreditsSlideIn();
+    for (int i = 0; i < 16; ++i) GfxStepOpeningCredits();  // slid in: strips meet
+    const OpeningCreditsView view = GfxGetOpeningCreditsView();
+    ASSERT_EQ(view.offset, 384);
+    const int tops[4] = {10, 40, 62, 84};
+    auto shadow = [&](int n) {
+        const int x0 = static_cast<int>(240.0f - static_cast<float>(view.width[n]) * 0.5f);
+        const int s = static_cast<int>(AppGetViewScaleX() * static_cast<float>(view.width[n]));
+        for (int j = 0; j < 13; ++j)
+            UiMesDrawEx(view.handle[n], x0 + 2, 2 * (j + 1) + tops[n], 1, 0, 2 * (j + 1), s, 2, 0.328125f,
+                        0.30078125f, 0.96875f, 1.0f, 35);
+    };
+    auto text = [&](int n) {
+        const int x0 = static_cast<int>(240.0f - static_cast<float>(view.width[n]) * 0.5f);
+        const int s = static_cast<int>(AppGetViewScaleX() * static_cast<float>(view.width[n]));
+        for (int j = 0; j < 13; ++j)
+            UiMesDrawEx(view.handle[n], x0, 2 * j + tops[n], 1, 0, 2 * j, s, 2, 1.0f, 1.0f, 1.0f, 1.0f, 35);
+    };
+    auto frame = [] {
+        glFinish();
+        std::vector<uint8_t> pixels(size_t(render_test::kWidth) * render_test::kHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, render_test::kWidth, render_test::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+
+    render_test::BeginScene();
+    shadow(1), text(1), shadow(2), text(2);
+    const std::vector<uint8_t> lineByLine = frame();
+    render_test::BeginScene();
+    shadow(1), shadow(2), text(1), text(2);
+    const std::vector<uint8_t> shadowsFirst = frame();
+    ASSERT_NE(lineByLine, shadowsFirst);  // the two lines do overlap here
+
+    render_test::BeginScene();
+    GfxDrawOpeningCredits();
+    EXPECT_TRUE(frame() == lineByLine);
+    GfxDestroyOpeningCredits();
+}
+
 TEST_F(MesFontTest, OverrideWithoutEndCodeIsMeasuredToItsLastLine) {
     cSpMessage message;
     message.Bind(UiMesGetTextBlock());
