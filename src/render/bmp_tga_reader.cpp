@@ -36,11 +36,9 @@ bool ParseTgaCommon(const uint8_t* file, size_t size, GfxTgaInfo* out, std::stri
     info.height = Le16(file + 14);
     info.pixelBits = file[16];
     info.descriptor = file[17];
-    info.topOrigin = (info.descriptor & 0x20) != 0;
     info.colourMapOffset = kTgaHeaderSize + info.idLength;
     if (info.imageType == 9 || info.imageType == 10 || info.imageType == 11)
         return Refuse(error, "run-length encoded TGA pictures are not supported");
-    if (info.descriptor & 0x10) return Refuse(error, "right-to-left TGA pictures are not supported");
     if (info.width == 0 || info.height == 0) return Refuse(error, "TGA picture has no pixels");
     *out = info;
     return true;
@@ -164,9 +162,11 @@ void GfxDecodeTgaColourMap(const uint8_t* file, const GfxTgaInfo& info, uint8_t*
     }
 }
 
+// The game's pictures are read with their rows bottom-up and left to right whatever the
+// origin bits of the descriptor say, so a file that tags another origin is not turned.
 void GfxDecodeTgaIndices(const uint8_t* file, const GfxTgaInfo& info, uint8_t* indices) {
     for (uint32_t y = 0; y < info.height; ++y) {
-        const uint32_t row = info.topOrigin ? y : info.height - 1u - y;
+        const uint32_t row = info.height - 1u - y;
         std::memcpy(indices + size_t{row} * info.width, file + info.pixelOffset + size_t{y} * info.width, info.width);
     }
 }
@@ -174,7 +174,7 @@ void GfxDecodeTgaIndices(const uint8_t* file, const GfxTgaInfo& info, uint8_t* i
 void GfxDecodeTgaTrueColour(const uint8_t* file, const GfxTgaInfo& info, uint8_t* rgba) {
     const uint32_t step = info.pixelBits / 8u;
     for (uint32_t y = 0; y < info.height; ++y) {
-        const uint32_t row = info.topOrigin ? y : info.height - 1u - y;
+        const uint32_t row = info.height - 1u - y;
         const uint8_t* source = file + info.pixelOffset + size_t{y} * info.width * step;
         uint8_t* dest = rgba + size_t{row} * info.width * 4;
         for (uint32_t x = 0; x < info.width; ++x, source += step, dest += 4) {

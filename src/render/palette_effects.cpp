@@ -137,6 +137,17 @@ void StepRange(uint8_t* row, const uint8_t* ref, int first, int last, int op, in
     for (int i = first; i <= last; ++i) GfxColourStep(row + 4 * i, ref + 4 * i, op, mask, speed);
 }
 
+// The colours of a slot's base palette (the start of its pixel block) that the block
+// really holds: a picture smaller than a palette holds fewer than 256.
+int BaseEntries(const TextureSlot* s) { return static_cast<int>(std::min<uint32_t>(256, s->blockSize / 4)); }
+
+// Steps colours first..last of a slot's working palette toward its base palette, as far
+// as the block holds that palette.
+void StepSlotRange(const TextureSlot* s, int first, int last, int op, int mask, int speed) {
+    const int entries = BaseEntries(s);
+    if (entries > 0) StepRange(s->workingPalette, s->pixels, first, std::min(last, entries - 1), op, mask, speed);
+}
+
 // Steps colours first..last of working row h and of effect row h.
 void StepRow(const Palettes& p, int h, int first, int last, int op, int mask, int speed) {
     if (h < 0 || h > 15) return;
@@ -144,19 +155,17 @@ void StepRow(const Palettes& p, int h, int first, int last, int op, int mask, in
     if (p.effect) StepRange(p.effect + h * kRow, p.savedPicture(), first, last, op, mask, speed);
 }
 
-uint8_t* Slot151Palette(const uint8_t** base) {
+TextureSlot* Slot151() {
     TextureSlot* s = GfxGetTextureSlot(151);
-    if (!s || !s->pixels || !s->workingPalette) return nullptr;
-    *base = s->pixels;
-    return s->workingPalette;
+    return s && s->pixels && s->workingPalette ? s : nullptr;
 }
 
 int Grey25(const uint8_t* c) { return static_cast<int>(0.25 * (c[0] + c[1] + c[2]) / 3); }
 
 void GreyAfter30(const Palettes& p) {
     if (++g_greyCounter != 31) return;
-    auto grey = [](uint8_t* row, const uint8_t* ref) {
-        for (int i = 0; i < 256; ++i) {
+    auto grey = [](uint8_t* row, const uint8_t* ref, int count = 256) {
+        for (int i = 0; i < count; ++i) {
             const uint8_t g = static_cast<uint8_t>(Grey25(ref + 4 * i));
             row[4 * i] = row[4 * i + 1] = row[4 * i + 2] = g;
             row[4 * i + 3] = ref[4 * i + 3];
@@ -166,8 +175,7 @@ void GreyAfter30(const Palettes& p) {
         grey(p.working + h * kRow, p.saved + h * kRow);
         if (p.effect) grey(p.effect + h * kRow, p.savedPicture());
     }
-    const uint8_t* base;
-    if (uint8_t* pal = Slot151Palette(&base)) grey(pal, base);
+    if (const TextureSlot* s = Slot151()) grey(s->workingPalette, s->pixels, BaseEntries(s));
     MarkAll();
 }
 
@@ -321,12 +329,13 @@ const PaletteProgram* FindProgram(const PaletteCommand& cmd) {
 
 void GreySheet(TextureSlot* s, int mode, const int* only, int onlyCount) {
     if (!s || !s->workingPalette || !s->pixels) return;
+    const int entries = BaseEntries(s);
     if (only) {
         for (int k = 0; k < onlyCount; ++k)
-            if (only[k] >= 0 && only[k] < 256)
+            if (only[k] >= 0 && only[k] < entries)
                 GfxGreyColour(s->workingPalette + 4 * only[k], s->pixels + 4 * only[k], mode);
     } else {
-        for (int i = 0; i < 256; ++i) GfxGreyColour(s->workingPalette + 4 * i, s->pixels + 4 * i, mode);
+        for (int i = 0; i < entries; ++i) GfxGreyColour(s->workingPalette + 4 * i, s->pixels + 4 * i, mode);
     }
     GfxMarkSheetDirty(s->number);
 }
@@ -377,7 +386,8 @@ void GreyOut(const PaletteCommand& cmd, const Palettes& p) {
             for (int slot = 152; slot <= 155; ++slot) {
                 TextureSlot* s = GfxGetTextureSlot(slot);
                 if (!s || !s->pixels || !s->workingPalette) continue;
-                for (int i = 0; i < 256; ++i) GfxGreyColour(s->workingPalette + 4 * i, s->pixels + 4 * i, mode);
+                for (int i = 0; i < BaseEntries(s); ++i)
+                    GfxGreyColour(s->workingPalette + 4 * i, s->pixels + 4 * i, mode);
                 GfxRefreshTextureSlotRect(slot, 0, 0, -1, -1);
             }
     }
@@ -538,8 +548,7 @@ int GfxRunFieldPaletteQueue(uint8_t* working, uint8_t* effect, uint8_t* saved) {
                     StepRange(working + h * kRow, saved + h * kRow, 1, 255, op, mask, speed);
                     if (effect) StepRange(effect + h * kRow, p.savedPicture(), 1, 255, op, mask, speed);
                 }
-                const uint8_t* base;
-                if (uint8_t* pal = Slot151Palette(&base)) StepRange(pal, base, 0, 255, op, mask, speed);
+                if (const TextureSlot* s = Slot151()) StepSlotRange(s, 0, 255, op, mask, speed);
                 MarkAll();
             } else {
                 FieldTint& t = GfxScreenTint();
@@ -565,7 +574,7 @@ void GfxApplySheetPaletteEffect(int op, int mask, int speed) {
     for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) {
         TextureSlot* s = GfxGetTextureSlot(slot);
         if (!s->pixels || !s->workingPalette) continue;
-        StepRange(s->workingPalette, s->pixels, 0, 255, op, mask, speed);
+        StepSlotRange(s, 0, 255, op, mask, speed);
         GfxMarkSheetDirty(slot);
     }
     for (int i = 0; i < kCachedCharacterCount; ++i)
@@ -586,7 +595,7 @@ void GfxApplySheetPaletteRangeEffect(int op, int mask, int speed, int first, int
         }
         for (int n = 0; TextureSlot* s = GfxFindSheetByState(g, n); ++n) {
             if (!s->pixels || !s->workingPalette) continue;
-            StepRange(s->workingPalette, s->pixels, from, to, op, mask, speed);
+            StepSlotRange(s, from, to, op, mask, speed);
             GfxMarkSheetDirty(s->number);
         }
         if (g == 7)
@@ -655,9 +664,8 @@ void GfxGreySlotPalette(int slot) {
         out[2] = 0;
     };
     if (s->workingPalette) {
-        for (int i = 0; i < 256; ++i) {
-            grey(s->workingPalette + 4 * i, s->pixels + 4 * i);
-        }
+        // Only the entries that the block really holds are rebuilt.
+        for (int i = 0; i < BaseEntries(s); ++i) grey(s->workingPalette + 4 * i, s->pixels + 4 * i);
         return;
     }
     const size_t count = size_t(s->width) * s->height;

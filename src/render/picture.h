@@ -214,19 +214,19 @@ struct GfxTgaInfo {
     uint16_t width = 0;
     uint16_t height = 0;
     uint8_t pixelBits = 0;
-    uint8_t descriptor = 0;
-    bool topOrigin = false;      // descriptor bit 5: first file row is the top row
+    uint8_t descriptor = 0;        // its origin bits are not consulted: rows are bottom-up
     uint32_t colourMapOffset = 0;  // 18 + idLength
     uint32_t pixelOffset = 0;      // after the colour map
 };
 // Colour-mapped: image type 1, colour-map type 1, first index 0, 1 to 256 entries of
-// 24 or 32 bits, 8-bit indices, left origin; colour map and pixels inside the file.
+// 24 or 32 bits, 8-bit indices; colour map and pixels inside the file.
 bool GfxParseTgaColourMapped(const uint8_t* file, size_t size, GfxTgaInfo* out, std::string* error);
-// True colour: image type 2, 24 or 32 bits per pixel, left origin, pixels inside the file.
+// True colour: image type 2, 24 or 32 bits per pixel, pixels inside the file.
 bool GfxParseTgaTrueColour(const uint8_t* file, size_t size, GfxTgaInfo* out, std::string* error);
 // Colour map entry i as R, G, B, A (A 255 for 24-bit entries) into `rgba` (4 x length bytes).
 void GfxDecodeTgaColourMap(const uint8_t* file, const GfxTgaInfo& info, uint8_t* rgba);
-// Index rows top row first into `indices` (width x height bytes).
+// Index rows into `indices` (width x height bytes): the first file row becomes the last.
 void GfxDecodeTgaIndices(const uint8_t* file, const GfxTgaInfo& info, uint8_t* indices);
-// True-colour pixels as R, G, B, A (A 255 for 24 bits), top row first (width x height x 4).
+// True-colour pixels as R, G, B, A (A 255 for 24 bits), the first file row as the last
+// picture row (width x height x 4).
 void GfxDecodeTgaTrueColour(const uint8_t* file, const GfxTgaInfo& info, uint8_t* rgba);

@@ -402,6 +402,87 @@ TEST(SheetPaletteEffects, RangeEffectPicksTheColoursOfItsGroups) {
     GfxReleaseTextureSlot(40);
 }
 
+// Pictures smaller than a palette: their base palette is what their block holds, and the
+// colour effects read nothing beyond it (the working entries past it stay as they are).
+class SmallPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override { GfxInitTextureSlots(); }
+    void TearDown() override { GfxReleaseAllTextureSlots(); }
+    void Fill(TextureSlot* s) const {
+        for (int i = 0; i < 256; ++i) std::memcpy(s->workingPalette + 4 * i, kept_.data(), 4);
+    }
+    static C4 Entry(const TextureSlot* s, int i) {
+        C4 c;
+        std::memcpy(c.data(), s->workingPalette + 4 * i, 4);
+        return c;
+    }
+    const C4 kept_{200, 200, 200, 7};
+    const std::vector<std::array<uint8_t, 3>> colours_ = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}};
+    render_test::DataFolder data_;
+};
+
+TEST_F(SmallPictureTest, MonochromeRebuildOfATinyMonsterPictureReadsOnlyItsBlock) {
+    // A 2 x 2 monster picture: kind 7, a block of 16 bytes.
+    data_.Write("m/tiny.tga", render_test::Tga8(2, 2, colours_, {0, 1, 2, 3}));
+    GfxSetTextureSlotName(4, "m/tiny.tga", kSlotKindTgaMapped);
+    GfxLoadTextureSlot(4);
+    TextureSlot* monster = GfxGetTextureSlot(4);
+    ASSERT_NE(monster->pixels, nullptr);
+    ASSERT_EQ(monster->blockSize, 16u);
+    Fill(monster);
+    GfxGreySlotPalette(4);
+    const uint8_t greys[4] = {18, 48, 78, 108};  // 0.3 R + 0.6 G + 0.1 B of the four pixels
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Entry(monster, i), (C4{greys[i], greys[i], 0, 7})) << i;
+    for (int i = 4; i < 256; ++i) ASSERT_EQ(Entry(monster, i), kept_) << i;
+}
+
+TEST_F(SmallPictureTest, SheetEffectsOnASheetWithAShortBlockReadOnlyItsBlock) {
+    // A 4 x 1 sheet with a four-colour palette: a block of 20 bytes (five entries).
+    render_test::Bytes bmp(54 + 16 + 4, 0);
+    bmp[0] = 'B', bmp[1] = 'M';
+    render_test::Put32(bmp, 10, 54 + 16);
+    render_test::Put32(bmp, 14, 40);
+    render_test::Put32(bmp, 18, 4);
+    render_test::Put32(bmp, 22, 1);
+    render_test::Put16(bmp, 26, 1);
+    render_test::Put16(bmp, 28, 8);
+    for (int i = 0; i < 4; ++i)
+        for (int ch = 0; ch < 3; ++ch) bmp[54 + 4 * i + ch] = colours_[i][2 - ch];
+    for (int i = 0; i < 4; ++i) bmp[70 + i] = uint8_t(i);
+    data_.Write("c/tiny.bmp", bmp);
+    GfxSetTextureSlotName(18, "c/tiny.bmp", kSlotKindBmp8);
+    GfxLoadTextureSlot(18);
+    TextureSlot* sheet = GfxGetTextureSlot(18);
+    ASSERT_NE(sheet->pixels, nullptr);
+    ASSERT_EQ(sheet->blockSize, 20u);
+    GfxSetSheetState(18, 2);
+    auto expectRestored = [&](const char* what) {
+        for (int i = 0; i < 5; ++i) {
+            const uint8_t* b = sheet->pixels + 4 * i;
+            EXPECT_EQ(Entry(sheet, i), (C4{b[0], b[1], b[2], 7})) << what << " entry " << i;
+        }
+        for (int i = 5; i < 256; ++i) ASSERT_EQ(Entry(sheet, i), kept_) << what << " entry " << i;
+    };
+    Fill(sheet);
+    GfxApplySheetPaletteEffect(7, 7, 0);  // op 7: back to the base colour
+    expectRestored("every sheet");
+    Fill(sheet);
+    GfxApplySheetPaletteRangeEffect(7, 7, 0, 32, 48);  // group 2, every colour
+    expectRestored("group 2");
+
+    // The grey-out of sprite group 2 (indices 160..175) greys the sheet from its block.
+    Fill(sheet);
+    std::vector<uint8_t> working(16 * 1024, 0), saved(17 * 1024, 0);
+    GfxQueueFieldPaletteGrey(7, 160, 176);
+    GfxRunFieldPaletteQueue(working.data(), nullptr, saved.data());
+    for (int i = 1; i < 4; ++i) {
+        const uint8_t* b = sheet->pixels + 4 * i;
+        const uint8_t g = static_cast<uint8_t>(0.6 * b[1] + 0.3 * b[0] + 0.1 * b[2]);
+        EXPECT_EQ(Entry(sheet, i), (C4{g, g, g, 7})) << "grey entry " << i;
+    }
+    for (int i = 5; i < 256; ++i) ASSERT_EQ(Entry(sheet, i), kept_) << "grey entry " << i;
+}
+
 }  // namespace
 
 }  // namespace palette_effects_test

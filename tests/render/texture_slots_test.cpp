@@ -222,6 +222,9 @@ TEST_F(TextureSlotTest, TextureSlotBmpUnsupportedOrDamagedLeavesTheSlotWithoutPi
 TEST_F(TextureSlotTest, TextureSlotColourMappedTgaBecomesRgbaThroughTheWorkingPalette) {
     for (const char* file : {"pic/src_cmap.tga", "pic/src_cmap_top.tga", "pic/src_cmap_id.tga", "pic/src_cmap.tga.gz"}) {
         SCOPED_TRACE(file);
+        // The top-origin file holds its rows top row first; its origin bit is not
+        // consulted, so it reads upside down.
+        const bool flipped = std::strstr(file, "_top") != nullptr;
         PendingReset();
         Load(4, file, kSlotKindTgaMapped);
         TextureSlot& s = Slot(4);
@@ -231,7 +234,8 @@ TEST_F(TextureSlotTest, TextureSlotColourMappedTgaBecomesRgbaThroughTheWorkingPa
         EXPECT_EQ(s.blockSize, uint32_t(kSrcW * kSrcH * 4));
         EXPECT_EQ(s.allocation, s.pixels);
         for (int y = 0; y < kSrcH; ++y)
-            for (int x = 0; x < kSrcW; ++x) ASSERT_EQ(At(s.pixels + 4 * (y * kSrcW + x)), SrcColour(x, y)) << x << "," << y;
+            for (int x = 0; x < kSrcW; ++x)
+                ASSERT_EQ(At(s.pixels + 4 * (y * kSrcW + x)), SrcColour(x, flipped ? kSrcH - 1 - y : y)) << x << "," << y;
         ASSERT_NE(s.workingPalette, nullptr);
         // The working palette starts with the colour map in R, G, B, A order.
         for (int y = 0; y < kSrcH; ++y)
@@ -265,7 +269,7 @@ TEST_F(TextureSlotTest, TextureSlotColourMapWith32BitEntriesKeepsItsAlpha) {
         }
 }
 
-TEST_F(TextureSlotTest, TextureSlotTrueColourTgaOfBothOrigins) {
+TEST_F(TextureSlotTest, TextureSlotTrueColourTgaReadsRowsBottomUpWhateverTheOrigin) {
     struct {
         const char* file;
         bool alpha;
@@ -283,10 +287,59 @@ TEST_F(TextureSlotTest, TextureSlotTrueColourTgaOfBothOrigins) {
         EXPECT_EQ(s.paletteBytes, 0);
         EXPECT_EQ(s.blockSize, uint32_t(kSrcW * kSrcH * 4));
         EXPECT_EQ(s.workingPalette, nullptr);
+        // The top-origin files hold their rows top row first and read upside down.
+        const bool flipped = std::strstr(c.file, "_top") != nullptr;
         for (int y = 0; y < kSrcH; ++y)
-            for (int x = 0; x < kSrcW; ++x)
-                ASSERT_EQ(At(s.pixels + 4 * (y * kSrcW + x)), c.alpha ? SrcColourAlpha(x, y) : SrcColour(x, y))
+            for (int x = 0; x < kSrcW; ++x) {
+                const int sy = flipped ? kSrcH - 1 - y : y;
+                ASSERT_EQ(At(s.pixels + 4 * (y * kSrcW + x)), c.alpha ? SrcColourAlpha(x, sy) : SrcColour(x, sy))
                     << x << "," << y;
+            }
+    }
+}
+
+// The rows of a TGA picture are read bottom row first and left to right whatever the
+// file's origin bits say: the first file row becomes the last picture row.
+TEST_F(TextureSlotTest, TextureSlotTgaRowsAreBottomUpWhateverTheOriginBits) {
+    // 2 x 2 pictures whose file rows are A (colours 0, 1) then B (colours 2, 3).
+    const uint8_t colours[4][3] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}};
+    auto mapped = [&](uint8_t descriptor) {
+        Bytes f(18 + 4 * 3 + 4, 0);
+        f[1] = 1, f[2] = 1;
+        render_test::Put16(f, 5, 4);
+        f[7] = 24;
+        render_test::Put16(f, 12, 2), render_test::Put16(f, 14, 2);
+        f[16] = 8, f[17] = descriptor;
+        for (int i = 0; i < 4; ++i)
+            for (int ch = 0; ch < 3; ++ch) f[18 + 3 * i + ch] = colours[i][2 - ch];  // B, G, R
+        for (int i = 0; i < 4; ++i) f[30 + i] = uint8_t(i);
+        return f;
+    };
+    auto trueColour = [&](uint8_t descriptor) {
+        Bytes f(18 + 4 * 4, 0);
+        f[2] = 2;
+        render_test::Put16(f, 12, 2), render_test::Put16(f, 14, 2);
+        f[16] = 32, f[17] = descriptor;
+        for (int i = 0; i < 4; ++i) {
+            for (int ch = 0; ch < 3; ++ch) f[18 + 4 * i + ch] = colours[i][2 - ch];
+            f[18 + 4 * i + 3] = 255;
+        }
+        return f;
+    };
+    // Picture row 0 is file row B, row 1 file row A; columns keep the file's order.
+    const int wantColour[4] = {2, 3, 0, 1};
+    for (uint8_t descriptor : {0x00, 0x20, 0x10, 0x30}) {
+        for (int kind : {int(kSlotKindTgaMapped), int(kSlotKindTgaRgba)}) {
+            SCOPED_TRACE(testing::Message() << "descriptor " << int(descriptor) << " kind " << kind);
+            Put("tga/x.tga", kind == kSlotKindTgaMapped ? mapped(descriptor) : trueColour(descriptor));
+            Load(6, "tga/x.tga", kind);
+            TextureSlot& s = Slot(6);
+            ASSERT_NE(s.pixels, nullptr) << GfxLastPictureError();
+            for (int p = 0; p < 4; ++p) {
+                const uint8_t* c = colours[wantColour[p]];
+                EXPECT_EQ(At(s.pixels + 4 * p), (Rgba{c[0], c[1], c[2], 255})) << "pixel " << p;
+            }
+        }
     }
 }
 
