@@ -32,7 +32,7 @@ constexpr uint8_t kQuietBit = 0x80;
 constexpr int kRecordStatus = 20;
 constexpr uint8_t kStatusBit = 0x20;  // the status that shows face 15
 constexpr int kStatusFace = 15;
-constexpr uint32_t kDirectionUpDown = 0xC0;
+constexpr uint32_t kDirectionLeftRight = 0xC0;
 constexpr int kSoundMove = 356;
 constexpr int kFadeFrames = 16;
 constexpr int kFieldGroup = 1;    // the name field
@@ -175,10 +175,10 @@ void cReNameMenu::Edit() {
         const int current = CurrentGroup();
         if (current == -1) {
             SelectGroup(kFieldGroup, 0);
-        } else if (current == kFieldGroup && (pressed & kDirectionUpDown) != 0) {
+        } else if (current == kFieldGroup && (pressed & kDirectionLeftRight) != 0) {
             SelectGroup(kButtonGroup, 0);
             SndPlaySoundById(kSoundMove);
-        } else if (current == kButtonGroup && (pressed & kDirectionUpDown) != 0) {
+        } else if (current == kButtonGroup && (pressed & kDirectionLeftRight) != 0) {
             SelectGroup(kFieldGroup, 0);
             SndPlaySoundById(kSoundMove);
         }
