@@ -461,7 +461,7 @@ void cBattleCommand::cCommandPallete::UpdateSwordCharges() {
         }
         bool anyReady = false;
         for (int i = 0; i < 4; ++i)
-            if (m.charMenus[i]->character == 2 && BCmdIsSlotReady(i)) anyReady = true;
+            if (m.charMenus[i]->character == 2 && m.charMenus[i]->IsSlotReady()) anyReady = true;
         if (!anyReady && m.activeSlot == -1) {
             tree.CloseCommandButtonFocus();
             menu.ResetListFocus();
