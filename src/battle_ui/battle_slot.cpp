@@ -80,6 +80,8 @@ void cUiFlbBattleSlot::UnloadLayout() {
 void cUiFlbBattleSlot::SetUp(int handle) {
     screen = handle;
     tap = UiAddTapPlain(handle, "TAP_Ins0000");
+    // The stop button takes touches before the battle screens under the reels.
+    if (tap >= 0) UiSetTapPriority(handle, tap, kScreenPriority);
     for (int r = 0; r < 3; ++r) {
         const int h = UiCreateScreen(kReelRows[r], handle, kReelAnchors[r], kScreenPriority + 1);
         if (h <= 0) continue;

@@ -90,6 +90,14 @@ TEST_F(SlotReels, EachReelHasItsStrip) {
         for (int i = 0; i < 16; ++i) EXPECT_EQ(reels->strips[r][i], want[r][i]) << "reel " << r << " position " << i;
 }
 
+TEST_F(SlotReels, StopButtonTakesTouchesAtTheReelScreensPriority) {
+    // The palette makes the reel screen at 0x800300; its stop tap carries the same
+    // priority, so it is served before the battle screens' taps under the reels.
+    const UiTapRecord* stop = mgr->FindTap(reels->screen, reels->tap);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->priority, 0x800300u);
+}
+
 TEST_F(SlotReels, FirstPressStopsReelOneOnTheNextSymbolBoundary) {
     Frames(20);
     for (int offset = 0; offset < 5; ++offset) {
