@@ -6,7 +6,6 @@
 #include <new>
 
 #include "store/buttons.h"
-#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
 #include "store/menu_game_data.h"
@@ -49,11 +48,6 @@ constexpr int kMusicRow = 12;
 constexpr int kGroupRows = 0, kGroupLeftArrow = 1, kGroupRightArrow = 2, kGroupBack = 7;
 constexpr uint32_t kPromptByte = 0x0200021F;
 constexpr uint32_t kKeyA = 1, kKeyB = 2, kKeyUp = 64, kKeyDown = 128;
-
-bool LanguageIsZero() {
-    const SettingsBlock* settings = AppGetSettings();
-    return settings == nullptr || settings->Language() == 0;
-}
 
 // The widget's focused row as an entry of the row cursor group (the window size row has
 // no entry while the wide layout is off).
@@ -254,7 +248,7 @@ uint16_t cConfigMenu::UpdateChoicePrompt() {
         if (data != nullptr) {
             // As the handheld-style prompt stores it: the option reads the other way round
             // in the first language.
-            data->SetOption(kMenuOptMessageScript, LanguageIsZero() ? promptChoice ^ 1 : promptChoice);
+            data->SetOption(kMenuOptMessageScript, MenuLanguage() == 0 ? promptChoice ^ 1 : promptChoice);
             data->SetResultWord(0, 0);
         }
         return kConfigLeavePrompt;

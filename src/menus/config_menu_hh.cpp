@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "store/buttons.h"
-#include "store/settings.h"
+#include "menus/menu_utils.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/window_layer.h"
@@ -45,11 +45,6 @@ int Wrap(int v, int count, int delta) {
 }
 
 void Play(int sound) { SndPlaySoundById(sound); }
-
-bool LanguageIsZero() {
-    const SettingsBlock* settings = AppGetSettings();
-    return settings == nullptr || settings->Language() == 0;
-}
 
 // The text tiles and the canvases of the texts: arena storage, since the uploads copy
 // them with raw addresses. One menu at a time uses them.
@@ -94,7 +89,7 @@ void cConfigMenu_Hh::Start() {
     rowCursor = 0;
     for (int n = 0; n < kMenuOptionCount; ++n) options[n] = static_cast<uint8_t>(data != nullptr ? data->GetOption(n) : 0);
     // The message-display option reads the other way round in the first language.
-    if (LanguageIsZero()) options[kMenuOptMessageScript] ^= 1;
+    if (MenuLanguage() == 0) options[kMenuOptMessageScript] ^= 1;
     windowLayer->QueueBgControl();
     ShowWindowPattern(options[kMenuOptWindowPattern]);
     windowLayer->Setup(kWindowLayout, kWindowRows, 0, 0, true);
@@ -121,7 +116,7 @@ void cConfigMenu_Hh::Start() {
 void cConfigMenu_Hh::Cleanup() {
     FadeOutPalette();
     StopGradation();
-    if (LanguageIsZero()) options[kMenuOptMessageScript] ^= 1;
+    if (MenuLanguage() == 0) options[kMenuOptMessageScript] ^= 1;
     if (data != nullptr) {
         for (int n = 0; n < kMenuOptionCount; ++n) data->SetOption(n, options[n]);
         if (options[kMenuOptCursorMemory] == 0) data->ResetCursorMemory();

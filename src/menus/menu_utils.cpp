@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "store/buttons.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/vblank_tasks.h"
 
@@ -120,4 +121,9 @@ bool MenuScreenFailed(int handle, const char* menu) {
     std::fprintf(stderr, "[menu] the %s screen could not be made (%d); the menu leaves as its cancel would\n", menu,
                  handle);
     return true;
+}
+
+int MenuLanguage() {
+    const SettingsBlock* settings = AppGetSettings();
+    return settings != nullptr ? settings->Language() : 0;
 }

@@ -37,3 +37,6 @@ void MenuBlitMapEntries(uint16_t* dst, int x, int y, int dstPitch, const uint16_
 // would rather than wait for ever. (Without a UI manager the creation answers 0 and a
 // menu runs headless, without screens.)
 bool MenuScreenFailed(int handle, const char* menu);
+
+// The display language of the settings (0 when there are none).
+int MenuLanguage();

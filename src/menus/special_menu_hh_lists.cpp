@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/main_menu_hh.h"
 #include "store/menu_game_data.h"
@@ -30,11 +29,6 @@ int SingleDirection(uint32_t repeat) {
 }
 
 bool OneBit(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
-
-int Language() {
-    const SettingsBlock* settings = AppGetSettings();
-    return settings != nullptr ? settings->Language() : 0;
-}
 
 // The party slot mask the first target cursor looks for.
 int FirstTargetMask(int spell) {
@@ -672,7 +666,7 @@ uint16_t cSpecialMenuHh::OnAbilityList(const MenuKeys& keys) {
         next = BackToCommands();
     } else if ((keys.pressed & kMenuKeyA) != 0) {
         // Only techniques are renamed, and only in language 0.
-        if (screen == kSpecialHhCommand7 && Language() == 0) {
+        if (screen == kSpecialHhCommand7 && MenuLanguage() == 0) {
             if (SpecialIsCommandEntryLearned(screen, listCursor)) {
                 SndPlaySoundById(kSoundMove);
                 operand = listCursor;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "store/menu_game_data.h"
@@ -32,11 +31,6 @@ constexpr int kSpellAbilityFirst = 139;
 constexpr int kKeySequenceBytes = 12;
 constexpr int kNoSpell = 255;
 constexpr int kSpellCountLimit = 62;
-
-int Language() {
-    const SettingsBlock* settings = AppGetSettings();
-    return settings != nullptr ? settings->Language() : 0;
-}
 
 const MenuParamNode* CommandNode(const MenuParamNode* root, int i) {
     if (root == nullptr || root->data == nullptr || i < 0 || i >= 7) return nullptr;
@@ -307,7 +301,7 @@ void cMenuStringSpecialHh::DrawAbilityName(int state, int n, int y) {
     switch (state) {
     case 4: {
         const int x = 32 + 104 * (n % 2);
-        if (Language() != 0)
+        if (MenuLanguage() != 0)
             drawer1_.DrawMessage(2678 + n, x, y);
         else
             DrawTechniqueName(n, x, y);

@@ -10,7 +10,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "store/rom_views.h"
-#include "store/settings.h"
+#include "menus/menu_utils.h"
 #include "menus/special_status_screens.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_icons.h"
@@ -27,11 +27,6 @@ constexpr int kSpellCount = 62;
 constexpr int kStoredHoursSpell = 153;
 
 const char* Label(int id) { return UiMesLabelById(id, 1); }
-
-bool LanguageIsZero() {
-    const SettingsBlock* settings = AppGetSettings();
-    return settings == nullptr || settings->Language() == 0;
-}
 
 }  // namespace
 
@@ -402,7 +397,7 @@ void cMenuStringSpecial::DrawSummonSpells(int characterPosition, int beast) {
         int progress = table != nullptr && spell < kSpellCount ? table[spell] : 0;
         if (progress == 255) progress = 100;
         drawer3_.DrawNumber(static_cast<uint32_t>(progress), 180, y, 3, false, 1);
-        (LanguageIsZero() ? drawer3_ : drawer1_).DrawMessage(61, 198, y + 1);
+        (MenuLanguage() == 0 ? drawer3_ : drawer1_).DrawMessage(61, 198, y + 1);
     }
     MarkForUpload();
 }
