@@ -35,7 +35,6 @@ bool ParseTgaCommon(const uint8_t* file, size_t size, GfxTgaInfo* out, std::stri
     info.width = Le16(file + 12);
     info.height = Le16(file + 14);
     info.pixelBits = file[16];
-    info.descriptor = file[17];
     info.colourMapOffset = kTgaHeaderSize + info.idLength;
     if (info.imageType == 9 || info.imageType == 10 || info.imageType == 11)
         return Refuse(error, "run-length encoded TGA pictures are not supported");

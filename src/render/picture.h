@@ -214,7 +214,6 @@ struct GfxTgaInfo {
     uint16_t width = 0;
     uint16_t height = 0;
     uint8_t pixelBits = 0;
-    uint8_t descriptor = 0;        // its origin bits are not consulted: rows are bottom-up
     uint32_t colourMapOffset = 0;  // 18 + idLength
     uint32_t pixelOffset = 0;      // after the colour map
 };
