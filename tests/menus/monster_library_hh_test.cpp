@@ -46,6 +46,22 @@ protected:
         lib->tasks.Run();
     }
     static int LastEffect() { return SndGetChannel(2)->soundId; }
+    // The first row of the bestiary whose flags have none of `flags`, or kBestiaryRows.
+    static int FirstRowWithout(uint32_t flags) {
+        int row = 0;
+        while (row < kBestiaryRows && (kBestiaryTable[row].flags & flags) != 0) ++row;
+        return row;
+    }
+    // Opens the menu and the detail page 1 of a row whose monster was defeated once.
+    void OpenFirstPageOf(int row) {
+        Defeats(kBestiaryTable[row].monster, 1);
+        Open();
+        lib->cursor = lib->top = static_cast<uint16_t>(row);
+        Keys(kDown);
+        Keys(kUp);
+        Keys(kA);
+        Keys(0);
+    }
 
     std::unique_ptr<cMonsterLib> lib;
 };
@@ -278,10 +294,7 @@ TEST_F(MonsterLibHhTest, RowFlagsHideValuesElementsAndItems) {
 TEST_F(MonsterLibHhTest, TheFirstPageShowsTheRecordsWordsInFiveDigits) {
     using menu_text_font::Drawn;
     ASSERT_TRUE(menu_text_font::RegisterTestText({}));
-    int row = 0;
-    while (row < kBestiaryRows &&
-           (kBestiaryTable[row].flags & (kBestiaryValueLineHidden | kBestiaryAllHidden | kBestiaryGroupRow)) != 0)
-        ++row;
+    const int row = FirstRowWithout(kBestiaryValueLineHidden | kBestiaryAllHidden | kBestiaryGroupRow);
     ASSERT_LT(row, kBestiaryRows);
     const int monster = kBestiaryTable[row].monster;
     struct Case {
@@ -290,13 +303,7 @@ TEST_F(MonsterLibHhTest, TheFirstPageShowsTheRecordsWordsInFiveDigits) {
     } const cases[] = {{0x08, 24, 12345}, {0x0A, 32, 23456}, {0x0E, 88, 34567}, {0x0C, 96, 45678}};
     for (const Case& c : cases)
         PutRom(0x087379A6 + 32u * monster + c.offset, {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8)});
-    Defeats(monster, 1);
-    Open();
-    lib->cursor = lib->top = static_cast<uint16_t>(row);
-    Keys(kDown);
-    Keys(kUp);
-    Keys(kA);
-    Keys(0);
+    OpenFirstPageOf(row);
     ASSERT_EQ(lib->page, 1);
     // The characters of a line, left to right, from x 202 on (a digit draws its own code).
     const std::vector<Drawn> glyphs = menu_text_font::ScanGlyphs(lib->Canvas(), 32, 21);
@@ -319,20 +326,11 @@ TEST_F(MonsterLibHhTest, TheSecondItemOfAPairStandsOnTheLineBelow) {
     using menu_text_font::Drawn;
     ASSERT_TRUE(menu_text_font::RegisterTestText(
         {{ItemDataRef(7).GetNameMessageId(), {70}}, {ItemDataRef(9).GetNameMessageId(), {72}}}));
-    int row = 0;
-    while (row < kBestiaryRows && (kBestiaryTable[row].flags & (kBestiaryAllHidden | kBestiaryGroupRow |
-                                                                 kBestiaryItemsHidden)) != 0)
-        ++row;
+    const int row = FirstRowWithout(kBestiaryAllHidden | kBestiaryGroupRow | kBestiaryItemsHidden);
     ASSERT_LT(row, kBestiaryRows);
     const int monster = kBestiaryTable[row].monster;
     PutRom(0x0871BB9C + 4u * monster, {255, 7, 9, 9});
-    Defeats(monster, 1);
-    Open();
-    lib->cursor = lib->top = static_cast<uint16_t>(row);
-    Keys(kDown);
-    Keys(kUp);
-    Keys(kA);
-    Keys(0);
+    OpenFirstPageOf(row);
     ASSERT_EQ(lib->page, 1);
     std::vector<std::pair<int, int>> names;  // (code, y) of the item names at x 136
     for (const Drawn& d : menu_text_font::ScanGlyphs(lib->Canvas(), 32, 21))
