@@ -186,11 +186,12 @@ TEST_F(RailRideTest, TheEndRecordAndEveryPlacePastTheTrackEndTheRide) {
     EXPECT_EQ(W(0x02000019), 3);
     EXPECT_EQ(B(kWmRailElevationRing + 32), ride_.blocks[0]);  // a record of block 0s
 
-    WmForgetRailRide();  // nothing registered: the program's own track, record 37 its end
+    // Nothing registered: the program's own track, records 0 to 40, the end in record 37.
+    WmForgetRailRide();
     StartRide(0, 0);
     LoadFrame(0);
     EXPECT_EQ(W(0x02000019), 3);
-    LoadFrame(38);  // past the program's own track
+    LoadFrame(41);  // past the program's own track
     EXPECT_EQ(W(0x02000019), 4);
 }
 
@@ -229,6 +230,8 @@ TEST_F(RailRideTest, RegistrationRefusesDataThatWouldReadOutsideTheRide) {
     EXPECT_EQ(tryTrack(with({0, 0, 0, 0, 0x01}), ride_), 0);  // skips past the end record
     EXPECT_EQ(tryTrack(with({0, 0, 0, 0, 0x40}), ride_), 0);
     EXPECT_EQ(tryTrack({0, 0, 0, 0, 0}, ride_), 0);  // no end record
+    // The end record need not be the last: a track may go on past it, as the ride's own does.
+    EXPECT_EQ(tryTrack({0, 0, 0, 0, 0xFF, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ride_), 1);
     EXPECT_EQ(tryTrack({0, 0, 0, 0xFF}, ride_), 0);  // not whole records
     EXPECT_EQ(tryTrack({}, ride_), 0);
     for (uint32_t at : {32u * 32, 32u * 35 + 3, 37u * 32 - 1}) {  // the first, a middle and the last kind byte
@@ -248,7 +251,8 @@ uint32_t Pull(uint32_t v, uint32_t t, uint32_t s) {
 
 // With nothing registered the track's own rows run: record 0 is plain track, records 3 and
 // 9 start battles from groups 0x29 and 0x90, record 35 the first formation of group 0x49,
-// and record 37 ends the ride.
+// and record 37 ends the ride; the track goes on to record 40, and those records after the
+// end are track like any other (none of them ends the ride a second time).
 TEST_F(RailRideTest, TheTracksOwnRowsRunWithNothingRegistered) {
     RomImageSandbox rom;
     for (uint32_t i = 0; i < 0x400; ++i) RomImageSandbox::At(kWmRailFormationGroups + i) = static_cast<uint8_t>(i * 3 + 1);
@@ -278,7 +282,7 @@ TEST_F(RailRideTest, TheTracksOwnRowsRunWithNothingRegistered) {
         EXPECT_EQ(B(0x020011F6), 2) << c.record;
         EXPECT_EQ(W(0x02000019), 0) << c.record;
     }
-    for (uint32_t record : {0u, 1u, 36u}) {
+    for (uint32_t record : {0u, 1u, 36u, 38u, 39u, 40u}) {
         SetB(0x020011F6, 0);
         LoadFrame(record);
         EXPECT_EQ(W(0x02000019), 0) << record;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,17 +188,39 @@ TEST_F(FlbEffects, StartingAnEffectEndsThePreviousOneCompletely) {
     EXPECT_EQ(AppGetFramePacing().rateIndex, 1);
 }
 
+// An element's drawer as the program makes it: in a process of its own, where no test has
+// put a recording drawer in, an animation played on layer 1 gives the element the layout
+// library's GL drawer with room for 128 primitives, and the layout's frame reaches it.
+// Answers 0, or which check failed.
+int ElementDrawerOfAFreshProcess() {
+    if (!render_test::Open()) return 1;
+    UiPrimitivePoolInit();  // as the UI manager's start does
+    render_test::DataFolder data;
+    data.Write(Name("magic", 18, "bg1", false), EffectLayout());
+    GfxStartFlbEffect(18, KindName('m'));
+    GfxLoadFlbEffectLayer(1);
+    if (GfxFlbEffectLayer(1).data == nullptr) return 2;
+    GfxPlayFlbEffectAnimation(1, 0, 3);
+    GfxUpdateFlbEffectSprites();
+    GfxUpdateFlbEffect();
+    const FlbEffectElement& element = GfxFlbEffectLayer(1).elements[0];
+    if (element.flb == nullptr) return 3;
+    const auto* gl = dynamic_cast<const xpFlbDrawer*>(element.drawer);
+    if (gl == nullptr) return 4;
+    if (gl->Primitives().capacity() < 128u) return 5;
+    if (gl->Primitives().empty()) return 6;
+    GfxEndFlbEffect();
+    return 0;
+}
+
+TEST(FlbEffectDrawersDeathTest, AnElementDrawsThroughAGlDrawerWithRoomFor128Primitives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(ElementDrawerOfAFreshProcess()), ::testing::ExitedWithCode(0), "");
+}
+
 // The battle main loop names the acting slot before each turn step; the end of an effect
 // gives that member the status bits the turn suppressed back. A monster's slot (4 to 9) or
 // no effect at all leaves the members' words alone.
-// An element's own drawer has room for 128 primitives from the start.
-TEST(FlbEffectDrawers, TheDefaultDrawerHoldsRoomFor128Primitives) {
-    std::unique_ptr<CFlbDrawer> drawer(GfxMakeFlbEffectDrawer());
-    const auto* gl = dynamic_cast<const xpFlbDrawer*>(drawer.get());
-    ASSERT_NE(gl, nullptr);
-    EXPECT_GE(gl->Primitives().capacity(), 128u);
-}
-
 TEST_F(FlbEffects, TheEndOfAnEffectGivesTheActingMemberItsStatusBitsBack) {
     struct Case {
         int actingSlot;

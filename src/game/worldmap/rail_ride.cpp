@@ -74,7 +74,7 @@ void PutKindEntry(RideData& d, uint32_t kind, uint32_t e, uint8_t x, uint8_t y, 
 // The rows of the ride that the program carries itself; everything else reads as empty
 // (curve blocks of zeros, kinds without entries, plain track) until a whole ride is
 // registered.
-constexpr uint32_t kBuiltInTrackRecords = 38;  // record 37 ends the ride
+constexpr uint32_t kBuiltInTrackRecords = 41;  // record 37 ends the ride; the track goes on to 40
 struct BuiltInTrackRecord {
     uint32_t record;
     uint8_t bytes[kWmRailRecordBytes];
@@ -305,7 +305,9 @@ int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, c
         if (c >= 0x40 && c <= 0x7F) skip = c - 0x3F;
         if (skip != 0 && r + 1 + skip >= records) return refuse("a skip past the end of the track", r);
     }
-    if (track[trackBytes - 1] != kEndOfRide) return refuse("the last record does not end the ride", records - 1);
+    bool ends = false;
+    for (uint32_t r = 0; r < records && !ends; ++r) ends = track[kWmRailRecordBytes * r + 4] == kEndOfRide;
+    if (!ends) return refuse("no record ends the ride", records);
     RideData d;
     std::memcpy(d.blocks.data(), curveBlocks, d.blocks.size());
     PutDepthTables(d);

@@ -45,7 +45,8 @@ extern uint32_t WmRailFrameCounter;
 // blocks 26 and 27 are the program's own and replace those bytes), 20 kind records of 48
 // bytes and the track, `trackBytes` bytes of 5-byte records. Checks the block numbers of
 // every record, the kinds in the kind blocks, that every skip lands inside the track and
-// that the last record ends the ride. Answers 1, or 0 (the old data kept).
+// that a record ends the ride (records may follow it; a record read past the track ends
+// the ride too). Answers 1, or 0 (the old data kept).
 int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, const uint8_t* track,
                        uint32_t trackBytes);
 // Forgets the registered ride: the rows the program carries itself are back.
