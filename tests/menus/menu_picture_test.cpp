@@ -3,30 +3,25 @@
 // its steps and their host frames; and the touch menus' frames, which stay as they were
 // where those menus write nothing on the picture.
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "app/app.h"
 #include "app/frame_draw.h"
 #include "game/field/field_game.h"
 #include "machine/memory_map.h"
-#include "menus/item_menu.h"
 #include "menus/main_menu_hh.h"
+#include "menus/menu_base.h"
 #include "menus/menu_entry.h"
-#include "render/emulated_picture.h"
 #include "render/blend.h"
+#include "render/emulated_picture.h"
 #include "render/fade_controls.h"
-#include "store/display.h"
 #include "support/main_menu_answer.h"
-#include "support/memory_snapshot.h"
+#include "drawn_frame.h"
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
@@ -35,77 +30,11 @@ namespace menu_picture_test {
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using drawn_frame::EmulatedPixelIs;
+using drawn_frame::PaletteRgb;
+using drawn_frame::Rgb;
 
 constexpr uint32_t kDown = 128;
-
-// A 480 x 320 window of the program's own making: one virtual-screen unit a pixel, the
-// picture not frozen. The video memories are given back after the test, and so are the
-// fade layer's switch and the freeze.
-class PictureWindow {
-public:
-    ::testing::AssertionResult Open() {
-        vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
-        palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
-        oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
-        fadeLayer_ = GfxIsFadeLayerEnabled();
-        frozen_ = GfxIsScreenFrozen();
-        GfxUnfreezeScreen();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (AppInitSdl() != 0) return ::testing::AssertionFailure() << "no X display: " << SDL_GetError();
-        if (AppCreateWindow("menu picture test", 480, 320, 0) != 1)
-            return ::testing::AssertionFailure() << "no window: " << SDL_GetError();
-        testing::internal::CaptureStdout();
-        AppSetupDisplay();
-        testing::internal::GetCapturedStdout();
-        return ::testing::AssertionSuccess();
-    }
-    ~PictureWindow() {
-        AppDestroyWindow();
-        std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
-        std::memcpy(EmuMemory::Palette(), palette_.data(), palette_.size());
-        std::memcpy(EmuMemory::Oam(), oam_.data(), oam_.size());
-        if (fadeLayer_ != 0)
-            GfxEnableFadeLayer();
-        else
-            GfxDisableFadeLayer();
-        if (frozen_ != 0) GfxFreezeScreen();
-    }
-
-private:
-    MemorySnapshot vram_, palette_, oam_;
-    int fadeLayer_ = 0;
-    int frozen_ = 0;
-};
-
-// The colour of virtual-screen point (x, y) of the frame drawn last (the back buffer).
-Rgb DrawnPixel(int x, int y) {
-    glFinish();
-    uint8_t p[4] = {};
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, 319 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
-// Palette memory entry n as the picture shows it (each channel c x 255 / 31).
-Rgb ShownColour(int n) {
-    const uint16_t c = static_cast<uint16_t>(EmuMemory::Palette()[2 * n] | EmuMemory::Palette()[2 * n + 1] << 8);
-    return {(c & 31) * 255 / 31, (c >> 5 & 31) * 255 / 31, (c >> 10 & 31) * 255 / 31};
-}
-
-// The emulated pixel (x, y) is a 2 x 2 block of the virtual screen, all in one colour.
-::testing::AssertionResult EmulatedPixelIs(int x, int y, const Rgb& want) {
-    for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-            const Rgb got = DrawnPixel(2 * x + dx, 2 * y + dy);
-            if (got != want)
-                return ::testing::AssertionFailure() << "virtual (" << 2 * x + dx << ", " << 2 * y + dy << ") is ("
-                                                     << got[0] << ", " << got[1] << ", " << got[2] << "), want ("
-                                                     << want[0] << ", " << want[1] << ", " << want[2] << ")";
-        }
-    return ::testing::AssertionSuccess();
-}
 
 // ---- the handheld-style main menu --------------------------------------------------------
 
@@ -145,7 +74,7 @@ protected:
         menu_text_font::UnregisterText();
     }
 
-    PictureWindow window_;
+    drawn_frame::Window window_;
 };
 
 TEST_F(MainMenuHhPictureTest, TheDrawnFrameShowsTheCommandTextAndTheCursor) {
@@ -156,9 +85,10 @@ TEST_F(MainMenuHhPictureTest, TheDrawnFrameShowsTheCommandTextAndTheCursor) {
 
     // The text layer (background 0, palette 15) shows command 0's label with its glyph's
     // top-left pixel, colour 3 of the first colour set, at (168, 6).
-    EXPECT_TRUE(EmulatedPixelIs(168, 6, ShownColour(15 * 16 + 3)));
+    EXPECT_TRUE(EmulatedPixelIs(168, 6, PaletteRgb(15 * 16 + 3)));
+    EXPECT_EQ(drawn_frame::ComposedPixel(168, 6), PaletteRgb(15 * 16 + 3));
     // The cursor, a sprite of palette 0, stands at (152, 6) before the first command.
-    const Rgb cursor = ShownColour(256 + 1);
+    const Rgb cursor = PaletteRgb(256 + 1);
     ASSERT_EQ(cursor, (Rgb{255, 255, 0})) << "the cursor's colour reached palette memory";
     EXPECT_TRUE(EmulatedPixelIs(152, 6, cursor));
     EXPECT_TRUE(EmulatedPixelIs(159, 13, cursor));
@@ -170,7 +100,7 @@ TEST_F(MainMenuHhPictureTest, TheDrawnFrameShowsTheCommandTextAndTheCursor) {
     ASSERT_EQ(M().CommandCursor(), 1);
     EXPECT_TRUE(EmulatedPixelIs(152, 14, cursor));
     EXPECT_FALSE(EmulatedPixelIs(152, 6, cursor));
-    EXPECT_TRUE(EmulatedPixelIs(168, 14, ShownColour(15 * 16 + 3))) << "command 1's label";
+    EXPECT_TRUE(EmulatedPixelIs(168, 14, PaletteRgb(15 * 16 + 3))) << "command 1's label";
 }
 
 // ---- touch menus ----------------------------------------------------------------------
@@ -232,7 +162,7 @@ protected:
         EmuMapWrite16(0x02000202, 0);
     }
 
-    PictureWindow window_;
+    drawn_frame::Window window_;
     mainmenuanswer::MainMenuAnswer mainMenu_{nullptr, false};
 };
 
