@@ -18,6 +18,7 @@
 #include "render/battle_drawers.h"
 #include "render/battle_swirl.h"
 #include "render/character_sheets.h"
+#include "render/emulated_picture.h"
 #include "render/ending_fog.h"
 #include "render/event_effects.h"
 #include "render/fade_controls.h"
@@ -104,7 +105,10 @@ void DrawScreenModePasses(uint8_t mode) {
     }
     switch (mode) {
         case kScreenModeBattle:
+            return;
         case kScreenModeMenus:
+            // What the menus wrote on the emulated picture, beneath the UI screens.
+            GfxDrawEmulatedPicture();
             return;
         case kScreenModeWorldScene9:
             GfxDrawBackdrop(250);

@@ -483,6 +483,22 @@ void GfxDrawTexturedQuad2D(int texture, int x, int y, int w, int h, int u, int v
     DrawStrip(vert, 2, tex, nullptr);
 }
 
+void GfxDrawTextureNearest(int texture, int x, int y, int w, int h, int u, int v, int uw, int vh, int texWidth,
+                           int texHeight, int z) {
+    if (texWidth == 0 || texHeight == 0) return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    float vert[12];
+    QuadVertices(x, y, w, h, z, vert);
+    float tex[8];
+    QuadTexcoords(u, v, uw, vh, texWidth, texHeight, tex);
+    DrawStrip(vert, 3, tex, nullptr);
+}
+
 void GfxDrawFlatRect(int x, int y, int w, int h, int z) {
     glDisable(GL_TEXTURE_2D);
     float vert[12];

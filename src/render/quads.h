@@ -68,6 +68,10 @@ void GfxDrawTexturedQuadUV(int texture, int x, int y, int w, int h, const float*
 // A GL texture with two-component vertices; clamp, replace, depth test off.
 void GfxDrawTexturedQuad2D(int texture, int x, int y, int w, int h, int u, int v, int uw, int vh, int texWidth,
                            int texHeight);
+// A GL texture texel for texel: nearest filtering, clamp, replace; the depth test is left
+// as it is, so a picture pass keeps its depth.
+void GfxDrawTextureNearest(int texture, int x, int y, int w, int h, int u, int v, int uw, int vh, int texWidth,
+                           int texHeight, int z);
 // Untextured quad in the current GL colour; texturing off for it and on again after;
 // the depth test is left as it is.
 void GfxDrawFlatRect(int x, int y, int w, int h, int z);
