@@ -352,6 +352,7 @@ TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOver
     using hh_picture::ShowsWindowRow;
     for (int p = 0; p < 10; ++p) AppSetInventoryEntry(p, kHelmets + p, 1);
     RecordOf(0)[33] = kWornHelmet;
+    graphics_->Figure(0);
     std::vector<hh_picture::Beat> beats = {
         {0, kSettle},      // 0: the command panel
         {kA, kSettle},     // 1: the slot panel
@@ -382,6 +383,7 @@ TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOver
     EXPECT_TRUE(ShowsSprite(16, 4, 20));
     EXPECT_TRUE(ShowsSprite(0, 0, 6));
     EXPECT_TRUE(ShowsSprite(224, 0, 8));
+    EXPECT_TRUE(ShowsSprite(187, 27, 16 * 6)) << "the member's figure, tile block 6";
     for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(4, row))) << row;
     hh_picture::Script::At(1).Show();
     EXPECT_TRUE(ShowsSprite(64, 28, 20)) << "the slot hand";

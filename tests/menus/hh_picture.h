@@ -12,12 +12,14 @@
 // - the party menu's group frames: 640 entries, entry n = n;
 // - sprite slot 0 (cursors, arrows, marks): frame f one 8 x 8 sprite of tile f, animation
 //   a showing frame kAnimationFrame[a]; slot 1 (status icons): frame k tile k. Every tile
-//   is opaque.
+//   is opaque;
+// - the small figures' palettes (96 colours, none black).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
@@ -110,9 +112,26 @@ public:
         Keep("sprite_slot_01_frames", SpriteFrames(8, 0));
         Keep("sprite_slot_01_tiles", SolidTiles(8, 1, 15));
         Keep("sprite_slot_01_palette", Colours(0x0401));
+        std::vector<uint16_t> figureColours;
+        for (int i = 0; i < 96; ++i) figureColours.push_back(static_cast<uint16_t>(0x0842 + i));
+        Keep("figure_palette", hh_resource_builder::Palette(figureColours));
         MenuGameData* data = MenuGameData::Get();
         for (int k = 0; k < 7; ++k) data->SetWindowSetColour(0, k, kWindowColours[k]);
     }
+    // The figure of graphic index g (sprite slot 4 + g): its frame list (frame 0 one 8 x 8
+    // sprite of tile 0) and, in the ROM image (a test's sandbox), its first tile and its
+    // 16 colours.
+    void Figure(int g) {
+        char name[40];
+        std::snprintf(name, sizeof name, "sprite_slot_%02d_frames", 4 + g);
+        Keep(name, SpriteFrames(1, 0));
+        const uint32_t tiles = kFigureTiles + 800u * static_cast<uint32_t>(g);
+        const uint32_t colours = kFigurePalettes + 32u * static_cast<uint32_t>(g);
+        for (uint32_t i = 0; i < 32; ++i) EmuMemory::Rom()[tiles - kEmuRomBase + i] = 0x22;
+        for (uint32_t i = 0; i < 32; i += 2) EmuMemory::Rom()[colours - kEmuRomBase + i] = static_cast<uint8_t>(0x40 + i);
+    }
+    static constexpr uint32_t kFigureTiles = 0x085FE83E, kFigurePalettes = 0x085FE55E;
+
     ~Graphics() {
         for (const std::string& name : names_) MenuRegisterProgramData(name.c_str(), nullptr, 0);
         std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());

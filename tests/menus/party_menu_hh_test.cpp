@@ -18,6 +18,7 @@
 #include "handheld_keypad.h"
 #include "hh_picture.h"
 #include "menu_text_font.h"
+#include "support/rom_image.h"
 
 namespace party_menu_hh_test {
 namespace {
@@ -385,6 +386,12 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     Offer(0, 1, 0);
     Offer(1, 2, 1);
     Offer(2, 0, 0);  // the pool
+    // Characters 0 and 2 walk with figure sheets 0 and 2, whose first tile is coloured.
+    RecordOf(2)[1] = 2;
+    RomImageSandbox rom;
+    for (uint32_t sheet : {0u, 2u})
+        for (uint32_t i = 0; i < 32; ++i) RomImageSandbox::At(0x08760000 + 0x16A0 * sheet + 32 * 30 + i) = 0x11;
+    graphics_->Figure(2);
     Name(0, "P");
     Name(1, "Q");
     Name(2, "R");
@@ -407,6 +414,11 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     EXPECT_TRUE(ShowsGlyph(0, 64, 32, Letter('R')));
     EXPECT_TRUE(ShowsSprite(4, 80, 20));
     EXPECT_TRUE(ShowsSprite(116, 100, 14));
+    // The small figures, set n of character n from sprite tile 512 in twelves: character
+    // 2 in the pool's first place, character 0 in group 0's first slot.
+    EXPECT_TRUE(ShowsSprite(20, 76, 512 + 12 * 2));
+    EXPECT_TRUE(ShowsSprite(20, 108, 512));
+    EXPECT_TRUE(ShowsSprite(20, 30, 16 * 6)) << "the figure of the character under the cursor";
     for (int row : {0, 12}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(11, row))) << row;
     for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 2)) << row;
 
@@ -417,7 +429,9 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     EXPECT_TRUE(ShowsGlyph(0, 16, 8, Letter('R')));
     EXPECT_TRUE(ShowsGlyph(0, 178, 144, 206));
     EXPECT_TRUE(ShowsSprite(164, 142, 3));
+    EXPECT_TRUE(ShowsSprite(8, 23, 16 * 6)) << "its figure";
     EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(20)) << "no cursor";
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(512)) << "no small figures";
     for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
     hh_picture::Script::At(3).Show();
     EXPECT_TRUE(ShowsGlyph(0, 178, 144, 206));

@@ -164,7 +164,10 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     using hh_picture::ShowsSprite;
     using hh_picture::ShowsWindowRow;
     Name(0, "AB");
-    RecordOf(0)[30] = 3;  // attached beast 3
+    RecordOf(0)[30] = 3;     // attached beast 3
+    RecordOf(0)[20] = 0x04;  // status icon 4
+    graphics_->Figure(0);
+    graphics_->Figure(1);
     SetMp(0, 50);
     Spell(45, 5);
     Spell(47, 3, false);  // learned, but not for the field
@@ -172,15 +175,20 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     SpellTable(0)[46] = 40;  // partly learned
     SpellTable(0)[47] = 255;
     *BlockAt(1836) = 0x03;  // list abilities 0 and 1 learned
+    *BlockAt(1783) = 0x02;  // technique 1 learned
+    const menu_text_font::LanguageWord language(1);  // techniques by their messages
 
     const uint32_t word = Run(0, {
                                      {0, kSettle},      // 0: the command screen
                                      {kDown, kSettle},  // 1: the cursor on magic
                                      {kA, kSettle},     // 2: the magic list
                                      {kB, kSettle},     // 3: the commands again
-                                     {kR, kSettle},     // 4: the next member
-                                     {kDown, 2},        {kDown, 2}, {kDown, 2}, {kDown, 2}, {kDown, 2},
-                                     {kA, kSettle},  // 10: the command-16 list
+                                     {kDown, 2},        {kDown, 2},
+                                     {kA, kSettle},  // 6: the command-7 list
+                                     {kB, kSettle},
+                                     {kR, kSettle},  // 8: the next member
+                                     {kDown, 2},     {kDown, 2}, {kDown, 2}, {kDown, 2}, {kDown, 2},
+                                     {kA, kSettle},  // 14: the command-16 list
                                      {kB, kSettle},
                                      {kB, 0},
                                  });
@@ -199,6 +207,8 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     EXPECT_TRUE(ShowsSprite(0, 16, 20));
     EXPECT_TRUE(ShowsSprite(0, 0, 6));
     EXPECT_TRUE(ShowsSprite(224, 0, 8));
+    EXPECT_TRUE(ShowsSprite(88, 16, 16 * 6)) << "the figure, position 0's tile block 6";
+    EXPECT_TRUE(ShowsSprite(180, 16, 16 * hh_picture::kSlot1TileBlock + 4)) << "the status icon";
     for (int row : {0, 9, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, row))) << row;
     hh_picture::Script::At(1).Show();
     EXPECT_TRUE(ShowsSprite(0, 32, 20)) << "the hand on the second command";
@@ -224,10 +234,21 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     EXPECT_TRUE(ShowsGlyph(0, 16, 32, G(348)));
     EXPECT_TRUE(ShowsSprite(0, 16, 20)) << "back on the remembered command, 0 without the option";
 
+    // The command-7 list: only the learned technique named, the window off, the hand on
+    // the first place.
+    hh_picture::Script::At(6).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(0, 32 + 104, 62, G(2679)));
+    EXPECT_EQ(hh_picture::ScreenGlyphs(0).size(), 1u);
+    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(353), 1));
+    EXPECT_TRUE(ShowsSprite(16, 62, 20));
+
     // Character 1's command-16 list: its learned abilities, the hand at (16, 64).
-    hh_picture::Script::At(4).Show();
+    hh_picture::Script::At(8).Show();
     EXPECT_TRUE(ShowsGlyph(0, 16, 100, G(362))) << "character 1 has command 16";
-    hh_picture::Script::At(10).Show();
+    EXPECT_TRUE(ShowsSprite(88, 16, 16 * 8)) << "its figure, position 1's tile block 8";
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(16 * 6));
+    hh_picture::Script::At(14).Show();
     EXPECT_TRUE(ShowsGlyph(0, 32, 64, G(1039)));
     EXPECT_TRUE(ShowsGlyph(0, 136, 64, G(1040)));
     EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(362), 1));

@@ -248,6 +248,7 @@ TEST_F(StatusMenuHhPictureTest, TheRunnerShowsBothPagesTheCommandSlotsAndTheList
     Name(0, "S");
     RecordOf(0)[20] = 0x04;      // one status icon: icon 4
     RecordOf(0)[33] = kHelmet;  // equipment row 2
+    graphics_->Figure(12);
     EXPECT_EQ(Run(&MenuRunStatusHh, 0,
                   {{0, kSettle},        // 0: page 1
                    {kA, kSettle},       // 1: page 2
@@ -277,6 +278,7 @@ TEST_F(StatusMenuHhPictureTest, TheRunnerShowsBothPagesTheCommandSlotsAndTheList
     EXPECT_TRUE(ShowsSprite(224, 0, 8));
     EXPECT_TRUE(ShowsSprite(156, 124, 11));
     EXPECT_TRUE(ShowsSprite(96, 4, 16 * hh_picture::kSlot1TileBlock + 4));
+    EXPECT_TRUE(ShowsSprite(8, 23, 16 * 6)) << "the member's figure, tile block 6";
     for (int row : {0, 8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
 
     // Page 2: the equipment block and the window rows from layout row 32.
