@@ -352,10 +352,11 @@ class PartyMenuHhPictureTest : public hh_picture::PictureTest<PartyMenuHhTest> {
 protected:
     void SetUp() override {
         PictureTest::SetUp();
-        // Titles 40 and 5, the two-group line 242, the order line 247, the buttons 111 and
-        // 140, the page line 210; codes below 359 are glyphs.
+        // Titles 40 and 5, the two- and three-group lines 242 and 243, the order line 247,
+        // the buttons 111 and 140, the page line 210, the one-group notice 244; codes below
+        // 359 are glyphs.
         ASSERT_TRUE(menu_text_font::RegisterTestText(
-            {{40, {200}}, {242, {201}}, {247, {202}}, {111, {203}}, {140, {204}}, {5, {205}}, {210, {206}}}));
+            {{40, {200}}, {242, {201}}, {247, {202}}, {111, {203}}, {140, {204}}, {5, {205}}, {210, {206}}, {243, {207}}, {244, {208}}}));
     }
     void TearDown() override {
         PictureTest::TearDown();
@@ -466,6 +467,36 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     EXPECT_TRUE(ShowsGlyph(0, 168, 32, Letter('P'))) << "first in the order";
     hh_picture::Script::At(2).Show();
     EXPECT_TRUE(ShowsSprite(148, 144, 20));
+
+    // Three groups: three frames side by side.
+    Offer(2, 3, 0);
+    EXPECT_EQ(Run(&MenuRunPartyHh, 2, {{0, kSettle}, {kStart, 0}}), 0x02000000u);
+    hh_picture::Script::At(0).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 8, 8, 207));
+    for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 3)) << row;
+
+    // One group left empty: the notice over the title rows, the formation behind it.
+    Offer(0, 0, 0);
+    Offer(1, 0, 0);
+    Offer(2, 0, 0);
+    EXPECT_EQ(Run(&MenuRunPartyHh, 0,
+                  {{0, kSettle},
+                   {kStart, kSettle},  // 1: the notice
+                   {kA, kSettle},      // 2: the formation again
+                   {kA, 4},            // pool entry 0 picked,
+                   {kDown, 4},
+                   {kDown, 4},
+                   {kA, kSettle},  // 6: and put into group 0
+                   {kStart, 0}}),
+              0x02000000u);
+    hh_picture::Script::At(1).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(0, 8, 8, 208));
+    EXPECT_TRUE(ShowsSprite(4, 80, 20));
+    for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 1)) << row;
+    hh_picture::Script::At(6).Show();
+    EXPECT_TRUE(ShowsSprite(20, 108, 512)) << "character 0's figure in group 0";
+    EXPECT_TRUE(ShowsSprite(4, 112, 20)) << "the cursor on the grid's first place";
 }
 
 }  // namespace

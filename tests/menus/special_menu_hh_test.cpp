@@ -311,6 +311,16 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerScrollsTheMagicListAndShowsTheTargetSc
     EXPECT_TRUE(ShowsSprite(160, 126, 3));
     EXPECT_TRUE(ShowsSprite(160, 142, 5));
     for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, 36 + row))) << row;
+
+    // Back in the list, faded in again: the window rows from layout row 20, and rows
+    // 16-19 from layout row 16, as from the commands.
+    hh_picture::Script::At(17).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45)));
+    EXPECT_TRUE(ShowsSprite(4, 64, 20));
+    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(2, 15, LayoutTile(3, 35)));
+    for (int row : {16, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, row))) << row;
 }
 
 TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheBeastListItsDetailAndTheNotice) {
