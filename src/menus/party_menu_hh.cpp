@@ -475,7 +475,11 @@ void cPartyMenuHh::PlaceFigures() {
 }
 
 void cPartyMenuHh::ComposeGroupFrames() {
+    // The layout's rows go into the buffer first and the frames over them: the queued
+    // copy takes the buffer as it stands at the next VBlank.
     windowLayer->scrollY = 27;
+    windowLayer->DrawMapRows(kFormationMap, 0, 13, 13, 7 << 10);
+    windowLayer->scrollY = 0;
     uint32_t bytes = 0;
     const cAsc frames(MenuProgramData("party_groups_asc", &bytes), bytes);
     uint16_t* buffer = windowLayer->MapBuffer();
@@ -486,8 +490,6 @@ void cPartyMenuHh::ComposeGroupFrames() {
                 const uint8_t* entry = n < kGroupFramesEntries ? frames.GetMapEntry(n) : nullptr;
                 if (entry != nullptr) buffer[32 * (13 + r) + 10 * g + k] = static_cast<uint16_t>(entry[0] | entry[1] << 8);
             }
-    windowLayer->DrawMapRows(kFormationMap, 0, 13, 13, 7 << 10);
-    windowLayer->scrollY = 0;
 }
 
 // The arrow toward the pool page not shown.

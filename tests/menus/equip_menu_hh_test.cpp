@@ -2,6 +2,7 @@
 // key rules, equipping from a scrolling, paging candidate list, refusals, the optimum and
 // removals with an inventory that cannot take the items back, and the equipment texts.
 #include "menus/equip_menu_hh.h"
+#include "menus/menu_runners.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
+#include "hh_picture.h"
 #include "menu_text_font.h"
 #include "support/rom_image.h"
 
@@ -318,6 +320,105 @@ TEST_F(EquipTextsTest, TheListShowsOnlyItsCandidatesHelpAndThreeCharacterValues)
     }
     EXPECT_EQ(help, std::vector<int>{53}) << "the help rows were cleared first";
     EXPECT_EQ(valueColumns, (std::vector<int>{218, 224, 230})) << "the new value: three characters";
+}
+
+// The menu as the program runs it: its runner through real host frames, keys pressed at
+// the frames' ends, and what the player sees read from the registers, maps, tiles,
+// palette and sprite table.
+class EquipMenuHhPictureTest : public hh_picture::PictureTest<EquipMenuHhTest> {
+protected:
+    void SetUp() override {
+        PictureTest::SetUp();
+        // Title and commands 3, 72-74; rows 75-78; both hands empty 633; arrow 67; 9. The
+        // small font draws codes below 359 as glyphs.
+        menu_text_font::Strings texts = {{3, {200}},   {72, {201}},  {73, {202}},  {74, {203}}, {75, {204}}, {76, {205}},
+                                         {77, {206}},  {78, {207}},  {633, {208}}, {67, {209}}, {9, {210}}};
+        for (uint32_t p = 0; p < 10; ++p) texts[ItemDataRef(kHelmets + static_cast<int>(p)).GetNameMessageId()] = {220 + p};
+        texts[ItemDataRef(kWornHelmet).GetNameMessageId()] = {230};
+        texts[ItemDataRef(kHelmets).GetHelpMessageId()] = {231};
+        ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    }
+    void TearDown() override {
+        PictureTest::TearDown();
+        menu_text_font::UnregisterText();
+    }
+};
+
+TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOverview) {
+    using hh_picture::kSettle;
+    using hh_picture::LayoutTile;
+    using hh_picture::ShowsGlyph;
+    using hh_picture::ShowsSprite;
+    using hh_picture::ShowsWindowRow;
+    for (int p = 0; p < 10; ++p) AppSetInventoryEntry(p, kHelmets + p, 1);
+    RecordOf(0)[33] = kWornHelmet;
+    graphics_->Figure(0);
+    std::vector<hh_picture::Beat> beats = {
+        {0, kSettle},      // 0: the command panel
+        {kA, kSettle},     // 1: the slot panel
+        {kDown, 4},        //
+        {kDown, kSettle},  // 3: the head slot
+        {kA, kSettle},     // 4: its candidates
+    };
+    for (int i = 0; i < 8; ++i) beats.push_back({kDown, 6});  // 5-12: one row scrolled in
+    beats.push_back({kB, kSettle});
+    beats.push_back({kB, kSettle});
+    beats.push_back({kB, 0});
+    EXPECT_EQ(Run(&MenuRunEquipHh, 0, beats), 0x02010000u);
+
+    // The command panel: the title (alignment 2 of the text drawer: centred), the four
+    // commands, the equipment rows with their labels; the hand on the first command, the
+    // shoulder arrows; the frame of the menu's layout.
+    hh_picture::Script::At(0).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(0, 206 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(0, 32, 4, 200));
+    EXPECT_TRUE(ShowsGlyph(0, 96, 4, 201));
+    EXPECT_TRUE(ShowsGlyph(0, 32, 12, 202));
+    EXPECT_TRUE(ShowsGlyph(0, 96, 12, 203));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsGlyph(0, 16, 28 + 8 * i, 204 + i, 1)) << i;
+    EXPECT_TRUE(ShowsGlyph(0, 80, 28, 208)) << "both hands empty";
+    EXPECT_TRUE(ShowsGlyph(0, 80, 36, 208));
+    EXPECT_TRUE(ShowsGlyph(0, 80, 44, 230)) << "the worn helmet";
+    EXPECT_TRUE(ShowsSprite(16, 4, 20));
+    EXPECT_TRUE(ShowsSprite(0, 0, 6));
+    EXPECT_TRUE(ShowsSprite(224, 0, 8));
+    EXPECT_TRUE(ShowsSprite(187, 27, 16 * 6)) << "the member's figure, tile block 6";
+    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(4, row))) << row;
+    hh_picture::Script::At(1).Show();
+    EXPECT_TRUE(ShowsSprite(64, 28, 20)) << "the slot hand";
+    hh_picture::Script::At(3).Show();
+    EXPECT_TRUE(ShowsSprite(64, 44, 20));
+
+    // The candidates on the list layer, eight rows in window 0 from y 72: name, separator
+    // and count; the list hand; the arrow toward more rows; the first one's help line and
+    // the comparison arrows on the text layer.
+    hh_picture::Script::At(4).Show();
+    for (int p = 0; p < 8; ++p) EXPECT_TRUE(ShowsGlyph(1, 16, 72 + 8 * p, 220 + p)) << p;
+    EXPECT_TRUE(ShowsGlyph(1, 96, 72, 210));
+    EXPECT_TRUE(ShowsGlyph(1, 106 + 6, 72, '1'));
+    EXPECT_TRUE(ShowsSprite(0, 72, 20));
+    EXPECT_TRUE(ShowsSprite(56, 136, 14));
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(12));
+    EXPECT_TRUE(ShowsGlyph(0, 8, 148, 231));
+    EXPECT_TRUE(ShowsGlyph(0, 210, 68, 209, 1));
+
+    // Scrolled by one row: candidates 1-8 in the window, the hand on the last row.
+    hh_picture::Script::At(12).Show();
+    EXPECT_EQ(picture_probe::Bg(1).vofs, 0);
+    EXPECT_TRUE(ShowsGlyph(1, 16, 72, 221));
+    EXPECT_TRUE(ShowsGlyph(1, 16, 128, 228));
+    EXPECT_TRUE(ShowsSprite(0, 128, 20));
+    EXPECT_TRUE(ShowsSprite(56, 64, 12));
+
+    // Position 4: the party's equipment over window layout 15, no sprites.
+    Name(0, "E");
+    EXPECT_EQ(Run(&MenuRunEquipHh, 4, {{0, kSettle}, {kB, 0}}), 0x02010000u);
+    hh_picture::Script::At(0).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 16, 10, Letter('E')));
+    EXPECT_TRUE(ShowsGlyph(0, 24, 10 + 16, 230)) << "the helmet, equipment row 2";
+    for (int row : {0, 10, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(15, row))) << row;
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(20));
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ protected:
         m.push_back(2671);
         for (int message : {1484, 1959, 230, 231, 55}) m.push_back(message);  // a beast's bonus 3 and detail labels
         for (int message : {1039 + 254, 1039 + 255}) m.push_back(message);   // the long list's last two names
+        for (int message : {213, 225, 1995}) m.push_back(message);           // the target screen's lines
         return m;
     }
     static int G(int message) {

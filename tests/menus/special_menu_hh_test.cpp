@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "hh_picture.h"
 #include "special_menu_hh_fixture.h"
 
 namespace special_menu_hh_test {
@@ -143,6 +145,236 @@ TEST_F(SpecialMenuHhObjectTest, CursorBytesAreAlwaysReadAndWrittenOnlyWithTheOpt
         Press(kB);
         EXPECT_EQ(data->CursorMemory()[7 + 3], option == 1 ? 4 : 3);
     }
+}
+
+// The menu as the program runs it: its runner through real host frames, keys pressed at
+// the frames' ends, and what the player sees read from the registers, maps, tiles,
+// palette and sprite table.
+class SpecialMenuHhPictureTest : public hh_picture::PictureTest<SpecialMenuHhTest> {
+protected:
+    uint32_t Run(uint32_t word, std::vector<hh_picture::Beat> beats) { return PictureTest::Run(&MenuRunSpecialHh, word, beats); }
+};
+
+TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbilityList) {
+    using hh_picture::Beat;
+    using hh_picture::kSettle;
+    using hh_picture::LayoutTile;
+    using hh_picture::ShowsGlyph;
+    using hh_picture::ShowsNoSpriteOf;
+    using hh_picture::ShowsSprite;
+    using hh_picture::ShowsWindowRow;
+    Name(0, "AB");
+    RecordOf(0)[30] = 3;     // attached beast 3
+    RecordOf(0)[20] = 0x04;  // status icon 4
+    graphics_->Figure(0);
+    graphics_->Figure(1);
+    SetMp(0, 50);
+    Spell(45, 5);
+    Spell(47, 3, false);  // learned, but not for the field
+    SpellTable(0)[45] = 255;
+    SpellTable(0)[46] = 40;  // partly learned
+    SpellTable(0)[47] = 255;
+    *BlockAt(1836) = 0x03;  // list abilities 0 and 1 learned
+    *BlockAt(1783) = 0x02;  // technique 1 learned
+    const menu_text_font::LanguageWord language(1);  // techniques by their messages
+
+    const uint32_t word = Run(0, {
+                                     {0, kSettle},      // 0: the command screen
+                                     {kDown, kSettle},  // 1: the cursor on magic
+                                     {kA, kSettle},     // 2: the magic list
+                                     {kB, kSettle},     // 3: the commands again
+                                     {kDown, 2},        {kDown, 2},
+                                     {kA, kSettle},  // 6: the command-7 list
+                                     {kB, kSettle},
+                                     {kR, kSettle},  // 8: the next member
+                                     {kDown, 2},     {kDown, 2}, {kDown, 2}, {kDown, 2}, {kDown, 2},
+                                     {kA, kSettle},  // 14: the command-16 list
+                                     {kB, kSettle},
+                                     {kB, 0},
+                                 });
+    EXPECT_EQ(word, 0x02010000u) << "B on the commands goes back to the main menu";
+
+    // The command screen: the names on the text layer, greyed where character 0 lacks
+    // the command; the name and the attached beast on the header layer; the hand on the
+    // first command; the window frame from the menu's layout; the shoulder arrows.
+    hh_picture::Script::At(0).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
+    const std::pair<int, int> names[] = {{48, 16}, {348, 32}, {353, 64}, {356, 76}, {358, 88}, {362, 100}, {280, 112}};
+    for (const auto& [message, y] : names)
+        EXPECT_TRUE(ShowsGlyph(0, 16, y, G(message), message == 362 || message == 280 ? 2 : 0)) << message;
+    EXPECT_TRUE(ShowsGlyph(1, 126, 16, Letter('A')));
+    EXPECT_TRUE(ShowsGlyph(1, 88, 6, G(721 + 3)));
+    EXPECT_TRUE(ShowsSprite(0, 16, 20));
+    EXPECT_TRUE(ShowsSprite(0, 0, 6));
+    EXPECT_TRUE(ShowsSprite(224, 0, 8));
+    EXPECT_TRUE(ShowsSprite(88, 16, 16 * 6)) << "the figure, position 0's tile block 6";
+    EXPECT_TRUE(ShowsSprite(180, 16, 16 * hh_picture::kSlot1TileBlock + 4)) << "the status icon";
+    for (int row : {0, 9, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, row))) << row;
+    hh_picture::Script::At(1).Show();
+    EXPECT_TRUE(ShowsSprite(0, 32, 20)) << "the hand on the second command";
+
+    // The magic list: spells in two columns from y 64 inside window 0, in the colour of
+    // their state; the title and the cost label on the header layer; the hand on the
+    // first spell, the arrow toward the rows below; the frame from layout row 20.
+    hh_picture::Script::At(2).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740) << "window 0 on";
+    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45))) << "usable";
+    EXPECT_TRUE(ShowsGlyph(0, 140, 64, G(667 + 46), 4)) << "partly learned";
+    EXPECT_TRUE(ShowsGlyph(0, 140 + 84, 64, G(61), 4)) << "its progress mark";
+    EXPECT_TRUE(ShowsGlyph(0, 20, 76, G(667 + 47), 2)) << "not for the field";
+    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(348), 1)) << "the title, centred";
+    EXPECT_TRUE(ShowsGlyph(1, 168, 66 + 80, G(228), 1)) << "the cost label on the help rows";
+    EXPECT_TRUE(ShowsSprite(4, 64, 20));
+    EXPECT_TRUE(ShowsSprite(116, 120, 14));
+    EXPECT_TRUE(ShowsNoSpriteOf(12)) << "no rows above";
+    EXPECT_TRUE(ShowsNoSpriteOf(6)) << "no shoulder arrows";
+    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(2, 15, LayoutTile(3, 35)));
+    hh_picture::Script::At(3).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 16, 32, G(348)));
+    EXPECT_TRUE(ShowsSprite(0, 16, 20)) << "back on the remembered command, 0 without the option";
+
+    // The command-7 list: only the learned technique named, the window off, the hand on
+    // the first place.
+    hh_picture::Script::At(6).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(0, 32 + 104, 62, G(2679)));
+    EXPECT_EQ(hh_picture::ScreenGlyphs(0).size(), 1u);
+    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(353), 1));
+    EXPECT_TRUE(ShowsSprite(16, 62, 20));
+
+    // Character 1's command-16 list: its learned abilities, the hand at (16, 64).
+    hh_picture::Script::At(8).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 16, 100, G(362))) << "character 1 has command 16";
+    EXPECT_TRUE(ShowsSprite(88, 16, 16 * 8)) << "its figure, position 1's tile block 8";
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(16 * 6));
+    hh_picture::Script::At(14).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 32, 64, G(1039)));
+    EXPECT_TRUE(ShowsGlyph(0, 136, 64, G(1040)));
+    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(362), 1));
+    EXPECT_TRUE(ShowsSprite(16, 64, 20));
+}
+
+TEST_F(SpecialMenuHhPictureTest, TheRunnerScrollsTheMagicListAndShowsTheTargetScreen) {
+    using hh_picture::Beat;
+    using hh_picture::kSettle;
+    using hh_picture::LayoutTile;
+    using hh_picture::ShowsGlyph;
+    using hh_picture::ShowsSprite;
+    using hh_picture::ShowsWindowRow;
+    Name(0, "A");
+    Name(1, "C");
+    SetMp(0, 50);
+    Spell(45, 5);
+    for (int s : {45, 46, 47, 48, 49, 50, 51, 52, 53, 0, 1}) SpellTable(0)[s] = 255;
+    // Magic order 0: spells 45-53 in rows 0-4, an empty row, then spells 0 and 1 in row 6.
+    std::vector<Beat> beats = {{0, kSettle}, {kDown, 4}, {kA, kSettle}};
+    for (int i = 0; i < 6; ++i) beats.push_back({kDown, 8});  // 3-8: two rows scrolled in
+    for (int i = 0; i < 7; ++i) beats.push_back({kUp, 8});    // 9-15: back to the top
+    beats.push_back({kA, kSettle});                          // 16: the target screen
+    beats.push_back({kB, kSettle});
+    beats.push_back({kB, kSettle});
+    beats.push_back({kB, 0});
+    EXPECT_EQ(Run(0, beats), 0x02010000u);
+
+    // Rows 2-6 in the window, row 2 at its top line 64: the text layer's vertical offset
+    // keeps the ring of rows in place; the hand on spell 0 in row 6.
+    hh_picture::Script::At(8).Show();
+    EXPECT_EQ(picture_probe::Bg(0).vofs, 2 * 2 * 6);
+    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 49), 2));
+    EXPECT_TRUE(ShowsGlyph(0, 140, 64, G(667 + 50), 2));
+    EXPECT_TRUE(ShowsGlyph(0, 20, 112, G(667 + 0), 2));
+    EXPECT_TRUE(ShowsGlyph(0, 140, 112, G(667 + 1), 2));
+    EXPECT_EQ(hh_picture::ScreenGlyphs(0).size(), 7u) << "rows 0 and 1 are outside the window";
+    EXPECT_TRUE(ShowsSprite(4, 112, 20));
+    EXPECT_TRUE(ShowsSprite(116, 56, 12)) << "rows above";
+    hh_picture::Script::At(15).Show();
+    EXPECT_EQ(picture_probe::Bg(0).vofs, 0);
+    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45)));
+    EXPECT_TRUE(ShowsGlyph(0, 20, 112, G(667 + 53), 2));
+    EXPECT_TRUE(ShowsSprite(4, 64, 20));
+
+    // The target screen: its texts, the party's panels, the hand on position 0, the two
+    // instruction icons, and the frame from layout row 36 with the window off.
+    hh_picture::Script::At(16).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(0, 196 - menu_text_font::kGlyphWidth / 2, 8, G(229), 1));
+    EXPECT_TRUE(ShowsGlyph(0, 160, 32, Letter('A'))) << "the caster";
+    EXPECT_TRUE(ShowsGlyph(0, 160, 40, G(667 + 45)));
+    EXPECT_TRUE(ShowsGlyph(0, 160, 64, G(1995))) << "what the spell does";
+    EXPECT_TRUE(ShowsGlyph(0, 160, 104, G(228), 1));
+    EXPECT_TRUE(ShowsGlyph(0, 174, 129, G(213)));
+    EXPECT_TRUE(ShowsGlyph(0, 174, 145, G(225)));
+    EXPECT_TRUE(ShowsGlyph(0, 47, 6, Letter('A')));
+    EXPECT_TRUE(ShowsGlyph(0, 47, 38 + 6, Letter('C')));
+    EXPECT_TRUE(ShowsSprite(0, 18, 20));
+    EXPECT_TRUE(ShowsSprite(160, 126, 3));
+    EXPECT_TRUE(ShowsSprite(160, 142, 5));
+    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, 36 + row))) << row;
+
+    // Back in the list, faded in again: the window rows from layout row 20, and rows
+    // 16-19 from layout row 16, as from the commands.
+    hh_picture::Script::At(17).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45)));
+    EXPECT_TRUE(ShowsSprite(4, 64, 20));
+    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(2, 15, LayoutTile(3, 35)));
+    for (int row : {16, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, row))) << row;
+}
+
+TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheBeastListItsDetailAndTheNotice) {
+    using hh_picture::Beat;
+    using hh_picture::kSettle;
+    using hh_picture::LayoutTile;
+    using hh_picture::ShowsGlyph;
+    using hh_picture::ShowsSprite;
+    using hh_picture::ShowsWindowRow;
+    constexpr uint32_t kOwnedBeasts = 0x02039000;
+    for (int b = 0; b < 27; ++b) RomImageSandbox::At(kBeastOrder + b) = static_cast<uint8_t>(b + 1);
+    EmuMapWrite8(kOwnedBeasts, 0x07);
+    RecordOf(1)[30] = 2;  // beast 2 is character 1's
+    Name(1, "C");
+    EXPECT_EQ(Run(0, {{0, kSettle},
+                      {kA, kSettle},  // 1: the beast list
+                      {kRight, 4},
+                      {kRight, kSettle},  // 3: the cursor on beast 2
+                      {kA, kSettle},      // 4: its detail
+                      {kA, kSettle},      // 5: attached elsewhere: the notice
+                      {kA, kSettle},      // 6: the list again
+                      {kB, kSettle},
+                      {kB, 0}}),
+              0x02010000u);
+
+    // The list: owned beasts in three columns inside window 0, the one attached to
+    // character 1 greyed; the title; the list hand; the frame from layout row 20.
+    hh_picture::Script::At(1).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(0, 16, 64, G(721 + 0)));
+    EXPECT_TRUE(ShowsGlyph(0, 92, 64, G(721 + 1)));
+    EXPECT_TRUE(ShowsGlyph(0, 168, 64, G(721 + 2), 2));
+    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(48), 1));
+    EXPECT_TRUE(ShowsSprite(0, 64, 20));
+    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+    hh_picture::Script::At(3).Show();
+    EXPECT_TRUE(ShowsSprite(152, 64, 20));
+
+    // The detail: the beast and its column labels on row 0 with the hand at x 4; the
+    // window off, the list's frame kept.
+    hh_picture::Script::At(4).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(721 + 2)));
+    EXPECT_TRUE(ShowsGlyph(0, 100, 64, G(230)));
+    EXPECT_TRUE(ShowsGlyph(0, 172, 64, G(231)));
+    EXPECT_TRUE(ShowsSprite(4, 64, 20));
+    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+
+    // The notice on the help rows, naming character 1.
+    hh_picture::Script::At(5).Show();
+    EXPECT_TRUE(ShowsGlyph(1, 8, 56 + 80, G(272)));
+    hh_picture::Script::At(6).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 16, 64, G(721 + 0)));
+    EXPECT_TRUE(ShowsSprite(0, 64, 20)) << "the list again from its top";
 }
 
 }  // namespace

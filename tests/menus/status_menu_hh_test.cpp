@@ -2,6 +2,7 @@
 // list built from the unlocked characters, command slots of the picture-12 member, the
 // list's scrolling, and the first frame of each page ignoring keys.
 #include "menus/status_menu_hh.h"
+#include "menus/menu_runners.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "menus/sprite_objects.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
+#include "hh_picture.h"
 #include "menu_text_font.h"
 #include "support/rom_image.h"
 
@@ -207,6 +209,105 @@ TEST_F(StatusMenuHhTest, ThePagesDrawTheTitleAndThePicture12Texts) {
     EXPECT_FALSE(has(page, 31, 160, 133)) << "another picture: no command-change line";
     EXPECT_TRUE(has(page, 32, 178, 144));
     menu_text_font::UnregisterText();
+}
+
+// The menu as the program runs it: its runner through real host frames, keys pressed at
+// the frames' ends, and what the player sees read from the registers, maps, tiles,
+// palette and sprite table.
+class StatusMenuHhPictureTest : public hh_picture::PictureTest<StatusMenuHhTest> {
+protected:
+    void SetUp() override {
+        PictureTest::SetUp();
+        // Title 5, lines 210, 212, 213, heading 209, experience label 84, row mark 61, the
+        // names of commands 0-2 (346-348) and of the helmet; codes below 359 are glyphs.
+        ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {200}},
+                                                      {210, {201}},
+                                                      {212, {202}},
+                                                      {213, {203}},
+                                                      {209, {204}},
+                                                      {84, {205}},
+                                                      {61, {206}},
+                                                      {346, {207}},
+                                                      {347, {208}},
+                                                      {348, {209}},
+                                                      {ItemDataRef(kHelmet).GetNameMessageId(), {210}}}));
+    }
+    void TearDown() override {
+        PictureTest::TearDown();
+        menu_text_font::UnregisterText();
+    }
+    static constexpr int kHelmet = 120;
+};
+
+TEST_F(StatusMenuHhPictureTest, TheRunnerShowsBothPagesTheCommandSlotsAndTheList) {
+    using hh_picture::kSettle;
+    using hh_picture::LayoutTile;
+    using hh_picture::ShowsGlyph;
+    using hh_picture::ShowsSprite;
+    using hh_picture::ShowsWindowRow;
+    Name(0, "S");
+    RecordOf(0)[20] = 0x04;      // one status icon: icon 4
+    RecordOf(0)[33] = kHelmet;  // equipment row 2
+    graphics_->Figure(12);
+    EXPECT_EQ(Run(&MenuRunStatusHh, 0,
+                  {{0, kSettle},        // 0: page 1
+                   {kA, kSettle},       // 1: page 2
+                   {kA, kSettle},       // 2: page 1
+                   {kSelect, kSettle},  // 3: the command slots
+                   {kA, kSettle},       // 4: the command list
+                   {kB, kSettle},
+                   {kSelect, kSettle},
+                   {kB, 0}}),
+              0x02010000u);
+
+    // Page 1: title (alignment 2: centred), summary, experience, the row marks, the
+    // command heading and the picture-12 lines; the page mark, the shoulder arrows, the
+    // command-change mark and the status icon; the frame of the menu's layout.
+    hh_picture::Script::At(0).Show();
+    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 12, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(0, 16, 8, Letter('S')));
+    EXPECT_TRUE(ShowsGlyph(0, 56, 42, 205, 1));
+    EXPECT_TRUE(ShowsGlyph(0, 92 + 18, 72 + 48, 206));
+    EXPECT_TRUE(ShowsGlyph(0, 92 + 18, 72 + 64, 206));
+    EXPECT_TRUE(ShowsGlyph(0, 136, 71, 204, 1));
+    EXPECT_TRUE(ShowsGlyph(0, 160, 133, 202));
+    EXPECT_TRUE(ShowsGlyph(0, 178, 144, 201));
+    EXPECT_TRUE(ShowsSprite(164, 142, 3));
+    EXPECT_TRUE(ShowsSprite(0, 0, 6));
+    EXPECT_TRUE(ShowsSprite(224, 0, 8));
+    EXPECT_TRUE(ShowsSprite(156, 124, 11));
+    EXPECT_TRUE(ShowsSprite(96, 4, 16 * hh_picture::kSlot1TileBlock + 4));
+    EXPECT_TRUE(ShowsSprite(8, 23, 16 * 6)) << "the member's figure, tile block 6";
+    for (int row : {0, 8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
+
+    // Page 2: the equipment block and the window rows from layout row 32.
+    hh_picture::Script::At(1).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 40 + 52, 76 + 20, 210)) << "the helmet";
+    EXPECT_TRUE(ShowsGlyph(0, 178, 144, 201));
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(11)) << "no command-change mark";
+    EXPECT_TRUE(ShowsWindowRow(2, 7, LayoutTile(6, 7)));
+    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, 32 + row - 8))) << row;
+    hh_picture::Script::At(2).Show();
+    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
+
+    // The command slots: the list of commands on the list layer inside window 0 (its
+    // first entry, the empty command, drawn as nothing), the slot hand, the window rows
+    // from layout row 20.
+    hh_picture::Script::At(3).Show();
+    EXPECT_TRUE(ShowsGlyph(0, 160, 133, 203));
+    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 8, 207));
+    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 16, 208));
+    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 24, 209));
+    EXPECT_TRUE(ShowsSprite(128, 84, 20));
+    EXPECT_TRUE(ShowsSprite(156, 124, 11));
+    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(3)) << "no page mark";
+    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, 20 + row - 8))) << row;
+
+    // The list: the list hand on its first row.
+    hh_picture::Script::At(4).Show();
+    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 8, 207));
+    EXPECT_TRUE(ShowsSprite(8, 72, 20));
 }
 
 }  // namespace
