@@ -182,6 +182,9 @@ TEST_F(AccessoryTest, TheRunnerShowsTheFirstViewOnThePicture) {
     // The action cursor before the first heading, the shoulder arrows in the top corners
     // and the member's face.
     EXPECT_EQ(SpriteSeen(16, 4), (std::vector<int>{16, 4, kCursorTile}));
+    const auto cursor = SpriteAt(16, 4);
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(PaletteColour(256 + SpritePixel(*cursor, 0, 0)), 0x0022) << "in the colours of graphics slot 0";
     EXPECT_EQ(SpriteSeen(0, 0), (std::vector<int>{0, 0, kPreviousTile}));
     EXPECT_EQ(SpriteSeen(224, 0), (std::vector<int>{224, 0, kNextTile}));
     const auto face = SpriteAt(187, 27);
@@ -231,6 +234,7 @@ TEST_F(AccessoryTest, TheCandidatesScrollOnTheListLayerAndTheEquippedOneShowsInI
 
     g_pictures[5].Show();
     EXPECT_TRUE(picture_text::GlyphsOn(kList).empty()) << "the list is gone";
+    EXPECT_EQ(SpriteSeen(224, 0), (std::vector<int>{224, 0, kNextTile})) << "the member arrows are back";
     EXPECT_TRUE(Shows(ItemGlyph(108), 80, 24));
     EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory0(), 108);
     EXPECT_EQ(AppGetInventoryItem(8), kMenuEmptyItem) << "the last one was taken";
@@ -273,6 +277,7 @@ TEST_F(AccessoryTest, RemovingRefusesAnEmptySlotAndGivesBackAWornOne) {
     RecordOf(0)[36] = 105;  // accessory slot 1
     Open(1);
     Press(kRight);
+    EXPECT_EQ(SpriteSeen(88, 4), (std::vector<int>{88, 4, kCursorTile})) << "the cursor before the second heading";
     Press(kA);
     ASSERT_EQ(M().stateWord, kAccessRemove);
     Press(kA);
