@@ -191,6 +191,7 @@ void cSpecialMenu::InitMemory(const SpecialRunRecord& record) {
 
 void cSpecialMenu::PreparePartyMagic() {
     SetWindowColors(reinterpret_cast<uint8_t*>(palette));
+    BindTextLayer(&tasks, palette);
     if (data == nullptr || data->Block() == nullptr) return;
     uint8_t* scratch = data->Block() + kSpellTables + kSpellTableSize * kScratchTable;
     std::memset(scratch, 0, kScratchBytes);

@@ -25,6 +25,8 @@ constexpr uint8_t kGroupC[] = {24, 21, 56, 1, 255};
 constexpr const char* kHelpLine = "MES_LT_help_Ins0000";
 constexpr int kSpellCount = 62;
 constexpr int kStoredHoursSpell = 153;
+// Background palette 15, the text layer's colours.
+constexpr uint32_t kTextPaletteOffset = 15 * 32, kTextPaletteBytes = 32;
 
 const char* Label(int id) { return UiMesLabelById(id, 1); }
 
@@ -330,12 +332,23 @@ void cMenuStringSpecial::FillTargetStatuses(int n) {
         for (int p = 0; p < 4; ++p) FillTargetStatus(PartyMember(p), p);
 }
 
+void cMenuStringSpecial::BindTextLayer(cTaskList* tasks, const uint16_t* palette) {
+    textTasks_ = tasks;
+    if (tasks == nullptr || palette == nullptr) return;
+    colourUpload_.Set(EmuMemory::Palette() + kTextPaletteOffset, palette + kTextPaletteOffset / 2, kTextPaletteBytes);
+    if (!colourUpload_.IsQueued()) tasks->Append(&colourUpload_);
+}
+
 void cMenuStringSpecial::DrawFieldMessage(int spell) {
     if (spell == kNoSpell) return;
     const int id = SpellDataRef(spell).GetExtraMessageId();
     if (id == 0) return;
+    // The glyphs only set their own pixels: the message of an earlier cast goes first, so
+    // that the two do not run into each other. Nothing else of this menu is on the layer.
+    if (tiles_ != nullptr) std::memset(tiles_, 0, size_);
     drawer1_.DrawMessage(id, 160, 64);
     MarkForUpload();
+    FlushUpload(textTasks_);
 }
 
 void cMenuStringSpecial::ShowTargets(int, int position, int kind) {

@@ -69,6 +69,10 @@ public:
     void RefreshCommand16Rows(int first);
     void ShowCharacter(const MenuParamNode* params, int characterPosition);
     void SetupCommandButtons(const MenuParamNode* params, int characterPosition);
+    // The menu's VBlank task list and palette buffer: the field message of the target
+    // view goes through them to the text layer of the picture, and palette 15 (the text
+    // colours) is queued for palette memory at once.
+    void BindTextLayer(cTaskList* tasks, const uint16_t* palette);
     void ShowTargets(int characterPosition, int position, int kind);
     void RefreshTargets(int characterPosition, int savedPosition, int kind);
     void FillTargetStatuses(int n);
@@ -93,6 +97,9 @@ public:
 
 private:
     void DrawFieldMessage(int spell);
+
+    cTaskList* textTasks_ = nullptr;
+    cDma32CpyTask colourUpload_;
 };
 
 extern "C" {

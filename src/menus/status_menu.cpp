@@ -10,6 +10,7 @@
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
+#include "menus/status_menu_hh.h"
 #include "render/fade_controls.h"
 #include "screens/common_panels.h"
 #include "store/rom_views.h"
@@ -27,6 +28,8 @@ constexpr uint32_t kPriority = 0x800000;
 constexpr int kCommandCharacterPicture = 12;
 constexpr int kHiddenCommand = 18;
 constexpr int kLearnedCommand = 19;
+// Background palette 15, the text layer's colours.
+constexpr uint32_t kTextPaletteOffset = 15 * 32, kTextPaletteBytes = 32;
 
 const cReg16SetTask::Record kStatusRegisters[12] = {
     {0x04000000, 0x3740}, {0x04000008, 0x0F09}, {0x04000010, 0},      {0x04000012, 0},
@@ -239,7 +242,11 @@ cStatusMenu::~cStatusMenu() {
     for (cDma32CpyTask& task : textCopy) task.Unlink();
 }
 
-int cStatusMenu::TitleId() const { return params != nullptr ? params->id : 0; }
+int cStatusMenu::TitleId() const {
+    // The title is the id of the fifth top-level node of the menu's parameter tree.
+    const auto* top = params != nullptr ? static_cast<const MenuParamNode*>(params->data) : nullptr;
+    return top != nullptr ? top[4].id : 0;
+}
 
 void cStatusMenu::BuildMimicCommands() {
     std::memset(mimicCommands, 0xFF, sizeof mimicCommands);
@@ -273,6 +280,9 @@ void cStatusMenu::FirstStep(const StatusRunRecord& record) {
     optionTree = const_cast<MenuParamNode*>(params);
     BuildMimicCommands();
     Init(tiles, 15, 2);
+    // The text layer's colours reach palette memory with the start-up registers.
+    SetWindowColors(reinterpret_cast<uint8_t*>(palette));
+    textCopy[0].Set(EmuMemory::Palette() + kTextPaletteOffset, palette + kTextPaletteOffset / 2, kTextPaletteBytes);
 
     statusScreen = UiCreateScreen(kStatusRow, -1, nullptr, kPriority);
     statusObject = statusScreen >= 0 ? dynamic_cast<cUiFlbFieldMenuStatus*>(UiGetScreen(statusScreen)) : nullptr;
@@ -296,6 +306,7 @@ void cStatusMenu::FirstStep(const StatusRunRecord& record) {
     regTask.records = kStatusRegisters;
     regTask.count = 12;
     if (!regTask.IsQueued()) tasks.Append(&regTask);
+    if (!textCopy[0].IsQueued()) tasks.Append(&textCopy[0]);
     GfxUnfreezeScreen();
     setupDone = 1;
     auxWord1 = kStatusIdle;
@@ -307,6 +318,8 @@ uint32_t cStatusMenu::Step(const StatusRunRecord& record) {
     if (setupDone == 0) FirstStep(record);
     AppUpdateKeyRepeat();
     if (auxWord1 == kStatusCommandPage) CommandPageStep();
+    // What was drawn on the text layer reaches video memory at the frame's VBlank.
+    FlushUpload(&tasks);
     if ((auxWord1 & 0x8000) == 0) WaitFrame(true);
     const bool expired = MenuGameData::IsTimerExpired(0);
     if (expired) auxWord1 = kStatusLeaveAll;
@@ -423,6 +436,8 @@ void cStatusMenu::OnFlickEnd() {
 uint32_t MenuRunStatus(uint32_t word) {
     auto* menu = new cStatusMenu(word);
     StatusRunRecord record;
+    // The status menu's parameter tree, which the handheld-style status menu shares.
+    record.params = cStatusMenuHh::DefaultParams();
     uint32_t result = 0;
     do {
         result = menu->Step(record);

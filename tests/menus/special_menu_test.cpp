@@ -1,7 +1,9 @@
 // The touch special menu as state traces over planted party records and spell data: the
 // magic order, MP costs, the target rules, opening on the kind-1 list, the eligibility of
 // the character switch, the warp that ends the menu system, casting (with the MP check
-// made before anything is cast), the cursor memory and the party's scratch table.
+// made before anything is cast), the cursor memory and the party's scratch table; and,
+// run through its runner over its screens, the target view's field message on the text
+// layer of the emulated picture.
 #include "menus/special_menu.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,16 @@
 #include "menus/menu_runners.h"
 #include "menus/special_menu_texts.h"
 #include "menu_frame_driver.h"
+#include "menu_text_font.h"
+#include "menus/interrupt.h"
+#include "picture_text.h"
+#include "screens/common_chara_info.h"
+#include "screens/common_chara_select.h"
+#include "screens/common_item.h"
+#include "screens/common_panels.h"
+#include "support/picture_probe.h"
 #include "support/rom_image.h"
+#include "touch_menu_fixture.h"
 
 namespace special_menu_test {
 
@@ -486,6 +497,134 @@ TEST_F(SpecialMenuTest, ThroughTheDispatcherAnExpiredCountdownEndsTheMenuSystem)
     EmuMapWrite8(kTimer0, 0x10);
     EmuMapWrite16(kTimer0 + 1, 0);
     EXPECT_EQ(MenuRunSpecial(0x30000), 0x02000000u);
+}
+
+// The menu run through its runner over layouts of its screens. Once it runs, the frames
+// decide spell 45 (a picture is kept while its targets are shown), go back, decide spell
+// 46 (another picture), go back twice and so leave.
+std::vector<picture_text::Picture> g_pictures;
+int g_framesOpen = 0;
+
+void DecideTwoSpells() {
+    auto* menu = dynamic_cast<cSpecialMenu*>(cInterrupt::Current());
+    if (menu == nullptr) return;
+    switch (++g_framesOpen) {
+    case 2: menu->OnMagicDecide(0); break;
+    case 3:
+        g_pictures.emplace_back().Take();
+        menu->OnButtonTap(0);
+        break;
+    case 4: menu->OnMagicDecide(1); break;
+    case 5:
+        g_pictures.emplace_back().Take();
+        menu->OnButtonTap(0);
+        break;
+    case 6: menu->OnButtonTap(0); break;
+    default: break;
+    }
+}
+
+std::vector<screenlayout::Instance> Numbered(const char* stem, int first, int last) {
+    std::vector<screenlayout::Instance> names;
+    for (int n = first; n <= last; ++n) {
+        char name[80];
+        std::snprintf(name, sizeof name, "%s%04d", stem, n);
+        names.push_back({name});
+    }
+    return names;
+}
+
+std::vector<screenlayout::Instance> Joined(std::vector<std::vector<screenlayout::Instance>> parts) {
+    std::vector<screenlayout::Instance> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class SpecialPictureTest : public MenuTouchTest {
+protected:
+    static constexpr int kMessage45 = 301, kMessage46 = 302;  // glyphs
+
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        using screenlayout::Names;
+        Layouts({{cUiFlbFieldMenuSpecial::kScreenId,
+                  Joined({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
+                          Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_011_Off_Ins", 0, 2),
+                          Numbered("IMG_Btn_002_Ac_Ins", 0, 2), Numbered("IMG_Btn_002_Df_Ins", 0, 2),
+                          Numbered("IMG_Btn_002_Off_Ins", 0, 2), Numbered("MES_CC_h_com_mes_Ins", 0, 2),
+                          Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
+                                 "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
+                                 "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
+                                 "COMMON_Common_CharaInfo_Special_Ins0000", "MES_LT_help_Ins0000", "AREA_Ins0000",
+                                 "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})})},
+                 {UiGetBackgroundScreenId(), {}},
+                 {203, {}},
+                 {204, {}},
+                 {cUiFlbCommonItem::kScreenId,
+                  Names({"MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "MES_LC_h_rare_mes_Ins0000",
+                         "MES_LC_hcamp_str_table103_Ins0000", "MES_RC_num_Ins0001", "AREA_Ins0000"})},
+                 {cUiFlbCommonItem::kCursorScreenId, {}},
+                 {cUiFlbCommonCharaSelect::kScreenId,
+                  Joined({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
+                          Numbered("COMMON_Common_CharaSelect_Status_Ins", 0, 3),
+                          Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
+                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+                 {205, {}},
+                 {189, {}},
+                 {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
+                 {cUiFlbCommonStatus::kScreenId, {}},
+                 {216, {}}});
+        SpecialResetCursorMemory();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        uint8_t* r = RecordOf(0);
+        std::memset(r, 0, kMenuRecordSize);
+        Put16(r + 9, 100);
+        Put16(r + 11, 200);
+        Put16(r + 13, 50);
+        Put16(r + 15, 99);
+        r[22] = 2;  // magic
+        r[23] = r[24] = r[25] = r[30] = 255;
+        for (int k = 31; k < 37; ++k) r[k] = 255;
+        Join(0, 0);
+        // Spells 45 and 46: field spells of 5 MP, learned; their field messages (spell +
+        // 1950) as one glyph each.
+        for (int spell : {45, 46}) {
+            RomImageSandbox::At(kSpells + 14 * spell + 3) = 1;
+            RomImageSandbox::At(kSpells + 14 * spell + 5) = 5;
+            *BlockAt(kLearn + spell) = 255;
+        }
+        ASSERT_TRUE(menu_text_font::RegisterTestText({{1995, {kMessage45}}, {1996, {kMessage46}}}));
+        g_pictures.clear();
+        g_framesOpen = 0;
+        SetFrameAction(&DecideTwoSpells);
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        g_pictures.clear();
+        menu_text_font::UnregisterText();
+        SpecialResetCursorMemory();
+        MenuTouchTest::TearDown();
+    }
+
+    RomImageSandbox rom_;
+};
+
+TEST_F(SpecialPictureTest, TheTargetViewShowsItsSpellsFieldMessageOnTheTextLayer) {
+    EXPECT_EQ(MenuRunSpecial(0x30000), 0x02010000u) << "the second back: the main menu";
+    ASSERT_EQ(g_pictures.size(), 2u);
+    using namespace picture_probe;
+    g_pictures[0].Show();
+    ASSERT_TRUE(BgOn(0));
+    const picture_text::ShownGlyph message = picture_text::GlyphAt(0, kMessage45, 160, 64);
+    EXPECT_EQ(message.palette, 15);
+    EXPECT_EQ(message.colourSet, 0);
+    // The normal colours of palette 15 (the glyph's pixels use 1-3).
+    EXPECT_EQ(PaletteColour(15 * 16 + 2), 0x0000);
+    EXPECT_EQ(PaletteColour(15 * 16 + 3), 0x41F0);
+
+    g_pictures[1].Show();
+    EXPECT_EQ(picture_text::GlyphsOn(0).size(), 1u) << "the second spell's message alone";
+    EXPECT_TRUE(picture_text::ShowsGlyph(0, kMessage46, 160, 64));
 }
 
 }  // namespace

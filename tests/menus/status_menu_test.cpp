@@ -1,6 +1,7 @@
 // The touch status menu over planted party records: the position of the request (bounded
 // to the four places), the words it leaves with, the commands offered on the command page,
-// cycling past empty places and the weapon-bound commands.
+// cycling past empty places and the weapon-bound commands; and, run through its runner
+// over its screens, the title on the text layer of the emulated picture.
 #include "menus/status_menu.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,13 @@
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menu_frame_driver.h"
+#include "menu_text_font.h"
+#include "menus/interrupt.h"
+#include "picture_text.h"
+#include "screens/common_panels.h"
+#include "support/picture_probe.h"
 #include "support/rom_image.h"
+#include "touch_menu_fixture.h"
 
 namespace status_menu_test {
 
@@ -166,6 +173,76 @@ TEST_F(StatusMenuTest, ThroughTheDispatcherTheStatusMenuRunsUntilTheCountdownEnd
     MenuUseTouchUi = 1;
     MenuDispatch(6, 0);
     for (const PendingCallRecord& r : PendingCallLog()) EXPECT_NE(r.name, "MenuRunStatus");
+}
+
+// The menu run through its runner over layouts of its screens: the picture of its first
+// frame is kept, then the back tap ends it.
+class StatusPictureTest : public MenuTouchTest {
+protected:
+    static constexpr int kTitleGlyph = 300;
+
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        std::vector<screenlayout::Instance> names = {{"SCISSOR_Ins0100"}, {"SCISSOR_Ins0101"},
+                                                     {"COMMON_Common_CharaInfo_Status_Ins0000"}};
+        for (int n = 1; n <= 3; ++n) names.push_back({Ins("TAP", n)});
+        for (int n = 0; n <= 6; ++n) names.push_back({Ins("MES_LC_h_com_mes", n)});
+        for (int n = 0; n <= 5; ++n) names.push_back({Ins("MES_LC_h_itm_mes", n)});
+        for (const char* name : {"MES_LC_num_Ins0000", "MES_LC_num_Ins0001", "COMMON_Common_Status_Ins0000",
+                                 "COMMON_Common_Parameter_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
+                                 "IMG_Btn_008_Df_Ins0000", "MES_CC_hcamp_str_table830_Ins0000"})
+            names.push_back({name});
+        Layouts({{cUiFlbFieldMenuStatus::kScreenId, names},
+                 {262, {}},
+                 {UiGetBackgroundScreenId(), {}},
+                 {203, {}},
+                 {185, {}},
+                 {cUiFlbCommonStatus::kScreenId, {}},
+                 {cUiFlbCommonParameter::kScreenId, {}},
+                 {216, {}}});
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        uint8_t* r = RecordOf(0);
+        std::memset(r, 0, kMenuRecordSize);
+        r[22] = r[23] = r[24] = r[25] = r[30] = 255;
+        for (int k = 31; k < 37; ++k) r[k] = 255;
+        Join(0, 0);
+        // The title, message 5, as one glyph.
+        ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {kTitleGlyph}}}));
+        picture() = picture_text::Picture();
+        SetFrameAction(&KeepFirstFrameAndGoBack);
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        menu_text_font::UnregisterText();
+        MenuTouchTest::TearDown();
+    }
+    static picture_text::Picture& picture() {
+        static picture_text::Picture p;
+        return p;
+    }
+    static void KeepFirstFrameAndGoBack() {
+        auto* menu = dynamic_cast<cStatusMenu*>(cInterrupt::Current());
+        if (menu == nullptr || picture().Taken()) return;
+        picture().Take();
+        menu->OnTapDecide(0);
+    }
+};
+
+TEST_F(StatusPictureTest, TheTitleReachesTheTextLayerInItsColours) {
+    EXPECT_EQ(MenuRunStatus(0x60000), 0x02010000u) << "the back tap: the main menu";
+    ASSERT_TRUE(picture().Taken());
+    picture().Show();
+    using namespace picture_probe;
+    ASSERT_TRUE(BgOn(0));
+    // Centred on x 198, in the label colours of palette 15.
+    const picture_text::ShownGlyph title =
+        picture_text::GlyphAt(0, kTitleGlyph, 198 - menu_text_font::kGlyphWidth / 2, 12);
+    EXPECT_EQ(title.palette, 15);
+    EXPECT_EQ(title.colourSet, 1);
+    // The label colours: entries 4, 5 and 6 of palette 15.
+    EXPECT_EQ(PaletteColour(15 * 16 + 4), 0x7360);
+    EXPECT_EQ(PaletteColour(15 * 16 + 5), 0x0000);
+    EXPECT_EQ(PaletteColour(15 * 16 + 6), 0x41F0);
 }
 
 }  // namespace
