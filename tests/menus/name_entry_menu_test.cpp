@@ -23,10 +23,8 @@
 #include "game/field/field_game.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_graphics.h"
-#include "menus/interrupt.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
-#include "store/buttons.h"
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
@@ -49,6 +47,8 @@ constexpr int kReadyLimit = 600;
 constexpr int kGridGlyph = 512;
 constexpr int kHeaderGlyph = 20, kHint222Glyph = 22, kHint227Glyph = 21, kCommandGlyph = 23;
 
+// The window layer's tile (its test tiles hold colour n + 1 in every even pixel of tile n).
+constexpr int kWindowTile = 5;
 // The page row's tiles and colours in the ROM image.
 constexpr uint32_t kPageTiles = 0x0872D818, kPageColours = 0x0879E196;
 
@@ -169,6 +169,14 @@ protected:
         Keep("sprite_slot_00_frames", FrameList(frames, {}));
         Keep("sprite_slot_00_tiles", TileSet(4));
         Keep("sprite_slot_00_palette", Palette({0x1111, 0x2222, 0x3333, 0x4444, 0x5555}));
+        // Window map 3 of the window layer: every entry tile 5 of the window style's 64.
+        Bytes map(12, 0);
+        PutLe16(map, 4, 32 * 21);
+        map[8] = 32;
+        map[9] = 21;
+        for (int i = 0; i < 32 * 21; ++i) PushLe16(map, kWindowTile);
+        Keep("menu_tokushu_asc", map);
+        Keep("window_style_0", TileSet(64));
         // The page row's eleven tiles 0x1E0-0x1EA: tile t all of colour t + 1.
         std::vector<uint8_t> tiles;
         for (int t = 0; t < 11; ++t) tiles.insert(tiles.end(), 32, static_cast<uint8_t>((t + 1) * 0x11));
@@ -189,7 +197,8 @@ protected:
         TheScript() = KeyScript{};
         menu_text_font::UnregisterText();
         language_.reset();
-        for (const char* n : {"sprite_slot_00_frames", "sprite_slot_00_tiles", "sprite_slot_00_palette"})
+        for (const char* n : {"sprite_slot_00_frames", "sprite_slot_00_tiles", "sprite_slot_00_palette", "menu_tokushu_asc",
+                              "window_style_0"})
             MenuRegisterProgramData(n, nullptr, 0);
         for (auto it = rom_.rbegin(); it != rom_.rend(); ++it)
             std::memcpy(EmuMemory::Rom() + it->first, it->second.data(), it->second.size());
@@ -264,6 +273,8 @@ TEST_F(NameEntryTest, TheScreenShowsItsTextsGridAndCursorsAndACharacterAtTheLast
                 for (int c = 0; c < 7; ++c) EXPECT_EQ(GridGlyph(c, r), (Glyph{kGridGlyph + 7 * r + c, 0})) << r << c;
             for (int c = 0; c < 7; ++c) EXPECT_EQ(GridGlyph(c, 4), std::nullopt) << c;
             for (int c = 0; c < 7; ++c) EXPECT_EQ(GridGlyph(c, -1), std::nullopt) << c;
+            // The window layer under them all, where nothing else is drawn.
+            for (int y : {0, 100, 150}) EXPECT_EQ(ShownBgIndex(2, y), kWindowTile + 1) << y;
             EXPECT_TRUE(NameCursorAt(0));
             EXPECT_FALSE(AnyGridCursor());
             return kLeft;
