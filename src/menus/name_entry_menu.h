@@ -14,8 +14,12 @@ class cMenuStringVorar : public cMenuStringUse {
 public:
     static constexpr int kHeaderText = 50;
     void DrawHeader(int record);
+    // The name in place of the one drawn before.
     void DrawName(const uint8_t name[6]);
     void DrawGrid(uint8_t* canvas);
+    // The tile buffer's upload goes to `destination` (video memory) instead of the
+    // character block Init named.
+    void UploadTo(uint8_t* destination);
 };
 
 enum VorarState : uint16_t {
@@ -50,9 +54,11 @@ public:
     int32_t scrollFrames = 0;
     int32_t scrollY = 0;  // pixels of the grid's vertical scroll
     uint8_t drawnState = 0;
-    int32_t cursorX = 0, cursorY = 0;
 
     cMenuStringVorar strings;
+    cDma32CpyTask gridUpload;
+    cReg16SetTask scrollTask;
+    cReg16SetTask::Record scrollRecord = {};
 
 protected:
     void Start() override;
@@ -65,4 +71,6 @@ private:
     void StoreName();
     uint8_t* Record() const;
     void PlaceGridCursor();
+    // The grid's vertical scroll register, set from scrollY at the next VBlank.
+    void QueueScroll();
 };
