@@ -271,6 +271,11 @@ void cConfigMenu_Hh::Present() {
         strings.FlushUpload(&tasks);
     }
     sprites->BuildOam(frameCount);
+    // Back from the colour editor the page comes in with the kept or stored colours.
+    if (fadeInPending_) {
+        fadeInPending_ = false;
+        FadeInPalette();
+    }
 }
 
 void cConfigMenu_Hh::Cleanup() {
@@ -549,6 +554,7 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
         FadeOutPalette();
         StoreColours();
         DrawPages();
+        fadeInPending_ = true;
         stateWord = kCfgPage2;
     } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
@@ -556,6 +562,7 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
         FadeOutPalette();
         RestoreColours();
         DrawPages();
+        fadeInPending_ = true;
         stateWord = kCfgPage2;
     } else if ((pressed & kMenuKeySelect) != 0) {
         Play(kSoundMove);

@@ -108,4 +108,5 @@ private:
 
     int prompt_ = 0;
     bool portraits_[4] = {};  // a portrait loaded for the party position
+    bool fadeInPending_ = false;
 };

@@ -323,9 +323,13 @@ TEST_F(ConfigHhPictureTest, TheColourEditorShowsItsNumbersAndSliders) {
         EXPECT_EQ(SpriteTileAt(72 + 3 * 30, 48), kSliderTile);
         EXPECT_NE(SpriteTileAt(72 + 3 * 31 + 7, 48), kSliderTile);
     });
+    // B fades the palette out, and page 2 comes back in.
     Hit(kB);
     Wait(18);
-    Look([] { EXPECT_EQ(ColourOf(kText, 221, 24, 32), 1) << "back on page 2"; });
+    Look([] {
+        EXPECT_EQ(ColourOf(kText, 221, 24, 32), 1) << "back on page 2";
+        EXPECT_EQ(probe::PaletteColour(241), 31 | 5 << 5) << "the text colour faded back in";
+    });
     Hit(kB);
     EXPECT_EQ(Run(), 0x02010000u);
 }
