@@ -154,8 +154,6 @@ void cConfigMenu_Hh::LoadSprites() {
         if (slot < 4 || slot >= cAobAnmSys::kTableSlots) continue;
         sprites->LoadObjectGraphics(slot, 2 * (p + 3), p + 1, true);
         sprites->SetObject(entry, slot, 0, 0, 255);
-        sprites->objects[entry].x = static_cast<int16_t>(16 + 120 * (p & 1));
-        sprites->objects[entry].y = static_cast<int16_t>(52 + 56 * (p >> 1));
         portraits_[p] = true;
     }
 }

@@ -37,9 +37,10 @@ using namespace hh_resource_builder;
 constexpr uint32_t kA = 1, kB = 2, kRight = 16, kLeft = 32, kUp = 64, kDown = 128, kR = 256;
 constexpr uint32_t kKeyInput = 0x04000130;
 constexpr int kText = 0, kFixed = 1, kWindows = 2;
-// Sprite tiles: slot 0's frame f shows tile f; the first portrait's tiles start at tile
-// block 6.
-constexpr int kHandTile = 20, kSliderTile = 3, kPortraitTile = 16 * 6;
+// Sprite tiles: slot 0's frame f shows tile f; position p's portrait starts at tile block
+// 2 (p + 3).
+constexpr int kHandTile = 20, kSliderTile = 3, kColourCursorTile = 5;
+constexpr int kPortraitTile = 16 * 12;  // position 3's tile block
 constexpr uint32_t kFigureTiles = 0x085FE83E;
 
 const char* const kResources[] = {"menu_config_asc", "window_style_0", "sprite_slot_00_frames", "sprite_slot_00_tiles",
@@ -334,8 +335,27 @@ TEST_F(ConfigHhPictureTest, TheColourEditorShowsItsNumbersAndSliders) {
     EXPECT_EQ(Run(), 0x02010000u);
 }
 
+TEST_F(ConfigHhPictureTest, TheWindowColourSlidersFollowTheChosenColour) {
+    MenuGameData::Get()->SetWindowSetColour(0, 1, static_cast<uint16_t>(10 | 20 << 5 | 30 << 10));
+    Wait(12);
+    Hit(kR);
+    for (int i = 0; i < 3; ++i) Hit(kDown);
+    Hit(kA);
+    Hit(kR);
+    Look([] {
+        EXPECT_EQ(SpriteTileAt(8 * (1 + 9), 36), kColourCursorTile) << "over colour 1";
+        EXPECT_EQ(SpriteTileAt(72 + 3 * 10, 48), kSliderTile);
+        EXPECT_EQ(SpriteTileAt(72 + 3 * 20, 72), kSliderTile);
+        EXPECT_EQ(SpriteTileAt(72 + 3 * 30, 96), kSliderTile);
+    });
+    Hit(kB);
+    Wait(18);
+    Hit(kB);
+    EXPECT_EQ(Run(), 0x02010000u);
+}
+
 TEST_F(ConfigHhPictureTest, TheCommandSetupShowsItsChoicesNamesCommandsAndPortraits) {
-    Join(0, 0);
+    Join(0, 3);  // the last position: row 1, column 1 of the grid
     uint8_t* record = RecordOf(0);
     record[0] = 0;  // actor 0, picture 0: the first figure
     record[1] = 0;
@@ -354,27 +374,30 @@ TEST_F(ConfigHhPictureTest, TheCommandSetupShowsItsChoicesNamesCommandsAndPortra
         EXPECT_EQ(ColourOf(kText, 107, 16, 32), 0);
         EXPECT_EQ(ColourOf(kText, 108, 88, 32), 0);
         EXPECT_EQ(ColourOf(kText, 109, 160, 32), 0);
-        EXPECT_EQ(ColourOf(kText, static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32, 40, 54), 0);
-        EXPECT_EQ(ColourOf(kText, 252, 48, 66), 0);
+        EXPECT_EQ(ColourOf(kText, static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32, 160, 110), 0);
+        EXPECT_EQ(ColourOf(kText, 252, 168, 122), 0);
         EXPECT_FALSE(ShowsCode(kText, 86)) << "the page is gone";
         EXPECT_EQ(ColourOf(kFixed, 101, 16, 0), 0);
         EXPECT_TRUE(GlyphsOn(kFixed).size() == 2u) << "no help line or hints over the commands";
         ExpectHand(0, 32);
-        EXPECT_EQ(SpriteTileAt(16, 52), kPortraitTile);
-        EXPECT_EQ(SpriteTileAt(136, 52), -1) << "no portrait for an empty position";
+        EXPECT_EQ(SpriteTileAt(136, 108), kPortraitTile);
+        EXPECT_EQ(SpriteTileAt(16, 52), -1) << "no portrait for an empty position";
     });
     Hit(kA);
     Look([] { ExpectHand(0, 60); });
+    Hit(kRight);
+    Hit(kDown);
+    Look([] { ExpectHand(120, 116); });
     Hit(kA);
     Hit(kA);
     Look([] {
-        ExpectHand(24, 66);
-        EXPECT_EQ(SpriteTileAt(26 + 7, 64), kHandTile) << "the mark behind the hand";
+        ExpectHand(144, 122);
+        EXPECT_EQ(SpriteTileAt(146 + 7, 120), kHandTile) << "the mark behind the hand";
     });
     for (int i = 0; i < 4; ++i) Hit(kB);  // unmark, the member choice, the setup, page 1
     Look([] {
         EXPECT_EQ(ColourOf(kText, 86, 24, 32), 1) << "back on page 1";
-        EXPECT_EQ(SpriteTileAt(16, 52), -1) << "the portraits go with the setup";
+        EXPECT_EQ(SpriteTileAt(136, 108), -1) << "the portraits go with the setup";
     });
     Hit(kB);
     EXPECT_EQ(Run(), 0x02010000u);
@@ -386,6 +409,7 @@ TEST_F(ConfigHhPictureTest, TheDispatcherShowsThePromptForIdEighteenWhenTheTouch
     Look([] {
         EXPECT_EQ(ColourOf(kText, 219, 56, 60), 0);
         EXPECT_EQ(ColourOf(kText, 220, 56, 84), 0);
+        EXPECT_EQ(ColourOf(kText, 268, 152, 40), 0);
         EXPECT_EQ(ColourOf(kText, 266, 8, 128), 0);
         EXPECT_EQ(ColourOf(kText, 213, 166, 129), 0);
         EXPECT_EQ(ColourOf(kText, 225, 166, 145), 0);
