@@ -6,6 +6,7 @@
 #include "menus/menu_utils.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
+#include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
 #include "store/rom_views.h"
 #include "sound/sound_bridge.h"
@@ -18,11 +19,42 @@ constexpr int kSoundMove = 356;
 constexpr uint32_t kTextColourEntry = 0x050001E2;  // background palette 15, colour 1
 constexpr uint32_t kWindowColourEntries = 0x05000002;  // background palette 0, colours 1-7
 constexpr uint32_t kPromptByte = 0x0200021F;
-constexpr uint32_t kBg0VerticalOffset = 0x04000012;
 constexpr int kWindowLayout = 7;
-constexpr int kWindowRows = 13;
+constexpr int kWindowScreenBlock = 13;
 constexpr int kSlideFrames = 12;
 constexpr int kPaletteTextEntry = 241;
+
+// The layers: BG0 the text area (character block 2, map 15) with the pages and the
+// full-screen texts; BG1 the same area's title bar, help and hints in place (character
+// block 3, map 14, as the window layer's background control sets it); BG2 the windows.
+constexpr int kTextCharacterBlock = 2;
+constexpr int kTextScreenBlock = 15;
+constexpr int kFixedCharacterBlock = 3;
+constexpr int kFixedScreenBlock = 14;
+constexpr uint32_t kDispcnt = 0x04000000, kWinin = 0x04000048, kWinout = 0x0400004A;
+constexpr uint32_t kWin0h = 0x04000040, kWin0v = 0x04000044, kBg0vofs = 0x04000012;
+// Mode 0, one-dimensional sprite tiles, BG0, BG1, BG2 and sprites; window 0 on while the
+// pages show.
+constexpr uint16_t kDisplay = 0x1740, kWindow0On = 0x2000;
+// The page band: window 0 over the option rows (y 24-119), the only place BG0 shows while
+// the pages show, so that sliding pages never cover the title bar or the help line.
+constexpr uint16_t kBandH = 0 << 8 | 240, kBandV = 24 << 8 | 120;
+constexpr uint16_t kInsideBand = 0x3F, kOutsideBand = 0x3E;
+
+// Written at the first VBlank: BG0's control (priority 1, characters 2, map 15, mosaic),
+// the other scroll offsets, the gradation's brightness decrease on BG2.
+const cReg16SetTask::Record kStartRegisters[] = {
+    {0x04000008, 0x0F49}, {0x04000010, 0}, {0x04000014, 0}, {0x04000016, 0}, {0x04000018, 0},
+    {0x0400001A, 0},      {0x04000050, 0x00C4}, {0x04000054, 0}, {0x0400004C, 0},
+};
+
+// Sprite graphics of slot 0 (tile block 0, palette 0): the hand (frame 20) and the arrows
+// (frames 3 and 5). The sliders are up arrows under their level, the colour cursor a down
+// arrow over the chosen colour.
+constexpr int kCursorSlot = 0;
+constexpr int kHandFrame = 20, kSliderFrame = 3, kColourCursorFrame = 5;
+// A slider's x: 3 pixels a level, right of its component's number.
+constexpr int kSliderX = 72, kSliderStep = 3;
 
 // A held direction as one of eight (diagonals included), 0 for none.
 enum Direction : int { kNone = 0, kUp, kUpRight, kRight, kDownRight, kDown, kDownLeft, kLeft, kUpLeft };
@@ -46,27 +78,24 @@ int Wrap(int v, int count, int delta) {
 
 void Play(int sound) { SndPlaySoundById(sound); }
 
-// The text tiles and the canvases of the texts: arena storage, since the uploads copy
-// them with raw addresses. One menu at a time uses them.
+// The text area and the page canvases: arena storage, since the uploads copy them with
+// raw addresses. One menu at a time uses them.
 struct ConfigBuffers {
-    uint8_t* menu;
-    uint8_t* title;
-    uint8_t* help;
-    uint8_t* confirm;
-    uint8_t* back;
+    uint8_t* area;
     uint8_t* pages[2];
     uint8_t* magic;
 };
-constexpr uint32_t kRowBytes = 32 * 32;  // one row of 32 tiles
+constexpr uint32_t kRowBytes = MenuConfigTextArea::kRowBytes;
+constexpr uint32_t kPageBytes = 15 * kRowBytes;
 const ConfigBuffers& Buffers() {
-    static const ConfigBuffers buffers = {
-        MenuHandheldTextTiles(),                          EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),
-        EmuHostPtr(EmuArenaAlloc(2 * kRowBytes, 4)),      EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),
-        EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),          {EmuHostPtr(EmuArenaAlloc(15 * kRowBytes, 4)),
-                                                           EmuHostPtr(EmuArenaAlloc(15 * kRowBytes, 4))},
-        EmuHostPtr(EmuArenaAlloc(15 * kRowBytes, 4))};
+    static const ConfigBuffers buffers = {EmuHostPtr(EmuArenaAlloc(MenuConfigTextArea::kBytes, 4)),
+                                          {EmuHostPtr(EmuArenaAlloc(kPageBytes, 4)), EmuHostPtr(EmuArenaAlloc(kPageBytes, 4))},
+                                          EmuHostPtr(EmuArenaAlloc(kPageBytes, 4))};
     return buffers;
 }
+
+// A row's y on its page.
+int RowY(int row) { return 32 + 9 * (row >= 9 ? row - 9 : row); }
 
 }  // namespace
 
@@ -84,7 +113,9 @@ int cConfigMenu_Hh::PartyMember(int position) const {
 void cConfigMenu_Hh::Start() {
     BeginScreen();
     const ConfigBuffers& b = Buffers();
-    if (b.menu != nullptr) std::memset(b.menu, 0, kMenuTextBufferSize);
+    if (b.area != nullptr) std::memset(b.area, 0, MenuConfigTextArea::kBytes);
+    for (uint8_t* canvas : {b.pages[0], b.pages[1], b.magic})
+        if (canvas != nullptr) std::memset(canvas, 0, kPageBytes);
     std::memset(editBuffer, 0, sizeof editBuffer);
     rowCursor = 0;
     for (int n = 0; n < kMenuOptionCount; ++n) options[n] = static_cast<uint8_t>(data != nullptr ? data->GetOption(n) : 0);
@@ -92,25 +123,157 @@ void cConfigMenu_Hh::Start() {
     if (MenuLanguage() == 0) options[kMenuOptMessageScript] ^= 1;
     windowLayer->QueueBgControl();
     ShowWindowPattern(options[kMenuOptWindowPattern]);
-    windowLayer->Setup(kWindowLayout, kWindowRows, 0, 0, true);
-    MenuConfigCanvases canvases;
-    canvases.menu = b.menu;
-    canvases.titleBar = b.title;
-    canvases.help = b.help;
-    canvases.confirmHint = b.confirm;
-    canvases.backHint = b.back;
-    canvases.pages[0] = b.pages[0];
-    canvases.pages[1] = b.pages[1];
-    canvases.magicOrder = b.magic;
-    strings.Init(b.menu, 15, 2);
-    strings.SetCanvases(canvases);
+    windowLayer->Setup(kWindowLayout, kWindowScreenBlock, 0, 0, true);
+    LoadSprites();
+    strings.Init(b.area, kTextScreenBlock, kTextCharacterBlock);
+    strings.SetCanvases(MenuConfigTextArea::Canvases(b.area, b.pages[0], b.pages[1], b.magic));
+    strings.UploadTextArea(b.area, kTextCharacterBlock);
+    MapFixedTexts();
     strings.SetWindowColors(reinterpret_cast<uint8_t*>(palette));
     if (stateWord == kCfgPrompt)
         strings.DrawPrompt(promptChoice);
     else
         DrawPages();
-    StartGradation();
-    FadeInPalette();
+    // The first picture is queued before the fade shows it.
+    Present();
+    StartScreen(kStartRegisters, sizeof kStartRegisters / sizeof kStartRegisters[0]);
+}
+
+void cConfigMenu_Hh::LoadSprites() {
+    sprites->LoadObjectGraphics(kCursorSlot, 0, 0, true);
+    sprites->SetObject(kHandObject, kCursorSlot, kHandFrame, 0, 255);
+    sprites->SetObject(kMarkObject, kCursorSlot, kHandFrame, 0, 255);
+    sprites->SetObject(kColourCursorObject, kCursorSlot, kColourCursorFrame, 0, 255);
+    for (int i = 0; i < 3; ++i) sprites->SetObject(kFirstSliderObject + i, kCursorSlot, kSliderFrame, 0, 255);
+    // The party's portraits for the command setup, in the 2 x 2 grid of positions.
+    for (int p = 0; p < 4; ++p) {
+        const int entry = kFirstPortraitObject + p;
+        const int member = PartyMember(p);
+        uint8_t* record = member != kMenuNoCharacter && data != nullptr ? data->Record(member) : nullptr;
+        const int slot = record != nullptr ? 4 + MenuCharacterRef(record).GetGraphicIndex() : -1;
+        if (slot < 4 || slot >= cAobAnmSys::kTableSlots) continue;
+        sprites->LoadObjectGraphics(slot, 2 * (p + 3), p + 1, true);
+        sprites->SetObject(entry, slot, 0, 0, 255);
+        portraits_[p] = true;
+    }
+}
+
+void cConfigMenu_Hh::MapFixedTexts() {
+    // BG1's map: the title bar, help and hints of the text area in their screen places.
+    // Every other cell shows the first tile of the "Back" hint row, which stays empty (the
+    // hint starts at x 182).
+    using A = MenuConfigTextArea;
+    constexpr int kAreaTilesBefore = (kFixedCharacterBlock - kTextCharacterBlock) * 512;
+    const auto tile = [](int areaRow, int column) {
+        return static_cast<uint16_t>((areaRow * 32 + column - kAreaTilesBefore) | 0xF000);
+    };
+    uint8_t* map = EmuMemory::Vram() + 0x800u * kFixedScreenBlock;
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c) {
+            uint16_t e = tile(A::kBackRow, 0);
+            if (r == A::kTitleScreenRow) e = tile(A::kTitleRow, c);
+            if (r >= A::kHelpScreenRow && r < A::kHelpScreenRow + 2) e = tile(A::kHelpRow + r - A::kHelpScreenRow, c);
+            if (r == A::kConfirmScreenRow && c >= A::kHintColumn) e = tile(A::kConfirmRow, c);
+            if (r == A::kBackScreenRow) e = tile(A::kBackRow, c);
+            map[2 * (32 * r + c)] = static_cast<uint8_t>(e);
+            map[2 * (32 * r + c) + 1] = static_cast<uint8_t>(e >> 8);
+        }
+}
+
+bool cConfigMenu_Hh::PagesShown() const {
+    return stateWord == kCfgPage1 || stateWord == kCfgEditPage1 || stateWord == kCfgPage2 || stateWord == kCfgEditPage2 ||
+           stateWord == kCfgSlide;
+}
+
+void cConfigMenu_Hh::QueueDisplay() {
+    const bool pages = PagesShown();
+    const uint32_t addresses[6] = {kDispcnt, kWinin, kWinout, kWin0h, kWin0v, kBg0vofs};
+    const uint16_t values[6] = {static_cast<uint16_t>(pages ? kDisplay | kWindow0On : kDisplay),
+                                kInsideBand,
+                                kOutsideBand,
+                                static_cast<uint16_t>(pages ? kBandH : 0),
+                                static_cast<uint16_t>(pages ? kBandV : 0),
+                                static_cast<uint16_t>(pages ? 8 * slideCounter : 0)};
+    for (int i = 0; i < 6; ++i) displayRegs[i] = {addresses[i], values[i]};
+    displayTask.records = displayRegs;
+    displayTask.count = 6;
+    if (!displayTask.IsQueued()) tasks.Append(&displayTask);
+}
+
+void cConfigMenu_Hh::PlaceSprites() {
+    for (int e : {kHandObject, kMarkObject, kColourCursorObject, kFirstSliderObject, kFirstSliderObject + 1,
+                  kFirstSliderObject + 2})
+        HideObject(e);
+    const bool setup = stateWord == kCfgCommandSetup || stateWord == kCfgMember || stateWord == kCfgCommandOrder;
+    for (int p = 0; p < 4; ++p) {
+        if (!portraits_[p]) continue;
+        if (setup)
+            PlaceObject(kFirstPortraitObject + p, 16 + 120 * (p & 1), 52 + 56 * (p >> 1));
+        else
+            HideObject(kFirstPortraitObject + p);
+        // The portrait under the member cursor is highlighted.
+        SetObjectBlink(kFirstPortraitObject + p, stateWord == kCfgMember && p == memberCursor);
+    }
+    switch (stateWord) {
+    case kCfgPage1:
+    case kCfgPage2:
+        cursorX = 8;
+        cursorY = RowY(rowCursor);
+        break;
+    case kCfgEditPage1:
+    case kCfgEditPage2:
+        cursorX = 104 + kMenuConfigTree.rows[rowCursor].step * value;
+        cursorY = RowY(rowCursor);
+        break;
+    case kCfgColour: {
+        cursorX = 16;
+        cursorY = 48 + 24 * component;
+        const uint16_t colour = editBuffer[ColourCount() > 1 ? colourIndex : 0];
+        for (int i = 0; i < 3; ++i)
+            PlaceObject(kFirstSliderObject + i, kSliderX + kSliderStep * (colour >> (5 * i) & 31), 48 + 24 * i);
+        if (ColourCount() > 1) PlaceObject(kColourCursorObject, 8 * (colourIndex + 9), 36);
+        break;
+    }
+    case kCfgCommandSetup:
+        cursorX = 72 * setupChoice;
+        cursorY = 32;
+        break;
+    case kCfgMember:
+        cursorX = 120 * (memberCursor & 1);
+        cursorY = 60 + 56 * (memberCursor >> 1);
+        break;
+    case kCfgCommandOrder: {
+        const int column = memberCursor & 1, row = memberCursor >> 1;
+        cursorX = column != 0 ? 144 : 24;
+        cursorY = 66 + 8 * (commandCursor + 7 * row);
+        if (marked != 0) PlaceObject(kMarkObject, column != 0 ? 146 : 26, 8 * (7 * row + markedCommand + 8));
+        break;
+    }
+    case kCfgPrompt:
+        cursorX = 40;
+        cursorY = 60 + 24 * promptChoice;
+        break;
+    default:
+        // The hand waits out the slide.
+        return;
+    }
+    PlaceObject(kHandObject, cursorX, cursorY);
+}
+
+void cConfigMenu_Hh::Present() {
+    if (sprites == nullptr) return;
+    PlaceSprites();
+    QueueDisplay();
+    if (!strings.UploadTask().IsQueued()) {
+        strings.MarkForUpload();
+        strings.FlushUpload(&tasks);
+    }
+    sprites->BuildOam(frameCount);
+    // Back from the colour editor the page comes in with the kept or stored colours.
+    if (fadeInPending_) {
+        fadeInPending_ = false;
+        FadeInPalette();
+    }
 }
 
 void cConfigMenu_Hh::Cleanup() {
@@ -141,17 +304,12 @@ void cConfigMenu_Hh::RunState(const MenuKeys& keys) {
     case kCfgSlide: Slide(); break;
     default: break;
     }
+    Present();
 }
 
 // ---------------------------------------------------------------------------- pages
 
 void cConfigMenu_Hh::DrawPages() { strings.DrawPages(kMenuConfigTree, rowCursor, options); }
-
-void cConfigMenu_Hh::PlaceValueCursor() {
-    const int row = rowCursor;
-    cursorX = 104 + kMenuConfigTree.rows[row].step * value;
-    cursorY = 32 + 9 * (row >= 9 ? row - 9 : row);
-}
 
 void cConfigMenu_Hh::StartSlide(int step) {
     slideStep = step;
@@ -160,8 +318,8 @@ void cConfigMenu_Hh::StartSlide(int step) {
 }
 
 void cConfigMenu_Hh::Slide() {
+    // BG0 scrolls by 8 pixels a frame (QueueDisplay).
     slideCounter += slideStep;
-    EmuMapWrite16(kBg0VerticalOffset, static_cast<uint32_t>(slideCounter * 8));
     if (slideCounter >= kSlideFrames) {
         slideCounter = kSlideFrames;
         stateWord = kCfgPage2;
@@ -190,7 +348,6 @@ void cConfigMenu_Hh::Page1(uint32_t pressed, uint32_t repeat) {
     } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         value = options[rowCursor];
-        PlaceValueCursor();
         strings.DrawRowEdit(kMenuConfigTree, rowCursor, value, options);
         stateWord = kCfgEditPage1;
     } else if ((pressed & kMenuKeyB) != 0) {
@@ -200,11 +357,9 @@ void cConfigMenu_Hh::Page1(uint32_t pressed, uint32_t repeat) {
         Play(kSoundMove);
         rowCursor = 9;
         slideCounter = kSlideFrames;
-        EmuMapWrite16(kBg0VerticalOffset, kSlideFrames * 8);
         strings.DrawRowHelp(kMenuConfigTree, rowCursor);
         stateWord = kCfgPage2;
     }
-    if (stateWord == kCfgPage1 || stateWord == kCfgPage2) cursorY = 32 + 9 * (rowCursor >= 9 ? rowCursor - 9 : rowCursor);
 }
 
 void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
@@ -226,7 +381,6 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
         Play(kSoundMove);
         if (rowCursor == 9 || rowCursor == 10) {
             value = options[rowCursor];
-            PlaceValueCursor();
             strings.DrawRowEdit(kMenuConfigTree, rowCursor, value, options);
             stateWord = kCfgEditPage2;
         } else if (rowCursor == 11 || rowCursor == 12) {
@@ -239,8 +393,6 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
                 editBuffer[0] = static_cast<uint16_t>(EmuMapRead16(kTextColourEntry));
             else
                 for (int k = 0; k < 7; ++k) editBuffer[k] = static_cast<uint16_t>(EmuMapRead16(kWindowColourEntries + 2u * k));
-            cursorX = 16;
-            cursorY = 48;
             strings.DrawColourEditor(kMenuConfigTree, rowCursor, editBuffer[0], rowCursor == 12);
             stateWord = kCfgColour;
         } else {
@@ -253,11 +405,9 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
         Play(kSoundMove);
         rowCursor = 0;
         slideCounter = 0;
-        EmuMapWrite16(kBg0VerticalOffset, 0);
         strings.DrawRowHelp(kMenuConfigTree, rowCursor);
         stateWord = kCfgPage1;
     }
-    if (stateWord == kCfgPage1 || stateWord == kCfgPage2) cursorY = 32 + 9 * (rowCursor >= 9 ? rowCursor - 9 : rowCursor);
 }
 
 void cConfigMenu_Hh::ShowWindowPattern(int pattern) {
@@ -272,7 +422,6 @@ void cConfigMenu_Hh::EditValue(uint32_t pressed, uint32_t repeat, bool page2) {
     if (sideways == kMenuKeyLeft || sideways == kMenuKeyRight) {
         Play(kSoundMove);
         value = static_cast<uint16_t>(Wrap(value, count, sideways == kMenuKeyRight ? 1 : -1));
-        PlaceValueCursor();
         strings.DrawRowEdit(kMenuConfigTree, rowCursor, value, options);
         if (rowCursor == 10) {
             // The window pattern is shown at once.
@@ -285,9 +434,7 @@ void cConfigMenu_Hh::EditValue(uint32_t pressed, uint32_t repeat, bool page2) {
         options[rowCursor] = static_cast<uint8_t>(value);
         if (!page2 && rowCursor == 3 && value == 1) {
             setupChoice = 0;
-            cursorX = 0;
-            cursorY = 32;
-            strings.DrawCommandSetup(kMenuConfigTree, nullptr);
+            strings.DrawCommandSetup(kMenuConfigTree, kMenuConfigCommandRow);
             stateWord = kCfgCommandSetup;
         } else {
             DrawPages();
@@ -381,8 +528,6 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
     if (direction == kMenuKeyUp || direction == kMenuKeyDown) {
         Play(kSoundMove);
         component = Wrap(component, 3, direction == kMenuKeyDown ? 1 : -1);
-        cursorX = 16;
-        cursorY = 48 + 24 * component;
     } else if (windowColours && (pressed & (kMenuKeyL | kMenuKeyR)) != 0 && (held & (kMenuKeyL | kMenuKeyR)) != (kMenuKeyL | kMenuKeyR)) {
         Play(kSoundMove);
         colourIndex = Wrap(colourIndex, 7, (pressed & kMenuKeyR) != 0 ? 1 : -1);
@@ -407,6 +552,7 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
         FadeOutPalette();
         StoreColours();
         DrawPages();
+        fadeInPending_ = true;
         stateWord = kCfgPage2;
     } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
@@ -414,15 +560,13 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
         FadeOutPalette();
         RestoreColours();
         DrawPages();
+        fadeInPending_ = true;
         stateWord = kCfgPage2;
     } else if ((pressed & kMenuKeySelect) != 0) {
         Play(kSoundMove);
         hiddenProgress = 0;
         ResetColours();
         strings.DrawColourEditor(kMenuConfigTree, rowCursor, editBuffer[shown], windowColours);
-    }
-    if (windowColours) {
-        cursorX = 8 * (colourIndex + 9);
     }
 }
 
@@ -450,7 +594,7 @@ void cConfigMenu_Hh::CommandSetup(uint32_t pressed, uint32_t repeat) {
                 const ActorDataRef actor(record[0]);
                 for (int c = 0; c < 4; ++c) record[22 + c] = static_cast<uint8_t>(actor.GetDefaultCommand(c));
             }
-            strings.DrawCommandSetup(kMenuConfigTree, nullptr);
+            strings.DrawCommandSetup(kMenuConfigTree, kMenuConfigCommandRow);
             setupChoice = 0;
         } else {
             DrawPages();
@@ -460,10 +604,6 @@ void cConfigMenu_Hh::CommandSetup(uint32_t pressed, uint32_t repeat) {
         Play(kSoundMove);
         DrawPages();
         stateWord = kCfgPage1;
-    }
-    if (stateWord == kCfgCommandSetup) {
-        cursorX = 72 * setupChoice;
-        cursorY = 32;
     }
 }
 
@@ -487,10 +627,6 @@ void cConfigMenu_Hh::MemberChoice(uint32_t pressed, uint32_t repeat) {
         memberCursor = 0;
         stateWord = kCfgCommandSetup;
     }
-    if (stateWord == kCfgMember) {
-        cursorX = 120 * (memberCursor & 1);
-        cursorY = 60 + 56 * (memberCursor >> 1);
-    }
 }
 
 void cConfigMenu_Hh::CommandOrder(uint32_t pressed, uint32_t repeat) {
@@ -510,7 +646,7 @@ void cConfigMenu_Hh::CommandOrder(uint32_t pressed, uint32_t repeat) {
                 const uint8_t t = record[22 + commandCursor];
                 record[22 + commandCursor] = record[22 + markedCommand];
                 record[22 + markedCommand] = t;
-                strings.DrawCommandSetup(kMenuConfigTree, nullptr);
+                strings.DrawCommandSetup(kMenuConfigTree, kMenuConfigCommandRow);
             }
             marked = 0;
         }
@@ -522,10 +658,6 @@ void cConfigMenu_Hh::CommandOrder(uint32_t pressed, uint32_t repeat) {
             commandCursor = 0;
             stateWord = kCfgMember;
         }
-    }
-    if (stateWord == kCfgCommandOrder) {
-        cursorX = (memberCursor & 1) != 0 ? 144 : 24;
-        cursorY = 66 + 8 * (commandCursor + 7 * (memberCursor >> 1));
     }
 }
 
@@ -547,7 +679,6 @@ void cConfigMenu_Hh::Prompt(uint32_t pressed, uint32_t repeat) {
         if (data != nullptr) data->SetResultWord(0, 255);
         stateWord = kCfgLeavePrompt;
     }
-    cursorY = 60 + 24 * promptChoice;
 }
 
 uint32_t MenuRunConfigHh(int prompt) { return MenuRunToEnd<cConfigMenu_Hh>(prompt); }

@@ -57,6 +57,18 @@ public:
     int32_t cursorX = 0, cursorY = 0;  // the hand cursor's place
 
     cMenuStringConfig strings;
+    // The display registers that change between the option pages (the page band, BG0
+    // scrolled by the slide) and the full-screen pages: DISPCNT, WININ, WINOUT, WIN0H,
+    // WIN0V, BG0VOFS, written at the next VBlank.
+    cReg16SetTask::Record displayRegs[6] = {};
+    cReg16SetTask displayTask;
+
+    // Sprite objects.
+    static constexpr int kHandObject = 5;
+    static constexpr int kMarkObject = 6;
+    static constexpr int kColourCursorObject = 7;
+    static constexpr int kFirstSliderObject = 8;  // R, G, B
+    static constexpr int kFirstPortraitObject = 26;
 
 protected:
     void Start() override;
@@ -85,7 +97,16 @@ private:
     int ColourCount() const { return rowCursor == 12 ? 7 : 1; }
     int PartyMember(int position) const;
     void DrawPages();
-    void PlaceValueCursor();
+    // The end of every frame: the sprites placed for the state, the display registers and
+    // the text area queued for the VBlank, the sprite table built.
+    void Present();
+    void PlaceSprites();
+    void QueueDisplay();
+    void LoadSprites();
+    void MapFixedTexts();
+    bool PagesShown() const;
 
     int prompt_ = 0;
+    bool portraits_[4] = {};  // a portrait loaded for the party position
+    bool fadeInPending_ = false;
 };

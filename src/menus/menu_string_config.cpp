@@ -1,5 +1,8 @@
 #include "menus/menu_string_config.h"
 
+#include <cstring>
+
+#include "machine/memory_map.h"
 #include "store/menu_game_data.h"
 
 namespace {
@@ -16,6 +19,17 @@ constexpr int kSpeakerText = 6096;
 // Healing, Attack, Effect.
 constexpr int kMagicTypes[3] = {123, 124, 125};
 constexpr uint8_t kMagicOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+constexpr uint32_t kRowBytes = MenuConfigTextArea::kRowBytes;
+constexpr int kPageRows = 15;
+constexpr uint32_t kCharacterBlockBytes = 0x4000;
+
+// Empties `columns` tiles from `column` in `rows` rows from `row` of a 32-tile-wide canvas.
+void ClearTiles(uint8_t* canvas, int row, int rows, int column = 0, int columns = kWidth) {
+    if (canvas == nullptr) return;
+    for (int r = row; r < row + rows; ++r)
+        std::memset(canvas + static_cast<uint32_t>(r) * kRowBytes + 32u * static_cast<uint32_t>(column), 0,
+                    32u * static_cast<uint32_t>(columns));
+}
 
 }  // namespace
 
@@ -26,7 +40,8 @@ const MenuConfigTree kMenuConfigTree = {
         {86, 178, 2, 64, 1, {87, 88}},
         {214, 181, 6, 20, 2, {90, 91, 92, 93, 94, 95}},
         {215, 183, 6, 20, 2, {90, 91, 92, 93, 94, 95}},
-        {101, 185, 2, 64, 1, {102, 103}},
+        // The command setup's choices: change the order, back to the defaults, done.
+        {101, 185, 2, 64, 1, {102, 103}, {107, 108, 109}},
         {216, 188, 2, 64, 1, {105, 106}},
         {113, 191, 2, 64, 1, {72, 74}},
         {110, 194, 2, 64, 1, {111, 112}},
@@ -48,6 +63,47 @@ int MenuConfigValueHelp(const MenuConfigTree& tree, int row, int value) {
     return r.help;
 }
 
+MenuConfigCanvases MenuConfigTextArea::Canvases(uint8_t* area, uint8_t* page1, uint8_t* page2, uint8_t* magicOrder) {
+    MenuConfigCanvases c;
+    c.menu = area;
+    c.pageStrip = area;
+    c.pages[0] = page1;
+    c.pages[1] = page2;
+    c.magicOrder = magicOrder;
+    if (area != nullptr) {
+        c.titleBar = area + kTitleRow * kRowBytes;
+        c.help = area + kHelpRow * kRowBytes;
+        c.confirmHint = area + kConfirmRow * kRowBytes;
+        c.backHint = area + kBackRow * kRowBytes;
+    }
+    return c;
+}
+
+void cMenuStringConfig::UploadTextArea(uint8_t* area, int characterBlock) {
+    // The copy runs through the BIOS copy with raw addresses: the area must be arena
+    // storage. Character block 2 onwards holds the whole area; a later block cuts it.
+    const uint32_t at = kCharacterBlockBytes * static_cast<uint32_t>(characterBlock & 3);
+    const uint32_t room = at < 0x10000 ? 0x10000 - at : 0;
+    upload_.Set(EmuMemory::Vram() + at, area, room < MenuConfigTextArea::kBytes ? room : MenuConfigTextArea::kBytes);
+}
+
+void cMenuStringConfig::ShowPages() {
+    uint8_t* strip = canvases_.pageStrip;
+    if (strip == nullptr) return;
+    ClearTiles(strip, 0, MenuConfigTextArea::kStripRows);
+    // Page 2 twelve rows below page 1: the slide scrolls by 96 pixels. Only rows 3-14 of
+    // page 2 are laid out (its first rows hold nothing), the magic-order box in its rows
+    // 10-14.
+    if (canvases_.pages[0] != nullptr) std::memcpy(strip, canvases_.pages[0], kPageRows * kRowBytes);
+    if (canvases_.pages[1] != nullptr) std::memcpy(strip + 15 * kRowBytes, canvases_.pages[1] + 3 * kRowBytes, 12 * kRowBytes);
+    if (canvases_.magicOrder != nullptr) std::memcpy(strip + 22 * kRowBytes, canvases_.magicOrder, 5 * kRowBytes);
+}
+
+void cMenuStringConfig::ClearScreen() {
+    ClearTiles(canvases_.menu, 0, kMenuRows);
+    ClearTiles(canvases_.pageStrip, 0, MenuConfigTextArea::kStripRows);
+}
+
 void cMenuStringConfig::UseCanvas(uint8_t* canvas, int rows) {
     drawer1_.SetCanvas(canvas, kWidth, rows);
     drawer2_.SetCanvas(canvas, kWidth, rows);
@@ -57,6 +113,7 @@ void cMenuStringConfig::BackToMenu() { UseCanvas(canvases_.menu, kMenuRows); }
 
 void cMenuStringConfig::DrawTitle(const MenuConfigTree& tree, int row) {
     if (canvases_.titleBar == nullptr || row < 0 || row >= kMenuConfigRows) return;
+    ClearTiles(canvases_.titleBar, 0, 1);
     UseCanvas(canvases_.titleBar, 1);
     drawer1_.SetColor(kLabelColour);
     drawer1_.SetAlignment(kRight);
@@ -69,6 +126,7 @@ void cMenuStringConfig::DrawTitle(const MenuConfigTree& tree, int row) {
 
 void cMenuStringConfig::DrawHelp(int textId) {
     if (canvases_.help == nullptr) return;
+    ClearTiles(canvases_.help, 0, 2);
     UseCanvas(canvases_.help, 2);
     drawer1_.DrawMessage(textId, 8, 0);
     BackToMenu();
@@ -76,6 +134,7 @@ void cMenuStringConfig::DrawHelp(int textId) {
 
 void cMenuStringConfig::DrawConfirmHint() {
     if (canvases_.confirmHint == nullptr) return;
+    ClearTiles(canvases_.confirmHint, 0, 1);
     UseCanvas(canvases_.confirmHint, 1);
     drawer1_.DrawMessage(kConfirmText, 182, 1);
     BackToMenu();
@@ -83,6 +142,7 @@ void cMenuStringConfig::DrawConfirmHint() {
 
 void cMenuStringConfig::DrawBackHint() {
     if (canvases_.backHint == nullptr) return;
+    ClearTiles(canvases_.backHint, 0, 1);
     UseCanvas(canvases_.backHint, 1);
     drawer1_.DrawMessage(kBackText, 182, 1);
     BackToMenu();
@@ -90,7 +150,8 @@ void cMenuStringConfig::DrawBackHint() {
 
 void cMenuStringConfig::DrawPage(const MenuConfigTree& tree, int page, const uint8_t* options) {
     if (canvases_.pages[page] == nullptr) return;
-    UseCanvas(canvases_.pages[page], 15);
+    ClearTiles(canvases_.pages[page], 0, kPageRows);
+    UseCanvas(canvases_.pages[page], kPageRows);
     const int first = page == 0 ? 0 : 9;
     const int last = page == 0 ? 7 : 13;
     for (int row = first; row <= last; ++row) {
@@ -118,6 +179,7 @@ void cMenuStringConfig::DrawPages(const MenuConfigTree& tree, int row, const uin
     DrawBackHint();
     DrawPage(tree, 0, options);
     DrawPage(tree, 1, options);
+    ShowPages();
     BackToMenu();
 }
 
@@ -132,6 +194,7 @@ void cMenuStringConfig::DrawRowEdit(const MenuConfigTree& tree, int row, int val
     if (row >= 0 && row <= 10) shown[row] = static_cast<uint8_t>(value);
     DrawPage(tree, 0, shown);
     DrawPage(tree, 1, shown);
+    ShowPages();
     BackToMenu();
 }
 
@@ -150,7 +213,8 @@ void cMenuStringConfig::DrawRowHelp(const MenuConfigTree& tree, int row) {
 
 void cMenuStringConfig::DrawMagicOrder(int order) {
     if (canvases_.magicOrder == nullptr || order < 0 || order > 5) return;
-    UseCanvas(canvases_.magicOrder, 15);
+    ClearTiles(canvases_.magicOrder, 0, kPageRows);
+    UseCanvas(canvases_.magicOrder, kPageRows);
     for (int i = 0; i < 3; ++i) {
         const int y = 12 + 10 * i;
         drawer1_.DrawNumber(i + 1, 120, y, 1, 0, 0);
@@ -165,6 +229,8 @@ void cMenuStringConfig::DrawComponents(const MenuConfigTree& tree, int row, uint
     BackToMenu();
     for (int i = 0; i < 3; ++i) {
         const int y = 48 + 24 * i;
+        // The label and its number (x 32-79) redrawn on an empty line.
+        ClearTiles(canvases_.menu, y / 8, 1, 4, 6);
         drawer1_.SetAlignment(kLeft);
         drawer1_.DrawMessage(tree.rows[row].values[i], 32, y);
         drawer1_.SetAlignment(kRight);
@@ -174,6 +240,7 @@ void cMenuStringConfig::DrawComponents(const MenuConfigTree& tree, int row, uint
 }
 
 void cMenuStringConfig::DrawColourEditor(const MenuConfigTree& tree, int row, uint16_t colour, bool windowColours) {
+    ClearScreen();
     DrawTitle(tree, row);
     DrawComponents(tree, row, colour);
     if (windowColours) {
@@ -190,10 +257,17 @@ void cMenuStringConfig::DrawColourEditor(const MenuConfigTree& tree, int row, ui
     if (row >= 0 && row < kMenuConfigRows) DrawHelp(tree.rows[row].help);
 }
 
-void cMenuStringConfig::DrawCommandSetup(const MenuConfigTree& tree, const uint16_t choices[3]) {
-    DrawTitle(tree, 3);
+void cMenuStringConfig::DrawCommandSetup(const MenuConfigTree& tree, int row) {
+    if (row < 0 || row >= kMenuConfigRows) return;
+    ClearScreen();
+    DrawTitle(tree, row);
+    // The members' commands run down to the last rows: no help line, no hints.
+    ClearTiles(canvases_.help, 0, 2);
+    ClearTiles(canvases_.confirmHint, 0, 1);
+    ClearTiles(canvases_.backHint, 0, 1);
     BackToMenu();
-    for (int i = 0; i < 3 && choices != nullptr; ++i) drawer1_.DrawMessage(choices[i], 16 + 72 * i, 32);
+    for (int i = 0; i < 3; ++i)
+        if (tree.rows[row].choices[i] != 0) drawer1_.DrawMessage(tree.rows[row].choices[i], 16 + 72 * i, 32);
     MenuGameData* data = MenuGameData::Get();
     if (data == nullptr) return;
     uint8_t members[4];
@@ -219,6 +293,7 @@ void cMenuStringConfig::DrawSpeaker() {
 }
 
 void cMenuStringConfig::DrawPrompt(int choice) {
+    ClearScreen();
     BackToMenu();
     DrawSpeaker();
     drawer1_.DrawMessage(219, 56, 60);
@@ -230,6 +305,10 @@ void cMenuStringConfig::DrawPrompt(int choice) {
 }
 
 void cMenuStringConfig::DrawPromptHelp(int choice) {
+    // The speaker's name (right-aligned at x 120, the 12-pixel font) and the help (left of
+    // the hints at x 166) on empty tiles.
+    ClearTiles(canvases_.menu, 1, 2, 0, 15);
+    ClearTiles(canvases_.menu, 16, 2, 0, 20);
     BackToMenu();
     DrawSpeaker();
     drawer1_.DrawMessage(choice == 0 ? 266 : 267, 8, 128);

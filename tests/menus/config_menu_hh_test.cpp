@@ -1,23 +1,19 @@
 // The handheld-style configuration menu on the emulated keypad: row 8 skipped, values
 // kept or discarded, the window-pattern preview and its restore, the colour editor's
 // clamps and hold steps, the command swap, the prompt's inverted option, the hidden
-// colours, and the run through the dispatcher.
+// colours. What the player sees of it: config_menu_hh_picture_test.cpp.
 #include "menus/config_menu_hh.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "common/pending_call.h"
-#include "game/field/field_game.h"
 #include "store/buttons.h"
 #include "store/settings.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"
-#include "menu_text_font.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "menus/window_layer.h"
@@ -251,26 +247,6 @@ TEST_F(ConfigHhTest, ThePromptStoresTheMessageOptionInvertedForTheFirstLanguage)
         }
         menu_.reset();
     }
-}
-
-TEST_F(ConfigHhTest, TheDispatcherRunsThePromptForIdEighteenWhenTheTouchMenusAreOff) {
-    // An expired countdown timer 0 ends the menu at its first frame.
-    EmuMapWrite8(0x02001188, 0x10);
-    EmuMapWrite16(0x02001189, 0);
-    MenuUseTouchUi = 0;
-    // The prompt's two choices as glyphs 219 and 220.
-    ASSERT_TRUE(menu_text_font::RegisterTestText({{219, {219}}, {220, {220}}}));
-    PendingReset();
-    MenuDispatch(18, 0x1234);
-    MenuUseTouchUi = 1;
-    menu_text_font::UnregisterText();
-    // The prompt was drawn into the text layer.
-    std::vector<menu_text_font::Drawn> choices;
-    for (const menu_text_font::Drawn& d : menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21))
-        if (d.x == 56) choices.push_back(d);
-    ASSERT_EQ(choices.size(), 2u);
-    EXPECT_EQ(choices[0].code, 219);
-    EXPECT_EQ(choices[1].code, 220);
 }
 
 }  // namespace

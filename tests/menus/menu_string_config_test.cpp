@@ -169,12 +169,11 @@ TEST_F(ConfigTextTest, CommandSetupPutsEachMemberInItsCornerOfTheGrid) {
     int32_t& languageWord = AppGetSettings()->words[SettingsBlock::kLanguageWord];
     const int32_t language = languageWord;
     languageWord = 0;
-    const uint16_t choices[3] = {10, 11, 12};
-    strings_->DrawCommandSetup(kMenuConfigTree, choices);
+    strings_->DrawCommandSetup(kMenuConfigTree, kMenuConfigCommandRow);
     languageWord = language;
     const int a = static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32;
     EXPECT_EQ(menu_text_font::ScanGlyphs(menu_.data(), 32, 21),
-              (std::vector<Drawn>{{16, 32, 10, 0}, {88, 32, 11, 0}, {160, 32, 12, 0}, {40, 54, a, 0},
+              (std::vector<Drawn>{{16, 32, 107, 0}, {88, 32, 108, 0}, {160, 32, 109, 0}, {40, 54, a, 0},
                                   {160, 54, a + 1, 0}, {40, 110, a + 2, 0}, {160, 110, a + 3, 0}}));
 }
 
