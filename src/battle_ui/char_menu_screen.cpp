@@ -125,8 +125,8 @@ Button* Model::ButtonAt(int entry) const {
 void Model::SyncButtons() {
     const int scope = Scope(*owner);
     const bool acting = listMode != 0 && listMode != 4;
-    // In the grid the member button keeps its own tap style; the classic list's command
-    // and sub-list builds reach the first seven buttons.
+    // The grid's member button keeps the tap style it was made with; the classic list's
+    // command and sub-list builds reach the first seven buttons.
     const int memberPosition = Tree().newLayout != 0 ? BCmdMemberPosition(LayoutSetting()) : -1;
     for (int i = 0; i < static_cast<int>(buttons.size()) && i < kButtons; ++i) {
         Button& b = *buttons[static_cast<size_t>(i)];
@@ -151,8 +151,8 @@ void Model::SyncButtons() {
         }
         b.view->SetEnabled(e.enabled);
         b.view->SetVisible(e.shown && listShown != 0);
-        const bool learns = memberPosition >= 0 ? i != memberPosition : i < kCommandEntries;
-        if (acting || learns) b.view->SetTapStyleFor(listMode, scope);
+        const bool learns = acting || memberPosition >= 0 || i < kCommandEntries;
+        if (learns && i != memberPosition) b.view->SetTapStyleFor(listMode, scope);
     }
 }
 

@@ -163,6 +163,26 @@ TEST_F(CharMenuNew, EveryTargetListIsOneEntry) {
     target.End();
 }
 
+// Back from a target list, every command button of the mirrored grid is a plain button
+// again (a party list with scope 0 makes its buttons toggles), while the member button
+// keeps the style it was made with.
+TEST_F(CharMenuNew, CommandButtonsLeaveTheTargetListsTapStyleButTheMemberKeepsItsOwn) {
+    SetCharacter(0, 1);
+    SetCommandList(0, 0, 0, 0, 0);
+    SetCommandList(0, 1, 5, 0, 0);  // entry 1 stands at position 7 with setting 2
+    Start(2);
+    Menu(0).Refresh(true, false);
+    ASSERT_EQ(Grid(0)[7], 5);
+    ASSERT_EQ(Grid(0)[4], 240);
+    EXPECT_EQ(Menu(0).buttons[4]->view->tapStyle, 2);
+    Menu(0).SetMode(1);
+    ASSERT_EQ(Menu(0).listMode, 1);
+    EXPECT_EQ(Menu(0).buttons[7]->view->tapStyle, 1);
+    Menu(0).SetMode(0);
+    EXPECT_EQ(Menu(0).buttons[7]->view->tapStyle, 0);
+    EXPECT_EQ(Menu(0).buttons[4]->view->tapStyle, 2);
+}
+
 // A slot that controls a monster shows the monster's spells, and the member button stays
 // where the command list had it: shown, enabled, and reached by the pad, whether the
 // sub-list came while the slot was in front or while it waited behind another.
