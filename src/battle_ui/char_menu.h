@@ -43,6 +43,8 @@ public:
         bool enabled = false;
         // One of the slot's own commands (or sub-list spells), not a template or the member.
         bool command = false;
+        // The New layout's member button, which hands the list to another ready member.
+        bool member = false;
     };
 
     // Combatant flags 0-3 of the slot set and 5 clear: the slot waits for a command.
@@ -119,6 +121,9 @@ public:
     int RefreshList(bool force, bool closeFocus);
     int RefreshNew(bool force, bool closeFocus);
     int BuildCommandListNew();
+    // The member button as the New layout's command and sub-lists show it: enabled while
+    // any of the four menus can be used.
+    Entry MemberEntry() const;
     int BuildAllTargetsListNew();
     void PlaceOnGrid();
     bool CreateNew();

@@ -350,7 +350,7 @@ void Model::AutoFocus() {
         int best = 0;
         for (int i = 0; i < kButtons; ++i) {
             const Entry& en = entries[static_cast<size_t>(i)];
-            if (!en.shown) continue;
+            if (!en.shown || en.member) continue;
             const int order = !grid ? i : listMode == kModeSubList ? BCmdGridEntry(i, kModeSubList, setting) : en.target;
             if (focus < 0 || order < best) focus = i, best = order;
         }

@@ -105,17 +105,13 @@ int Model::BuildCommandListNew() {
     const int character = owner->character;
     const bool graphic18 = GfxIsPartySheetKind18(slot) == kPartySheetGraphic18;
     const bool ready = owner->IsSlotReady() && BCmdIsBattleGfxIdle();
-    bool anyUsable = false;
-    for (const cCharMenu* m : Tree().model->charMenus) anyUsable = anyUsable || m->IsUsable();
     for (Entry& e : entries) e = Entry{};
     int count = 0;
     for (int i = 0; i < kGridButtons; ++i) {
         const int position = BCmdGridPosition(i, true, 0, setting);
         Entry& e = entries[static_cast<size_t>(position)];
         if (i == kMemberEntry) {
-            e.id = kBCmdMemberCommand;
-            e.shown = true;
-            e.enabled = anyUsable;
+            e = MemberEntry();
             ++count;
             continue;
         }
@@ -135,6 +131,15 @@ int Model::BuildCommandListNew() {
         }
     }
     return count;
+}
+
+Model::Entry Model::MemberEntry() const {
+    Entry e;
+    e.id = kBCmdMemberCommand;
+    e.shown = true;
+    e.member = true;
+    for (const cCharMenu* m : Tree().model->charMenus) e.enabled = e.enabled || m->IsUsable();
+    return e;
 }
 
 int Model::BuildAllTargetsListNew() {
@@ -166,6 +171,9 @@ void Model::PlaceOnGrid() {
         const int position = actorOnly ? BCmdGridPosition(0, false, 1, setting) : BCmdGridPosition(j, true, listMode, setting);
         if (position >= 0 && position < kGridButtons) grid[static_cast<size_t>(position)] = e;
     }
+    // The sub-list leaves the member position to the member button, so that a slot
+    // controlling a monster can still hand the list to another member.
+    if (listMode == 4) grid[static_cast<size_t>(BCmdMemberPosition(setting))] = MemberEntry();
     entries = grid;
 }
 

@@ -125,13 +125,16 @@ Button* Model::ButtonAt(int entry) const {
 void Model::SyncButtons() {
     const int scope = Scope(*owner);
     const bool acting = listMode != 0 && listMode != 4;
+    // The grid's member button keeps the tap style it was made with; the classic list's
+    // command and sub-list builds reach the first seven buttons.
+    const int memberPosition = Tree().newLayout != 0 ? BCmdMemberPosition(LayoutSetting()) : -1;
     for (int i = 0; i < static_cast<int>(buttons.size()) && i < kButtons; ++i) {
         Button& b = *buttons[static_cast<size_t>(i)];
         const Entry& e = entries[static_cast<size_t>(i)];
         if (e.shown) {
             if (e.target >= 4) b.model->SetMonster(e.target - 4, BCmdMonsterId(e.target - 4));
             else if (e.target >= 0) b.model->SetPartyMember(e.target, BCmdSlotCharacter(e.target));
-            else if (listMode == 4) b.model->SetSubEntry(e.id, e.value, e.targeting);
+            else if (listMode == 4 && !e.member) b.model->SetSubEntry(e.id, e.value, e.targeting);
             else b.model->SetCommand(e.id, e.value, e.targeting);
             if (e.blank) {
                 b.view->SetIcon(kBlankIcon);
@@ -148,7 +151,8 @@ void Model::SyncButtons() {
         }
         b.view->SetEnabled(e.enabled);
         b.view->SetVisible(e.shown && listShown != 0);
-        if (acting || i < kCommandEntries) b.view->SetTapStyleFor(listMode, scope);
+        const bool learns = acting || memberPosition >= 0 || i < kCommandEntries;
+        if (learns && i != memberPosition) b.view->SetTapStyleFor(listMode, scope);
     }
 }
 

@@ -58,7 +58,8 @@ extern BattlePointerSprite* const BattlePointerSprites;
 // The figure whose outline the object-window sprites take: 0 none, 1-4 party slot 0-3,
 // 5-10 monster 0-5.
 extern uint8_t FigureOverlaySelection;
-// Non-zero: party figures take priority 3 and monster pieces priority 2.
+// Non-zero: party figures take priority 3 and monster pieces priority 2. An animation
+// script sets it (opcode 0xA7); the battle display's entry clears it.
 extern uint8_t figurePriorityOverride;
 
 // ---- once a battle frame ----------------------------------------------------------------

@@ -5,13 +5,11 @@
 extern "C" {
 uint8_t NBtlLineEffectParam = 0;
 uint8_t NBtlEffectCounter = 0;
-uint8_t NBtlEffectVariant = 0;
 uint8_t NBtlMode7Params[4] = {};
 
 void NBtlClearEffectHookState() {
     NBtlLineEffectParam = 0;
     NBtlEffectCounter = 0;
-    NBtlEffectVariant = 0;
     std::memset(NBtlMode7Params, 0, sizeof NBtlMode7Params);
 }
 }

@@ -1,6 +1,7 @@
 // Native battle state that the animation scripts set for the port's own drawing of some
-// effects (the mode-7 set-up, the per-line effect choice, effect variants), and the native
-// routines that take it. The battle display entry clears the state.
+// effects (the mode-7 set-up, the per-line effect choice), and the native routines that
+// take it. The battle display entry clears the state. The byte the scripts set to raise
+// the figures over an effect is the figure priority override (battle_display.h).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 extern "C" {
 extern uint8_t NBtlLineEffectParam;   // parameter of the native per-line routine
 extern uint8_t NBtlEffectCounter;     // counted up by the scripts
-extern uint8_t NBtlEffectVariant;     // tested by two native effect routines
 // Byte 0: the mode-7 set-up mode, which picks the reference-point formula with which the
 // frame latch sets up the rotating background of effect 99.
 extern uint8_t NBtlMode7Params[4];

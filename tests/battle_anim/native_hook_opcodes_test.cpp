@@ -19,7 +19,10 @@
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
+#include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
+#include "native/monster_figures.h"
+#include "support/battle_display_state.h"
 
 namespace native_hook_opcodes_test {
 
@@ -180,8 +183,7 @@ TEST_F(NativeHookOpcodes, OperandsReachTheNativeRoutinesInsideTheValueStackBrack
     EXPECT_EQ(g_seen.calls, 2);
 }
 
-// The state bytes: 0xA1 stops the mode-7 strip, 0xA3 counts with wrap, 0xA7 stores its
-// operand (0 clears).
+// The state bytes: 0xA1 stops the mode-7 strip, 0xA3 counts with wrap.
 TEST_F(NativeHookOpcodes, StateBytes) {
     WindowStrip.enabled = 1;
     RunKeepingFlags("op A1", 1);
@@ -192,11 +194,45 @@ TEST_F(NativeHookOpcodes, StateBytes) {
     EXPECT_EQ(NBtlEffectCounter, 0x00);
     RunKeepingFlags("op A3", 1);
     EXPECT_EQ(NBtlEffectCounter, 0x01);
+}
 
+// 0xA7's byte puts the figures at fixed priorities over an effect: while it is non-zero the
+// party figures take priority 3 and the monster pieces priority 2; 0 gives them their own
+// again, and so does the battle display's entry.
+TEST_F(NativeHookOpcodes, A7SetsTheFiguresPriorities) {
+    BattleDisplayStateKeeper display;
+    const BattleSpriteListState list = BattleSpriteList;
+    const uint8_t override = figurePriorityOverride;
+    figurePriorityOverride = 0;
+    // Party member 0: own attribute bits 0x02, shadow attribute priority 1.
+    SetB(0x0200618F, 0x02);
+    SetB(0x02006190, 0x10);
+    // Monster 0: raised (priority 3), one piece.
+    SetB(0x020080B0, 0x31);
+    SetB(0x020080BC, 0xFF);
+    SetB(0x0200888D, 1);
+    SetB(0x020088A6, 0);
+    // Sprite priorities of the party figure's first piece and the monster's piece.
+    auto priorities = [] {
+        BattleSpriteList.count = 0;
+        SetB(0x02000071, 16);
+        EmuSetA(0);
+        NBtlEmitPartyFigure();
+        SetB(0x02000060, 20);
+        NBtlEmitMonsterPieces();
+        return std::vector<int>{B(0x02000300 + 4 * 16 + 3) >> 4 & 3, B(0x02000300 + 4 * 20 + 3) >> 4 & 3};
+    };
+    ASSERT_EQ(priorities(), (std::vector<int>{1, 3})) << "their own";
     RunKeepingFlags("op A7 42", 2);
-    EXPECT_EQ(NBtlEffectVariant, 0x42);
+    EXPECT_EQ(priorities(), (std::vector<int>{3, 2}));
     RunKeepingFlags("op A7 00", 2);
-    EXPECT_EQ(NBtlEffectVariant, 0x00);
+    EXPECT_EQ(priorities(), (std::vector<int>{1, 3}));
+    RunKeepingFlags("op A7 01", 2);
+    EXPECT_EQ(priorities(), (std::vector<int>{3, 2}));
+    NBtlEnterBattleDisplay();
+    EXPECT_EQ(priorities(), (std::vector<int>{1, 3})) << "a new battle starts without it";
+    BattleSpriteList = list;
+    figurePriorityOverride = override;
 }
 
 // 0xA0 starts the strip on the subject with the operand as its form byte.

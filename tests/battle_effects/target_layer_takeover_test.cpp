@@ -3,15 +3,21 @@
 // the target's raised priority.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "../render/render_test_support.h"
 #include "battle_effects/effect_slots_fixture.h"
+#include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "render/battle_effect_state.h"
+#include "render/battle_overlays.h"
+#include "render/texture_slots.h"
 
 namespace target_layer_takeover_test {
 
@@ -176,6 +182,31 @@ TEST_F(TargetLayerTakeover, AnUnsparedPartyTargetEndsRaisedWithBg3PriorityOff) {
     EXPECT_EQ(B(kEffectNumber), 0x05);
     EXPECT_EQ(W(0x02008BC1), 0x0102);
     EXPECT_EQ(B(0x02008962), 0x12);
+}
+
+// In an effect of type 13 the unspared take-over of a party member starts a half-transparent
+// copy of the member, drawn over its sheet; when the effect ends the copy is drawn no more.
+TEST_F(TargetLayerTakeover, AnUnsparedPartyTargetsMovingCopyEndsWithTheEffect) {
+    ASSERT_TRUE(render_test::Open());
+    const BattleEffectStateRecord effect = BattleEffectState;
+    constexpr int kSheet = 18 + 2;  // party member 2's sheet: red
+    render_test::MakePalettedSlot(kSheet, 32, 32, std::vector<std::array<uint8_t, 4>>(256, {255, 0, 0, 255}),
+                                  render_test::Bytes(32 * 32, 1));
+    auto copyDrawn = [] {
+        render_test::BeginScene();
+        GfxDrawMovingCopy(2, 100, 100, 0);
+        return render_test::Pixel(110, 110);
+    };
+    NBtlSetEffectType(13);
+    Fresh(0x04, 0);
+    SetW(0x0200604F, 0x0004);
+    BGfxTakeOverUnsparedTargetLayer();
+    EXPECT_TRUE(render_test::Near(copyDrawn(), {128, 0, 0}, 3)) << "the copy, half transparent";
+    BFxFinishEffectDisplay();
+    EXPECT_TRUE(render_test::Near(copyDrawn(), {0, 0, 0}, 3)) << "no copy after the effect";
+    GfxReleaseTextureSlot(kSheet);
+    GfxResetMovingCopy();
+    BattleEffectState = effect;
 }
 
 TEST_F(TargetLayerTakeover, AnUnsparedMonsterTargetTakesThreeFrames) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "battle_tree_fixture.h"
@@ -13,9 +14,24 @@
 #include "battle_ui/command_button.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
+#include "store/buttons.h"
 #include "store/menu_game_data.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
 
 namespace char_menu_new_test {
+
+constexpr uint32_t kControlBytes = 0x020032B8;
+constexpr uint32_t kSubLists = 0x0200205E;
+constexpr int kMemberGroup = 17;
+
+void Pad(uint32_t repeat, uint32_t pressed = 0) {
+    auto* state = const_cast<ButtonState*>(AppGetButtonState());
+    state->held = pressed;
+    state->pressed = pressed;
+    state->released = 0;
+    state->repeat = repeat;
+}
 
 
 class CharMenuNew : public battletree::TreeTest {
@@ -146,5 +162,70 @@ TEST_F(CharMenuNew, EveryTargetListIsOneEntry) {
     EXPECT_TRUE(Menu(0).buttons[0]->view->IsShownWithInput()) << "at the position of entry 0";
     target.End();
 }
+
+// Back from a target list, every command button of the mirrored grid is a plain button
+// again (a party list with scope 0 makes its buttons toggles), while the member button
+// keeps the style it was made with.
+TEST_F(CharMenuNew, CommandButtonsLeaveTheTargetListsTapStyleButTheMemberKeepsItsOwn) {
+    SetCharacter(0, 1);
+    SetCommandList(0, 0, 0, 0, 0);
+    SetCommandList(0, 1, 5, 0, 0);  // entry 1 stands at position 7 with setting 2
+    Start(2);
+    Menu(0).Refresh(true, false);
+    ASSERT_EQ(Grid(0)[7], 5);
+    ASSERT_EQ(Grid(0)[4], 240);
+    EXPECT_EQ(Menu(0).buttons[4]->view->tapStyle, 2);
+    Menu(0).SetMode(1);
+    ASSERT_EQ(Menu(0).listMode, 1);
+    EXPECT_EQ(Menu(0).buttons[7]->view->tapStyle, 1);
+    Menu(0).SetMode(0);
+    EXPECT_EQ(Menu(0).buttons[7]->view->tapStyle, 0);
+    EXPECT_EQ(Menu(0).buttons[4]->view->tapStyle, 2);
+}
+
+// A slot that controls a monster shows the monster's spells, and the member button stays
+// where the command list had it: shown, enabled, and reached by the pad, whether the
+// sub-list came while the slot was in front or while it waited behind another.
+class MemberBesideSubList : public CharMenuNew, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MemberBesideSubList, TheMemberButtonStaysShownEnabledAndReachable) {
+    SetCharacter(0, 1);
+    Start(1);
+    Tree().model->readyQueue = GetParam() ? std::deque<int32_t>{0, 1} : std::deque<int32_t>{1, 0};
+    BCmdUpdate();
+    ASSERT_EQ(Menu(0).listMode, 0);
+    SetB(kControlBytes, 5 << 1);  // controls monster 1 (combatant 5)
+    SetCombatantFlags(5, 1);
+    const int spells[4] = {30, 255, 31, 255};
+    for (int e = 0; e < 4; ++e) SetB(kSubLists + 3 * e, spells[e]);
+    BCmdUpdate();
+    ASSERT_EQ(Menu(0).listMode, 4);
+    Tree().model->readyQueue = {0, 1};
+    BCmdUpdate();
+
+    // Spells 0 and 2 at the positions of their entries (0 and 1), the member button at 7.
+    EXPECT_EQ(Grid(0), (std::vector<int>{30, 31, -1, -1, -1, -1, -1, 240}));
+    using Button = cBattleCommand::cCommandButton;
+    EXPECT_EQ(Menu(0).buttons[1]->model->kind, Button::kSubListSpell);
+    EXPECT_EQ(Menu(0).buttons[7]->model->kind, Button::kCommand) << "the member is no spell";
+    EXPECT_TRUE(Menu(0).buttons[7]->view->IsEnabled()) << "other members can take the list";
+    EXPECT_TRUE(UiGetTapGroupCtrl()->IsGroupEnabled(kMemberGroup + 0));
+    ASSERT_NE(Menu(0).Table(), nullptr);
+    EXPECT_TRUE(Menu(0).Table()->IsEntryEnabled(7));
+
+    // Its passive group's focus puts the list cursor on it; decide hands the list to the
+    // next member.
+    UiGetTapGroupCtrl()->SetCurrentGroup(11 + 0);
+    EXPECT_TRUE(BCmdMemberFocus(0, 0, 0, -1, -1));
+    EXPECT_EQ(Menu(0).Table()->GetCursor(), 7);
+    Pad(0);
+    UiTapGroupCtrlUpdate();  // the table waits for every button to be released
+    Pad(0, kButtonConfirm);
+    UiTapGroupCtrlUpdate();
+    Pad(0);
+    EXPECT_EQ(Tree().model->QueueFront(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(InFrontOrWaiting, MemberBesideSubList, ::testing::Bool());
 
 }  // namespace char_menu_new_test

@@ -1,5 +1,6 @@
-// After an effect: the battle screen back to its resting state, and for the three fading
-// effects the monster fade-out, each named monster sinking into a wave while it darkens.
+// After an effect: the battle screen back to its resting state (the moving copy of a party
+// member gone), and for the three fading effects the monster fade-out, each named monster
+// sinking into a wave while it darkens.
 #include <cstdint>
 #include <initializer_list>
 
@@ -15,6 +16,7 @@
 #include "native/battle_display.h"
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
+#include "render/battle_overlays.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 
@@ -98,6 +100,10 @@ void WaveOut(uint32_t bit) {
 extern "C" {
 
 void BFxFinishEffectDisplay() {
+    // The half-transparent copy of a party member that the effect's layer take-over started
+    // (effect types 13, 140 and 229) drifts only while that effect plays: it ends here,
+    // where every effect ends, with the figures going back to their own priorities.
+    GfxResetMovingCopy();
     kShownMonsterFilter.Set(0xFF);
     BAnimRaiseSpritePriority();
     kFiguresOnBackground.Set(0);

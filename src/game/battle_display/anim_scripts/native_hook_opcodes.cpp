@@ -100,8 +100,10 @@ void BAnimOpcodeA6() {
     anim_script::Advance(1);
 }
 
+// The figures' priority against the effect: while non-zero, the party figures and the
+// monster pieces take the fixed priorities the figure emitters give them.
 void BAnimOpcodeA7() {
-    NBtlEffectVariant = anim_script::Operand(1);
+    figurePriorityOverride = anim_script::Operand(1);
     anim_script::Advance(1);
 }
 
