@@ -29,26 +29,12 @@ namespace special_menu_screens_test {
 namespace {
 
 using screenlayout::Instance;
+using screenlayout::Joined;
 using screenlayout::Names;
+using screenlayout::Numbered;
 
 constexpr uint32_t kSpells = 0x0862BC34;
 constexpr int kLearn = 617;
-
-std::vector<Instance> Numbered(const char* stem, int first, int last) {
-    std::vector<Instance> names;
-    for (int n = first; n <= last; ++n) {
-        char name[80];
-        std::snprintf(name, sizeof name, "%s%04d", stem, n);
-        names.push_back({name});
-    }
-    return names;
-}
-
-std::vector<Instance> Join(std::vector<std::vector<Instance>> parts) {
-    std::vector<Instance> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 class SpecialScreensTest : public widgettest::WidgetTest {
 protected:
@@ -63,15 +49,15 @@ protected:
         ctrl->DeleteAllGroups();
         SpecialResetCursorMemory();
         Layouts({{cUiFlbFieldMenuSpecial::kScreenId,
-                  Join({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
-                        Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_011_Off_Ins", 0, 2),
-                        Numbered("IMG_Btn_002_Ac_Ins", 0, 2), Numbered("IMG_Btn_002_Df_Ins", 0, 2),
-                        Numbered("IMG_Btn_002_Off_Ins", 0, 2), Numbered("MES_CC_h_com_mes_Ins", 0, 2),
-                        Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
-                               "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
-                               "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
-                               "COMMON_Common_CharaInfo_Special_Ins0000", "MES_LT_help_Ins0000", "AREA_Ins0000",
-                               "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})})},
+                  Joined({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
+                          Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_011_Off_Ins", 0, 2),
+                          Numbered("IMG_Btn_002_Ac_Ins", 0, 2), Numbered("IMG_Btn_002_Df_Ins", 0, 2),
+                          Numbered("IMG_Btn_002_Off_Ins", 0, 2), Numbered("MES_CC_h_com_mes_Ins", 0, 2),
+                          Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
+                                 "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
+                                 "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
+                                 "COMMON_Common_CharaInfo_Special_Ins0000", "MES_LT_help_Ins0000", "AREA_Ins0000",
+                                 "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})})},
                  {203, {}},
                  {204, {}},
                  {cUiFlbCommonItem::kScreenId,
@@ -79,9 +65,9 @@ protected:
                          "MES_LC_hcamp_str_table103_Ins0000", "MES_RC_num_Ins0001", "AREA_Ins0000"})},
                  {cUiFlbCommonItem::kCursorScreenId, {}},
                  {cUiFlbCommonCharaSelect::kScreenId,
-                  Join({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
-                        Numbered("COMMON_Common_CharaSelect_Status_Ins", 0, 3),
-                        Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
+                  Joined({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
+                          Numbered("COMMON_Common_CharaSelect_Status_Ins", 0, 3),
+                          Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {205, {}},
                  {189, {}},

@@ -524,29 +524,15 @@ void DecideTwoSpells() {
     }
 }
 
-std::vector<screenlayout::Instance> Numbered(const char* stem, int first, int last) {
-    std::vector<screenlayout::Instance> names;
-    for (int n = first; n <= last; ++n) {
-        char name[80];
-        std::snprintf(name, sizeof name, "%s%04d", stem, n);
-        names.push_back({name});
-    }
-    return names;
-}
-
-std::vector<screenlayout::Instance> Joined(std::vector<std::vector<screenlayout::Instance>> parts) {
-    std::vector<screenlayout::Instance> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 class SpecialPictureTest : public MenuTouchTest {
 protected:
     static constexpr int kMessage45 = 301, kMessage46 = 302;  // glyphs
 
     void SetUp() override {
         MenuTouchTest::SetUp();
+        using screenlayout::Joined;
         using screenlayout::Names;
+        using screenlayout::Numbered;
         Layouts({{cUiFlbFieldMenuSpecial::kScreenId,
                   Joined({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
                           Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_011_Off_Ins", 0, 2),

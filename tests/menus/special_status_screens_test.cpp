@@ -23,7 +23,9 @@ namespace special_status_screens_test {
 
 namespace {
 
+using screenlayout::Joined;
 using screenlayout::Names;
+using screenlayout::Numbered;
 
 using SpecialRecorder = taprecorders::DownUpDecide<cSpecialMenu>;
 
@@ -32,22 +34,6 @@ struct StatusRecorder : cUiFlbFieldMenuStatus::cTapListener {
     void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
     void OnTapDecide(int index) override { seen.push_back("decide " + std::to_string(index)); }
 };
-
-std::vector<screenlayout::Instance> NumberedNames(const char* stem, int first, int last) {
-    std::vector<screenlayout::Instance> names;
-    for (int n = first; n <= last; ++n) {
-        char name[80];
-        std::snprintf(name, sizeof name, "%s%04d", stem, n);
-        names.push_back({name});
-    }
-    return names;
-}
-
-std::vector<screenlayout::Instance> Join(std::vector<std::vector<screenlayout::Instance>> parts) {
-    std::vector<screenlayout::Instance> all;
-    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 class SpecialStatusScreensTest : public widgettest::WidgetTest {
 protected:
@@ -65,20 +51,20 @@ protected:
 
     cUiFlbFieldMenuSpecial* Special() {
         Layouts({{cUiFlbFieldMenuSpecial::kScreenId,
-                  Join({NumberedNames("TAP_Ins", 10, 15), NumberedNames("TAP_Ins", 20, 21),
-                        NumberedNames("TAP_Ins", 30, 31), NumberedNames("IMG_Btn_011_Ac_Ins", 0, 2),
-                        NumberedNames("IMG_Btn_002_Ac_Ins", 0, 2), NumberedNames("IMG_Btn_002_Df_Ins", 0, 2),
-                        NumberedNames("IMG_Btn_002_Off_Ins", 0, 2), NumberedNames("MES_CC_h_com_mes_Ins", 0, 2),
-                        Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
-                               "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
-                               "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
-                               "COMMON_Common_CharaInfo_Special_Ins0000"})})},
+                  Joined({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
+                          Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_002_Ac_Ins", 0, 2),
+                          Numbered("IMG_Btn_002_Df_Ins", 0, 2), Numbered("IMG_Btn_002_Off_Ins", 0, 2),
+                          Numbered("MES_CC_h_com_mes_Ins", 0, 2),
+                          Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
+                                 "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
+                                 "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
+                                 "COMMON_Common_CharaInfo_Special_Ins0000"})})},
                  {203, {}},
                  {204, {}},
                  {cUiFlbCommonItem::kScreenId, {}},
                  {cUiFlbCommonCharaSelect::kScreenId,
-                  Join({NumberedNames("TAP_Ins", 0, 4), NumberedNames("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
-                        Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
+                  Joined({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
+                          Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
                  {205, {}},
                  {189, {}},
                  {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
@@ -90,12 +76,11 @@ protected:
     }
 
     cUiFlbFieldMenuStatusZire* Zire() {
-        std::vector<screenlayout::Instance> names =
-            Join({NumberedNames("TAP_Ins", 0, 2), NumberedNames("TAP_Ins", 10, 24), Names({"TAP_Ins0030"}),
-                  NumberedNames("COMMON_Common_anime_Btn_010_On_Ins", 0, 2),
-                  NumberedNames("COMMON_Common_anime_Btn_010_On_Ins", 10, 24),
-                  NumberedNames("COMMON_Common_anime_Cur_S_Ins", 0, 2),
-                  NumberedNames("COMMON_Common_anime_Cur_S_Ins", 10, 24)});
+        std::vector<screenlayout::Instance> names = Joined(
+            {Numbered("TAP_Ins", 0, 2), Numbered("TAP_Ins", 10, 24), Names({"TAP_Ins0030"}),
+             Numbered("COMMON_Common_anime_Btn_010_On_Ins", 0, 2),
+             Numbered("COMMON_Common_anime_Btn_010_On_Ins", 10, 24), Numbered("COMMON_Common_anime_Cur_S_Ins", 0, 2),
+             Numbered("COMMON_Common_anime_Cur_S_Ins", 10, 24)});
         Layouts({{cUiFlbFieldMenuStatusZire::kScreenId, names}, {187, {}}, {kFingerRow, {}}});
         const int h = UiCreateScreen(cUiFlbFieldMenuStatusZire::kScreenId, -1, nullptr, 0x800010);
         auto* screen = dynamic_cast<cUiFlbFieldMenuStatusZire*>(UiGetScreen(h));
@@ -183,17 +168,18 @@ TEST_F(SpecialStatusScreensTest, AbilitiesReportByIndexAndAHiddenCommandButtonNe
 }
 
 TEST_F(SpecialStatusScreensTest, StatusDecideShowsNoSecondEffectAndTheCommandTapLeadsThePad) {
-    Layouts({{cUiFlbFieldMenuStatus::kScreenId,
-              Join({NumberedNames("TAP_Ins", 1, 3),
-                    Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001",
-                           "COMMON_Common_Status_Ins0000", "COMMON_Common_Parameter_Ins0000",
-                           "COMMON_Common_anime_Btn_008_On_Ins0000", "IMG_Win_FieldMenu_Status_00_Ins0000",
-                           "IMG_Win_FieldMenu_Status_00_Ins0001", "IMG_Btn_Arrow_Left_00_Ins0000"})})},
-             {203, {}},
-             {185, {}},
-             {cUiFlbCommonStatus::kScreenId, {}},
-             {cUiFlbCommonParameter::kScreenId, {}},
-             {kFingerRow, {}}});
+    Layouts(
+        {{cUiFlbFieldMenuStatus::kScreenId,
+          Joined({Numbered("TAP_Ins", 1, 3),
+                  Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001",
+                         "COMMON_Common_Status_Ins0000", "COMMON_Common_Parameter_Ins0000",
+                         "COMMON_Common_anime_Btn_008_On_Ins0000", "IMG_Win_FieldMenu_Status_00_Ins0000",
+                         "IMG_Win_FieldMenu_Status_00_Ins0001", "IMG_Btn_Arrow_Left_00_Ins0000"})})},
+         {203, {}},
+         {185, {}},
+         {cUiFlbCommonStatus::kScreenId, {}},
+         {cUiFlbCommonParameter::kScreenId, {}},
+         {kFingerRow, {}}});
     const int h = UiCreateScreen(cUiFlbFieldMenuStatus::kScreenId, -1, nullptr, 0x800010);
     auto* screen = dynamic_cast<cUiFlbFieldMenuStatus*>(UiGetScreen(h));
     ASSERT_NE(screen, nullptr);

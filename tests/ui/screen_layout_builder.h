@@ -125,6 +125,25 @@ inline std::vector<Instance> Names(std::initializer_list<const char*> names) {
     return out;
 }
 
+// The instances stem0000 .. of the numbers first to last, as the layouts number them
+// ("TAP_Ins" 10 to 12: TAP_Ins0010, TAP_Ins0011, TAP_Ins0012).
+inline std::vector<Instance> Numbered(const char* stem, int first, int last) {
+    std::vector<Instance> out;
+    for (int n = first; n <= last; ++n) {
+        char name[80];
+        std::snprintf(name, sizeof name, "%s%04d", stem, n);
+        out.push_back(Instance{name});
+    }
+    return out;
+}
+
+// One instance list of several, in their order.
+inline std::vector<Instance> Joined(std::vector<std::vector<Instance>> parts) {
+    std::vector<Instance> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // Writes the layout of screen-table row `row` into the data folder (gzip-compressed where
 // its path says so); false when the row has no layout path or the writer failed.
 inline bool WriteRow(const render_test::DataFolder& folder, int row, const std::vector<Instance>& instances) {
