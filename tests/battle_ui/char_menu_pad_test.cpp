@@ -33,7 +33,7 @@ void PrintTo(const Case& c, std::ostream* os) {
         << ", key " << c.key << " -> " << c.expected;
 }
 
-class CharMenuPad : public battletree::TreeTest, public ::testing::WithParamInterface<Case> {
+class CharMenuPadBase : public battletree::TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
@@ -107,15 +107,21 @@ protected:
             if (View(p).HasPrivateFocus() && UiIsScreenShown(View(p).privateFocus.handle) != 0) return p;
         return -1;
     }
+    // A battle in the given layout, run until slot 0's menu is open and focused.
+    void Start(int setting) {
+        Options().SetCommandLayout(static_cast<uint8_t>(setting));
+        StartBattle();
+        Frames(10);
+        ASSERT_EQ(Tree().model->QueueFront(), 0);
+        ASSERT_EQ(FocusedPosition(), 0) << "the menu opens on its first place";
+    }
 };
+
+class CharMenuPad : public CharMenuPadBase, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(CharMenuPad, TheDirectionMovesTheFocusOnFromWhereTheTouchLeftIt) {
     const Case& c = GetParam();
-    Options().SetCommandLayout(static_cast<uint8_t>(c.setting));
-    StartBattle();
-    Frames(10);
-    ASSERT_EQ(Tree().model->QueueFront(), 0);
-    ASSERT_EQ(FocusedPosition(), 0) << "the menu opens on its first place";
+    Start(c.setting);
 
     if (c.tapWindow) {
         Tap(Menu().view->handle, Menu().view->tapId);
@@ -143,5 +149,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{1, false, 0, kButtonDown, 4},   // down to attack on the lower row
                       Case{2, true, 3, kButtonRight, 4},   // right to the member, first on the lower row
                       Case{2, false, 3, kButtonLeft, 2})); // left to magic
+
+// A tap on the New menu window presses its first command's button; the focus the program
+// then gives that button is no press of its own, so the button's release still returns the
+// focus to where the cursor was before the tap.
+TEST_F(CharMenuPadBase, AReleaseAfterAWindowTapReturnsToTheEntryBeforeTheTap) {
+    Start(1);
+    Frame(kButtonRight);  // to magic at place 1
+    Frames(2);
+    ASSERT_EQ(FocusedPosition(), 1);
+    Tap(Menu().view->handle, Menu().view->tapId);
+    ASSERT_EQ(FocusedPosition(), 0);
+
+    mgr->UnfocusTap(View(0).handle, View(0).tapId);
+    Frame();
+    EXPECT_EQ(FocusedPosition(), 1);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kSlot0Group), 1);
+}
 
 }  // namespace char_menu_pad_test
