@@ -552,11 +552,10 @@ bool Menu::RemoveFieldAreas() { return model->RemoveFieldAreas(); }
 
 void Menu::AddFieldArea() { model->AddFieldArea(); }
 
+// A focus given by the program is no press: the entry a button's release returns to stays
+// the one its last press saved.
 void Menu::FocusButton(int entry) {
-    if (cCommandButton* b = model->ButtonAt(entry)) {
-        b->view->Focus();
-        b->model->savedCursor = model->cursorEntry;
-    }
+    if (cCommandButton* b = model->ButtonAt(entry)) b->view->Focus();
 }
 
 void Menu::ShowWaitingFocus() {

@@ -44,13 +44,18 @@ bool cTapGroupCharaMenuListTable::StepDirections(int rowStep, int step) {
 }
 
 void cTapGroupCharaMenuListTable::FocusMove(int old) {
+    // Releasing the old entry's button can hand the focus, and this table's cursor, back
+    // to the entry that button saved when it was pressed; the move still ends where the
+    // pad took it.
+    const int reached = cursor;
     if (Inside(old)) {
         const UiTapGroupEntry e = entries[static_cast<size_t>(old)];
         Unfocus(old, e.screen, e.tapId);
     }
-    if (Inside(cursor)) {
-        const UiTapGroupEntry e = entries[static_cast<size_t>(cursor)];
-        Focus(cursor, e.screen, e.tapId);
+    if (cursor != reached) SetCursor(reached);
+    if (Inside(reached)) {
+        const UiTapGroupEntry e = entries[static_cast<size_t>(reached)];
+        Focus(reached, e.screen, e.tapId);
     }
 }
 

@@ -1,0 +1,170 @@
+// The pad in a character menu after a touch: a press on a command button (or on the menu
+// window) leaves the focus on that button, and the direction pressed next moves the focus
+// the player sees to the neighbouring button, in the classic list and in both New grids.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "../ui/touch_support.h"
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
+#include "game/battle_display/battle_frame_loop.h"
+#include "store/buttons.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
+
+namespace char_menu_pad_test {
+
+constexpr int kSlot0Group = 11;
+
+struct Case {
+    int setting;      // battle-command layout: 0 classic, 1 New, 2 New mirrored
+    bool tapWindow;   // the menu window's own tap, else the button at `tapped`
+    int tapped;       // grid position (classic: row) that the touch leaves focused
+    uint32_t key;     // the direction pressed next
+    int expected;     // where the focus lands
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "setting " << c.setting << (c.tapWindow ? ", window" : ", button ") << (c.tapWindow ? "" : std::to_string(c.tapped))
+        << ", key " << c.key << " -> " << c.expected;
+}
+
+class CharMenuPadBase : public battletree::TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        PlantPartyWithoutCommands();
+        BattleGfxBusyWord = 0;
+        // Slot 0 holds command 3 (not usable here: a tap on it is refused and starts
+        // nothing), attack, magic and item; entries 4 to 6 are always 21, 20 and 30.
+        SetCharacter(0, 1);
+        SetCommandList(0, 0, 3, 0, 0);
+        SetCommandList(0, 1, 0, 0, 0);
+        SetCommandList(0, 2, 2, 0, 0);
+        SetCommandList(0, 3, 1, 0, 0);
+    }
+    void TearDown() override {
+        Keys(0);
+        Options().SetCommandLayout(0);
+        TreeTest::TearDown();
+    }
+    static void Keys(uint32_t keys) {
+        auto* state = const_cast<ButtonState*>(AppGetButtonState());
+        state->held = keys;
+        state->pressed = keys;
+        state->released = 0;
+        state->repeat = keys;
+    }
+    // One host frame's updates of the battle interface and the screens with their taps
+    // and cursor groups.
+    static void Frame(uint32_t keys = 0) {
+        Keys(keys);
+        BCmdUpdate();
+        UiUpdateScreens();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // A finger put down on the middle of a tap and lifted there.
+    static void Tap(int handle, int tapId) {
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_NE(UiGetTapBounds(handle, tapId, &l, &t, &r, &b), 0);
+        const float x = (l + r) / 2.0f, y = (t + b) / 2.0f;
+        touch_test::Touch(touch_test::Ev::kDown, x, y);
+        Frame();
+        touch_test::Touch(touch_test::Ev::kUp, x, y);
+        Frame();
+        touch_test::Touch(touch_test::Ev::kNone);
+        Frame();
+    }
+    static cBattleCommand::cCharMenu& Menu() { return *Tree().model->charMenus[0]; }
+    static const cBattleCommand::cCommandButton::cView& View(int p) {
+        return *Menu().model->buttons[static_cast<size_t>(p)]->view;
+    }
+    static int ButtonCount() { return static_cast<int>(Menu().model->buttons.size()); }
+    // The button the player sees focused: the one the shared focus effect is drawn on, or
+    // else the member button when its own focus is shown; -1 for none.
+    static int FocusedPosition() {
+        const int focus = BCmdSharedFocusHandle();
+        cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
+        int fx = 0, fy = 0;
+        if (effect != nullptr && UiIsScreenShown(focus) != 0 &&
+            effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr)) {
+            for (int p = 0; p < ButtonCount(); ++p) {
+                int x = 0, y = 0;
+                if (View(p).IsShownWithInput() &&
+                    View(p).Screen()->GetInstanceBounds(View(p).FocusAnchorName(), &x, &y, nullptr, nullptr) && x == fx &&
+                    y == fy)
+                    return p;
+            }
+            return -1;
+        }
+        for (int p = 0; p < ButtonCount(); ++p)
+            if (View(p).HasPrivateFocus() && UiIsScreenShown(View(p).privateFocus.handle) != 0) return p;
+        return -1;
+    }
+    // A battle in the given layout, run until slot 0's menu is open and focused.
+    void Start(int setting) {
+        Options().SetCommandLayout(static_cast<uint8_t>(setting));
+        StartBattle();
+        Frames(10);
+        ASSERT_EQ(Tree().model->QueueFront(), 0);
+        ASSERT_EQ(FocusedPosition(), 0) << "the menu opens on its first place";
+    }
+};
+
+class CharMenuPad : public CharMenuPadBase, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(CharMenuPad, TheDirectionMovesTheFocusOnFromWhereTheTouchLeftIt) {
+    const Case& c = GetParam();
+    Start(c.setting);
+
+    if (c.tapWindow) {
+        Tap(Menu().view->handle, Menu().view->tapId);
+    } else {
+        ASSERT_FALSE(View(c.tapped).IsEnabled()) << "the tapped button is command 3";
+        Tap(View(c.tapped).handle, View(c.tapped).tapId);
+    }
+    ASSERT_EQ(FocusedPosition(), c.tapped);
+    ASSERT_FALSE(Tree().model->selectTarget->IsSelecting()) << "nothing was decided";
+
+    Frame(c.key);
+    Frames(2);
+    EXPECT_EQ(FocusedPosition(), c.expected);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kSlot0Group), c.expected) << "the pad goes on from there";
+}
+
+// Command 3 is entry 0: row 0 of the classic list; in the New grid, where entries 0 to 7
+// stand at 0, 4, 1, 5, 3, 6, 2, 7 (setting 1) or 3, 7, 2, 6, 0, 5, 1, 4 (setting 2), at
+// position 0 or 3. A tap on the window focuses entry 0. The grid's rows are four places
+// apart; right and left walk its eight places and wrap; the member button is entry 7.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CharMenuPad,
+    ::testing::Values(Case{0, false, 0, kButtonDown, 1},   // classic: down to attack
+                      Case{1, true, 0, kButtonLeft, 7},    // left from the first place wraps to the member
+                      Case{1, false, 0, kButtonDown, 4},   // down to attack on the lower row
+                      Case{2, true, 3, kButtonRight, 4},   // right to the member, first on the lower row
+                      Case{2, false, 3, kButtonLeft, 2})); // left to magic
+
+// A tap on the New menu window presses its first command's button; the focus the program
+// then gives that button is no press of its own, so the button's release still returns the
+// focus to where the cursor was before the tap.
+TEST_F(CharMenuPadBase, AReleaseAfterAWindowTapReturnsToTheEntryBeforeTheTap) {
+    Start(1);
+    Frame(kButtonRight);  // to magic at place 1
+    Frames(2);
+    ASSERT_EQ(FocusedPosition(), 1);
+    Tap(Menu().view->handle, Menu().view->tapId);
+    ASSERT_EQ(FocusedPosition(), 0);
+
+    mgr->UnfocusTap(View(0).handle, View(0).tapId);
+    Frame();
+    EXPECT_EQ(FocusedPosition(), 1);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kSlot0Group), 1);
+}
+
+}  // namespace char_menu_pad_test
