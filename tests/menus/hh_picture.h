@@ -13,11 +13,15 @@
 // - sprite slot 0 (cursors, arrows, marks): frame f one 8 x 8 sprite of tile f, animation
 //   a showing frame kAnimationFrame[a]; slot 1 (status icons): frame k tile k. Every tile
 //   is opaque;
-// - the small figures' palettes (96 colours, none black).
+// - the small figures' palettes (96 colours, none black);
+// - on request, the layout maps of other menus (`UseLayouts`) and the bestiary's sprites and
+//   frame (`Bestiary`: sprite frame f one 8 x 8 sprite of tile f, animation a showing
+//   frame a; its frame map is layout 20).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +35,7 @@
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/handheld_graphics.h"
+#include "render/emulated_picture.h"
 #include "store/menu_game_data.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
@@ -131,6 +136,34 @@ public:
         for (uint32_t i = 0; i < 32; i += 2) EmuMemory::Rom()[colours - kEmuRomBase + i] = static_cast<uint8_t>(0x40 + i);
     }
     static constexpr uint32_t kFigureTiles = 0x085FE83E, kFigurePalettes = 0x085FE55E;
+    // The layout maps of another menu, in place of the five above: those are given back
+    // first, so that the new ones take their blocks of arena storage rather than the large
+    // ones the menus' own buffers need.
+    void UseLayouts(std::initializer_list<LayoutName> layouts) {
+        for (const LayoutName& l : kLayouts) {
+            MenuRegisterProgramData(l.name, nullptr, 0);
+            names_.erase(std::remove(names_.begin(), names_.end(), std::string(l.name)), names_.end());
+        }
+        for (const LayoutName& l : layouts) Keep(l.name, Layout(l.number));
+    }
+    // The bestiary's sprite sheet, palette and frames, and its frame map (layout 20). The
+    // bestiary draws with none of the other data but the window style: the rest is given
+    // back first, so that the bestiary's data take its blocks of arena storage rather than
+    // the large ones the menus' own buffers need.
+    static constexpr int kBestiaryFrameLayout = 20;
+    void Bestiary() {
+        for (const std::string& name : names_)
+            if (name != "window_style_0") MenuRegisterProgramData(name.c_str(), nullptr, 0);
+        names_ = {"window_style_0"};
+        std::vector<std::vector<hh_resource_builder::Sprite>> frames;
+        for (int f = 0; f < 32; ++f) frames.push_back({{0, 0, static_cast<uint16_t>(f)}});
+        std::vector<std::vector<hh_resource_builder::Step>> animations;
+        for (int a = 0; a < 14; ++a) animations.push_back({{static_cast<uint16_t>(a), 0}});
+        Keep("bestiary_sprite_aob", hh_resource_builder::FrameList(frames, animations));
+        Keep("bestiary_sprite_acg0", SolidTiles(32, 1, 15));
+        Keep("bestiary_sprite_acl0", Colours(0x0421));
+        Keep("bestiary_frame_asc", Layout(kBestiaryFrameLayout));
+    }
 
     ~Graphics() {
         for (const std::string& name : names_) MenuRegisterProgramData(name.c_str(), nullptr, 0);
@@ -153,12 +186,18 @@ private:
 
 // ---- the picture ----------------------------------------------------------------------
 
-// The emulated picture of one frame: the I/O registers, video, palette and sprite memory.
+// The emulated picture of one frame: the I/O registers, video, palette and sprite memory,
+// and the BLDY value of each line where DMA0 writes it at every HBlank (the gradation).
 struct Picture {
     std::vector<uint8_t> io, vram, palette, oam;
+    std::vector<int> lineBldy;
 
     static Picture Take() {
         Picture p;
+        int entries = 0;
+        const uint8_t* table = GfxHBlankBldyTable(EmuMemory::Io(), &entries);
+        for (int i = 0; table != nullptr && i < entries; ++i)
+            p.lineBldy.push_back(table[2 * i] | table[2 * i + 1] << 8);
         p.io.assign(EmuMemory::Io(), EmuMemory::Io() + 0x400);
         p.vram.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
         p.palette.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
@@ -172,6 +211,10 @@ struct Picture {
         std::memcpy(EmuMemory::Vram(), vram.data(), vram.size());
         std::memcpy(EmuMemory::Palette(), palette.data(), palette.size());
         std::memcpy(EmuMemory::Oam(), oam.data(), oam.size());
+    }
+    // The BLDY value of line y, -1 where DMA0 writes none.
+    int Bldy(int y) const {
+        return y >= 0 && y < static_cast<int>(lineBldy.size()) ? lineBldy[static_cast<size_t>(y)] : -1;
     }
 };
 

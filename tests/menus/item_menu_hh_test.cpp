@@ -1,5 +1,6 @@
 // The handheld-style item menu on the keypad: the list with its smooth scroll and pages,
-// item use, swaps and the sort, and the colosseum wager screen with its backdrop.
+// item use, swaps and the sort, the colosseum wager screen with its backdrop, and what
+// its runner puts on the emulated picture in each of its screens.
 #include "menus/item_menu_hh.h"
 #include "menus/window_layer.h"
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "menus/menu_runners.h"
+#include "hh_picture.h"
+#include "support/lzss_encoder.h"
 #include "item_menu_hh_fixture.h"
 
 namespace item_menu_hh_test {
@@ -401,6 +405,137 @@ TEST_F(ItemMenuHhTest, BackdropPartsThatDoNotFitAreLeftOut) {
     const uint8_t* map = EmuMemory::Vram() + 0x5800;
     EXPECT_EQ(map[1] & 0xF0, 0x90) << "the map in palette 9";
     EXPECT_EQ(map[0], 0) << "part 4 left out";
+}
+
+// ---------------------------------------------------------------------------- picture
+
+// Glyphs of the texts the screens below show (names of items are NameGlyph).
+struct Label {
+    int message, glyph;
+};
+constexpr Label kLabels[] = {{45, 320},  {46, 321},  {47, 322},  {1, 323},   {3 + 1529, 324}, {232 + 1529, 325},
+                             {229, 326}, {235, 327}, {253, 328}, {261, 329}, {210, 330},      {148, 331},
+                             {147, 332}, {264, 333}};
+int GlyphOf(int message) {
+    for (const Label& l : kLabels)
+        if (l.message == message) return l.glyph;
+    return -1;
+}
+
+struct ShownGlyph {
+    int bg, x, y, glyph, colourSet;
+};
+struct ShownSprite {
+    int x, y, tile;
+};
+struct PictureCase {
+    const char* screen;
+    int operand;
+    std::vector<hh_picture::Beat> beats;
+    size_t picture;  // the beat after which the screen is read
+    uint16_t dispcnt;
+    std::vector<ShownGlyph> glyphs;
+    std::vector<std::pair<int, int>> windowRows;  // (row, tile) of the window layer
+    std::vector<ShownSprite> sprites;
+    std::vector<std::pair<int, int>> lineBldy = {};  // (line, BLDY) of the gradation
+};
+
+class ItemMenuHhPictureTest : public hh_picture::PictureTest<ItemMenuHhTest> {};
+
+// Backdrop 28: its tiles (part 2, plain, every pixel colour 1) and its map (part 3,
+// packed: tile 128 in palette 13 everywhere), colour 1 of its palette (3) 0x1234. Its
+// palette goes to colours 96-143 and its map's palettes are raised by 9, so palette 13
+// shows in palette 6: colour 97.
+void PutBackdrop28() {
+    const uint8_t record[6] = {255, 255, 0x01, 0x02, 255, 3};
+    for (int k = 0; k < 6; ++k) RomImageSandbox::At(0x085D0000 + 6 * 28 + k) = record[k];
+    RomImageSandbox::At(0x085D1650 + 3) = 0x00, RomImageSandbox::At(0x085D1650 + 4) = 0x40;
+    RomImageSandbox::At(0x085D1650 + 5) = 0x80;  // plain, at + 0x4000
+    for (int i = 0; i < 4096; ++i) RomImageSandbox::At(0x085D4000 + i) = 0x11;
+    RomImageSandbox::At(0x085D1848 + 4) = 0x00, RomImageSandbox::At(0x085D1848 + 5) = 0x70;
+    std::vector<uint8_t> map;
+    for (int i = 0; i < 32 * 20; ++i) map.insert(map.end(), {0x80, 0xD0});
+    const std::vector<uint8_t> packed = LzssEncode(map);
+    for (size_t i = 0; i < packed.size(); ++i) RomImageSandbox::At(0x085D7000 + static_cast<uint32_t>(i)) = packed[i];
+    RomImageSandbox::At(0x085D0150 + 96 * 3 + 2) = 0x34, RomImageSandbox::At(0x085D0150 + 96 * 3 + 3) = 0x12;
+}
+
+// Each screen as the runner shows it: its layers switched on, its texts in the character
+// block and map of their layer through the windows (the header and help line on BG1, the
+// rest on BG0), its window composed on BG2, its cursors and arrows as sprites (the frame
+// of sprite slot 0 as the tile), and the gradation's BLDY line by line (the wager's
+// fighter screen ramps lines 0-15 and 110-159 again). Position 0 holds a weapon (item 3,
+// greyed in the use list), position 1 a usable item (232, five of them), positions 2 to
+// 35 item 10 + position (greyed). Texts of alignment 2 are centred on their x: a glyph 5
+// pixels wide starts 2 pixels left of it.
+TEST_F(ItemMenuHhPictureTest, ItsRunnerShowsEachScreensTextsWindowAndCursors) {
+    using hh_picture::kSettle;
+    using hh_picture::LayoutTile;
+    const int weapon = NameGlyph(3), potion = NameGlyph(232);
+    std::vector<hh_picture::Beat> scroll = {{0, kSettle}};
+    for (int i = 0; i < 8; ++i) scroll.push_back({kDown, 2});
+    scroll.insert(scroll.end(), {{kDown, 8}, {kB, 4}, {kB, 4}});
+    const PictureCase cases[] = {
+        {"item list", 0, {{0, kSettle}, {kB, 4}, {kB, 4}}, 0, 0x3740,
+         {{1, 20, 8, GlyphOf(45), 0}, {1, 68, 8, GlyphOf(46), 0}, {1, 116, 8, GlyphOf(47), 0},
+          {1, 202, 8, GlyphOf(1), 1}, {1, 8, 136, GlyphOf(3 + 1529), 0}, {0, 16, 32, weapon, 2},
+          {0, 132, 32, potion, 0}},
+         {{0, LayoutTile(2, 0)}, {19, LayoutTile(2, 19)}},
+         {{0, 32, 20}, {112, 120, 14}},
+         {{0, 0}, {15, 1}, {159, 10}}},
+        {"list scrolled by a row", 0, scroll, 9, 0x3740,
+         {{0, 16, 32, NameGlyph(12), 2}, {0, 16, 112, NameGlyph(28), 2}, {0, 132, 112, NameGlyph(29), 2}},
+         {},
+         {{0, 112, 20}, {112, 24, 12}}},
+        {"use screen", 0, {{0, kSettle}, {kRight, 2}, {kA, 2}, {kA, 30}, {kB, 30}, {kB, 4}, {kB, 4}}, 3, 0x1540,
+         {{0, 194, 8, GlyphOf(229), 1}, {0, 152, 32, potion, 0}, {0, 160, 40, GlyphOf(235), 1}},
+         {{0, LayoutTile(2, 20)}, {19, LayoutTile(2, 39)}},
+         {{0, 18, 20}, {160, 126, 3}, {160, 142, 5}}},
+        {"detail page", 0, {{0, kSettle}, {kA, 2}, {kA, 6}, {kB, 4}, {kB, 4}, {kB, 4}}, 2, 0x1740,
+         {{0, 6, 30, GlyphOf(253), 1}, {0, 12, 74, GlyphOf(261), 1}, {0, 154, 111, GlyphOf(210), 1},
+          {1, 8, 136, GlyphOf(3 + 1529), 0}},
+         {{0, LayoutTile(2, 0)}},
+         {{140, 108, 3}}},
+        {"wager list", 1, {{0, kSettle}, {kB, 4}}, 0, 0x3740,
+         {{1, 12, 8, GlyphOf(148), 1}, {1, 202, 8, GlyphOf(147), 1}, {1, 8, 136, GlyphOf(3 + 1529), 0},
+          {0, 16, 32, weapon, 0}, {0, 132, 32, potion, 0}},
+         {{0, LayoutTile(2, 0)}},
+         {{0, 32, 20}}},
+        {"fighter", 1, {{0, kSettle}, {kA, 30}, {kB, 30}, {kB, 4}}, 1, 0x1F40,
+         {{0, 8, 4, NameGlyph(5), 0}, {0, 128, 4, weapon, 0}, {0, 118, 116, GlyphOf(264), 0}},
+         {{0, LayoutTile(14, 27)}, {2, 53}, {13, 53}, {14, LayoutTile(14, 36)}},
+         {{12, 130, 20}},
+         {{0, 0}, {15, 10}, {60, 4}, {110, 0}, {159, 10}}},
+    };
+    menu_text_font::Strings texts = {{275, {275}}, {298, {298}}, {9, {9}}};
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    for (const Label& l : kLabels) texts[l.message] = {static_cast<uint32_t>(l.glyph)};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    Item(3, 0x01);
+    Item(232, 0x46);
+    RomImageSandbox::At(kColosseum + 4 * 3 + 2) = 5;  // item 3 wins item 5
+    PutBackdrop28();
+    graphics_->UseLayouts({{2, "menu_item_asc"}, {14, "btl_menu_asc"}});
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        AppSetInventoryEntry(0, 3, 1);
+        AppSetInventoryEntry(1, 232, 5);
+        for (int p = 2; p < 36; ++p) AppSetInventoryEntry(p, 10 + p, 1);
+        const uint32_t word = Run([](uint32_t operand) { return MenuRunItemHh(static_cast<int>(operand)); },
+                                  static_cast<uint32_t>(c.operand), c.beats);
+        EXPECT_EQ(word >> 24, 2u) << "left with B";
+        const hh_picture::Picture& picture = hh_picture::Script::At(c.picture);
+        picture.Show();
+        EXPECT_EQ(picture_probe::Dispcnt(), c.dispcnt);
+        for (const ShownGlyph& g : c.glyphs) EXPECT_TRUE(hh_picture::ShowsGlyph(g.bg, g.x, g.y, g.glyph, g.colourSet));
+        for (const auto& [row, tile] : c.windowRows) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, tile));
+        for (const ShownSprite& k : c.sprites) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
+        for (const auto& [line, level] : c.lineBldy) EXPECT_EQ(picture.Bldy(line), level) << "line " << line;
+        if (c.operand != 0 && c.picture == 1) {
+            EXPECT_EQ(picture_probe::BgColourIndexAt(3, 40, 40), 97);
+            EXPECT_EQ(picture_probe::PaletteColour(97), 0x1234) << "the backdrop in its own colours";
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The handheld-style main menu on the keypad: the frame protocol of its step (first
 // answer, start-up registers, end words, the countdown timer), the commands and their
 // refusals, the remembered cursors, the row change and the order swap, the all-members
-// pick, and the dispatcher's choice between it and the touch menu.
+// pick, the dispatcher's choice between it and the touch menu, and what its runner puts
+// on the emulated picture.
 #include "menus/main_menu_hh.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,16 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/field/field_game.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
+#include "menus/menu_runners.h"
 #include "menus/sprite_objects.h"
 #include "handheld_keypad.h"
+#include "hh_picture.h"
 #include "menu_text_font.h"
 #include "support/main_menu_answer.h"
 
@@ -270,6 +274,38 @@ TEST_F(MainMenuHhTest, TheDispatcherStartsTheVariantOnlyWithSwitchAndByteAt0) {
     SetFrameAction(nullptr);
     MenuUseTouchUi = 1;
     MenuTouchUiByMenu[0] = 1;
+}
+
+class MainMenuHhRunPictureTest : public hh_picture::PictureTest<MainMenuHhTest> {};
+
+// The menu as the dispatcher runs it, seen where the player looks: the nine command
+// labels on the text layer, the main menu's window layout on the window layer darkened
+// line by line from 0 at the top to 10 at the bottom (five lines a level, a third of the
+// level a step), the command cursor beside the second command once Down has moved it,
+// and after A the character cursor at the first party position.
+TEST_F(MainMenuHhRunPictureTest, ItsRunnerShowsLabelsWindowAndCursorsOnThePicture) {
+    using hh_picture::kSettle;
+    using hh_picture::Script;
+    using hh_picture::ShowsSprite;
+    graphics_->UseLayouts({{1, "menu_main_asc"}});
+    const uint32_t word = Run([](uint32_t) { return MenuRunMainHh(); }, 0,
+                              {{0, kSettle}, {kDown, 4}, {kA, 4}, {kB, 4}, {kB, 4}});
+    EXPECT_EQ(word, 0x02000000u) << "left with B";
+
+    Script::At(1).Show();
+    for (int i = 0; i < 9; ++i) {
+        const int colourSet = i == 8 ? 2 : 0;  // the save command greyed: the request does not allow it
+        EXPECT_TRUE(hh_picture::ShowsGlyph(0, 168, 8 * i + 6, static_cast<int>(kCommandLabelGlyph) + i, colourSet));
+    }
+    for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, hh_picture::LayoutTile(1, row)));
+    EXPECT_TRUE(ShowsSprite(152, 14, 20)) << "the cursor at the second command";
+    EXPECT_EQ(picture_probe::Io16(0x50), 0x00C4) << "brightness down on BG2";
+    for (const auto& [line, level] :
+         {std::pair{0, 0}, std::pair{14, 0}, std::pair{15, 1}, std::pair{80, 5}, std::pair{159, 10}})
+        EXPECT_EQ(Script::At(1).Bldy(line), level) << "line " << line;
+
+    Script::At(2).Show();
+    EXPECT_TRUE(ShowsSprite(0, 18, 20)) << "the character cursor at position 0";
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace menu_text_font {
 
 inline constexpr int kGlyphWidth = 5;
 inline constexpr int kGlyphCount = 1900;
-inline constexpr int kStringCount = 5700;
+inline constexpr int kStringCount = 6200;  // past the bestiary's labels (6093-6095)
 // The standard strings: string 0 holds codes 100 + k (the characters from 32 up), string
 // 208 codes 290 + k, string 5668 (the name character set) codes 310 + k.
 inline constexpr uint32_t kAsciiBase = 100, kTableBase = 290, kNameSetBase = 310;

@@ -1,11 +1,12 @@
 // The handheld-style bestiary on keys: the list cursor and its wraps, the completion
-// figures, refusals, the detail pages' row and form changes, the viewed mark and the
-// two-frame music change.
+// figures, refusals, the detail pages' row and form changes, the viewed mark, the
+// two-frame music change, and what its runner puts on the emulated picture.
 #include "menus/monster_library_hh.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -17,8 +18,12 @@
 #include "menus/bestiary_table.h"
 #include "sound/sound_bridge.h"
 #include "store/rom_views.h"
+#include "hh_picture.h"
 #include "hh_resource_builder.h"
+#include "support/lzss_encoder.h"
+#include "support/rom_image.h"
 #include "hh_screen_fixture.h"
+#include "menu_frame_driver.h"
 #include "menu_text_font.h"
 
 namespace monster_library_hh_test {
@@ -346,6 +351,99 @@ TEST_F(MonsterLibHhTest, BLeavesTheList) {
     Keys(kB);
     EXPECT_EQ(lib->running, 0);
     lib->Cleanup();
+}
+
+class MonsterLibHhFrameTest : public MenuFrameTest {
+protected:
+    void TearDown() override {
+        menu_text_font::UnregisterText();
+        MenuFrameTest::TearDown();
+    }
+
+    RomImageSandbox rom_;
+};
+class MonsterLibHhPictureTest : public hh_picture::PictureTest<MonsterLibHhFrameTest> {};
+
+// Background 8 in the image: one plain graphics set (slot 2, every pixel colour 1), its
+// packed map (tile 128 in palette 13 everywhere) and colour 1 of its palette (3) 0x1234.
+// Its palette goes to colours 96-143, its map tiles 128 on and its map palettes 9 up: the
+// map's palette 13 shows in palette 6, colour 97.
+void PutBackground8() {
+    const uint8_t record[6] = {255, 255, 0x01, 0x02, 255, 3};
+    for (int k = 0; k < 6; ++k) RomImageSandbox::At(0x085D0000 + 6 * 8 + k) = record[k];
+    RomImageSandbox::Plant(0x085D1650 + 3, "004080");  // set 1: plain, at bank 0xE8 + 0x4000
+    for (int i = 0; i < 0x2000; ++i) RomImageSandbox::At(0x08684000 + i) = 0x11;
+    RomImageSandbox::Plant(0x085D1848 + 4, "0070");  // map 2: packed, at + 0x7000
+    std::vector<uint8_t> map;
+    for (int i = 0; i < 32 * 20; ++i) map.insert(map.end(), {0x80, 0xD0});
+    const std::vector<uint8_t> packed = LzssEncode(map);
+    std::memcpy(&RomImageSandbox::At(0x085D7000), packed.data(), packed.size());
+    RomImageSandbox::Plant(0x085D0150 + 96 * 3 + 2, "3412");
+}
+
+// The bestiary as the dispatcher runs it from the game, seen where the player looks: on
+// the list the header and key labels on BG0 (map rows 0-6 and 18), the rows on BG2, the
+// frame on BG1 (the frame map's rows 0-19, the window-style tiles 672 on) darkened line
+// by line by the gradation, the cursor, the new mark of the row with defeats and the
+// corner and header marks; on the first detail page the monster's name centred on x 60
+// and the page's labels on BG0, the frame's rows 20-39 on BG1, the row's battle
+// background on BG3 in its own colours and the marks at their detail places. A sprite
+// shows the frame of the bestiary's set as its tile (an animation a shows frame a).
+TEST_F(MonsterLibHhPictureTest, ItsRunnerShowsTheListAndADetailPageOnThePicture) {
+    using hh_picture::kSettle;
+    using hh_picture::ShowsGlyph;
+    using hh_picture::ShowsSprite;
+    using hh_picture::ShowsWindowRow;
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{6093, {350}}, {6094, {351}}, {6095, {352}}, {2514, {353}},
+                                                  {2483, {354}}, {2513, {355}}, {1039 + 25, {356}}, {2468, {357}},
+                                                  {5670 + 25, {358}}, {2469, {341}}, {2484, {342}}}));
+    EmuMapWrite16(0x02039800 + 2 * 25, 3);  // row 1 (background 8): three defeats, not viewed
+    PutBackground8();
+    graphics_->Bestiary();
+    const int frame = hh_picture::Graphics::kBestiaryFrameLayout;
+    Run([](uint32_t) { return MenuRunMonsterLibHh(0, 7); }, 0,
+        {{0, 2 * kSettle}, {kDown, 2}, {kA, 8}, {kB, 4}, {kB, 4}});
+
+    hh_picture::Script::At(0).Show();
+    {
+        SCOPED_TRACE("list");
+        EXPECT_EQ(picture_probe::Io16(0x50), 0x00C2) << "brightness down on the frame";
+        EXPECT_EQ(hh_picture::Script::At(0).Bldy(0), 0);
+        EXPECT_EQ(hh_picture::Script::At(0).Bldy(159), 10) << "the gradation's last line";
+        EXPECT_TRUE(ShowsGlyph(0, 8, 8, 350));
+        EXPECT_TRUE(ShowsGlyph(0, 8, 36, 351));
+        EXPECT_TRUE(ShowsGlyph(0, 220, 36, 352));
+        EXPECT_TRUE(ShowsGlyph(0, 26, 145, 353));
+        EXPECT_TRUE(ShowsGlyph(0, 198, 145, 354));
+        EXPECT_TRUE(ShowsGlyph(2, 80, 60, 355)) << "row 0: no defeats";
+        EXPECT_TRUE(ShowsGlyph(2, 80, 68, 356)) << "row 1: the monster's name";
+        EXPECT_TRUE(ShowsGlyph(2, 184, 68, 357));
+        for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(1, row, 672 + hh_picture::LayoutTile(frame, row)));
+        EXPECT_TRUE(ShowsSprite(32, 60, 20)) << "the cursor";
+        EXPECT_TRUE(ShowsSprite(12, 68, 0)) << "the new mark";
+        EXPECT_TRUE(ShowsSprite(12, 142, 3));
+        EXPECT_TRUE(ShowsSprite(184, 142, 5));
+        EXPECT_TRUE(ShowsSprite(0, 56, 4));
+        EXPECT_TRUE(ShowsSprite(224, 56, 5));
+        EXPECT_TRUE(ShowsSprite(188, 132, 7)) << "the down arrow";
+    }
+    hh_picture::Script::At(2).Show();
+    {
+        SCOPED_TRACE("detail page 1");
+        EXPECT_EQ(picture_probe::Dispcnt(), 0x1B40);
+        EXPECT_TRUE(ShowsGlyph(0, 58, 6, 358)) << "the name centred on x 60";
+        EXPECT_TRUE(ShowsGlyph(0, 128, 4, 341, 3));
+        EXPECT_TRUE(ShowsGlyph(0, 22, 145, 342));
+        EXPECT_TRUE(ShowsGlyph(0, 86, 145, 354));
+        EXPECT_TRUE(ShowsWindowRow(1, 0, 672 + hh_picture::LayoutTile(frame, 20)));
+        EXPECT_EQ(picture_probe::BgColourIndexAt(3, 40, 40), 97);
+        EXPECT_EQ(picture_probe::PaletteColour(97), 0x1234) << "the background's own colour";
+        EXPECT_TRUE(ShowsSprite(8, 142, 3));
+        EXPECT_TRUE(ShowsSprite(72, 142, 5));
+        EXPECT_TRUE(ShowsSprite(0, 24, 4));
+        EXPECT_TRUE(ShowsSprite(104, 24, 5));
+        EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(20)) << "no list cursor";
+    }
 }
 
 TEST(BestiaryTable, EveryMonsterHasOneRow) {

@@ -1,6 +1,7 @@
 // The handheld-style save menu on keys: the file list and its cursor, refusals, the
 // Yes/No question, the damaged page (only A deletes), the new-game question over the
-// quicksave, the star and the party sprites, and the exit words.
+// quicksave, the star and the party sprites, the exit words, and what its runner puts on
+// the emulated picture.
 #include "menus/save_menu_hh.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,11 @@
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "sound/sound_bridge.h"
+#include "support/rom_image.h"
 #include "support/store_sandbox.h"
+#include "hh_picture.h"
 #include "hh_screen_fixture.h"
+#include "menu_frame_driver.h"
 #include "menu_key_hold.h"
 #include "menu_text_font.h"
 
@@ -276,6 +280,141 @@ TEST_F(SaveMenuHhTest, TheFilePanelPlacesLocationStepsAndMoney) {
     EXPECT_EQ(location, (std::vector<std::pair<int, int>>{{160, 88}}));
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{158, 132}}));
     EXPECT_EQ(money, (std::vector<std::pair<int, int>>{{158, 144}}));
+}
+
+// The menu run by its runner in real host frames, with its files in a private store and
+// the colours of the first window palette in the image (the look of a file without data)
+// those of the configured window set.
+class SaveMenuHhFrameTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        sandbox_ = std::make_unique<StoreSandbox>("save_menu_hh_picture");
+        ASSERT_TRUE(sandbox_->Ok());
+        SaveDeviceKind = 1;
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        for (int k = 0; k < 7; ++k) {
+            RomImageSandbox::At(0x086ED1B2 + 2 * k) = static_cast<uint8_t>(hh_picture::kWindowColours[k]);
+            RomImageSandbox::At(0x086ED1B3 + 2 * k) = static_cast<uint8_t>(hh_picture::kWindowColours[k] >> 8);
+        }
+    }
+    void TearDown() override {
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        sandbox_.reset();
+        menu_text_font::UnregisterText();
+        MenuFrameTest::TearDown();
+    }
+
+    std::unique_ptr<StoreSandbox> sandbox_;
+    RomImageSandbox rom_;
+};
+class SaveMenuHhPictureTest : public hh_picture::PictureTest<SaveMenuHhFrameTest> {};
+
+struct ShownGlyph {
+    int x, y, glyph, colourSet;
+};
+struct ShownSprite {
+    int x, y, tile;
+};
+struct SavePage {
+    const char* page;
+    int mode;
+    void (*prepare)();
+    std::vector<hh_picture::Beat> beats;
+    size_t picture;  // the beat after which the page is read
+    std::vector<ShownGlyph> texts;
+    int frameRow;  // the row of the save layout the right-hand frame starts with
+    std::vector<ShownSprite> shown;
+    std::vector<int> hidden;  // tiles no sprite shows
+};
+
+// The files carry the configured window colours (the live game state takes them first).
+void SaveFile1() {
+    MenuGameData::Get()->StoreConfig();
+    ASSERT_EQ(AppSaveGameToSlot(1), 0);
+}
+void DamageFile1() {
+    SaveFile1();
+    SaveContainer::Instance().Slot(1)[16 + 10] ^= 1;
+    SaveContainer::Instance().UpdateSlotCrc(1);
+}
+void SaveQuicksave() {
+    MenuGameData::Get()->StoreConfig();
+    ASSERT_EQ(AppPackGlobalData(), 0);
+}
+
+// BG3's map row `row` holds, right of column 18, row `layoutRow` of the save layout 160
+// tiles on in palette 2, and nothing left of it; its pixels there carry the window
+// colours (palette 2 holds them: the saved look).
+::testing::AssertionResult ShowsFrameRow(int row, int layoutRow) {
+    const picture_probe::BgLayer l = picture_probe::Bg(3);
+    const int tile = 160 + hh_picture::LayoutTile(8, layoutRow);
+    for (int c = 0; c < 32; ++c) {
+        const uint16_t e = picture_probe::VramRead16(picture_probe::MapEntryOffset(l, c, row));
+        const uint16_t want = c < 19 ? 0 : static_cast<uint16_t>(0x2000 | tile);
+        if (e != want)
+            return ::testing::AssertionFailure()
+                   << "BG3 map row " << row << " column " << c << " holds 0x" << std::hex << e;
+    }
+    const int index = picture_probe::BgColourIndexAt(3, 8 * 19 + 3, 8 * row + 3);
+    const int k = (tile - 160) % 7;
+    if (index != 33 + k || picture_probe::PaletteColour(index) != hh_picture::kWindowColours[k])
+        return ::testing::AssertionFailure() << "the frame pixel of row " << row << " is colour " << index;
+    return ::testing::AssertionSuccess();
+}
+
+// The pages of modes 4 and 5 as the dispatcher runs them (id 24, and the bestiary's file
+// choice), seen where the player looks: their texts on the text layer (BG0) in their
+// colour sets, the main window on the window layer (BG2, the save layout from its row 0),
+// the right-hand frame on BG3 (from the layout's row 0 on the file list and row 20 on the
+// other pages), and their sprites: the file arrows, the finger on No, the busy mark (the
+// frame of sprite slot 0 as the tile); the gradation darkens BG2 and BG3 line by line.
+// Texts of alignment 2 are centred on their x.
+TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
+    using hh_picture::kSettle;
+    const SavePage pages[] = {
+        {"file list", 5, &SaveFile1, {{0, kSettle}, {kB, 4}}, 0,
+         {{194, 8, 340, 1}, {160, 32, 341, 4}, {200, 32, '2', 4}, {208, 32, 342, 4}, {216, 32, '5', 4},
+          {174, 48, 343, 4}, {174, 64, 344, 4}},
+         0, {{160, 45, 3}, {160, 61, 5}}, {20, 1}},
+        {"confirm", 5, &SaveFile1, {{0, kSettle}, {kA, 4}, {kB, 4}, {kB, 4}}, 1,
+         {{160, 8, 341, 0}, {200, 8, '2', 0}, {160, 24, 345, 3}, {176, 56, 346, 0}, {176, 64, 347, 0}},
+         20, {{160, 64, 20}}, {3, 1}},
+        {"new-game question", 4, &SaveQuicksave, {{0, kSettle}, {kB, 4}}, 0,
+         {{160, 8, 348, 3}, {160, 36, 349, 3}, {176, 56, 346, 0}, {176, 64, 347, 0}},
+         20, {{160, 64, 20}}, {3, 1}},
+        {"damaged file", 5, &DamageFile1, {{0, kSettle}, {kB, 4}}, 0,
+         {{160, 8, 341, 0}, {200, 8, '2', 0}, {160, 24, 350, 3}, {74, 72, 351, 0}},
+         20, {{224, 66, 1}}, {20, 3}},
+    };
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{177, {340}}, {174, {341}}, {42, {342}}, {213, {343}}, {225, {344}},
+                                                  {167, {345}}, {32, {346}}, {33, {347}}, {164, {348}}, {166, {349}},
+                                                  {168, {350}}, {175, {351}}}));
+    graphics_->UseLayouts({{8, "menu_main_save_asc"}});
+    for (const SavePage& p : pages) {
+        SCOPED_TRACE(p.page);
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        EmuMapWrite8(0x02000224, 2);  // the file cursor starts on file 1
+        p.prepare();
+        const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); },
+                                  static_cast<uint32_t>(p.mode), p.beats);
+        EXPECT_EQ(word, 0x02000000u);
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255) << "left with B";
+        const hh_picture::Picture& picture = hh_picture::Script::At(p.picture);
+        picture.Show();
+
+        for (const ShownGlyph& g : p.texts) EXPECT_TRUE(hh_picture::ShowsGlyph(0, g.x, g.y, g.glyph, g.colourSet));
+        for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, hh_picture::LayoutTile(8, row)));
+        for (int row : {0, 9}) EXPECT_TRUE(ShowsFrameRow(row, p.frameRow + row)) << "the right-hand frame";
+        EXPECT_EQ(picture_probe::Io16(0x50), 0x00CC) << "brightness down on BG2 and BG3";
+        EXPECT_EQ(picture.Bldy(0), 0);
+        EXPECT_EQ(picture.Bldy(159), 10) << "the gradation's last line";
+        for (const ShownSprite& k : p.shown) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
+        for (int tile : p.hidden) EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(tile)) << "no sprite of tile " << tile;
+    }
 }
 
 }  // namespace
