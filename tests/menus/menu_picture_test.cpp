@@ -49,6 +49,10 @@ protected:
     void SetUp() override {
         HandheldMenuTest::SetUp();
         ASSERT_TRUE(window_.Open());
+        // The dispatcher switches the fade and brightness overlays off before the handheld
+        // main menu; one left on by an earlier test would darken the frame (the window puts
+        // the switch back when it closes).
+        GfxDisableFadeLayer();
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
         for (int c = 0; c < 3; ++c) {
             RecordOf(c)[0] = static_cast<uint8_t>(c);
