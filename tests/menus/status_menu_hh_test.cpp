@@ -13,6 +13,7 @@
 
 #include "machine/memory_map.h"
 #include "store/menu_game_data.h"
+#include "store/rom_views.h"
 #include "menus/sprite_objects.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
