@@ -12,6 +12,7 @@
 
 #include "../screens/common_widget_fixture.h"
 #include "../ui/mes_test_support.h"
+#include "special_menu_layouts.h"
 #include "machine/cpu_state.h"
 #include "menus/handheld_menu.h"
 #include "menus/special_menu.h"
@@ -28,11 +29,6 @@ namespace special_menu_screens_test {
 
 namespace {
 
-using screenlayout::Instance;
-using screenlayout::Joined;
-using screenlayout::Names;
-using screenlayout::Numbered;
-
 constexpr uint32_t kSpells = 0x0862BC34;
 constexpr int kLearn = 617;
 
@@ -48,26 +44,12 @@ protected:
         ASSERT_NE(ctrl, nullptr);
         ctrl->DeleteAllGroups();
         SpecialResetCursorMemory();
-        Layouts({{cUiFlbFieldMenuSpecial::kScreenId,
-                  Joined({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
-                          Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_011_Off_Ins", 0, 2),
-                          Numbered("IMG_Btn_002_Ac_Ins", 0, 2), Numbered("IMG_Btn_002_Df_Ins", 0, 2),
-                          Numbered("IMG_Btn_002_Off_Ins", 0, 2), Numbered("MES_CC_h_com_mes_Ins", 0, 2),
-                          Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
-                                 "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
-                                 "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
-                                 "COMMON_Common_CharaInfo_Special_Ins0000", "MES_LT_help_Ins0000", "AREA_Ins0000",
-                                 "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})})},
+        Layouts({{cUiFlbFieldMenuSpecial::kScreenId, special_menu_layouts::SpecialScreen()},
                  {203, {}},
                  {204, {}},
-                 {cUiFlbCommonItem::kScreenId,
-                  Names({"MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "MES_LC_h_rare_mes_Ins0000",
-                         "MES_LC_hcamp_str_table103_Ins0000", "MES_RC_num_Ins0001", "AREA_Ins0000"})},
+                 {cUiFlbCommonItem::kScreenId, special_menu_layouts::ListRow()},
                  {cUiFlbCommonItem::kCursorScreenId, {}},
-                 {cUiFlbCommonCharaSelect::kScreenId,
-                  Joined({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
-                          Numbered("COMMON_Common_CharaSelect_Status_Ins", 0, 3),
-                          Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
+                 {cUiFlbCommonCharaSelect::kScreenId, special_menu_layouts::CharacterSelect()},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {205, {}},
                  {189, {}},
