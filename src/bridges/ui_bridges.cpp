@@ -7,6 +7,7 @@
 #include "bridges/port_bridges.h"
 #include "common/hook.h"
 #include "store/achievements.h"
+#include "store/event_flags.h"
 #include "store/param_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -64,6 +65,19 @@ bool AlbumCodeHolds(uint16_t code) {
     return EventFlag(code);
 }
 
+// Whether a code is empty or names a flag inside its store.
+bool AlbumCodeNamesAFlag(uint16_t code) {
+    if (code == 0) return true;
+    if (code & 0x8000) return (code & 0x7FFFu) < static_cast<uint32_t>(kPortFlagCount);
+    if (code & 0x4000) return (code & 0xBFFFu) < kEvtPortFlagCount;
+    return code < kEvtMainFlagCount;
+}
+
+// The registered album condition table; null: the rows known here.
+const EmuAlbumRow* g_albumRows = nullptr;
+
+const EmuAlbumRow& AlbumRow(int row) { return g_albumRows ? g_albumRows[row] : kEmuAlbumRows[row]; }
+
 template <typename T>
 T* ScreenObject(int handle) {
     return handle > 0 ? static_cast<T*>(UiGetScreen(handle)) : nullptr;
@@ -79,6 +93,34 @@ void SetCountdownTimeVisible(cUiFlbBase* screen, int visible) { g_countdownTime(
 int TextLanguage() { return EmuCurrentTextLanguage(); }
 
 }  // namespace
+
+int EmuSetAlbumConditionTable(const EmuAlbumRow* rows, uint32_t count) {
+    if (rows == nullptr) {
+        g_albumRows = nullptr;
+        return 1;
+    }
+    if (count != static_cast<uint32_t>(kEmuAlbumRowCount)) {
+        std::fprintf(stderr, "[emu] album condition table of %u rows refused (%d expected)\n", count, kEmuAlbumRowCount);
+        return 0;
+    }
+    for (uint32_t row = 0; row < count; ++row) {
+        for (uint16_t code : rows[row].codes) {
+            if (!AlbumCodeNamesAFlag(code)) {
+                std::fprintf(stderr, "[emu] album condition table refused: row %u holds code 0x%04X, which names no flag\n",
+                             row, code);
+                return 0;
+            }
+        }
+    }
+    for (int row : {0, kEmuAlbumRowCount - 1}) {
+        if (std::memcmp(rows[row].codes, kEmuAlbumRows[row].codes, sizeof rows[row].codes) != 0) {
+            std::fprintf(stderr, "[emu] album condition table refused: its row %d differs from the known one\n", row);
+            return 0;
+        }
+    }
+    g_albumRows = rows;
+    return 1;
+}
 
 const EmuNavigationHint* EmuNavigationHintRow(int index) {
     return index >= 0 && index < kEmuNavigationHintCount ? &kEmuNavigationHints[index] : nullptr;
@@ -175,7 +217,7 @@ void EmuGetEventFlagBit(uint32_t n, uint32_t* byteAddress, uint32_t* mask) {
 int EmuEvalAlbumEntryConditions(int row) {
     if (row < 0 || row >= kEmuAlbumRowCount) return -1;
     bool any = false;
-    for (uint16_t code : kEmuAlbumRows[row].codes) {
+    for (uint16_t code : AlbumRow(row).codes) {
         if (code == 0) continue;
         any = true;
         if (!AlbumCodeHolds(code)) return 0;

@@ -43,10 +43,19 @@ struct EmuMessageProgress {
     int32_t flag;
 };
 
-// The tables (program data, in progress_tables.cpp).
+// The tables (program data, in progress_tables.cpp). kEmuAlbumRows holds the album rows
+// known here (rows 0 and 440; the rest empty) until the program's table is registered.
 extern const std::array<EmuAlbumRow, kEmuAlbumRowCount> kEmuAlbumRows;
 extern const std::array<EmuNavigationHint, kEmuNavigationHintCount> kEmuNavigationHints;
 extern const EmuMessageProgress kEmuMessageProgress[];
+
+// Registers the program's album condition table: kEmuAlbumRowCount rows, kept by
+// reference (the caller's data must outlive its use; labels may be null). A table with
+// another row count, a code that names no flag (a progress flag from 1024, a port-array
+// flag from 128, an event flag from 1792) or rows 0 and 440 other than the rows known
+// here is refused with a message, and the table in use stays. null puts back the rows
+// known here. Answers 1 when the table is taken, else 0.
+int EmuSetAlbumConditionTable(const EmuAlbumRow* rows, uint32_t count);
 
 // Row `index` of the navigation-hint table, null outside it.
 const EmuNavigationHint* EmuNavigationHintRow(int index);

@@ -70,7 +70,7 @@ void ClearCanvases() {
 
 void cMenuStringAccess::DrawSlots(const MenuAccessTree& tree, int entry) {
     drawer1_.SetColor(kLabelColour);
-    drawer1_.SetAlignment(1);
+    drawer1_.SetAlignment(2);
     drawer1_.DrawMessage(kHeading, 196, 4);
     drawer1_.SetAlignment(0);
     drawer1_.SetColor(0);

@@ -13,7 +13,7 @@ constexpr int kLabelColour = 1;
 constexpr int kNormalColour = 0;
 constexpr int kDisabledColour = 2;
 constexpr int kLeft = 0;
-constexpr int kRight = 2;
+constexpr int kCentred = 2;
 constexpr int kEllipsis = 122;
 constexpr int kSpeakerText = 6096;
 // Healing, Attack, Effect.
@@ -116,7 +116,7 @@ void cMenuStringConfig::DrawTitle(const MenuConfigTree& tree, int row) {
     ClearTiles(canvases_.titleBar, 0, 1);
     UseCanvas(canvases_.titleBar, 1);
     drawer1_.SetColor(kLabelColour);
-    drawer1_.SetAlignment(kRight);
+    drawer1_.SetAlignment(kCentred);
     drawer1_.DrawMessage(tree.title, 198, 0);
     drawer1_.SetAlignment(kLeft);
     drawer1_.SetColor(kNormalColour);
@@ -233,10 +233,9 @@ void cMenuStringConfig::DrawComponents(const MenuConfigTree& tree, int row, uint
         ClearTiles(canvases_.menu, y / 8, 1, 4, 6);
         drawer1_.SetAlignment(kLeft);
         drawer1_.DrawMessage(tree.rows[row].values[i], 32, y);
-        drawer1_.SetAlignment(kRight);
+        // The number pads itself to its two places; the alignment does not move it.
         drawer1_.DrawNumber(colour >> (5 * i) & 31, 48, y, 2, 0, 0);
     }
-    drawer1_.SetAlignment(kLeft);
 }
 
 void cMenuStringConfig::DrawColourEditor(const MenuConfigTree& tree, int row, uint16_t colour, bool windowColours) {
@@ -287,7 +286,7 @@ void cMenuStringConfig::DrawCommandSetup(const MenuConfigTree& tree, int row) {
 }
 
 void cMenuStringConfig::DrawSpeaker() {
-    drawer2_.SetAlignment(kRight);
+    drawer2_.SetAlignment(kCentred);
     drawer2_.DrawMessage(kSpeakerText, 120, 10);
     drawer2_.SetAlignment(kLeft);
 }
@@ -305,7 +304,7 @@ void cMenuStringConfig::DrawPrompt(int choice) {
 }
 
 void cMenuStringConfig::DrawPromptHelp(int choice) {
-    // The speaker's name (right-aligned at x 120, the 12-pixel font) and the help (left of
+    // The speaker's name (centred on x 120, the 12-pixel font) and the help (left of
     // the hints at x 166) on empty tiles.
     ClearTiles(canvases_.menu, 1, 2, 0, 15);
     ClearTiles(canvases_.menu, 16, 2, 0, 20);

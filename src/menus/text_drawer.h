@@ -1,6 +1,7 @@
 // The handheld-style tile text drawer: strings of a text table drawn glyph by glyph into
 // a 4-bit tile buffer, a line or a page at a time, left-aligned, right-aligned or
-// centred, in one of the colour sets; numbers, single characters and name characters.
+// centred (SetAlignment), in one of the colour sets; numbers, single characters and name
+// characters.
 //
 // Codes by font (the glyph size picks it: 6 and 8 the small font, 12 the large):
 //   small: glyphs below 359, 360 line break, 0xFFFF page end; inside a line 361 line
@@ -30,6 +31,10 @@ public:
     // `rows` tiles, or past `tileBytes` when given.
     void SetCanvas(uint8_t* tiles, int tilesPerRow, int rows, uint32_t tileBytes = 0);
     void SetColor(int set) { colourSet = static_cast<uint8_t>(set); }
+    // How each line of the texts drawn next stands to x: 0 starts at x, 1 ends at x, 2 is
+    // centred on x (starts at x - width / 2). The menus draw their titles, captions and the
+    // names under pictures with 2, so those texts stand centred on the x they give; no
+    // menu text ends at its x.
     void SetAlignment(int a) { alignment = static_cast<uint8_t>(a); }
     void SetLanguage(int n) { language = n; }
     void SetMessage(int id) { messageId = id; }

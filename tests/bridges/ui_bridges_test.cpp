@@ -139,6 +139,53 @@ TEST_F(UiBridgeTest, AlbumConditions) {
     EXPECT_EQ(EmuEvalAlbumEntryConditions(440), 1);
 }
 
+// The program's album table comes in through one call that takes only a table it can
+// read safely: every code names a flag inside its store, and the rows known here agree.
+// A refused table leaves the one in use.
+TEST_F(UiBridgeTest, AnAlbumTableIsTakenOnlyWhenEveryCodeNamesAFlag) {
+    struct Restore {
+        ~Restore() { EmuSetAlbumConditionTable(nullptr, 0); }
+    } restore;
+    std::vector<EmuAlbumRow> table(kEmuAlbumRowCount, EmuAlbumRow{nullptr, {0, 0, 0, 0}});
+    table[0] = EmuAlbumRow{"DL_A00000", {0x02E0, 0x02F0, 0x010B, 0x01E3}};
+    table[440] = EmuAlbumRow{"EVT_STATUES", {0x0072, 0x0073, 0x0074, 0}};
+    // The last flag of each store: progress flag 1023, port-array flag 127, event flag 1791.
+    table[1] = EmuAlbumRow{nullptr, {0x83FF, 0x407F, 0x06FF, 0}};
+    ASSERT_EQ(EmuSetAlbumConditionTable(table.data(), kEmuAlbumRowCount), 1);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(1), 0);
+    Flags().SetEventFlag(0x83FF, true);
+    SetEventFlag(0x407F, true);
+    SetEventFlag(0x06FF, true);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(1), 1) << "the registered row";
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(2), -1);
+
+    struct Refused {
+        const char* what;
+        int row;  // -1: no code changed
+        uint16_t code;
+        uint32_t count;
+    } const refused[] = {
+        {"one row short", -1, 0, kEmuAlbumRowCount - 1},
+        {"one row more", -1, 0, kEmuAlbumRowCount + 1},
+        {"progress flag 1024", 7, 0x8400, kEmuAlbumRowCount},
+        {"port-array flag 128", 7, 0x4080, kEmuAlbumRowCount},
+        {"event flag 1792", 7, 0x0700, kEmuAlbumRowCount},
+        {"a known row changed", 0, 0x02E1, kEmuAlbumRowCount},
+        {"the other known row changed", 440, 0x0075, kEmuAlbumRowCount},
+    };
+    for (const Refused& r : refused) {
+        std::vector<EmuAlbumRow> bad = table;
+        bad[1] = EmuAlbumRow{nullptr, {0, 0, 0, 0}};  // taken, row 1 would answer -1
+        if (r.row >= 0) bad[r.row].codes[0] = r.code;
+        bad.resize(kEmuAlbumRowCount + 1, EmuAlbumRow{nullptr, {0, 0, 0, 0}});
+        EXPECT_EQ(EmuSetAlbumConditionTable(bad.data(), r.count), 0) << r.what;
+        EXPECT_EQ(EmuEvalAlbumEntryConditions(1), 1) << r.what << ": the table in use stays";
+    }
+
+    EXPECT_EQ(EmuSetAlbumConditionTable(nullptr, 0), 1);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(1), -1) << "the rows known here are back";
+}
+
 TEST_F(UiBridgeTest, HintConditions) {
     Flags().SetEventFlag(0x8010, true);
     SetEventFlag(134, true);

@@ -163,9 +163,11 @@ TEST_F(AccessoryTest, TheRunnerShowsTheFirstViewOnThePicture) {
     g_pictures[0].Show();
     using namespace picture_probe;
     EXPECT_TRUE(BgOn(kText) && BgOn(kList) && BgOn(kWindows) && ObjOn());
-    // Texts on the text layer in palette 15: the heading ends at x 196 in the label
-    // colours, the worn accessory's name stands at (80, 24).
-    const picture_text::ShownGlyph heading = picture_text::GlyphAt(kText, kHeadingGlyph, 196 - menu_text_font::kGlyphWidth, 4);
+    // Texts on the text layer in palette 15: the heading centred on x 196 (the drawer's
+    // alignment 2, as every menu title) in the label colours, the worn accessory's name
+    // at (80, 24).
+    const picture_text::ShownGlyph heading =
+        picture_text::GlyphAt(kText, kHeadingGlyph, 196 - menu_text_font::kGlyphWidth / 2, 4);
     EXPECT_EQ(heading.palette, 15);
     EXPECT_EQ(heading.colourSet, 1);
     EXPECT_EQ(picture_text::GlyphAt(kText, ItemGlyph(101), 80, 24).palette, 15);
