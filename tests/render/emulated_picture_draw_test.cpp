@@ -1,12 +1,15 @@
 // The menu-mode pass of the frame draw, read back from the drawn frame: the picture is
 // drawn every frame but composed and uploaded again only when a byte the composer reads
-// changed, or uploaded into a texture just made; forced blank draws nothing.
+// changed, or uploaded into a texture just made; forced blank draws nothing; and the
+// gradation DMA0 feeds into BLDY darkens its target layer line by line, by the display's
+// rule, while a layer in front that is no target keeps its colours.
 #include "render/emulated_picture.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -240,6 +243,36 @@ TEST_F(EmuPictureDraw, ForcedBlankOrNothingSwitchedOnDrawsNothingFrameAfterFrame
     Io16(0x00, 0x0300);
     DrawFrame();
     EXPECT_TRUE(Near(PicturePixel(50, 10), kFront));
+}
+
+// Each 5-bit channel darkened by the display's rule: v - (v * evy >> 4), evy at most 16.
+Rgb Darkened(int r, int g, int b, int bldy) {
+    const int evy = std::min(16, bldy & 31);
+    const auto d = [evy](int v) { return v - ((v * evy) >> 4); };
+    return Shown(d(r), d(g), d(b));
+}
+
+TEST_F(EmuPictureDraw, GradationDarkensItsTargetLayerLineByLine) {
+    // Background 1 is the first target of darkening; background 0 in front of it is none.
+    Io16(0x50, 0x00C2);
+    Io16(0x54, 2);  // the register's own value, which the table replaces on every line
+    const struct {
+        int line, bldy;
+    } lines[] = {{0, 0}, {1, 1}, {37, 4}, {80, 8}, {121, 12}, {158, 15}, {159, 20}};
+    for (const auto& l : lines) Put16(Host(kTableAddress) + 2 * l.line, static_cast<uint32_t>(l.bldy));
+    ArmGradation();
+    DrawFrame();
+    for (const auto& l : lines) {
+        SCOPED_TRACE("line " + std::to_string(l.line) + ", BLDY " + std::to_string(l.bldy));
+        EXPECT_TRUE(Near(PicturePixel(180, l.line), Darkened(kBackR, kBackG, kBackB, l.bldy), 1));
+        EXPECT_TRUE(Near(PicturePixel(239, l.line), Darkened(kBackR, kBackG, kBackB, l.bldy), 1));
+        EXPECT_TRUE(Near(PicturePixel(50, l.line), kFront, 1));
+    }
+    // Without the table the register's value holds on every line.
+    Io32(0xB8, 0);
+    DrawFrame();
+    EXPECT_TRUE(Near(PicturePixel(180, 0), Darkened(kBackR, kBackG, kBackB, 2), 1));
+    EXPECT_TRUE(Near(PicturePixel(180, 159), Darkened(kBackR, kBackG, kBackB, 2), 1));
 }
 
 }  // namespace
