@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "machine/memory_map.h"
 #include "render/quads.h"
@@ -279,9 +280,78 @@ constexpr int kPictureDepth = 250;
 uint8_t g_pixels[kEmuPictureBytes];
 GLuint g_texture = 0;
 SDL_GLContext g_textureContext = nullptr;
+EmuPictureDrawCounts g_drawCounts;
 
-// The pass's texture in the current context, made on first use there.
-GLuint PictureTexture(SDL_GLContext context) {
+// The I/O bytes a picture depends on: DISPCNT, the display's registers from BG0CNT to
+// BLDY, and DMA0's registers (they say whether and from where BLDY is fed line by line).
+// DISPSTAT and VCOUNT are left out: they follow the beam and decide nothing drawn.
+struct IoRange {
+    uint32_t offset, size;
+};
+constexpr IoRange kPictureIo[] = {{0x00, 0x04}, {0x08, 0x4E}, {0xB0, 0x0C}};
+constexpr uint32_t kPictureIoBytes = [] {
+    uint32_t bytes = 0;
+    for (const IoRange& range : kPictureIo) bytes += range.size;
+    return bytes;
+}();
+
+// Everything the composer read for the picture in g_pixels, as it was then, and what it
+// answered. Comparing these bytes with the memories costs a few microseconds a frame
+// and nothing in the emulated memory's write paths; composing costs a millisecond.
+struct ComposedFrom {
+    bool valid = false;
+    int drawn = 0;
+    uint8_t io[kPictureIoBytes];
+    uint8_t vram[kEmuVramSize];
+    uint8_t palette[kEmuPaletteSize];
+    uint8_t oam[kEmuOamSize];
+    int lineBldyCount = 0;
+    uint8_t lineBldy[2 * H];
+};
+ComposedFrom g_composedFrom;
+
+// The bytes of the line table of BLDY the composer reads.
+uint32_t LineBldyBytes(const EmuPictureSources& s) {
+    return s.lineBldy == nullptr ? 0 : 2u * static_cast<uint32_t>(std::clamp(s.lineBldyCount, 0, H));
+}
+
+// True when the memories hold what g_pixels was composed from.
+bool SameAsComposed(const EmuPictureSources& s) {
+    const ComposedFrom& c = g_composedFrom;
+    if (!c.valid) return false;
+    const uint32_t bldyBytes = LineBldyBytes(s);
+    if (bldyBytes != 2u * static_cast<uint32_t>(c.lineBldyCount)) return false;
+    const uint8_t* io = c.io;
+    for (const IoRange& range : kPictureIo) {
+        if (std::memcmp(io, s.io + range.offset, range.size) != 0) return false;
+        io += range.size;
+    }
+    return std::memcmp(c.palette, s.palette, kEmuPaletteSize) == 0 && std::memcmp(c.oam, s.oam, kEmuOamSize) == 0 &&
+           (bldyBytes == 0 || std::memcmp(c.lineBldy, s.lineBldy, bldyBytes) == 0) &&
+           std::memcmp(c.vram, s.vram, kEmuVramSize) == 0;
+}
+
+void RememberComposed(const EmuPictureSources& s, int drawn) {
+    ComposedFrom& c = g_composedFrom;
+    uint8_t* io = c.io;
+    for (const IoRange& range : kPictureIo) {
+        std::memcpy(io, s.io + range.offset, range.size);
+        io += range.size;
+    }
+    std::memcpy(c.vram, s.vram, kEmuVramSize);
+    std::memcpy(c.palette, s.palette, kEmuPaletteSize);
+    std::memcpy(c.oam, s.oam, kEmuOamSize);
+    const uint32_t bldyBytes = LineBldyBytes(s);
+    c.lineBldyCount = static_cast<int>(bldyBytes / 2);
+    if (bldyBytes != 0) std::memcpy(c.lineBldy, s.lineBldy, bldyBytes);
+    c.drawn = drawn;
+    c.valid = true;
+}
+
+// The pass's texture in the current context, made on first use there (and again when
+// it was deleted); *made says it was, so that it holds nothing yet.
+GLuint PictureTexture(SDL_GLContext context, bool* made) {
+    *made = false;
     if (g_texture != 0 && g_textureContext == context && glIsTexture(g_texture) == GL_TRUE) return g_texture;
     glGenTextures(1, &g_texture);
     glBindTexture(GL_TEXTURE_2D, g_texture);
@@ -289,6 +359,7 @@ GLuint PictureTexture(SDL_GLContext context) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     g_textureContext = context;
+    *made = true;
     return g_texture;
 }
 
@@ -394,14 +465,26 @@ int GfxComposeEmulatedPicture(const EmuPictureSources& s, uint8_t* rgba) {
     return 1;
 }
 
+EmuPictureDrawCounts GfxEmulatedPictureDrawCounts() { return g_drawCounts; }
+
 extern "C" void GfxDrawEmulatedPicture() {
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     if (context == nullptr) return;
-    if (GfxComposeEmulatedPicture(GfxCurrentPictureSources(), g_pixels) == 0) return;
-    const GLuint texture = PictureTexture(context);
+    const EmuPictureSources sources = GfxCurrentPictureSources();
+    const bool composed = !SameAsComposed(sources);
+    if (composed) {
+        ++g_drawCounts.composes;
+        RememberComposed(sources, GfxComposeEmulatedPicture(sources, g_pixels));
+    }
+    if (g_composedFrom.drawn == 0) return;
+    bool made = false;
+    const GLuint texture = PictureTexture(context, &made);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, g_pixels);
+    if (composed || made) {
+        ++g_drawCounts.uploads;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, g_pixels);
+    }
     glEnable(GL_TEXTURE_2D);
     GfxDrawTextureNearest(static_cast<int>(texture), 0, 0, 2 * W, 2 * H, 0, 0, W, H, kTextureSide, kTextureSide,
                           kPictureDepth);

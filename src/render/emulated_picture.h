@@ -3,9 +3,10 @@
 // The key-driven menus (and the text layer of some touch menus) draw the way the handheld
 // machine does: tiles and maps in emulated video memory, colours in palette memory,
 // sprites in the sprite table, and the display registers of the I/O block saying what is
-// shown. In menu mode the frame draw shows that picture beneath the UI screens: once a
-// drawn frame it is composed here on the CPU, 240 x 160 pixels, by the handheld's rules,
-// uploaded into one texture and drawn as a 480 x 320 quad at the picture's depth.
+// shown. In menu mode the frame draw shows that picture beneath the UI screens: when
+// what it reads changed, it is composed here on the CPU, 240 x 160 pixels, by the
+// handheld's rules and uploaded into one texture; every drawn frame draws that texture
+// as a 480 x 320 quad at the picture's depth.
 //
 // What the composer reads:
 // - DISPCNT: the mode (0: four text backgrounds; 1: backgrounds 0 and 1; the affine and
@@ -56,9 +57,21 @@ EmuPictureSources GfxCurrentPictureSources();
 // forced blank or with no background and no sprites switched on.
 int GfxComposeEmulatedPicture(const EmuPictureSources& sources, uint8_t* rgba);
 
+// How many times the menu-mode pass has composed the picture and uploaded it into its
+// texture since the program started.
+struct EmuPictureDrawCounts {
+    uint64_t composes = 0;
+    uint64_t uploads = 0;
+};
+EmuPictureDrawCounts GfxEmulatedPictureDrawCounts();
+
 extern "C" {
-// The menu-mode pass of the frame draw: composes the current picture and draws it over
-// the whole virtual screen at depth 250 with nearest filtering, in the scene state. Does
-// nothing when the composer draws nothing or without a current OpenGL context.
+// The menu-mode pass of the frame draw: draws the current picture over the whole virtual
+// screen at depth 250 with nearest filtering, in the scene state, every frame. It composes
+// the picture again only when a byte the composer reads (the display's and DMA0's
+// registers, video memory, palette memory, the sprite table, the line table of BLDY)
+// differs from the ones the last picture was composed from, and uploads it only then or
+// into a texture just made (a new context, a texture lost). Does nothing when the
+// composer draws nothing or without a current OpenGL context.
 void GfxDrawEmulatedPicture();
 }
