@@ -373,8 +373,8 @@ void GreyOut(const PaletteCommand& cmd, const Palettes& p) {
         }
         // The backdrop colour kept in work RAM follows its row.
         const int32_t offset = BackdropColourOffset;
-        if (offset >= 256) {
-            const int row = ((offset - 256) / 32) & 15;
+        if (BackdropInBaseCopy(offset)) {
+            const int row = (offset - kBackdropBaseOffset) / 32;
             if (row >= first && row <= last) {
                 const uint32_t at = BackdropAddress();
                 const uint16_t col = EmuMapRead16(at);

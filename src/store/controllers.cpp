@@ -5,8 +5,8 @@
 namespace {
 
 // The name a controller's key-mapping record carries: the store keeps names in a fixed
-// 32-byte field, so a longer name is cut there (between characters) before it is used,
-// both when the record is made and whenever it is looked up.
+// 32-byte field, so a longer name is cut to its first 32 bytes before it is used, both
+// when the record is made and whenever it is looked up.
 std::string RecordNameOf(SDL_GameController* controller) {
     const char* name = SDL_GameControllerName(controller);
     char field[kKeyMapNameLength];

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 #include "platform/store_client.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -241,9 +242,10 @@ std::string KeyMapRecord::Name() const {
 void KeyMapStore::MakeNameField(const char* name, char field[kKeyMapNameLength]) {
     std::memset(field, 0, kKeyMapNameLength);
     if (!name) return;
-    const size_t length = std::strlen(name);
-    const size_t keep = Utf8Cut(name, length, kKeyMapNameLength - 1);
-    std::memcpy(field, name, keep);
+    // The first 32 bytes as they come, as settings files hold them: a cut anywhere else
+    // (shorter, or at a character boundary) would miss the record a file keeps for a
+    // device with a long name.
+    std::memcpy(field, name, std::min(std::strlen(name), static_cast<size_t>(kKeyMapNameLength)));
 }
 
 KeyMapRecord KeyMapStore::NewRecord(const char* name, int32_t kind) {

@@ -69,9 +69,9 @@ struct KeyMapRecord {
 static_assert(sizeof(KeyMapRecord) == KeyMapRecord::kFileSize);
 
 // The process-wide list of device records, in insertion order. Names are compared over
-// the whole 32-byte field; a name longer than the field is cut (at a UTF-8 character
-// boundary, leaving room for a terminating zero) the same way when a record is added
-// and when one is looked up, so a long controller name always finds its own record.
+// the whole 32-byte field; a name longer than the field keeps its first 32 bytes, the
+// same way when a record is added and when one is looked up, so a long controller name
+// always finds its own record, the one a settings file holds for it too.
 class KeyMapStore {
 public:
     static constexpr int kNameCompareLength = kKeyMapNameLength;
@@ -112,8 +112,8 @@ public:
     void Append(const KeyMapRecord& record) { records_.push_back(record); }
     void Clear() { records_.clear(); }
 
-    // The 32-byte name field a name is stored and compared as (zero-padded, cut at a
-    // UTF-8 boundary to at most 31 bytes so that the field always ends with a zero).
+    // The 32-byte name field a name is stored and compared as: its first 32 bytes,
+    // zero-padded; a name of 32 bytes or more fills the field and has no terminating zero.
     static void MakeNameField(const char* name, char field[kKeyMapNameLength]);
     // A new record with the default mapping (slot n -> key n, code -1, both mappings).
     static KeyMapRecord NewRecord(const char* name, int32_t kind);

@@ -55,7 +55,6 @@ inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageChoice{0x0200056E};      // the answer chosen in the last message
 inline constexpr EmuByte kPartyListRebuildPending{0x02000798};  // no command runs while set
 inline constexpr EmuWord kMessageNumber{0x020000D0};
-inline constexpr uint32_t kPartySlotBytes = 0x02000069;     // four character ids, in party order
 // The owners of the 24 object VRAM slots (record offsets); 0x07B0 marks a free slot.
 inline constexpr uint32_t kObjectSlotList = 0x020010F7;
 inline constexpr uint32_t kStateBits = 0x02001DC9;          // the state bit array

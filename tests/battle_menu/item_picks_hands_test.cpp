@@ -143,18 +143,23 @@ TEST_F(HandSlotPick, ARefusedPutInChangesNothingAndReleasesTheHold) {
         Item entry;
         bool pairRefused;
         bool full;
+        bool oldItemAt99;
         bool refusalSound;
     } cases[] = {
-        {"no hand class", {0x60, 2, 0x00}, false, false, false},
-        {"the slot refused", {0x60, 2, 0x18, 0x41, 1 << kSlot}, false, false, false},
-        {"the pair refused", {0x60, 2, 0x08}, true, false, false},
-        {"no room for the old item", {0x60, 2}, false, true, true},
+        {"no hand class", {0x60, 2, 0x00}, false, false, false, false},
+        {"the slot refused", {0x60, 2, 0x18, 0x41, 1 << kSlot}, false, false, false, false},
+        {"the pair refused", {0x60, 2, 0x08}, true, false, false, false},
+        {"no room for the old item", {0x60, 2}, false, true, false, true},
+        // Free records remain, but the old item's own record is full: a second record of
+        // one item id is no place for it.
+        {"the old item's record at 99", {0x60, 2}, false, false, true, true},
     };
     for (const auto& c : cases) {
         ClearWorkRam();
         Acting(kSlot);
         for (uint32_t r = 0; r < kRecords; ++r) PutBytes(5 * r, kFree);
         if (c.full) FillFrom(0);
+        if (c.oldItemAt99) Put(8, {0x045, 99});
         Put(3, c.entry);
         PutHand(kSlot, 0, {0x045, 1});
         if (c.pairRefused) PutHand(kSlot, 1, {0x070, 1, 0x08});  // together without class 0x10

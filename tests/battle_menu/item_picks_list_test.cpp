@@ -191,14 +191,43 @@ TEST_F(ItemListPick, TheHandsOwnItemGoesBackIntoTheEntry) {
         EXPECT_EQ(Record(2), (Item{0x045, c.after}.Record()));
         EXPECT_EQ(Record(0), kFree);
     }
-    // At 99 the returned item takes a free record instead of being lost.
-    Put(2, {0x045, 99});
-    PutHand(kSlot, 0, {0x045, 1});
-    HoldHand(0);
-    Pick();
-    EXPECT_EQ(Hand(kSlot, 0), kFree);
-    EXPECT_EQ(Record(2), (Item{0x045, 99}.Record()));
-    EXPECT_EQ(Record(0), (Item{0x045, 1}.Record()));
+}
+
+// Each item id keeps at most one record: an item going back from the hand to a record
+// already at 99 would be lost, and a second record of it is no place either, so the move
+// is refused before anything changes, as when no record is free.
+TEST_F(ItemListPick, AnOldHandItemWhoseRecordIsAt99IsRefusedNeverGivenASecondRecord) {
+    const struct {
+        const char* what;
+        uint16_t id;
+        uint32_t entry, full;
+    } cases[] = {
+        {"back into the confirmed entry", 0x045, 2, 2},
+        {"back into another record", 0x045, 3, 8},
+        {"an id of 256 or above", 0x145, 3, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearWorkRam();
+        Acting(kSlot);
+        for (uint32_t r = 0; r < kRecords; ++r) PutBytes(5 * r, kFree);
+        if (c.entry != c.full) Put(c.entry, {0x60, 2});
+        Put(c.full, {c.id, 99});
+        PutHand(kSlot, 0, {c.id, 1});
+        On(c.entry);
+        HoldHand(0);
+        const Bytes before = Area();
+        EXPECT_FALSE(Pick());
+        EXPECT_EQ(Area(), before);
+        ExpectRefused();
+        ExpectRedrawnAndReleased();
+        int records = 0;
+        for (uint32_t r = 0; r < kRecords; ++r) {
+            const Bytes b = Record(r);
+            records += (b[0] | (b[3] & 0x80) << 1) == c.id;
+        }
+        EXPECT_EQ(records, 1) << "records of the item";
+    }
 }
 
 TEST_F(ItemListPick, AHandMoveWithoutRoomForTheOldItemIsRefusedAndChangesNothing) {

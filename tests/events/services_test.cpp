@@ -6,6 +6,7 @@
 #include "machine/wram.h"
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
+#include "wram/field.h"
 
 namespace services_test {
 
@@ -195,57 +196,68 @@ TEST_F(Services, MessageWindowAndScreenEffects) {
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Byte(wram::kMapSprites + i), i % 4 == 2 ? 0 : 0x11);
 }
 
-TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
-    const uint8_t slots[4] = {3, 0, 7, 0xFF};
-    for (uint32_t s = 0; s < 4; ++s) EmuMapWriteByte(wram::kPartySlotBytes + s, slots[s]);
+// Command 0x9C in the field: the bytes after the layer positions' start hold scroll
+// positions, never party slots; the pick finds the party member from the party bytes.
+TEST_F(Services, OptimumEquipmentReequipsAPartyMemberFromFieldState) {
     // Character 2's object party byte lacks bits 3-4 that its stored byte holds; the
     // zero-page backup holds stale bytes.
     constexpr uint32_t kObject2Party = wram::kFieldObjectRecords + 2 * wram::kFieldObjectRecordSize;
     constexpr uint32_t kStoredParty2 = 0x02001852;
     constexpr uint32_t kZeroPageByte = 0x02000040;
     constexpr uint32_t kZeroPageBackupByte = 0x02001240;
-    auto arrange = [&] {
-        EmuMapWriteByte(kObject2Party, 0x41);
-        EmuMapWriteByte(kStoredParty2, 0x18);
-        EmuMapWriteByte(kZeroPageByte, 0x5C);
-        EmuMapWriteByte(kZeroPageBackupByte, 0xEE);
-    };
     // Character 7 stands in the current party and wears a weapon that no list can take
     // again (every item record of the blank image is of kind 0): the pick gives it back.
+    // Character 9 is in no party and wears one too.
     RomImageSandbox rom;
     itemrom::PlantRecordOffsets();
-    itemrom::EmptyInventory();
     constexpr uint32_t kObject7Party = wram::kFieldObjectRecords + 7 * wram::kFieldObjectRecordSize;
+    constexpr uint32_t kObject9Party = wram::kFieldObjectRecords + 9 * wram::kFieldObjectRecordSize;
     const uint32_t firstHand7 = itemrom::CharacterRecordAddress(7) + 31;
-    auto wear = [&] {
-        EmuMapWriteByte(kObject7Party, 0x40 | wram::kCurrentParty.Get());
-        EmuMapWriteByte(firstHand7, 0x10);
+    const uint32_t firstHand9 = itemrom::CharacterRecordAddress(9) + 31;
+    const struct {
+        const char* what;
+        uint32_t positions[6];  // the six layer positions, scrolled anywhere
+    } fields[] = {
+        {"scrolled", {0x0120, 0x0088, 0x0300, 0x0140, 0x01F8, 0x0010}},
+        {"a position byte holding 9", {0, 0, 0, 0x00090000, 0x0907, 0}},
+        {"all bytes 0xFF", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}},
     };
-    arrange();
-    wear();
-    EmuMapWriteByte(0x02000201, 7);
-    EvtRunOptimumEquipment();
-    EXPECT_EQ(Byte(firstHand7), 0xFF);
-    EXPECT_EQ(itemrom::InventoryId(0), 0x10);
-    EXPECT_EQ(itemrom::InventoryCount(0), 1);
-    // The party bytes were stored and then loaded back: the object takes the stored bits 3-4.
-    EXPECT_EQ(Byte(kStoredParty2), 0x59);
-    EXPECT_EQ(Byte(kObject2Party), 0x59);
-    // The zero page was saved before and restored after the pick.
-    EXPECT_EQ(Byte(kZeroPageBackupByte), 0x5C);
-    EXPECT_EQ(Byte(kZeroPageByte), 0x5C);
-
-    PendingReset();
-    itemrom::EmptyInventory();
-    arrange();
-    wear();
-    EmuMapWriteByte(0x02000201, 9);
-    EvtRunOptimumEquipment();
-    EXPECT_TRUE(PendingCallLog().empty());
-    EXPECT_EQ(Byte(firstHand7), 0x10);
-    EXPECT_EQ(itemrom::InventoryId(0), 0xFF);
-    EXPECT_EQ(Byte(kObject2Party), 0x41) << "nothing copied for a character outside the party";
-    EXPECT_EQ(Byte(kZeroPageBackupByte), 0xEE);
+    for (const auto& f : fields) {
+        for (uint8_t character : {7, 9}) {
+            SCOPED_TRACE(std::string(f.what) + ", character " + std::to_string(character));
+            PendingReset();
+            itemrom::EmptyInventory();
+            for (uint32_t l = 0; l < 6; ++l) EmuMapWrite32(wram::kLayerPositions + 4 * l, f.positions[l]);
+            EmuMapWriteByte(kObject2Party, 0x41);
+            EmuMapWriteByte(kStoredParty2, 0x18);
+            EmuMapWriteByte(kZeroPageByte, 0x5C);
+            EmuMapWriteByte(kZeroPageBackupByte, 0xEE);
+            EmuMapWriteByte(kObject7Party, 0x40 | wram::kCurrentParty.Get());
+            EmuMapWriteByte(kObject9Party, 0);
+            EmuMapWriteByte(firstHand7, 0x10);
+            EmuMapWriteByte(firstHand9, 0x10);
+            EmuMapWriteByte(0x02000201, character);
+            EvtRunOptimumEquipment();
+            if (character == 7) {
+                EXPECT_EQ(Byte(firstHand7), 0xFF) << "the party member re-equipped";
+                EXPECT_EQ(itemrom::InventoryId(0), 0x10);
+                EXPECT_EQ(itemrom::InventoryCount(0), 1);
+            } else {
+                EXPECT_EQ(Byte(firstHand9), 0x10) << "a character outside the party keeps its equipment";
+                EXPECT_EQ(itemrom::InventoryId(0), 0xFF);
+            }
+            EXPECT_EQ(Byte(character == 7 ? firstHand9 : firstHand7), 0x10) << "the other character";
+            // The party bytes were stored and then loaded back: the object takes the
+            // stored bits 3-4.
+            EXPECT_EQ(Byte(kStoredParty2), 0x59);
+            EXPECT_EQ(Byte(kObject2Party), 0x59);
+            // The zero page was saved before and restored after the pick.
+            EXPECT_EQ(Byte(kZeroPageBackupByte), 0x5C);
+            EXPECT_EQ(Byte(kZeroPageByte), 0x5C);
+            for (uint32_t l = 0; l < 6; ++l)
+                EXPECT_EQ(EmuMapRead32(wram::kLayerPositions + 4 * l), f.positions[l]) << "layer position " << l;
+        }
+    }
 }
 
 }  // namespace

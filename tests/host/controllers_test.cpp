@@ -298,24 +298,25 @@ TEST_F(InputControllersTest, SameModelSharesOneRecordAndConsumeTakesOneDeviceAtA
     EXPECT_EQ(Down(2), 1);
 }
 
-TEST_F(InputControllersTest, LongControllerNameIsCutBetweenCharactersAndStillFindsItsRecord) {
-    // 30 ASCII bytes, then two-byte characters: the 31-byte limit falls inside the
-    // first of them, so the record name ends after the 30 ASCII bytes.
-    const std::string ascii(30, 'P');
+TEST_F(InputControllersTest, LongControllerNameKeepsItsFirst32BytesAndStillFindsItsRecord) {
+    // 31 ASCII bytes, then two-byte characters: the record name is the first 32 bytes,
+    // which end inside the first of them.
+    const std::string ascii(31, 'P');
     const std::string longName = ascii + "\xC3\xA9\xC3\xA9 Gamepad with a very long name";
+    const std::string field = longName.substr(0, 32);
     VirtualPad& pad = Plug(longName.c_str());
     ASSERT_EQ(Manager().Count(), 1);
     const std::string& recordName = Manager().Entries()[0].recordName;
-    EXPECT_EQ(recordName, ascii);
-    EXPECT_TRUE(AppGetKeyMapStore()->Contains(ascii.c_str()));
+    EXPECT_EQ(recordName, field);
+    EXPECT_TRUE(AppGetKeyMapStore()->Contains(field.c_str()));
 
     // The cut name must still lead to the record that holds the mapping.
-    AppGetKeyMapStore()->SetKeyPair(ascii.c_str(), 0, SDL_CONTROLLER_BUTTON_X, -1, false);
+    AppGetKeyMapStore()->SetKeyPair(field.c_str(), 0, SDL_CONTROLLER_BUTTON_X, -1, false);
     pad.Button(SDL_CONTROLLER_BUTTON_X, true);
     EXPECT_EQ(Down(0), 1);
 
-    // Names that just fit keep a whole multi-byte character.
-    const std::string fits = std::string(29, 'Q') + "\xC3\xA9";
+    // A name of exactly 32 bytes is kept whole.
+    const std::string fits = std::string(30, 'Q') + "\xC3\xA9";
     Plug(fits.c_str(), 0x7202);
     ASSERT_EQ(Manager().Count(), 2);
     EXPECT_EQ(Manager().Entries()[1].recordName, fits);

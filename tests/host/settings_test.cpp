@@ -186,6 +186,36 @@ TEST_F(SettingsFileTest, AppendsToTheStoreAndSaveCountsItsRecords) {
     EXPECT_EQ(ReadFile(dir_ / "out.bin").size(), 64u + 3 * 436u);
 }
 
+// A settings file keeps a device's name as its first 32 bytes, with no terminating zero
+// when the name is 32 bytes or longer. Such a record is the device's own: its mapping is
+// found, no second default record is added, and it goes back to the file as it came.
+TEST_F(SettingsFileTest, ARecordOfAFull32ByteNameIsTheDevicesOwn) {
+    const std::string exact = "Wireless Controller Thirty-Two B";  // 32 bytes
+    const std::string longer = "Wireless Controller For A Long Name 40 b";
+    const std::string split = std::string(31, 'P') + "\xC3\xA9 Pad";  // byte 32 inside a character
+    ASSERT_EQ(exact.size(), 32u);
+    for (const std::string& name : {exact, longer, split}) {
+        SCOPED_TRACE(name);
+        AppGetKeyMapStore()->Clear();
+        Bytes file = BlockBytes({800, 600, 0, 1, 0, 3, 2, 1, 0, 3, 3, 0, 0, 1, 2, 1});
+        const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
+        const Bytes pad = RecordBytes(name.c_str(), Pairs(3, -1), Pairs(3, -1), 1);  // the first 32 bytes
+        file.insert(file.end(), keyboard.begin(), keyboard.end());
+        file.insert(file.end(), pad.begin(), pad.end());
+        WriteFile(dir_ / "in.bin", file);
+
+        ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
+        KeyMapStore* store = AppGetKeyMapStore();
+        EXPECT_TRUE(store->Contains(name.c_str()));
+        EXPECT_FALSE(store->AddRecord(name.c_str(), kKeyMapKindController));
+        EXPECT_EQ(store->Count(), 2u) << "no second record for the device";
+        EXPECT_EQ(store->GetPair(name.c_str(), 1).key, 4) << "the stored mapping";
+
+        ASSERT_EQ(AppSaveSettings(&block_, Path("out.bin").c_str()), 1);
+        EXPECT_EQ(ReadFile(dir_ / "out.bin"), file);
+    }
+}
+
 // A damaged file gives the defaults, leaves the store as it was, is moved aside whole,
 // and answers 0 so the caller writes a fresh file.
 TEST_F(SettingsFileTest, DamagedFilesGiveTheDefaultsAndAreKeptAside) {
@@ -508,29 +538,29 @@ TEST_F(KeyMapStoreTest, SetKindReachesEveryRecordOfTheName) {
     EXPECT_EQ(store_.Record(2).kind, 0);
 }
 
-// Names longer than the field are cut at a character boundary, leaving the field's
-// last byte zero, and the same cut makes later lookups find the record.
-TEST_F(KeyMapStoreTest, LongControllerNamesAreCutAtACharacterBoundary) {
-    const std::string ascii31(31, 'a');
+// A name keeps its first 32 bytes, whatever they are, and the same cut makes later
+// lookups find the record.
+TEST_F(KeyMapStoreTest, LongControllerNamesKeepTheirFirst32Bytes) {
+    const std::string ascii32(32, 'a');
     const struct {
         std::string name;
         std::string stored;
     } cases[] = {
-        {ascii31, ascii31},
-        {ascii31 + "b", ascii31},
-        {std::string(30, 'a') + "\xC3\xA9" + "tail", std::string(30, 'a')},                // 2-byte char at 30..31
-        {std::string(29, 'a') + "\xC3\xA9" + "tail", std::string(29, 'a') + "\xC3\xA9"},  // fits exactly
-        {std::string(28, 'a') + "\xF0\x9F\x8E\xAE" + "pad", std::string(28, 'a')},         // 4-byte char at 28..31
-        {"Pad " + Repeat("\xE6\x89\x8B", 10), "Pad " + Repeat("\xE6\x89\x8B", 9)},  // 3-byte chars, 4 + 27 bytes kept
+        {std::string(31, 'a'), std::string(31, 'a')},
+        {ascii32, ascii32},
+        {ascii32 + "b", ascii32},
+        {std::string(31, 'a') + "\xC3\xA9" + "tail", std::string(31, 'a') + "\xC3"},  // 2-byte char at 31..32
+        {std::string(30, 'a') + "\xC3\xA9" + "tail", std::string(30, 'a') + "\xC3\xA9"},  // fits exactly
+        {"Pad " + Repeat("\xE6\x89\x8B", 10), "Pad " + Repeat("\xE6\x89\x8B", 9) + "\xE6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KeyMapStore store;
         ASSERT_TRUE(store.AddRecord(c.name.c_str(), kKeyMapKindController));
         EXPECT_EQ(store.Record(0).Name(), c.stored);
-        EXPECT_EQ(store.Record(0).name[kKeyMapNameLength - 1], 0);
         EXPECT_TRUE(store.Contains(c.name.c_str()));
         EXPECT_FALSE(store.AddRecord(c.name.c_str(), kKeyMapKindController));
+        EXPECT_EQ(store.Count(), 1u);
         EXPECT_TRUE(store.SetKeyPair(c.name.c_str(), 2, 5, -1, false));
         EXPECT_EQ(store.GetPair(c.stored.c_str(), 2).key, 5);
     }

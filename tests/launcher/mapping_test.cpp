@@ -450,7 +450,7 @@ void MappingTest::aLongPadNameFindsItsOwnRecord() {
     const std::string name = SDL_GameControllerName(ControllerOf(pad));
     QVERIFY2(name.size() >= 40, name.c_str());
     QCOMPARE(AppGetKeyMapStore()->Count(), size_t{2});  // the keyboard and this pad
-    QCOMPARE(AppGetKeyMapStore()->Record(1).Name().size(), size_t{31});
+    QCOMPARE(AppGetKeyMapStore()->Record(1).Name().size(), size_t{32});
 
     QVERIFY(StartCapture(Page(), 0));
     pad.SetButton(SDL_CONTROLLER_BUTTON_X, true);

@@ -12,6 +12,7 @@
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/blend.h"
 #include "render/layer_pass.h"
@@ -194,33 +195,115 @@ TEST(FieldPicture, BackdropListAndMapIds) {
     SetMap(0);
 }
 
-TEST(FieldPicture, BackdropColourIsPaletteEntryZeroWhateverTheOffset) {
-    // The field's frame end copies the colour at palette memory + offset into entry 0;
-    // the backdrop shows entry 0, and never reads work RAM past the palette copies.
-    struct Case {
-        int32_t offset;
-        uint16_t entry0;
-        int r, g, b;
-    } cases[] = {
-        {0, 0x7FFF, 255, 255, 255},
-        {0, 0x001F, 255, 0, 0},
-        {254, 0x03E0, 0, 255, 0},
-        {256, 0x7C00, 0, 0, 255},
-        {510, 0x0421, 8, 8, 8},
-        {0x7FFFFFF0, 0x0000, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        BackdropColourOffset = c.offset;
-        EmuMapWrite16(0x05000000, c.entry0);
-        if (c.offset >= 256 && c.offset < 0x1000) EmuMapWrite16(0x02007100 + c.offset, 0x5555);
+// ---- backdrop colour ------------------------------------------------------------------------
+
+constexpr uint32_t kBaseCopy = 0x02007100;  // + an offset of 256 or more: the field's base colours
+constexpr uint32_t kPaletteEntry0 = 0x05000000;
+
+uint16_t Colour15(int r, int g, int b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
+int Channel(int c) { return c * 255 / 31; }
+
+// The backdrop colour offset, palette entry 0 and the battle transition, as a test leaves
+// them for the next.
+class BackdropColour : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = FieldTransitionState; }
+    void TearDown() override {
+        BackdropColourOffset = 0;
+        FieldTransitionState = saved_;
+        EmuMapWrite16(kPaletteEntry0, 0);
+    }
+    static void ExpectBackdrop(uint16_t colour, const char* what) {
         int r, g, b;
         GfxGetBackdropColor(&r, &g, &b);
-        EXPECT_EQ(r, c.r) << "offset " << c.offset;
-        EXPECT_EQ(g, c.g) << "offset " << c.offset;
-        EXPECT_EQ(b, c.b) << "offset " << c.offset;
+        EXPECT_EQ(r, Channel(colour & 31)) << what;
+        EXPECT_EQ(g, Channel(colour >> 5 & 31)) << what;
+        EXPECT_EQ(b, Channel(colour >> 10 & 31)) << what;
     }
-    BackdropColourOffset = 0;
-    EmuMapWrite16(0x05000000, 0);
+    FieldTransitionStateBytes saved_{};
+};
+
+TEST_F(BackdropColour, SmallOffsetsShowEntryZeroLargeOnesTheWorkRamBaseColour) {
+    const struct {
+        int32_t offset;
+        bool fromBaseCopy;
+    } cases[] = {
+        {0, false},
+        {254, false},
+        {-2, false},
+        {256, true},  // the first colour of the base copy
+        {330, true},
+        {510, true},  // the last the map set-up gives
+        {766, true},  // the last halfword of the 512-byte base copy
+        // Past the base copy: no map set-up gives such an offset, so rather than show
+        // whatever work RAM lies there the backdrop keeps entry 0.
+        {768, false},
+        {0x7FFFFFF0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        BackdropColourOffset = c.offset;
+        const uint16_t entry0 = Colour15(31, 0, 0), base = Colour15(3, 17, 29);
+        EmuMapWrite16(kPaletteEntry0, entry0);
+        if (c.offset >= 256 && c.offset < 0x1000) EmuMapWrite16(kBaseCopy + c.offset, base);
+        ExpectBackdrop(c.fromBaseCopy ? base : entry0, "");
+    }
+}
+
+TEST_F(BackdropColour, TheBattleTransitionLightensEntryZeroNotTheBaseColour) {
+    const uint16_t base = Colour15(4, 8, 12), sprite = Colour15(6, 6, 6);
+    BackdropColourOffset = 300;
+    EmuMapWrite16(kBaseCopy + 300, base);
+    EmuMapWrite16(kPaletteEntry0 + 300, sprite);
+    FieldTransitionState.active = 1;
+    FieldTransitionState.backdropLevel = 15;
+    NFldRunFieldFrameEnd();
+    EXPECT_EQ(EmuMapRead16(kPaletteEntry0), 0x7FFF) << "the frame end still lightens entry 0";
+    ExpectBackdrop(base, "an offset of 256 or more");
+
+    // A small offset shows entry 0, lightened with it.
+    BackdropColourOffset = 0x20;
+    EmuMapWrite16(kPaletteEntry0 + 0x20, sprite);
+    NFldRunFieldFrameEnd();
+    ExpectBackdrop(0x7FFF, "an offset below 256");
+}
+
+TEST_F(BackdropColour, TheGreyOutOfItsRowGreysTheBaseColourAndItStaysGrey) {
+    // Row 2, colour 5 of the base copy; red 5, green 20, blue 12 greys to
+    // trunc(0.6 x 20 + 0.3 x 5 + 0.1 x 12) = 14 in every channel.
+    const int32_t offset = 256 + 2 * 32 + 2 * 5;
+    const uint16_t base = Colour15(5, 20, 12), grey = Colour15(14, 14, 14);
+    BackdropColourOffset = offset;
+    EmuMapWrite16(kBaseCopy + offset, base);
+    EmuMapWrite16(kPaletteEntry0 + offset, base);
+    std::vector<uint8_t> working(16 * 1024), effect(16 * 1024), saved(17 * 1024);
+    GfxQueueFieldPaletteGrey(7, 16, 40);  // rows 1..2, every channel
+    GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data());
+    EXPECT_EQ(EmuMapRead16(kBaseCopy + offset), grey) << "written back to work RAM";
+    // Frame ends refill entry 0 from palette memory, which the grey-out does not touch.
+    FieldTransitionState.active = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        NFldRunFieldFrameEnd();
+        ExpectBackdrop(grey, "after a frame end");
+    }
+
+    // A grey-out of other rows leaves it alone.
+    EmuMapWrite16(kBaseCopy + offset, base);
+    GfxQueueFieldPaletteGrey(7, 48, 100);  // rows 3..6
+    GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data());
+    ExpectBackdrop(base, "other rows greyed");
+
+    // An offset past the base copy (its row 18 would be row 2 again, were rows taken
+    // modulo 16) greys nothing through it.
+    const int32_t past = 256 + 18 * 32 + 2 * 5;
+    BackdropColourOffset = past;
+    EmuMapWrite16(kBaseCopy + past, base);
+    EmuMapWrite16(kPaletteEntry0, base);
+    GfxQueueFieldPaletteGrey(7, 0, 127);
+    GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data());
+    EXPECT_EQ(EmuMapRead16(kBaseCopy + past), base);
+    EXPECT_EQ(EmuMapRead16(kPaletteEntry0), base);
+    EmuMapWrite16(kBaseCopy + past, 0);
 }
 
 // ---- rings ------------------------------------------------------------------------------------

@@ -7,9 +7,11 @@
 // keep items from vanishing:
 // - an entry offset comes from remembered cursor bytes that a restored save can carry
 //   damaged; an offset past the list (held or confirmed) is refused;
-// - an item taken out of a hand must find a place in the list (a record of the same item
-//   below 99, else a free record); when none would remain once the incoming entry has
-//   left, the move is refused before anything changes.
+// - an item taken out of a hand must find a place in the list: the record that holds its
+//   item when one does, below 99, else a free record. Each item id keeps at most one
+//   record, so an item whose record is at 99 is never put into a second one; such a
+//   move, like one that would find no free record once the incoming entry has left, is
+//   refused before anything changes.
 #include <cstdint>
 #include <initializer_list>
 
@@ -89,16 +91,16 @@ uint32_t FirstRecordOf(uint32_t id) {
 }
 
 // Whether the hand's item (in the scratch copy) finds a place once `entry` has gone into
-// the hand: a record of its item below 99, or a free record (the entry's own, when it
-// gives its last item).
+// the hand: the record of its item, when one holds it, below 99; else a free record (the
+// entry's own, when it gives its last item).
 bool ReturnHasRoom(uint32_t entry) {
     if (Scratch(0) == kEmpty) return true;  // an empty hand gives nothing back
     const uint32_t found = FirstRecordOf(Scratch(0) | (Scratch(3) & 0x80u) << 1);
-    if (found != kListBytes && Count(found) < kFullCount) return true;
+    if (found != kListBytes) return Count(found) < kFullCount;
     return AnyFreeRecord() || Count(entry) < 2;
 }
 // The same when the hand holds the entry's own item and gives it back to the entry.
-bool ReturnToEntryHasRoom(uint32_t entry) { return Count(entry) < kFullCount || AnyFreeRecord(); }
+bool ReturnToEntryHasRoom(uint32_t entry) { return Count(entry) < kFullCount; }
 
 // The scratch record goes into the first free record.
 void ScratchIntoFreeRecord() {
@@ -107,12 +109,10 @@ void ScratchIntoFreeRecord() {
     if (emu::Carry() || !InList(x) || x % kRecordBytes != 0) return;
     CopyFromScratch(x);
 }
-// One more of the item in record x, or, at 99, the scratch record into a free record.
-void AddOneOrPlace(uint32_t x) {
-    if (Count(x) < kFullCount)
-        SetByte(x, 3, Byte(x, 3) + 1);
-    else
-        ScratchIntoFreeRecord();
+// One more of the item in record x; a record at 99 keeps its count (the moves that reach
+// here checked for room first).
+void AddOne(uint32_t x) {
+    if (Count(x) < kFullCount) SetByte(x, 3, Byte(x, 3) + 1);
 }
 // The hand's old item (scratch) back into the list.
 void ReturnScratchItem() {
@@ -122,7 +122,7 @@ void ReturnScratchItem() {
     if (emu::Carry())
         ScratchIntoFreeRecord();
     else
-        AddOneOrPlace(emu::Get<16>(kX));
+        AddOne(emu::Get<16>(kX));
 }
 // The entry's item into hand record h (one item, its id bit 8 kept); the entry gives one.
 void EntryIntoHand(uint32_t entry, uint32_t hand) {
@@ -226,7 +226,7 @@ void PutEntryInHeldHand(uint32_t x) {
     }
     if (sameItem) {
         FreeRecord(held);
-        AddOneOrPlace(x);
+        AddOne(x);
     } else {
         EntryIntoHand(x, held);
         ReturnScratchItem();

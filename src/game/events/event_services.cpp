@@ -146,11 +146,9 @@ void EvtStopScreenEffectEntries() {
 }
 
 void EvtRunOptimumEquipment() {
-    // The menu operand byte: the ending reads its start scene from the same byte.
-    const uint8_t character = EmuMapReadByte(wram::kMenuOperand.address);
-    bool inParty = false;
-    for (uint32_t s = 0; s < 4; ++s) inParty |= EmuMapReadByte(wram::kPartySlotBytes + s) == character;
-    if (!inParty) return;  // the pick is defined only for a character in the party slots
+    // The character is the menu operand byte (the ending reads its start scene from the
+    // same byte). The pick builds the party slots itself and leaves a character none of
+    // them holds as it is, so the argument goes to it unchecked.
     FldStorePartyBytes();
     FldSaveZeroPage();
     const uint8_t dataBank = EmuRead8(EmuRegisterFilePtr + kEmuRegDataBank, 0);

@@ -41,7 +41,8 @@ void EvtBackupGameState();
 void EvtStartMessageWindow();
 // Stops the four screen-effect entries.
 void EvtStopScreenEffectEntries();
-// The optimum-equipment pick for the character id in 0x02000201, with the zero page kept;
-// only for a character in one of the party slot bytes 0x02000069-0x0200006C.
+// The optimum-equipment pick for the character id in 0x02000201, with the party bytes
+// stored and the zero page kept; a character outside the current party keeps its
+// equipment.
 void EvtRunOptimumEquipment();
 }
