@@ -64,6 +64,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_handheld  # noqa: E402
 import e2e_dataset_load  # noqa: E402
 import e2e_dataset_map_graphics  # noqa: E402
 from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
@@ -397,6 +398,7 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
     if start in e2e_dataset_worldmap.STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
+    e2e_dataset_handheld.write(out_dir)
 
 
 def main():
