@@ -163,7 +163,7 @@ def game_block():
     put(0x02001D55, struct.pack("<H", TEXT_WHITE))
     for window_set in range(8):                 # 7 colour words a set
         put(0x02001D57 + 14 * window_set, struct.pack("<HH", WINDOW_BLUE, WINDOW_GREEN))
-    put(0x02001EB6, [0x44])                     # event flags of the new game (the object shown)
+    put(0x02001EB6, [0x44, 0x80])               # event flags of the new game (saving allowed)
     put(0x02001EE0, [0x02])
     put(0x02001F55, [0x80])
     put(0x02001F64, struct.pack("<HBBB", SAVE_MAP, SAVE_TILE[0], SAVE_TILE[1], 0x02))  # map, tile, facing

@@ -115,15 +115,14 @@ TEST_F(HandheldBestiaryPath, TheTitleMenuLoadsTheSaveOnItsTile) {
 // On the idle tile the confirm key, which the save's button map turns into the game's
 // menu button, opens the main menu: the touch main menu, as its own switch keeps it, but
 // opened by the button (the touch menu switch off), so that its Bestiary entry (the
-// seventh, five steps down: the cursor passes over the file save, which is off away from a
-// save point) runs the handheld-style bestiary.
+// seventh, six steps down) runs the handheld-style bestiary.
 TEST_F(HandheldBestiaryPath, TheMappedKeyOpensTheMainMenuAndItsBestiaryEntryTheHandheldBestiary) {
     ASSERT_TRUE(OnTheSavedTile(game_->ReadReport())) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(HandheldMenuOf(game_->ReadReport()).running, 0) << "the main menu is the touch one";
     ASSERT_TRUE(game_->WaitFrames(24));  // the main menu's fade-in
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(game_->PressKey("Down"));
         ASSERT_TRUE(game_->WaitFrames(8));
     }
