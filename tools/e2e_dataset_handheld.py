@@ -128,10 +128,8 @@ GAME_BLOCK = 0x02001600
 PAD_CONFIG = 0x02001D54          # bit 6: the custom button map
 CUSTOM_MAP = 0x02001D50          # two action numbers a byte; byte 0: raw A (high), raw B (low)
 CUSTOM_MAP_BYTES = bytes([0x32, 0x34, 0x56, 0x06])  # raw A gives action 3, the menu button
-DEFEAT_COUNTERS = 0x02039800     # the second extension block: a 16-bit counter a monster
-DEFEATS = 5
-
-
+DEFEATS = 5                      # of monster 0: the first 16-bit counter of the second
+                                 # extension block (work RAM 0x02039800)
 SAVE_MAP = 3
 SAVE_TILE = (8, 8)               # the new game's first tile: no event, no object, no exit
 CHARACTER_RECORD = 37            # bytes of a character's record at the block's start
@@ -157,22 +155,22 @@ def game_block():
         put(GAME_BLOCK + CHARACTER_RECORD * c, [0xFF])
         put(GAME_BLOCK + CHARACTER_RECORD * c + 30, [0xFF])
     put(0x02001850, [0xC1])                     # character 0: in party 1, its leader
-    put(0x02001865, [0x23, 0x0C, 0x00, 0x00, 0xFF])
-    put(0x02001CF5, [0x01])
-    put(0x02001D4D, [0x2A, 0x40, 0x81])
+    put(0x02001865, [0x23, 0x0C, 0x00, 0x00, 0xFF])  # the kept play time and step count
+    put(0x02001CF5, [0x01])                     # the current party: 1
+    put(0x02001D4D, [0x2A, 0x40, 0x81])         # the default battle and menu settings
     put(0x02001D55, struct.pack("<H", TEXT_WHITE))
     for window_set in range(8):                 # 7 colour words a set
         put(0x02001D57 + 14 * window_set, struct.pack("<HH", WINDOW_BLUE, WINDOW_GREEN))
     put(0x02001EB6, [0x44, 0x80])               # event flags of the new game (saving allowed)
-    put(0x02001EE0, [0x02])
-    put(0x02001F55, [0x80])
-    put(0x02001F64, struct.pack("<HBBB", SAVE_MAP, SAVE_TILE[0], SAVE_TILE[1], 0x02))  # map, tile, facing
-    put(0x02001F6D, [0xC2])
+    put(0x02001EE0, [0x02])                     # the object flags: map 3's object shown
+    put(0x02001F55, [0x80])                     # (a byte the new game sets)
+    put(0x02001F64, struct.pack("<HBBB", SAVE_MAP, SAVE_TILE[0], SAVE_TILE[1], 0x02))  # map, its place, facing
+    put(0x02001F6D, [0xC2])                     # the random sources' indexes
     put(0x02001F81, [SAVE_MAP])                 # character 0's map word
     put(0x02001FA1, [0xC2] * 5)
-    put(0x02001FC0, SAVE_TILE)
+    put(0x02001FC0, SAVE_TILE)                  # the destination tile
     put(0x02001FD3, SAVE_TILE)                  # character 0's tile
-    put(0x02001FF3, [0x01] * 4)
+    put(0x02001FF3, [0x01] * 4)                 # the party leaders' levels
     return block
 
 
