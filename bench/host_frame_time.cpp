@@ -23,11 +23,22 @@
 //
 // Scenes, each measured over N frames (600 by default) after it has settled:
 //   field standing  map 3, the leader at rest on its entry tile
+//   bestiary        the handheld-style bestiary's list, a menu drawn on the emulated
+//                   picture: reached as a player with a custom button map reaches it (the
+//                   confirm key gives the game's menu button on the idle field, the main
+//                   menu's Bestiary entry, six steps down), then left with the back key
 //   field walking   map 3, the leader walking down and up (arrow keys held in turns)
 //   battle          the event battle of map 4's event tile, reached by walking right
 //                   through map 3's exit column
 // Keys reach the game as SDL key events pushed into its queue. After the last scene the
 // figures are printed and the game leaves through its quit path.
+//
+// The custom button map is the game's own configuration (work RAM 0x02001D50-0x02001D54,
+// which a loaded game or the config menu sets): the bench writes it once the first map is
+// up and sets the map up from it as the next map cycle would (FldSetUpButtonMap). The
+// bestiary's graphics and texts are program data that QX7 does not carry: the bench
+// registers the data set's program/ folder (tools/e2e_dataset_handheld.py) before it
+// starts the game.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -43,6 +54,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -52,8 +64,12 @@
 #include "app/app.h"
 #include "app/frame.h"
 #include "app/frame_draw.h"
+#include "game/field/field_game.h"
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "store/buttons.h"
+#include "support/program_data_files.h"
 
 namespace {
 
@@ -61,6 +77,7 @@ namespace fs = std::filesystem;
 
 constexpr uint8_t kModeField = 1;
 constexpr uint8_t kModeBattle = 6;
+constexpr uint8_t kModeMenus = 16;
 // Frames a scene may take to come up before the run gives up.
 constexpr long kSceneTimeoutFrames = 60 * 60;
 // Frames left to settle before measuring: the field's fade-in, the battle's opening.
@@ -68,6 +85,16 @@ constexpr long kFieldSettleFrames = 90;
 constexpr long kBattleSettleFrames = 180;
 // Frames each arrow key is held while walking.
 constexpr long kWalkTurnFrames = 48;
+// Frames between two key taps in the menus, and how long a tap holds its key.
+constexpr long kTapFrames = 16;
+constexpr long kTapHoldFrames = 6;
+// Frames the main menu and the bestiary are given to fade in.
+constexpr long kMenuSettleFrames = 60;
+// The custom button map: raw A (the confirm key) gives action 3, the menu button.
+constexpr uint32_t kPadConfig = 0x02001D54;
+constexpr uint8_t kCustomMapBit = 0x40;
+constexpr uint32_t kCustomMap = 0x02001D50;
+constexpr uint8_t kCustomMapBytes[4] = {0x32, 0x34, 0x56, 0x06};
 
 double Seconds(clockid_t clock) {
     timespec t{};
@@ -119,7 +146,25 @@ struct SceneFigures {
     ThreadCpu threadCpuMs;      // per frame, by kind of thread
 };
 
-enum class Phase { kWaitField, kSettleStanding, kStanding, kWalking, kToBattle, kSettleBattle, kBattle, kDone };
+enum class Phase {
+    kWaitField,
+    kSettleStanding,
+    kStanding,
+    kToMainMenu,
+    kToBestiary,
+    kSettleBestiary,
+    kBestiary,
+    kBackToField,
+    kWalking,
+    kToBattle,
+    kSettleBattle,
+    kBattle,
+    kDone
+};
+
+bool Measuring(Phase phase) {
+    return phase == Phase::kStanding || phase == Phase::kBestiary || phase == Phase::kWalking || phase == Phase::kBattle;
+}
 
 struct Run {
     long frames = 600;
@@ -157,6 +202,18 @@ void Hold(SDL_Scancode code) {
     if (g_run.heldKey != SDL_SCANCODE_UNKNOWN) SendKey(g_run.heldKey, false);
     g_run.heldKey = code;
     if (code != SDL_SCANCODE_UNKNOWN) SendKey(code, true);
+}
+
+// Taps the keys of `keys` one after the other, one every kTapFrames frames of the phase
+// from its frame `from` on; true once the last has been let go.
+bool TapKeys(long from, std::initializer_list<SDL_Scancode> keys) {
+    if (g_run.phaseFrames < from) return false;
+    const long tap = (g_run.phaseFrames - from) / kTapFrames, at = (g_run.phaseFrames - from) % kTapFrames;
+    if (tap >= static_cast<long>(keys.size())) return true;
+    const SDL_Scancode key = keys.begin()[tap];
+    if (at == 0) SendKey(key, true);
+    if (at == kTapHoldFrames) SendKey(key, false);
+    return false;
 }
 
 void Enter(Phase phase) {
@@ -266,7 +323,7 @@ void OnWaitBegins() {
     const double wall = Seconds(CLOCK_MONOTONIC);
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID);
     g_run.threadAtWaitBegin = thread;
-    if (g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking || g_run.phase == Phase::kBattle) {
+    if (Measuring(g_run.phase)) {
         g_run.scenes.back().samples.push_back(
             Sample{(wall - g_run.wallAtWaitEnd) * 1000.0, (thread - g_run.threadAtWaitEnd) * 1000.0,
                    g_run.swapSinceWaitEnd * 1000.0, 0.0});
@@ -283,8 +340,7 @@ void OnWaitEnds() {
     ++g_run.totalFrames;
     ++g_run.phaseFrames;
     const uint8_t mode = EmuScreenMode;
-    const bool measuring = g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking ||
-                           g_run.phase == Phase::kBattle;
+    const bool measuring = Measuring(g_run.phase);
     if (measuring && AppFocusState != kAppFocusHeld) Fail("the game window lost the focus while measuring");
     switch (g_run.phase) {
         case Phase::kWaitField:
@@ -303,8 +359,56 @@ void OnWaitEnds() {
         case Phase::kStanding:
             if (static_cast<long>(g_run.scenes.back().samples.size()) >= g_run.frames) {
                 EndScene();
+                Enter(Phase::kToMainMenu);
+                EmuMapWrite8(kPadConfig, EmuMapRead8(kPadConfig) | kCustomMapBit);
+                for (uint32_t i = 0; i < 4; ++i) EmuMapWrite8(kCustomMap + i, kCustomMapBytes[i]);
+                FldSetUpButtonMap();
+            }
+            break;
+        case Phase::kToMainMenu:
+            // The confirm key, which the custom map makes the menu button, until the menus
+            // are up.
+            if (mode != kModeMenus) {
+                if (g_run.phaseFrames % kTapFrames == 1) SendKey(SDL_SCANCODE_RETURN, true);
+                if (g_run.phaseFrames % kTapFrames == 1 + kTapHoldFrames) SendKey(SDL_SCANCODE_RETURN, false);
+                if (g_run.phaseFrames > kSceneTimeoutFrames) Fail("the mapped confirm key never opened the main menu");
+            } else {
+                SendKey(SDL_SCANCODE_RETURN, false);
+                Enter(Phase::kToBestiary);
+            }
+            break;
+        case Phase::kToBestiary:
+            if (AppIsMenuKeyRegister() != 0) {
+                SendKey(SDL_SCANCODE_RETURN, false);  // the bestiary may open before its tap ends
+                Enter(Phase::kSettleBestiary);
+            } else if (TapKeys(kMenuSettleFrames, {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
+                                SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}) &&
+                       g_run.phaseFrames > kMenuSettleFrames + 8 * kTapFrames) {
+                Fail("the main menu's Bestiary entry never opened the handheld-style bestiary");
+            }
+            break;
+        case Phase::kSettleBestiary:
+            if (AppIsMenuKeyRegister() == 0) Fail("the bestiary ended before it was measured");
+            if (g_run.phaseFrames >= kMenuSettleFrames) BeginScene("bestiary", Phase::kBestiary);
+            break;
+        case Phase::kBestiary:
+            if (AppIsMenuKeyRegister() == 0) Fail("the bestiary ended while it was measured");
+            if (static_cast<long>(g_run.scenes.back().samples.size()) >= g_run.frames) {
+                EndScene();
+                Enter(Phase::kBackToField);
+            }
+            break;
+        case Phase::kBackToField:
+            // The back key leaves the bestiary and then the menus it hands on to.
+            if (mode == kModeField && wram::kFieldMapNumber.Get() == 3 && EventEnded() &&
+                g_run.phaseFrames > kMenuSettleFrames) {
+                SendKey(SDL_SCANCODE_BACKSPACE, false);
                 BeginScene("field walking", Phase::kWalking);
                 Hold(SDL_SCANCODE_DOWN);
+            } else if (mode != kModeField) {
+                if (g_run.phaseFrames % (2 * kTapFrames) == 1) SendKey(SDL_SCANCODE_BACKSPACE, true);
+                if (g_run.phaseFrames % (2 * kTapFrames) == 1 + kTapHoldFrames) SendKey(SDL_SCANCODE_BACKSPACE, false);
+                if (g_run.phaseFrames > kSceneTimeoutFrames) Fail("the back key never led from the bestiary to the field");
             }
             break;
         case Phase::kWalking:
@@ -403,6 +507,10 @@ int main(int argc, char** argv) {
     data = fs::absolute(data, error);
     if (error || !fs::exists(data / "misc/rom.bin.gz")) {
         std::fprintf(stderr, "qx7_host_frame_bench: no data set at %s (make bench builds it)\n", data.c_str());
+        return 1;
+    }
+    if (!program_data_files::Register((data.parent_path() / "program").string())) {
+        std::fprintf(stderr, "qx7_host_frame_bench: the data set has no program data (make bench builds it)\n");
         return 1;
     }
     if (std::getenv("DISPLAY") == nullptr) {

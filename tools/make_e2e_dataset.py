@@ -3,7 +3,8 @@
 
   make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
 
-Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
+Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder (and
+OUT_DIR/save/ and OUT_DIR/program/, below). Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
 original data. The output depends only on the options, so two runs give identical files.
 
@@ -47,6 +48,9 @@ original data. The output depends only on the options, so two runs give identica
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
 
+Beside obb/: save/data, the save image the handheld-style bestiary's stage starts with, and
+program/, the handheld-style menus' program data (e2e_dataset_handheld.py).
+
 The event bank: offset 0 ends the event (what a zero script pointer leads to); the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
 player chooses, and run again when the scene ends with no choice: TITLE) and 0xAB (acts
@@ -64,6 +68,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_handheld  # noqa: E402
 import e2e_dataset_load  # noqa: E402
 import e2e_dataset_map_graphics  # noqa: E402
 from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
@@ -397,6 +402,7 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
     if start in e2e_dataset_worldmap.STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
+    e2e_dataset_handheld.write(out_dir)
 
 
 def main():

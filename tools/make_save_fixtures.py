@@ -221,6 +221,31 @@ def field_load():
     return buf
 
 
+def image_with_slot(n, game, ext1, ext2, counter=1):
+    """A save image of the current format holding one file, slot n: the game block and
+    the two extension blocks given (their last two bytes are made their sums here, and the
+    first extension block gets its mark), the other slots and the quick save empty."""
+    buf = bytearray(IMAGE_SIZE)
+    buf[0:112] = header(514, counter)
+    buf[36 + 16] = n + 1                          # the marker's last file: this one
+    at = 112
+    for k in range(5):
+        s = slot(None)
+        if k == n:
+            s[16:16 + 2560] = with_sum(bytearray(game))
+            ext1 = bytearray(ext1)
+            ext1[1020:1022] = b"GM"
+            s[2576:2576 + 1024] = with_sum(ext1, 1)
+            s[3600:3600 + 1024] = with_sum(bytearray(ext2), 1)
+            s[4624:4624 + PARAMS_SIZE] = params(b"Ari")
+            block_crc(s)
+        buf[at:at + SLOT_SIZE] = s
+        at += SLOT_SIZE
+    buf[at:at + GLOBAL_SIZE] = global_area(False)
+    put32(buf, 96, image_crc(buf, IMAGE_SIZE))
+    return buf
+
+
 def write(folder, name, data):
     with open(os.path.join(folder, name), "wb") as f:
         f.write(gzip.compress(bytes(data), mtime=0))

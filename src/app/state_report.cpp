@@ -25,6 +25,7 @@ namespace {
 constexpr unsigned long kFramesBetweenReports = 6;
 constexpr uint32_t kHeldButtons = 0x02000006;  // the game's button word of this frame
 constexpr uint32_t kCombatants = 10;
+constexpr uint32_t kDisplayControl = 0x04000000;  // DISPCNT
 
 // Host frames spent in each screen mode since the start; a scene that comes and goes
 // between two reports still shows here.
@@ -100,6 +101,11 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   g_lastMessageWindow);
     report += text;
     report += "screens" + RootScreens() + "\n";
+    // Whether a handheld-style menu runs (it reads its keys from the key register), and
+    // the display control it has set: which of its screens is up.
+    std::snprintf(text, sizeof text, "handheld_menu %d %04X\n", AppIsMenuKeyRegister(),
+                  static_cast<unsigned>(EmuMapRead16(kDisplayControl)));
+    report += text;
     if (EmuScreenMode == kScreenModeBattle) {
         // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
         // turn gauge; the monster slots in use and the battle menu's state.

@@ -25,12 +25,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -194,11 +196,21 @@ private:
 
 class Game {
 public:
-    // `variant`: the data set's folder under E2eDataSet() (tests/CMakeLists.txt).
-    explicit Game(const std::string& variant)
-        : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb"), keys_(x_.Display()) {
+    // `variant`: the data set's folder under E2eDataSet() (tests/CMakeLists.txt). With
+    // `handheld`, the run starts the end-to-end game program, which registers the data
+    // set's program/ (the handheld-style menus' graphics and texts) first, on a data home
+    // that holds the data set's save/data as the local and the cloud copy.
+    explicit Game(const std::string& variant, bool handheld = false)
+        : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb"), handheld_(handheld), keys_(x_.Display()) {
         fs::create_directories(dir_.Path() / "work");
         fs::create_directories(dir_.Path() / "data");
+        if (handheld_) {
+            const fs::path save = dataSet_.parent_path() / "save" / "data";
+            fs::create_directories(DataHome() / "QX7" / "remote");
+            std::error_code error;
+            fs::copy_file(save, DataHome() / "QX7" / "data", error);
+            fs::copy_file(save, DataHome() / "QX7" / "remote" / "data", error);
+        }
         fs::create_directories(dir_.Path() / "run");
         fs::create_directory_symlink(dataSet_, dir_.Path() / "work" / "obb");
         // The report is replaced whole by a rename: each new one arrives as a move.
@@ -210,7 +222,11 @@ public:
     }
 
     bool HasDisplay() const { return !x_.Display().empty(); }
-    bool DataSetBuilt() const { return fs::exists(dataSet_ / "misc/rom.bin.gz"); }
+    bool DataSetBuilt() const {
+        return fs::exists(dataSet_ / "misc/rom.bin.gz") &&
+               (!handheld_ || (fs::exists(dataSet_.parent_path() / "save" / "data") &&
+                               fs::exists(dataSet_.parent_path() / "program")));
+    }
     std::string DataSet() const { return dataSet_.string(); }
 
     void Start() {
@@ -230,7 +246,12 @@ public:
             {"LD_PRELOAD", qx7_test::KeepLoadedLibrary()},
             {"ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0:verify_asan_link_order=0"},
         };
-        apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
+        std::string program = apptest::GameProgramPath();
+        if (handheld_) {
+            env["QX7_TEST_PROGRAM_DATA"] = (dataSet_.parent_path() / "program").string();
+            program = qx7_test::E2eGameProgram();
+        }
+        apptest::StartProcess(process_, program, env, dir_ / "work", dir_.Path().string());
     }
 
     // Whether the game still runs; once it has ended, its exit code is kept (-1 for a
@@ -319,6 +340,42 @@ public:
         const std::string shot = ScreenshotPath(name);
         if (Run("import -window root 'png:" + shot + "' 2>/dev/null") != 0) return 0;
         return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
+    }
+
+    // The emulated picture as the game's window shows it: a screenshot of the window (kept
+    // as ScreenshotPath(name)) read at the centre of each of the picture's 240 x 160
+    // pixels inside the window's letterboxed 3:2 view, which the picture fills (menu mode
+    // draws it at twice its size on the 480 x 320 virtual screen). Empty when no
+    // screenshot could be taken.
+    struct Picture {
+        static constexpr int kWidth = 240, kHeight = 160;
+        std::vector<uint8_t> rgb;
+        bool Empty() const { return rgb.size() != static_cast<size_t>(3 * kWidth * kHeight); }
+        // Channel c (0 red, 1 green, 2 blue) of pixel (x, y).
+        int Channel(int x, int y, int c) const { return rgb[3 * (static_cast<size_t>(y) * kWidth + x) + c]; }
+        uint32_t Rgb(int x, int y) const {
+            return static_cast<uint32_t>(Channel(x, y, 0) << 16 | Channel(x, y, 1) << 8 | Channel(x, y, 2));
+        }
+    };
+    Picture EmulatedPicture(const std::string& name) {
+        Picture picture;
+        const std::string id = WindowId();
+        const std::string shot = ScreenshotPath(name), samples = dir_ / (name + ".rgb");
+        if (id.empty() || Run("import -window " + id + " 'png:" + shot + "' 2>/dev/null") != 0) return picture;
+        std::istringstream size(Capture("identify -format '%w %h' '" + shot + "' 2>/dev/null"));
+        int width = 0, height = 0;
+        size >> width >> height;
+        if (width <= 0 || height <= 0) return picture;
+        const int viewWidth = std::min(width, height * 3 / 2), viewHeight = viewWidth * 2 / 3;
+        const std::string crop = std::to_string(viewWidth) + "x" + std::to_string(viewHeight) + "+" +
+                                 std::to_string((width - viewWidth) / 2) + "+" + std::to_string((height - viewHeight) / 2);
+        if (std::system(("convert '" + shot + "' -crop " + crop + " +repage -sample " + std::to_string(Picture::kWidth) +
+                         "x" + std::to_string(Picture::kHeight) + "! -depth 8 'rgb:" + samples + "' 2>/dev/null")
+                            .c_str()) != 0)
+            return picture;
+        std::ifstream in(samples, std::ios::binary);
+        picture.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return picture;
     }
 
     // Presses one key in the game's window: it goes down, stays down until the report
@@ -411,12 +468,17 @@ private:
     // its input, so it is not given again before every key.
     bool FocusWindow(bool again) {
         if (!again && focusedPid_ == process_.pid) return true;
-        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
-        if (window.empty()) return false;
-        const std::string id = window.substr(0, window.find('\n'));
+        const std::string id = WindowId();
+        if (id.empty()) return false;
         if (Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") != 0) return false;
         focusedPid_ = process_.pid;
         return true;
+    }
+
+    // The X id of the game's window, or "".
+    std::string WindowId() const {
+        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
+        return window.substr(0, window.find('\n'));
     }
 
     void Log(const std::string& step) {
@@ -436,6 +498,7 @@ private:
     }
 
     fs::path dataSet_;
+    bool handheld_ = false;
     XServer x_;
     apptest::TempDir dir_;
     apptest::BackgroundProcess process_;
@@ -447,12 +510,13 @@ private:
 };
 
 
-// One run of the game per suite, on the data set `Variant`.
-template <const char* Variant>
+// One run of the game per suite, on the data set `Variant` (with `Handheld`, its save and
+// the handheld-style menus' program data: Game says how).
+template <const char* Variant, bool Handheld = false>
 class GameRun : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        game_ = new Game(Variant);
+        game_ = new Game(Variant, Handheld);
         if (game_->DataSetBuilt()) game_->Start();
     }
     static void TearDownTestSuite() {
@@ -472,7 +536,7 @@ protected:
     }
     static Game* game_;
 };
-template <const char* Variant>
-Game* GameRun<Variant>::game_ = nullptr;
+template <const char* Variant, bool Handheld>
+Game* GameRun<Variant, Handheld>::game_ = nullptr;
 
 }  // namespace e2e

@@ -132,6 +132,32 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
     EXPECT_EQ(g_frames, 5);
 }
 
+// Every map cycle sets the button map up from the configuration as it is then: a game
+// loaded with the custom map on (or a map the config menu changed) maps the buttons by
+// it from the next map cycle on, and by the default map again once it is off; the repeat
+// timings are set anew.
+TEST_F(TopLoopTest, EveryMapCycleSetsTheButtonMapUpFromTheConfiguration) {
+    W16(0x02001D50, 0x3432);  // raw A (the high nibble of the first byte) gives action 3
+    W16(0x02001D52, 0x0656);
+    struct Case {
+        uint8_t config;
+        uint16_t low, high;
+    } const cases[] = {{0x40, 0x3432, 0x0656}, {0x00, 0x3412, 0x0656}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        W8(0x02001D54, c.config);
+        W16(0x02000220, 0xFFFF);
+        W16(0x02000222, 0xFFFF);
+        W8(0x02000229, 0);
+        W8(0x0200022A, 0);
+        FldMapCycleStart();
+        EXPECT_EQ(R16(0x02000220), c.low);
+        EXPECT_EQ(R16(0x02000222), c.high);
+        EXPECT_EQ(R8(0x02000229), 8);
+        EXPECT_EQ(R8(0x0200022A), 3);
+    }
+}
+
 TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
     // The new game's event asks for a restart (0x66) as its first command.
     RomImageSandbox::At(evtasm::RomAddress(0xFA0003)) = 0x66;

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/state_report.h"
 #include "game/battle/place_bits.h"
+#include "store/buttons.h"
 #include "store/display.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -53,6 +54,20 @@ TEST(AppStateReport, NamesTheWorldPositionAndTheFramesOfEachMode) {
     EXPECT_NE(line.find(" 17:"), std::string::npos) << line;
     EXPECT_NE(line.find(" 4:"), std::string::npos) << line;
     EXPECT_LT(line.find(" 4:"), line.find(" 17:")) << "modes in increasing order: " << line;
+}
+
+// Whether a handheld-style menu runs (its keys come from the key register) and the display
+// control it has set.
+TEST(AppStateReport, NamesTheHandheldMenuAndItsDisplayControl) {
+    const uint16_t dispcnt = EmuMapRead16(0x04000000);
+    EmuMapWrite16(0x04000000, 0x3F40);
+    AppSetMenuKeyRegister(1);
+    const std::string running = AppStateReportText(1);
+    AppSetMenuKeyRegister(0);
+    const std::string none = AppStateReportText(2);
+    EmuMapWrite16(0x04000000, dispcnt);
+    EXPECT_NE(running.find("\nhandheld_menu 1 3F40\n"), std::string::npos) << running;
+    EXPECT_NE(none.find("\nhandheld_menu 0 3F40\n"), std::string::npos) << none;
 }
 
 // In a battle the report also gives the combatants' HP and gauges (party slots, then

@@ -236,6 +236,9 @@ void FldGameStart() {
 }
 
 void FldMapCycleStart() {
+    // The buttons are mapped by the configuration as it is now: a game just loaded, or a
+    // map changed in the menus, brings its own custom map.
+    FldSetUpButtonMap();
     NFldEnterFieldMode();
     wram::kFadeControl.Set(0);
     wram::kMapLoadPending.Set(1);
