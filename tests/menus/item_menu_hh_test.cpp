@@ -526,14 +526,15 @@ TEST_F(ItemMenuHhPictureTest, ItsRunnerShowsEachScreensTextsWindowAndCursors) {
         EXPECT_EQ(word >> 24, 2u) << "left with B";
         const hh_picture::Picture& picture = hh_picture::Script::At(c.picture);
         picture.Show();
-        EXPECT_EQ(picture_probe::Dispcnt(), c.dispcnt);
-        for (const ShownGlyph& g : c.glyphs) EXPECT_TRUE(hh_picture::ShowsGlyph(g.bg, g.x, g.y, g.glyph, g.colourSet));
-        for (const auto& [row, tile] : c.windowRows) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, tile));
+        EXPECT_EQ(hh_picture::Register(0), c.dispcnt);
+        for (const ShownGlyph& g : c.glyphs) EXPECT_TRUE(hh_picture::ShowsGlyph(g.x, g.y, g.glyph, g.colourSet));
+        for (const auto& [row, tile] : c.windowRows) EXPECT_TRUE(hh_picture::ShowsWindowRow(row, tile));
         for (const ShownSprite& k : c.sprites) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
         for (const auto& [line, level] : c.lineBldy) EXPECT_EQ(picture.Bldy(line), level) << "line " << line;
         if (c.operand != 0 && c.picture == 1) {
-            EXPECT_EQ(picture_probe::BgColourIndexAt(3, 40, 40), 97);
-            EXPECT_EQ(picture_probe::PaletteColour(97), 0x1234) << "the backdrop in its own colours";
+            // Rows 2-13 hold the menu's own window tiles; the layout's rows around them
+            // let the backdrop through their clear column.
+            EXPECT_TRUE(hh_picture::Shown().Is(8 * hh_picture::kClearColumn, 120, 0x1234)) << "the backdrop in its own colours";
         }
     }
 }
