@@ -137,18 +137,18 @@ public:
         return out;
     }
 
-    // Glyph `code` in colour set `colourSet` with its corner at (x, y), its colours set in
-    // palette memory (a text the menu left black would not be seen).
+    // Glyph `code` in colour set `colourSet` (any for -1) with its corner at (x, y), its
+    // colours set in palette memory (a text the menu left black would not be seen).
     ::testing::AssertionResult ShowsGlyph(int x, int y, int code, int colourSet = 0) const {
         if (!drawn_) return ::testing::AssertionFailure() << "the picture draws nothing";
         const std::vector<Glyph> glyphs = Glyphs();
         for (const Glyph& g : glyphs) {
             if (g.x != x || g.y != y) continue;
-            if (g.code != code || g.colourSet != colourSet)
+            if (g.code != code || (colourSet >= 0 && g.colourSet != colourSet))
                 return ::testing::AssertionFailure() << "the picture shows glyph " << g.code << " in colour set "
                                                      << g.colourSet << " at (" << x << ", " << y << "), not " << code
                                                      << " in " << colourSet;
-            if (PaletteEntry(16 * kTextPalette + 3 + 3 * colourSet) == 0)
+            if (PaletteEntry(16 * kTextPalette + 3 + 3 * g.colourSet) == 0)
                 return ::testing::AssertionFailure() << "the glyph at (" << x << ", " << y << ") is black in palette memory";
             return ::testing::AssertionSuccess();
         }
