@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,16 @@ public:
         sources.palette = telling.data();
         p.rgba_.assign(kEmuPictureBytes, 0);
         p.drawn_ = GfxComposeEmulatedPicture(sources, p.rgba_.data()) != 0;
+        p.text_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+        std::array<Rgb, 16> text;
+        for (int n = 1; n < 16; ++n) text[static_cast<size_t>(n)] = Shown(TextColour(n));
+        for (size_t i = 0; p.drawn_ && i < p.text_.size(); ++i) {
+            const Rgb c = {p.rgba_[4 * i], p.rgba_[4 * i + 1], p.rgba_[4 * i + 2]};
+            // The text colours are full red with green 2n: the green says which.
+            if (c[0] != 255 || c[2] != 0) continue;
+            for (int n = 1; n < 16; ++n)
+                if (c == text[static_cast<size_t>(n)]) p.text_[i] = static_cast<uint8_t>(n);
+        }
         return p;
     }
 
@@ -89,10 +100,8 @@ public:
 
     // The text value (1-15) pixel (x, y) shows, 0 where it shows no text.
     int TextValueAt(int x, int y) const {
-        const Rgb c = At(x, y);
-        for (int n = 1; n < 16; ++n)
-            if (c == Shown(TextColour(n))) return n;
-        return 0;
+        if (!drawn_ || x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+        return text_[static_cast<size_t>(y) * kWidth + x];
     }
 
     // The window colour (its channel mask, 1-7) pixel (x, y) shows, darkened or not; 0
@@ -113,15 +122,13 @@ public:
     // a glyph's corner is its marker (value 3 of its colour set), the column to its right
     // holds its code two bits a row (menu_text_font.h).
     std::vector<Glyph> Glyphs() const {
-        std::vector<int> values(static_cast<size_t>(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) values[static_cast<size_t>(y) * kWidth + x] = TextValueAt(x, y);
-        const auto at = [&](int x, int y) { return values[static_cast<size_t>(y) * kWidth + x]; };
-        std::vector<bool> seen(values.size());
-        std::vector<Glyph> out;
+        if (glyphs_.has_value()) return *glyphs_;
+        glyphs_.emplace();
+        if (!drawn_) return *glyphs_;
+        std::vector<bool> seen(text_.size());
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const int marker = at(x, y);
+                const int marker = TextValueAt(x, y);
                 if (marker == 0 || seen[static_cast<size_t>(y) * kWidth + x]) continue;
                 const int set = (marker - 3) / 3;
                 int code = 0;
@@ -129,12 +136,12 @@ public:
                     seen[static_cast<size_t>(y + r) * kWidth + x] = true;
                     if (x + 1 >= kWidth) continue;
                     seen[static_cast<size_t>(y + r) * kWidth + x + 1] = true;
-                    const int v = at(x + 1, y + r);
+                    const int v = TextValueAt(x + 1, y + r);
                     if (v != 0) code |= (v - 3 * set) << (2 * r);
                 }
-                out.push_back({x, y, code, set});
+                glyphs_->push_back({x, y, code, set});
             }
-        return out;
+        return *glyphs_;
     }
 
     // Glyph `code` in colour set `colourSet` (any for -1) with its corner at (x, y), its
@@ -247,6 +254,8 @@ public:
 
 private:
     std::vector<uint8_t> rgba_, io_, palette_;
+    std::vector<uint8_t> text_;  // the text value of each pixel
+    mutable std::optional<std::vector<Glyph>> glyphs_;
     bool drawn_ = false;
 };
 
