@@ -323,8 +323,7 @@ TEST_F(EquipTextsTest, TheListShowsOnlyItsCandidatesHelpAndThreeCharacterValues)
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class EquipMenuHhPictureTest : public hh_picture::PictureTest<EquipMenuHhTest> {
 protected:
     void SetUp() override {

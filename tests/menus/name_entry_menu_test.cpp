@@ -1,11 +1,10 @@
 // The handheld-style name entry menu as the player sees it: run through its runner, the
-// keys put into the key register once a host frame and the picture read back the way the
-// display reads it (layers, windows, maps, tiles, sprites). The header texts, the name,
-// the grid's four visible rows, the page row and both cursors stand at their places; a
-// character chosen at the last name position replaces the one shown there and wraps the
-// cursor; leaving the visible rows scrolls the grid 7 pixels a frame; Start stores the
-// name; blank bytes are not drawn and the default name replaces the shown one; record
-// numbers that do not exist.
+// keys put into the key register once a host frame and the picture read back as the frame
+// draw composes it. The header texts, the name, the grid's four visible rows, the page row
+// and both cursors stand at their places; a character chosen at the last name position
+// replaces the one shown there and wraps the cursor; leaving the visible rows scrolls the
+// grid 7 pixels a frame; Start stores the name; blank bytes are not drawn and the default
+// name replaces the shown one; record numbers that do not exist.
 #include "menus/name_entry_menu.h"
 
 #include <gtest/gtest.h>

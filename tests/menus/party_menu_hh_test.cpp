@@ -346,8 +346,7 @@ TEST_F(PartyOrderTest, TheListsGreyChosenCandidatesAndNameTheOrder) {
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class PartyMenuHhPictureTest : public hh_picture::PictureTest<PartyMenuHhTest> {
 protected:
     void SetUp() override {

@@ -148,8 +148,7 @@ TEST_F(SpecialMenuHhObjectTest, CursorBytesAreAlwaysReadAndWrittenOnlyWithTheOpt
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class SpecialMenuHhPictureTest : public hh_picture::PictureTest<SpecialMenuHhTest> {
 protected:
     uint32_t Run(uint32_t word, std::vector<hh_picture::Beat> beats) { return PictureTest::Run(&MenuRunSpecialHh, word, beats); }

@@ -213,8 +213,7 @@ TEST_F(StatusMenuHhTest, ThePagesDrawTheTitleAndThePicture12Texts) {
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class StatusMenuHhPictureTest : public hh_picture::PictureTest<StatusMenuHhTest> {
 protected:
     void SetUp() override {
