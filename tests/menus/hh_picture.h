@@ -354,6 +354,28 @@ inline ::testing::AssertionResult ShowsWindowRow(int row, int tile, int from = 0
     return ::testing::AssertionSuccess();
 }
 
+// How bright the window shows on screen line y across columns [from, to): the level
+// (0-255) of the channels its pixels there light at most, -1 where none shows.
+inline int WindowLineLevel(int y, int from = 0, int to = 30) {
+    const composed_picture::Picture& p = Shown();
+    int level = -1;
+    for (int x = 8 * from; x < 8 * to; ++x)
+        if (p.WindowMaskAt(x, y) != 0) {
+            const composed_picture::Rgb c = p.At(x, y);
+            level = std::max(level, *std::max_element(c.begin(), c.end()));
+        }
+    return level;
+}
+// The window across columns [from, to) darkened line by line: full brightness on line 0,
+// darker on line 80 and darker still on the last line.
+inline ::testing::AssertionResult WindowDarkensDownward(int from = 0, int to = 30) {
+    const int top = WindowLineLevel(0, from, to), middle = WindowLineLevel(80, from, to),
+              bottom = WindowLineLevel(159, from, to);
+    if (top == 255 && middle < top && bottom < middle && bottom > 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window's levels on lines 0, 80 and 159 are " << top << ", " << middle
+                                         << " and " << bottom;
+}
+
 // ---- the script -------------------------------------------------------------------------
 
 // One beat of a script: `keys` pressed for one frame (0: none), then `frames` frames

@@ -299,7 +299,7 @@ TEST_F(MainMenuHhRunPictureTest, ItsRunnerShowsLabelsWindowAndCursorsOnThePictur
     }
     for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(row, hh_picture::LayoutTile(1, row)));
     EXPECT_TRUE(ShowsSprite(152, 14, 20)) << "the cursor at the second command";
-    EXPECT_EQ(hh_picture::Register(0x50), 0x00C4) << "brightness down on BG2";
+    EXPECT_TRUE(hh_picture::WindowDarkensDownward()) << "brightness down on the window layer";
     for (const auto& [line, level] :
          {std::pair{0, 0}, std::pair{14, 0}, std::pair{15, 1}, std::pair{80, 5}, std::pair{159, 10}})
         EXPECT_EQ(Script::At(1).Bldy(line), level) << "line " << line;

@@ -407,7 +407,7 @@ TEST_F(MonsterLibHhPictureTest, ItsRunnerShowsTheListAndADetailPageOnThePicture)
     hh_picture::Script::At(0).Show();
     {
         SCOPED_TRACE("list");
-        EXPECT_EQ(hh_picture::Register(0x50), 0x00C2) << "brightness down on the frame";
+        EXPECT_TRUE(hh_picture::WindowDarkensDownward(0, hh_picture::kClearColumn)) << "brightness down on the frame";
         EXPECT_EQ(hh_picture::Script::At(0).Bldy(0), 0);
         EXPECT_EQ(hh_picture::Script::At(0).Bldy(159), 10) << "the gradation's last line";
         EXPECT_TRUE(ShowsGlyph(8, 8, 350));

@@ -395,7 +395,8 @@ TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
         for (const ShownGlyph& g : p.texts) EXPECT_TRUE(hh_picture::ShowsGlyph(g.x, g.y, g.glyph, g.colourSet));
         for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(row, hh_picture::LayoutTile(8, row), 0, 19));
         for (int row : {0, 9}) EXPECT_TRUE(ShowsFrameRow(row, p.frameRow + row)) << "the right-hand frame";
-        EXPECT_EQ(hh_picture::Register(0x50), 0x00CC) << "brightness down on BG2 and BG3";
+        EXPECT_TRUE(hh_picture::WindowDarkensDownward(0, 19)) << "brightness down on the main window (BG2)";
+        EXPECT_TRUE(hh_picture::WindowDarkensDownward(19, 30)) << "and on the right-hand frame (BG3)";
         EXPECT_EQ(picture.Bldy(0), 0);
         EXPECT_EQ(picture.Bldy(159), 10) << "the gradation's last line";
         for (const ShownSprite& k : p.shown) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
