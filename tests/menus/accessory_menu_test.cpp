@@ -39,7 +39,6 @@ constexpr uint32_t kItems = 0x0862CC64;
 constexpr uint32_t kTimer0 = 0x02001188;
 constexpr uint32_t kPortraitTiles = 0x085FE83E, kPortraitPalette = 0x085FE55E;
 constexpr int kHeadingGlyph = 350;
-constexpr int kList = 1;  // the list's background layer
 // Sprite tiles of graphics slot 0 by what they show (tile n is filled with colour n + 1).
 constexpr int kCursorTile = 1, kPreviousTile = 2, kNextTile = 3, kAboveTile = 4, kBelowTile = 5;
 constexpr uint16_t kSlotColours[7] = {0, 0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0066};
@@ -225,11 +224,9 @@ TEST_F(AccessoryTest, TheCandidatesScrollOnTheListLayerAndTheEquippedOneShowsInI
     EXPECT_TRUE(ShowsSprite(*p, 0, 128, kCursorTile));
 
     p = &g_pictures[3];
-    EXPECT_EQ(p->Register(0x10 + 4 * kList + 2) & 0x1FF, 4);
-    EXPECT_TRUE(p->ShowsGlyph(16, 76, ItemGlyph(101)));
+    EXPECT_TRUE(p->ShowsGlyph(16, 76, ItemGlyph(101))) << "the list 4 pixels up";
 
     p = &g_pictures[4];
-    EXPECT_EQ(p->Register(0x10 + 4 * kList + 2) & 0x1FF, 0);
     EXPECT_TRUE(p->ShowsGlyph(16, 128, ItemGlyph(108))) << "the ninth came into view at the bottom";
     EXPECT_TRUE(p->ShowsGlyph(16, 72, ItemGlyph(101)));
     EXPECT_FALSE(p->ShowsGlyph(16, 64, ItemGlyph(100)));

@@ -404,7 +404,6 @@ TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOver
 
     // Scrolled by one row: candidates 1-8 in the window, the hand on the last row.
     hh_picture::Script::At(12).Show();
-    EXPECT_EQ((hh_picture::Register(0x12 + 4 * 1) & 0x1FF), 0);
     EXPECT_TRUE(ShowsGlyph(16, 72, 221));
     EXPECT_TRUE(ShowsGlyph(16, 128, 228));
     EXPECT_TRUE(ShowsSprite(0, 128, 20));

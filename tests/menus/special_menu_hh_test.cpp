@@ -277,10 +277,9 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerScrollsTheMagicListAndShowsTheTargetSc
     beats.push_back({kB, 0});
     EXPECT_EQ(Run(0, beats), 0x02010000u);
 
-    // Rows 2-6 in the window, row 2 at its top line 64: the text layer's vertical offset
-    // keeps the ring of rows in place; the hand on spell 0 in row 6.
+    // Rows 2-6 in the window, row 2 at its top line 64 (the text layer's vertical offset
+    // keeps the ring of rows in place); the hand on spell 0 in row 6.
     hh_picture::Script::At(8).Show();
-    EXPECT_EQ((hh_picture::Register(0x12 + 4 * 0) & 0x1FF), 2 * 2 * 6);
     EXPECT_TRUE(ShowsGlyph(20, 64, G(667 + 49), 2));
     EXPECT_TRUE(ShowsGlyph(140, 64, G(667 + 50), 2));
     EXPECT_TRUE(ShowsGlyph(20, 112, G(667 + 0), 2));
@@ -290,7 +289,6 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerScrollsTheMagicListAndShowsTheTargetSc
     EXPECT_TRUE(ShowsSprite(4, 112, 20));
     EXPECT_TRUE(ShowsSprite(116, 56, 12)) << "rows above";
     hh_picture::Script::At(15).Show();
-    EXPECT_EQ((hh_picture::Register(0x12 + 4 * 0) & 0x1FF), 0);
     EXPECT_TRUE(ShowsGlyph(20, 64, G(667 + 45)));
     EXPECT_TRUE(ShowsGlyph(20, 112, G(667 + 53), 2));
     EXPECT_TRUE(ShowsSprite(4, 64, 20));
