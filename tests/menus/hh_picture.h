@@ -6,9 +6,9 @@
 // colours that tell the pieces apart on the picture:
 // - the window-style tile set 0: 64 tiles; rows 0-2 of tile t show t's base-6 digits
 //   (lowest first) as colours 1-6, rows 3-7 colour 7 (`WindowTileValue`), but tile 63 is
-//   clear (`kClearTile`). The seven
-//   configured window colours are the window mask colours (composed_picture.h), so a
-//   window pixel says its colour under the gradation too;
+//   clear (`kClearTile`). The seven configured window colours are the window mask
+//   colours (composed_picture.h), so a window pixel says its colour under the gradation
+//   too;
 // - the layout maps of the menus here (3, 4, 6, 11 and 15): 32 x 60 entries, entry (row r,
 //   column c) of layout n = LayoutTile(n, r) (palette 0), so a window row tells which
 //   layout and row it came from (`kClearColumn` aside);
@@ -51,7 +51,6 @@
 namespace hh_picture {
 
 using Bytes = hh_resource_builder::Bytes;
-using menu_text_font::Drawn;
 
 inline constexpr uint32_t kKeyInput = 0x04000130;
 // The seven colours of window set 0, as the game data holds them: colour n + 1 lights the
