@@ -17,22 +17,21 @@
 #include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
+#include "composed_picture.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
 #include "menus/interrupt.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
-#include "picture_text.h"
+#include "store/menu_game_data.h"
 #include "store/rom_views.h"
 #include "support/main_menu_answer.h"
-#include "support/picture_probe.h"
 #include "support/rom_image.h"
 
 namespace accessory_menu_test {
 
 namespace {
 
-using picture_text::ShowsGlyph;
 using namespace hh_resource_builder;
 
 constexpr uint32_t kA = 1, kB = 2, kRight = 16, kDown = 128;
@@ -40,9 +39,11 @@ constexpr uint32_t kItems = 0x0862CC64;
 constexpr uint32_t kTimer0 = 0x02001188;
 constexpr uint32_t kPortraitTiles = 0x085FE83E, kPortraitPalette = 0x085FE55E;
 constexpr int kHeadingGlyph = 350;
-constexpr int kText = 0, kList = 1, kWindows = 2;  // background layers
-// Sprite tiles of graphics slot 0 by what they show (tile n has pixels n + 1).
+// Sprite tiles of graphics slot 0 by what they show (tile n is filled with colour n + 1).
 constexpr int kCursorTile = 1, kPreviousTile = 2, kNextTile = 3, kAboveTile = 4, kBelowTile = 5;
+constexpr uint16_t kSlotColours[7] = {0, 0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0066};
+// The portrait's colours (its ROM palette).
+constexpr uint16_t kFaceColour = 0x1F1F;
 
 int ItemGlyph(int id) { return id + 78; }
 
@@ -56,7 +57,7 @@ struct Cue {
 std::vector<Cue> g_script;
 size_t g_nextCue = 0;
 int g_framesOpen = 0;
-std::vector<picture_text::Picture> g_pictures;
+std::vector<composed_picture::Picture> g_pictures;
 
 void PlayScript() {
     if (dynamic_cast<cAccessMenu*>(cInterrupt::Current()) == nullptr) return;
@@ -65,7 +66,7 @@ void PlayScript() {
     uint32_t keys = 0;
     if (g_nextCue < g_script.size()) {
         const Cue& cue = g_script[g_nextCue++];
-        if (cue.take) g_pictures.emplace_back().Take();
+        if (cue.take) g_pictures.push_back(composed_picture::Picture::Compose());
         keys = cue.keys;
     } else {
         keys = (g_framesOpen & 1) != 0 ? kB : 0;
@@ -107,14 +108,17 @@ protected:
         Bytes slot0 = FrameList(frames, {{{0, 0}}, {{0, 0}}, {{0, 0}}, {{0, 0}}, {{6, 0}}, {{8, 0}}, {{12, 0}}, {{14, 0}}});
         PutLe16(slot0, 6, 1);  // the objects play their animations
         Keep("sprite_slot_00_frames", slot0);
-        Keep("sprite_slot_00_tiles", TileSet(6));
-        Keep("sprite_slot_00_palette", Palette({0, 0x0011, 0x0022, 0x0033, 0x0044, 0x0055, 0x0066}));
+        Bytes tiles = TileSet(6);
+        for (size_t i = 8; i < tiles.size(); ++i) tiles[i] = static_cast<uint8_t>(0x11 * tiles[i]);
+        Keep("sprite_slot_00_tiles", tiles);
+        Keep("sprite_slot_00_palette", Palette(std::vector<uint16_t>(std::begin(kSlotColours), std::end(kSlotColours))));
         // The face of picture 0: one 8 x 8 sprite of the portrait's first tile.
         Keep("sprite_slot_04_frames", FrameList({{{0, 0, 0}}}, {{{0, 0}}}));
         for (uint32_t i = 0; i < 32; ++i) RomImageSandbox::At(kPortraitTiles + i) = 0x77;
-        for (uint32_t i = 0; i < 32; ++i) RomImageSandbox::At(kPortraitPalette + i) = 0x1F;
+        for (uint32_t i = 0; i < 32; ++i) RomImageSandbox::At(kPortraitPalette + i) = static_cast<uint8_t>(kFaceColour);
         Keep("menu_accessory_asc", ScreenMap(30, 20, 0, 1));
         Keep("window_style_0", TileSet(64));
+        for (int k = 0; k < 7; ++k) MenuGameData::Get()->SetWindowSetColour(0, k, composed_picture::kWindowMaskColours[k]);
         g_script.clear();
         g_nextCue = 0;
         g_framesOpen = 0;
@@ -128,8 +132,10 @@ protected:
                               "sprite_slot_04_frames", "menu_accessory_asc", "window_style_0"})
             MenuRegisterProgramData(n, nullptr, 0);
     }
-    // Whether the text layer shows glyph `code` with its corner at (x, y).
-    static bool Shows(int code, int x, int y) { return ShowsGlyph(kText, code, x, y); }
+    // Whether the picture shows glyph `code` (in any colour set) with its corner at (x, y), now.
+    static ::testing::AssertionResult Shows(int code, int x, int y) {
+        return composed_picture::Picture::Compose().ShowsGlyph(x, y, code, -1);
+    }
     static void Accessory(int id) {
         RomImageSandbox::At(kItems + 30 * id) = 5;
         RomImageSandbox::At(kItems + 30 * id + 1) = 1;  // character 0 may wear it
@@ -147,10 +153,19 @@ protected:
         SetFrameAction(nullptr);
         return word;
     }
-    // The sprite the player sees at (x, y): its corner and tile, or (-1, -1, -1).
-    static std::vector<int> SpriteSeen(int x, int y) {
-        const auto s = picture_probe::SpriteAt(x, y);
-        return s ? std::vector<int>{s->x, s->y, s->tile} : std::vector<int>{-1, -1, -1};
+    // Sprite tile `tile` of slot 0, whole, with its corner at (x, y) of the picture (now,
+    // without one).
+    static ::testing::AssertionResult ShowsSprite(const composed_picture::Picture& p, int x, int y, int tile) {
+        return p.ShowsSolid(x, y, 8, 8, kSlotColours[tile + 1]);
+    }
+    static ::testing::AssertionResult ShowsSprite(int x, int y, int tile) {
+        return ShowsSprite(composed_picture::Picture::Compose(), x, y, tile);
+    }
+    // The slot-0 tile the picture shows at (x, y), -1 for none.
+    static int SpriteTileAt(const composed_picture::Picture& p, int x, int y) {
+        for (int t = 0; t < 6; ++t)
+            if (p.Is(x, y, kSlotColours[t + 1])) return t;
+        return -1;
     }
 
     RomImageSandbox rom_;
@@ -160,40 +175,26 @@ TEST_F(AccessoryTest, TheRunnerShowsTheFirstViewOnThePicture) {
     RecordOf(0)[35] = 101;  // accessory slot 0
     EXPECT_EQ(Run(1, {{0, true}}), 0x02010000u) << "B goes back to the main menu";
     ASSERT_EQ(g_pictures.size(), 1u);
-    g_pictures[0].Show();
-    using namespace picture_probe;
-    EXPECT_TRUE(BgOn(kText) && BgOn(kList) && BgOn(kWindows) && ObjOn());
-    // Texts on the text layer in palette 15: the heading centred on x 196 (the drawer's
-    // alignment 2, as every menu title) in the label colours, the worn accessory's name
-    // at (80, 24).
-    const picture_text::ShownGlyph heading =
-        picture_text::GlyphAt(kText, kHeadingGlyph, 196 - menu_text_font::kGlyphWidth / 2, 4);
-    EXPECT_EQ(heading.palette, 15);
-    EXPECT_EQ(heading.colourSet, 1);
-    EXPECT_EQ(picture_text::GlyphAt(kText, ItemGlyph(101), 80, 24).palette, 15);
+    const composed_picture::Picture& p = g_pictures[0];
+    ASSERT_TRUE(p.Drawn());
+    // Texts in the text colours: the heading centred on x 196 (the drawer's alignment 2, as
+    // every menu title) in the label colours, the worn accessory's name at (80, 24).
+    EXPECT_TRUE(p.ShowsGlyph(196 - menu_text_font::kGlyphWidth / 2, 4, kHeadingGlyph, 1));
+    EXPECT_TRUE(p.ShowsGlyph(80, 24, ItemGlyph(101), -1));
     // Palette 15 holds the window text colours.
     const uint16_t colours[15] = {0,      0x0000, 0x41F0, 0x7360, 0x0000, 0x41F0, 0x41F0, 0x0000,
                                   0x41F0, 0x03DF, 0x0000, 0x41F0, 0x41F0, 0x3C00, 0x41F0};
-    for (int k = 2; k <= 15; ++k) EXPECT_EQ(PaletteColour(240 + k), colours[k - 1]) << k;
-    // The list layer's map: tiles 160 + n in palette 15 from its ninth row.
-    EXPECT_EQ(MapEntryAt(kList, 0, 64), 0xF000 | 160);
-    EXPECT_EQ(MapEntryAt(kList, 8 * 31, 64 + 8 * 9), 0xF000 | (160 + 319));
-    // The window layer shows the menu's layout.
-    EXPECT_EQ(MapEntryAt(kWindows, 0, 0), 1);
-    EXPECT_NE(BgColourIndexAt(kWindows, 0, 0), 0);
-    // The action cursor before the first heading, the shoulder arrows in the top corners
-    // and the member's face.
-    EXPECT_EQ(SpriteSeen(16, 4), (std::vector<int>{16, 4, kCursorTile}));
-    const auto cursor = SpriteAt(16, 4);
-    ASSERT_TRUE(cursor.has_value());
-    EXPECT_EQ(PaletteColour(256 + SpritePixel(*cursor, 0, 0)), 0x0022) << "in the colours of graphics slot 0";
-    EXPECT_EQ(SpriteSeen(0, 0), (std::vector<int>{0, 0, kPreviousTile}));
-    EXPECT_EQ(SpriteSeen(224, 0), (std::vector<int>{224, 0, kNextTile}));
-    const auto face = SpriteAt(187, 27);
-    ASSERT_TRUE(face.has_value());
-    EXPECT_EQ(face->tile, 16 * 6) << "the face's tiles in sprite block 6";
-    EXPECT_EQ(face->palette, 1);
-    EXPECT_EQ(PaletteColour(256 + 16 + 1), 0x1F1F) << "the face's colours in sprite palette 1";
+    for (int k = 2; k <= 15; ++k) EXPECT_EQ(p.PaletteEntry(240 + k), colours[k - 1]) << k;
+    // The window layer shows the menu's layout: at (8, 8) its entry 32 (the style's tile
+    // 32, filled with 0x21), in window colours 1 and 2.
+    EXPECT_EQ(p.WindowMaskAt(8, 8), 1);
+    EXPECT_EQ(p.WindowMaskAt(9, 8), 2);
+    // The action cursor before the first heading, in the colours of graphics slot 0, the
+    // shoulder arrows in the top corners and the member's face in the portrait's colours.
+    EXPECT_TRUE(ShowsSprite(p, 16, 4, kCursorTile));
+    EXPECT_TRUE(ShowsSprite(p, 0, 0, kPreviousTile));
+    EXPECT_TRUE(ShowsSprite(p, 224, 0, kNextTile));
+    EXPECT_TRUE(p.ShowsSolid(187, 27, 8, 8, kFaceColour));
 }
 
 TEST_F(AccessoryTest, TheCandidatesScrollOnTheListLayerAndTheEquippedOneShowsInItsSlot) {
@@ -207,37 +208,35 @@ TEST_F(AccessoryTest, TheCandidatesScrollOnTheListLayerAndTheEquippedOneShowsInI
                                  {0, true}});    // picture 5: back on the slots
     Run(1, script);
     ASSERT_EQ(g_pictures.size(), 6u);
-    using namespace picture_probe;
+    const composed_picture::Picture* p = nullptr;
 
-    g_pictures[0].Show();
-    EXPECT_TRUE(ShowsGlyph(kList, ItemGlyph(100), 16, 72)) << "the first candidate on the first visible row";
-    EXPECT_TRUE(ShowsGlyph(kList, ItemGlyph(107), 16, 128));
-    EXPECT_FALSE(ShowsGlyph(kList, ItemGlyph(108), 16, 136)) << "the ninth lies outside the window";
-    EXPECT_EQ(SpriteSeen(0, 72), (std::vector<int>{0, 72, kCursorTile}));
-    EXPECT_EQ(SpriteSeen(56, 136), (std::vector<int>{56, 136, kBelowTile})) << "more below";
-    EXPECT_EQ(SpriteSeen(56, 64)[0], -1) << "nothing above";
-    EXPECT_EQ(SpriteSeen(0, 0)[0], -1) << "no member arrows over the list";
-    EXPECT_EQ(SpriteSeen(64, 24), (std::vector<int>{64, 24, kCursorTile})) << "the slot cursor stays";
+    p = &g_pictures[0];
+    EXPECT_TRUE(p->ShowsGlyph(16, 72, ItemGlyph(100))) << "the first candidate on the first visible row";
+    EXPECT_TRUE(p->ShowsGlyph(16, 128, ItemGlyph(107)));
+    EXPECT_FALSE(p->ShowsGlyph(16, 136, ItemGlyph(108))) << "the ninth lies outside the window";
+    EXPECT_TRUE(ShowsSprite(*p, 0, 72, kCursorTile));
+    EXPECT_TRUE(ShowsSprite(*p, 56, 136, kBelowTile)) << "more below";
+    EXPECT_EQ(SpriteTileAt(*p, 56, 64), -1) << "nothing above";
+    EXPECT_EQ(SpriteTileAt(*p, 0, 0), -1) << "no member arrows over the list";
+    EXPECT_TRUE(ShowsSprite(*p, 64, 24, kCursorTile)) << "the slot cursor stays";
 
-    g_pictures[1].Show();
-    EXPECT_EQ(SpriteSeen(0, 128), (std::vector<int>{0, 128, kCursorTile}));
+    p = &g_pictures[1];
+    EXPECT_TRUE(ShowsSprite(*p, 0, 128, kCursorTile));
 
-    g_pictures[3].Show();
-    EXPECT_EQ(Bg(kList).vofs, 4);
-    EXPECT_TRUE(ShowsGlyph(kList, ItemGlyph(101), 16, 76));
+    p = &g_pictures[3];
+    EXPECT_TRUE(p->ShowsGlyph(16, 76, ItemGlyph(101))) << "the list 4 pixels up";
 
-    g_pictures[4].Show();
-    EXPECT_EQ(Bg(kList).vofs, 0);
-    EXPECT_TRUE(ShowsGlyph(kList, ItemGlyph(108), 16, 128)) << "the ninth came into view at the bottom";
-    EXPECT_TRUE(ShowsGlyph(kList, ItemGlyph(101), 16, 72));
-    EXPECT_FALSE(ShowsGlyph(kList, ItemGlyph(100), 16, 64));
-    EXPECT_EQ(SpriteSeen(0, 128), (std::vector<int>{0, 128, kCursorTile}));
-    EXPECT_EQ(SpriteSeen(56, 64), (std::vector<int>{56, 64, kAboveTile})) << "more above";
+    p = &g_pictures[4];
+    EXPECT_TRUE(p->ShowsGlyph(16, 128, ItemGlyph(108))) << "the ninth came into view at the bottom";
+    EXPECT_TRUE(p->ShowsGlyph(16, 72, ItemGlyph(101)));
+    EXPECT_FALSE(p->ShowsGlyph(16, 64, ItemGlyph(100)));
+    EXPECT_TRUE(ShowsSprite(*p, 0, 128, kCursorTile));
+    EXPECT_TRUE(ShowsSprite(*p, 56, 64, kAboveTile)) << "more above";
 
-    g_pictures[5].Show();
-    EXPECT_TRUE(picture_text::GlyphsOn(kList).empty()) << "the list is gone";
-    EXPECT_EQ(SpriteSeen(224, 0), (std::vector<int>{224, 0, kNextTile})) << "the member arrows are back";
-    EXPECT_TRUE(Shows(ItemGlyph(108), 80, 24));
+    p = &g_pictures[5];
+    EXPECT_TRUE(p->GlyphsIn(0, 56, 160, 144).empty()) << "the list is gone:" << composed_picture::Picture::Text(p->GlyphsIn(0, 56, 160, 144));
+    EXPECT_TRUE(ShowsSprite(*p, 224, 0, kNextTile)) << "the member arrows are back";
+    EXPECT_TRUE(p->ShowsGlyph(80, 24, ItemGlyph(108)));
     EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory0(), 108);
     EXPECT_EQ(AppGetInventoryItem(8), kMenuEmptyItem) << "the last one was taken";
 }
@@ -279,7 +278,7 @@ TEST_F(AccessoryTest, RemovingRefusesAnEmptySlotAndGivesBackAWornOne) {
     RecordOf(0)[36] = 105;  // accessory slot 1
     Open(1);
     Press(kRight);
-    EXPECT_EQ(SpriteSeen(88, 4), (std::vector<int>{88, 4, kCursorTile})) << "the cursor before the second heading";
+    EXPECT_TRUE(ShowsSprite(88, 4, kCursorTile)) << "the cursor before the second heading";
     Press(kA);
     ASSERT_EQ(M().stateWord, kAccessRemove);
     Press(kA);

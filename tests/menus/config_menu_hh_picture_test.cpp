@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/field/field_game.h"
+#include "composed_picture.h"
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"
 #include "machine/memory_map.h"
@@ -25,23 +26,21 @@
 #include "menus/menu_runners.h"
 #include "store/settings.h"
 #include "support/memory_snapshot.h"
-#include "support/picture_probe.h"
 
 namespace config_menu_hh_picture_test {
 
 namespace {
 
-namespace probe = picture_probe;
 using namespace hh_resource_builder;
 
 constexpr uint32_t kA = 1, kB = 2, kRight = 16, kLeft = 32, kUp = 64, kDown = 128, kR = 256;
 constexpr uint32_t kKeyInput = 0x04000130;
-constexpr int kText = 0, kFixed = 1, kWindows = 2;
+constexpr int kText = 0;  // the page band's background layer
 // Sprite tiles: slot 0's frame f shows tile f; position p's portrait starts at tile block
 // 2 (p + 3).
 constexpr int kHandTile = 20, kSliderTile = 3, kColourCursorTile = 5;
 constexpr int kPortraitTile = 16 * 12;  // position 3's tile block
-constexpr uint32_t kFigureTiles = 0x085FE83E;
+constexpr uint32_t kFigureTiles = 0x085FE83E, kFigurePalettes = 0x085FE55E;
 
 const char* const kResources[] = {"menu_config_asc", "window_style_0", "sprite_slot_00_frames", "sprite_slot_00_tiles",
                                   "sprite_slot_00_palette", "sprite_slot_04_frames"};
@@ -63,78 +62,53 @@ RunScript& Current() {
     return script;
 }
 
-// A glyph of the test font as the player sees it on a layer.
-struct Seen {
-    int x, y, code, colourSet;
-};
+// The picture as the player sees it now.
+composed_picture::Picture Seen() { return composed_picture::Picture::Compose(); }
 
-// Whether layer `bg` shows at screen pixel (x, y): switched on, and let through by
-// window 0 when the windows are on.
-bool LayerShownAt(int bg, int x, int y) {
-    const uint16_t d = probe::Dispcnt();
-    if (!probe::BgOn(bg)) return false;
-    if ((d & 0xE000) == 0) return true;
-    const uint16_t h = probe::Io16(0x40), v = probe::Io16(0x44);
-    const bool inside = (d & 0x2000) != 0 && x >= (h >> 8) && x < (h & 0xFF) && y >= (v >> 8) && y < (v & 0xFF);
-    return ((inside ? probe::Io16(0x48) : probe::Io16(0x4A)) >> bg & 1) != 0;
-}
-
-// The 4-bit pixel of the text palette (15) that layer `bg` shows at (x, y), 0 for none.
-int TextPixel(int bg, int x, int y) {
-    if (!LayerShownAt(bg, x, y)) return 0;
-    const int index = probe::BgColourIndexAt(bg, x, y);
-    return index >> 4 == 15 ? index & 15 : 0;
-}
-
-// Every glyph of the test font the layer shows, read the way menu_text_font::ScanGlyphs
-// reads a tile buffer.
-std::vector<Seen> GlyphsOn(int bg) {
-    std::vector<int> image(probe::kWidth * probe::kHeight);
-    for (int y = 0; y < probe::kHeight; ++y)
-        for (int x = 0; x < probe::kWidth; ++x) image[y * probe::kWidth + x] = TextPixel(bg, x, y);
-    std::vector<bool> seen(image.size());
-    std::vector<Seen> out;
-    for (int y = 0; y < probe::kHeight; ++y)
-        for (int x = 0; x < probe::kWidth; ++x) {
-            const int m = image[y * probe::kWidth + x];
-            if (m == 0 || seen[y * probe::kWidth + x]) continue;
-            const int set = (m - 3) / 3;
-            int code = 0;
-            for (int r = 0; r < 6 && y + r < probe::kHeight; ++r) {
-                seen[(y + r) * probe::kWidth + x] = true;
-                if (x + 1 >= probe::kWidth) continue;
-                seen[(y + r) * probe::kWidth + x + 1] = true;
-                const int bits = image[(y + r) * probe::kWidth + x + 1];
-                if (bits != 0) code |= (bits - 3 * set) << (2 * r);
-            }
-            out.push_back({x, y, code, set});
-        }
-    return out;
-}
-
-// The colour set of glyph `code` seen at (x, y) on the layer, -1 when it is not there.
-int ColourOf(int bg, int code, int x, int y) {
-    for (const Seen& s : GlyphsOn(bg))
-        if (s.code == code && s.x == x && s.y == y) return s.colourSet;
+// The colour set of glyph `code` seen at (x, y), -1 when it is not there.
+int ColourOf(int code, int x, int y) {
+    for (const composed_picture::Glyph& g : Seen().Glyphs())
+        if (g.code == code && g.x == x && g.y == y) return g.colourSet;
     return -1;
 }
-bool ShowsCode(int bg, int code) {
-    for (const Seen& s : GlyphsOn(bg))
-        if (s.code == code) return true;
+// Whether glyph `code` shows with its corner in [x0, x1) x [y0, y1) (anywhere by default).
+bool ShowsCode(int code, int x0 = 0, int y0 = 0, int x1 = composed_picture::kWidth, int y1 = composed_picture::kHeight) {
+    for (const composed_picture::Glyph& g : Seen().GlyphsIn(x0, y0, x1, y1))
+        if (g.code == code) return true;
     return false;
 }
-// The codes seen on a layer at one y, left to right.
-std::vector<std::pair<int, int>> Line(int bg, int y) {
+// The codes seen at one y, left to right.
+std::vector<std::pair<int, int>> Line(int y) {
     std::vector<std::pair<int, int>> out;
-    for (const Seen& s : GlyphsOn(bg))
-        if (s.y == y) out.emplace_back(s.x, s.code);
+    for (const composed_picture::Glyph& g : Seen().GlyphsOnLine(y)) out.emplace_back(g.x, g.code);
     return out;
 }
+// The title bar (the fixed layer's rows above the page band) and the help and hint rows
+// below it.
+constexpr int kBandTop = 24, kBandBottom = 120;
 
-// The tile of the sprite the player sees at (x, y), -1 when none.
+// The colour of sprite tile t of slot 0: tiles are solid, the three the menu's marks
+// use in colours of their own.
+int SpriteValue(int t) {
+    switch (t) {
+    case kSliderTile: return 1;
+    case kColourCursorTile: return 2;
+    case kHandTile: return 3;
+    default: return 4 + t % 12;
+    }
+}
+constexpr uint16_t SpriteColour(int v) { return static_cast<uint16_t>((2 * v - 1) | 31 << 10); }
+// The portrait's colour (value 1 of the first figure's ROM palette).
+constexpr uint16_t kPortraitColour = 0x1D2B;
+
+// The tile of the sprite the player sees at (x, y) (the portrait as kPortraitTile), -1
+// when none.
 int SpriteTileAt(int x, int y) {
-    const std::optional<probe::Sprite> s = probe::SpriteAt(x, y);
-    return s ? s->tile : -1;
+    const composed_picture::Picture p = Seen();
+    if (p.Is(x, y, kPortraitColour)) return kPortraitTile;
+    for (int t = 0; t < 24; ++t)
+        if (p.Is(x, y, SpriteColour(SpriteValue(t)))) return t;
+    return -1;
 }
 
 class ConfigHhPictureTest : public HandheldMenuTest<cConfigMenu_Hh> {
@@ -145,6 +119,8 @@ protected:
         palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
         oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
         rom_.assign(EmuMemory::Rom() + (kFigureTiles - kEmuRomBase), EmuMemory::Rom() + (kFigureTiles - kEmuRomBase) + 800);
+        romColours_.assign(EmuMemory::Rom() + (kFigurePalettes - kEmuRomBase),
+                           EmuMemory::Rom() + (kFigurePalettes - kEmuRomBase) + 32);
         language_ = AppGetSettings()->words[SettingsBlock::kLanguageWord];
         AppGetSettings()->words[SettingsBlock::kLanguageWord] = 1;
 
@@ -155,17 +131,25 @@ protected:
         for (int c = 0; c < 8; ++c) texts[346 + c] = {static_cast<uint32_t>(250 + c)};
         ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
         // The configuration layout (entry (r, c) = 1 + 32 r + c), the window style's 64
-        // tiles, slot 0's frames (frame f: one 8 x 8 sprite of tile f) and a portrait frame
-        // (one 16 x 16 sprite) over the first figure's tiles.
+        // tiles, slot 0's frames (frame f: one 8 x 8 sprite of tile f, solid in colour
+        // SpriteValue(f)) and a portrait frame (one 16 x 16 sprite) over the first figure's
+        // tiles (value 1, in kPortraitColour).
         Keep("menu_config_asc", ScreenMap(32, 20));
         Keep("window_style_0", TileSet(64));
+        for (int k = 0; k < 7; ++k) MenuGameData::Get()->SetWindowSetColour(0, k, composed_picture::kWindowMaskColours[k]);
         std::vector<std::vector<Sprite>> frames;
         for (uint16_t f = 0; f <= 20; ++f) frames.push_back({{0, 0, f}});
         Keep("sprite_slot_00_frames", FrameList(frames, {}));
-        Keep("sprite_slot_00_tiles", TileSet(24));
-        Keep("sprite_slot_00_palette", Palette({0x1111, 0x2222, 0x3333}));
+        Bytes tiles = TileSet(24);
+        for (int t = 0; t < 24; ++t) std::memset(&tiles[8 + 32 * static_cast<size_t>(t)], 0x11 * SpriteValue(t), 32);
+        Keep("sprite_slot_00_tiles", tiles);
+        std::vector<uint16_t> colours(16);
+        for (int v = 1; v < 16; ++v) colours[static_cast<size_t>(v)] = SpriteColour(v);
+        Keep("sprite_slot_00_palette", Palette(colours));
         Keep("sprite_slot_04_frames", FrameList({{{0, 0x4000, 0}}}, {}));
         std::memset(EmuMemory::Rom() + (kFigureTiles - kEmuRomBase), 0x11, 800);
+        EmuMemory::Rom()[kFigurePalettes - kEmuRomBase + 2] = static_cast<uint8_t>(kPortraitColour);
+        EmuMemory::Rom()[kFigurePalettes - kEmuRomBase + 3] = static_cast<uint8_t>(kPortraitColour >> 8);
 
         Current() = RunScript{};
         SetFrameAction(&OnFrame);
@@ -178,6 +162,7 @@ protected:
         menu_text_font::UnregisterText();
         AppGetSettings()->words[SettingsBlock::kLanguageWord] = language_;
         std::memcpy(EmuMemory::Rom() + (kFigureTiles - kEmuRomBase), rom_.data(), rom_.size());
+        std::memcpy(EmuMemory::Rom() + (kFigurePalettes - kEmuRomBase), romColours_.data(), romColours_.size());
         std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
         std::memcpy(EmuMemory::Palette(), palette_.data(), palette_.size());
         std::memcpy(EmuMemory::Oam(), oam_.data(), oam_.size());
@@ -228,68 +213,69 @@ private:
     MemorySnapshot vram_;
     MemorySnapshot palette_;
     MemorySnapshot oam_;
-    std::vector<uint8_t> rom_;
+    std::vector<uint8_t> rom_, romColours_;
 };
 
 TEST_F(ConfigHhPictureTest, ThePagesShowWithTheTitleHelpHintsWindowsAndHand) {
     Wait(12);
     Look([] {
-        for (int bg : {kText, kFixed, kWindows}) EXPECT_TRUE(probe::BgOn(bg)) << bg;
-        EXPECT_TRUE(probe::ObjOn());
-        // The window layer's map holds the configuration layout, in the style's tiles.
-        EXPECT_EQ(probe::MapEntryAt(kWindows, 8, 0), 2);
-        EXPECT_NE(probe::BgColourIndexAt(kWindows, 8, 0), 0);
+        // The window layer shows the configuration layout in the style's tiles: at (8, 0)
+        // entry 2 (tile 2, filled with 3), window colour 3.
+        const composed_picture::Picture p = Seen();
+        EXPECT_EQ(p.WindowMaskAt(8, 0), 3);
         // Title bar: the menu's name aligned on x 198 in the label colour, the row's
         // label at 16; the row's help at (8, 128); the hints at x 182 on rows 16 and 18.
         // (The drawer's alignment 2, which the title is drawn with, centres.)
-        EXPECT_EQ(ColourOf(kFixed, 6, 198 - menu_text_font::kGlyphWidth / 2, 0), 1);
-        EXPECT_EQ(ColourOf(kFixed, 86, 16, 0), 0);
-        EXPECT_EQ(ColourOf(kFixed, 178, 8, 128), 0);
-        EXPECT_EQ(ColourOf(kFixed, 213, 182, 129), 0);
-        EXPECT_EQ(ColourOf(kFixed, 225, 182, 145), 0);
+        EXPECT_EQ(ColourOf(6, 198 - menu_text_font::kGlyphWidth / 2, 0), 1);
+        EXPECT_EQ(ColourOf(86, 16, 0), 0);
+        EXPECT_EQ(ColourOf(178, 8, 128), 0);
+        EXPECT_EQ(ColourOf(213, 182, 129), 0);
+        EXPECT_EQ(ColourOf(225, 182, 145), 0);
         // Page 1: each row's label at (24, 32 + 9 row), the current value normal.
         const int labels[8] = {86, 214, 215, 101, 216, 113, 110, 217};
-        for (int row = 0; row < 8; ++row) EXPECT_EQ(ColourOf(kText, labels[row], 24, 32 + 9 * row), 1) << row;
-        EXPECT_EQ(ColourOf(kText, 87, 120, 32), 0);
-        EXPECT_EQ(ColourOf(kText, 88, 184, 32), 2);
-        EXPECT_FALSE(ShowsCode(kText, 221)) << "page 2 is out of sight";
-        EXPECT_NE(probe::PaletteColour(240 + 3), 0) << "the text colours are in palette 15";
+        for (int row = 0; row < 8; ++row) EXPECT_EQ(ColourOf(labels[row], 24, 32 + 9 * row), 1) << row;
+        EXPECT_EQ(ColourOf(87, 120, 32), 0);
+        EXPECT_EQ(ColourOf(88, 184, 32), 2);
+        EXPECT_FALSE(ShowsCode(221)) << "page 2 is out of sight";
+        EXPECT_NE(p.PaletteEntry(240 + 3), 0) << "the text colours are in palette 15";
         ExpectHand(8, 32);
     });
     Hit(kDown);
     Look([] {
         ExpectHand(8, 41);
         // The new row's help and title replace the old ones.
-        EXPECT_EQ(Line(kFixed, 128), (std::vector<std::pair<int, int>>{{8, 181}}));
-        EXPECT_EQ(ColourOf(kFixed, 214, 16, 0), 0);
-        EXPECT_FALSE(ShowsCode(kFixed, 86));
+        EXPECT_EQ(Line(128), (std::vector<std::pair<int, int>>{{8, 181}}));
+        EXPECT_EQ(ColourOf(214, 16, 0), 0);
+        EXPECT_FALSE(ShowsCode(86, 0, 0, composed_picture::kWidth, kBandTop)) << "the old title is gone";
     });
     Hit(kR);
     Look([] {
         // Page 2 where page 1 was, with the magic-order preview below its rows.
         const int labels[5] = {221, 269, 270, 271, 226};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(ColourOf(kText, labels[i], 24, 32 + 9 * i), 1) << i;
-        EXPECT_EQ(ColourOf(kText, 123, 152, 92), 0);
-        EXPECT_EQ(ColourOf(kText, 124, 152, 102), 0);
-        EXPECT_EQ(ColourOf(kText, 125, 152, 112), 0);
-        EXPECT_FALSE(ShowsCode(kText, 86));
-        EXPECT_EQ(ColourOf(kFixed, 221, 16, 0), 0);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(ColourOf(labels[i], 24, 32 + 9 * i), 1) << i;
+        EXPECT_EQ(ColourOf(123, 152, 92), 0);
+        EXPECT_EQ(ColourOf(124, 152, 102), 0);
+        EXPECT_EQ(ColourOf(125, 152, 112), 0);
+        EXPECT_FALSE(ShowsCode(86));
+        EXPECT_EQ(ColourOf(221, 16, 0), 0);
         ExpectHand(8, 32);
     });
     // Up from row 9 slides back to page 1 over 12 frames: only the page band shows the
     // sliding text; the title bar and the help stay.
     Hit(kUp);
     Look([] {
-        EXPECT_EQ(probe::Bg(kText).vofs, 88);
-        const std::vector<Seen> text = GlyphsOn(kText);
-        EXPECT_FALSE(text.empty());
-        for (const Seen& s : text) EXPECT_TRUE(s.y >= 24 && s.y + 8 <= 120) << s.code << " at y " << s.y;
-        EXPECT_EQ(ColourOf(kFixed, 217, 16, 0), 0);
-        EXPECT_EQ(ColourOf(kFixed, 197, 8, 128), 0);
+        const composed_picture::Picture p = Seen();
+        EXPECT_EQ(p.Register(0x12 + 4 * kText) & 0x1FF, 88);
+        // Every glyph stands in the band, but the title's (y 0) and the help's and hints'.
+        EXPECT_FALSE(p.GlyphsIn(0, kBandTop, composed_picture::kWidth, kBandBottom).empty());
+        for (const composed_picture::Glyph& g : p.Glyphs())
+            EXPECT_TRUE(g.y == 0 || g.y >= 128 || (g.y >= kBandTop && g.y + 8 <= kBandBottom)) << g.code << " at y " << g.y;
+        EXPECT_EQ(ColourOf(217, 16, 0), 0);
+        EXPECT_EQ(ColourOf(197, 8, 128), 0);
     });
     Wait(12);
     Look([] {
-        EXPECT_EQ(ColourOf(kText, 217, 24, 95), 1);
+        EXPECT_EQ(ColourOf(217, 24, 95), 1);
         ExpectHand(8, 95);
     });
     Hit(kB);
@@ -306,11 +292,11 @@ TEST_F(ConfigHhPictureTest, TheColourEditorShowsItsNumbersAndSliders) {
     Look([] {
         // Numbers come in the font's codes of their characters.
         // The footer labels of the text colour beside the first two.
-        EXPECT_EQ(Line(kText, 48), (std::vector<std::pair<int, int>>{{32, 129}, {48, '3'}, {53, '1'}, {192, 223}}));
-        EXPECT_EQ(Line(kText, 72), (std::vector<std::pair<int, int>>{{32, 130}, {48, ' '}, {53, '5'}, {192, 224}}));
-        EXPECT_EQ(Line(kText, 96), (std::vector<std::pair<int, int>>{{32, 131}, {48, ' '}, {53, '0'}}));
-        EXPECT_FALSE(ShowsCode(kText, 221)) << "the page is gone";
-        EXPECT_EQ(ColourOf(kFixed, 270, 16, 0), 0);
+        EXPECT_EQ(Line(48), (std::vector<std::pair<int, int>>{{32, 129}, {48, '3'}, {53, '1'}, {192, 223}}));
+        EXPECT_EQ(Line(72), (std::vector<std::pair<int, int>>{{32, 130}, {48, ' '}, {53, '5'}, {192, 224}}));
+        EXPECT_EQ(Line(96), (std::vector<std::pair<int, int>>{{32, 131}, {48, ' '}, {53, '0'}}));
+        EXPECT_FALSE(ShowsCode(221)) << "the page is gone";
+        EXPECT_EQ(ColourOf(270, 16, 0), 0);
         ExpectHand(16, 48);
         // A slider under each component, 3 pixels a level from x 72.
         EXPECT_EQ(SpriteTileAt(72 + 3 * 31, 48), kSliderTile);
@@ -319,7 +305,7 @@ TEST_F(ConfigHhPictureTest, TheColourEditorShowsItsNumbersAndSliders) {
     });
     Hit(kLeft);
     Look([] {
-        EXPECT_EQ(Line(kText, 48), (std::vector<std::pair<int, int>>{{32, 129}, {48, '3'}, {53, '0'}, {192, 223}}))
+        EXPECT_EQ(Line(48), (std::vector<std::pair<int, int>>{{32, 129}, {48, '3'}, {53, '0'}, {192, 223}}))
             << "the number redrawn on an empty field";
         EXPECT_EQ(SpriteTileAt(72 + 3 * 30, 48), kSliderTile);
         EXPECT_NE(SpriteTileAt(72 + 3 * 31 + 7, 48), kSliderTile);
@@ -328,8 +314,8 @@ TEST_F(ConfigHhPictureTest, TheColourEditorShowsItsNumbersAndSliders) {
     Hit(kB);
     Wait(18);
     Look([] {
-        EXPECT_EQ(ColourOf(kText, 221, 24, 32), 1) << "back on page 2";
-        EXPECT_EQ(probe::PaletteColour(241), 31 | 5 << 5) << "the text colour faded back in";
+        EXPECT_EQ(ColourOf(221, 24, 32), 1) << "back on page 2";
+        EXPECT_EQ(Seen().PaletteEntry(241), 31 | 5 << 5) << "the text colour faded back in";
     });
     Hit(kB);
     EXPECT_EQ(Run(), 0x02010000u);
@@ -371,14 +357,16 @@ TEST_F(ConfigHhPictureTest, TheCommandSetupShowsItsChoicesNamesCommandsAndPortra
     Hit(kA);
     Look([] {
         // The three choices along the top, the member's name and command in its corner.
-        EXPECT_EQ(ColourOf(kText, 107, 16, 32), 0);
-        EXPECT_EQ(ColourOf(kText, 108, 88, 32), 0);
-        EXPECT_EQ(ColourOf(kText, 109, 160, 32), 0);
-        EXPECT_EQ(ColourOf(kText, static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32, 160, 110), 0);
-        EXPECT_EQ(ColourOf(kText, 252, 168, 122), 0);
-        EXPECT_FALSE(ShowsCode(kText, 86)) << "the page is gone";
-        EXPECT_EQ(ColourOf(kFixed, 101, 16, 0), 0);
-        EXPECT_TRUE(GlyphsOn(kFixed).size() == 2u) << "no help line or hints over the commands";
+        EXPECT_EQ(ColourOf(107, 16, 32), 0);
+        EXPECT_EQ(ColourOf(108, 88, 32), 0);
+        EXPECT_EQ(ColourOf(109, 160, 32), 0);
+        EXPECT_EQ(ColourOf(static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32, 160, 110), 0);
+        EXPECT_EQ(ColourOf(252, 168, 122), 0);
+        EXPECT_FALSE(ShowsCode(86)) << "the page is gone";
+        EXPECT_EQ(ColourOf(101, 16, 0), 0);
+        EXPECT_EQ(Seen().GlyphsIn(0, 0, composed_picture::kWidth, kBandTop).size(), 2u) << "the title bar";
+        EXPECT_TRUE(Seen().GlyphsIn(0, 128, composed_picture::kWidth, composed_picture::kHeight).empty())
+            << "no help line or hints over the commands";
         ExpectHand(0, 32);
         EXPECT_EQ(SpriteTileAt(136, 108), kPortraitTile);
         EXPECT_EQ(SpriteTileAt(16, 52), -1) << "no portrait for an empty position";
@@ -396,7 +384,7 @@ TEST_F(ConfigHhPictureTest, TheCommandSetupShowsItsChoicesNamesCommandsAndPortra
     });
     for (int i = 0; i < 4; ++i) Hit(kB);  // unmark, the member choice, the setup, page 1
     Look([] {
-        EXPECT_EQ(ColourOf(kText, 86, 24, 32), 1) << "back on page 1";
+        EXPECT_EQ(ColourOf(86, 24, 32), 1) << "back on page 1";
         EXPECT_EQ(SpriteTileAt(136, 108), -1) << "the portraits go with the setup";
     });
     Hit(kB);
@@ -407,19 +395,19 @@ TEST_F(ConfigHhPictureTest, TheDispatcherShowsThePromptForIdEighteenWhenTheTouch
     MenuUseTouchUi = 0;
     Wait(12);
     Look([] {
-        EXPECT_EQ(ColourOf(kText, 219, 56, 60), 0);
-        EXPECT_EQ(ColourOf(kText, 220, 56, 84), 0);
-        EXPECT_EQ(ColourOf(kText, 268, 152, 40), 0);
-        EXPECT_EQ(ColourOf(kText, 266, 8, 128), 0);
-        EXPECT_EQ(ColourOf(kText, 213, 166, 129), 0);
-        EXPECT_EQ(ColourOf(kText, 225, 166, 145), 0);
+        EXPECT_EQ(ColourOf(219, 56, 60), 0);
+        EXPECT_EQ(ColourOf(220, 56, 84), 0);
+        EXPECT_EQ(ColourOf(268, 152, 40), 0);
+        EXPECT_EQ(ColourOf(266, 8, 128), 0);
+        EXPECT_EQ(ColourOf(213, 166, 129), 0);
+        EXPECT_EQ(ColourOf(225, 166, 145), 0);
         ExpectHand(40, 60);
     });
     Hit(kDown);
     Look([] {
         ExpectHand(40, 84);
-        EXPECT_EQ(Line(kText, 128), (std::vector<std::pair<int, int>>{{8, 267}})) << "the help redrawn";
-        EXPECT_EQ(ColourOf(kText, 213, 166, 129), 0) << "the hint kept";
+        EXPECT_EQ(Line(128), (std::vector<std::pair<int, int>>{{8, 267}})) << "the help redrawn";
+        EXPECT_EQ(ColourOf(213, 166, 129), 0) << "the hint kept";
     });
     Hit(kA);
     MenuDispatch(18, 0);

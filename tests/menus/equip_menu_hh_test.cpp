@@ -323,8 +323,7 @@ TEST_F(EquipTextsTest, TheListShowsOnlyItsCandidatesHelpAndThreeCharacterValues)
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class EquipMenuHhPictureTest : public hh_picture::PictureTest<EquipMenuHhTest> {
 protected:
     void SetUp() override {
@@ -370,21 +369,21 @@ TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOver
     // commands, the equipment rows with their labels; the hand on the first command, the
     // shoulder arrows; the frame of the menu's layout.
     hh_picture::Script::At(0).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
-    EXPECT_TRUE(ShowsGlyph(0, 206 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 32, 4, 200));
-    EXPECT_TRUE(ShowsGlyph(0, 96, 4, 201));
-    EXPECT_TRUE(ShowsGlyph(0, 32, 12, 202));
-    EXPECT_TRUE(ShowsGlyph(0, 96, 12, 203));
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsGlyph(0, 16, 28 + 8 * i, 204 + i, 1)) << i;
-    EXPECT_TRUE(ShowsGlyph(0, 80, 28, 208)) << "both hands empty";
-    EXPECT_TRUE(ShowsGlyph(0, 80, 36, 208));
-    EXPECT_TRUE(ShowsGlyph(0, 80, 44, 230)) << "the worn helmet";
+    EXPECT_EQ(hh_picture::Register(0), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(206 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(32, 4, 200));
+    EXPECT_TRUE(ShowsGlyph(96, 4, 201));
+    EXPECT_TRUE(ShowsGlyph(32, 12, 202));
+    EXPECT_TRUE(ShowsGlyph(96, 12, 203));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsGlyph(16, 28 + 8 * i, 204 + i, 1)) << i;
+    EXPECT_TRUE(ShowsGlyph(80, 28, 208)) << "both hands empty";
+    EXPECT_TRUE(ShowsGlyph(80, 36, 208));
+    EXPECT_TRUE(ShowsGlyph(80, 44, 230)) << "the worn helmet";
     EXPECT_TRUE(ShowsSprite(16, 4, 20));
     EXPECT_TRUE(ShowsSprite(0, 0, 6));
     EXPECT_TRUE(ShowsSprite(224, 0, 8));
-    EXPECT_TRUE(ShowsSprite(187, 27, 16 * 6)) << "the member's figure, tile block 6";
-    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(4, row))) << row;
+    EXPECT_TRUE(hh_picture::ShowsFigure(187, 27, 0)) << "the member's figure";
+    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(4, row))) << row;
     hh_picture::Script::At(1).Show();
     EXPECT_TRUE(ShowsSprite(64, 28, 20)) << "the slot hand";
     hh_picture::Script::At(3).Show();
@@ -394,20 +393,19 @@ TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOver
     // and count; the list hand; the arrow toward more rows; the first one's help line and
     // the comparison arrows on the text layer.
     hh_picture::Script::At(4).Show();
-    for (int p = 0; p < 8; ++p) EXPECT_TRUE(ShowsGlyph(1, 16, 72 + 8 * p, 220 + p)) << p;
-    EXPECT_TRUE(ShowsGlyph(1, 96, 72, 210));
-    EXPECT_TRUE(ShowsGlyph(1, 106 + 6, 72, '1'));
+    for (int p = 0; p < 8; ++p) EXPECT_TRUE(ShowsGlyph(16, 72 + 8 * p, 220 + p)) << p;
+    EXPECT_TRUE(ShowsGlyph(96, 72, 210));
+    EXPECT_TRUE(ShowsGlyph(106 + 6, 72, '1'));
     EXPECT_TRUE(ShowsSprite(0, 72, 20));
     EXPECT_TRUE(ShowsSprite(56, 136, 14));
     EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(12));
-    EXPECT_TRUE(ShowsGlyph(0, 8, 148, 231));
-    EXPECT_TRUE(ShowsGlyph(0, 210, 68, 209, 1));
+    EXPECT_TRUE(ShowsGlyph(8, 148, 231));
+    EXPECT_TRUE(ShowsGlyph(210, 68, 209, 1));
 
     // Scrolled by one row: candidates 1-8 in the window, the hand on the last row.
     hh_picture::Script::At(12).Show();
-    EXPECT_EQ(picture_probe::Bg(1).vofs, 0);
-    EXPECT_TRUE(ShowsGlyph(1, 16, 72, 221));
-    EXPECT_TRUE(ShowsGlyph(1, 16, 128, 228));
+    EXPECT_TRUE(ShowsGlyph(16, 72, 221));
+    EXPECT_TRUE(ShowsGlyph(16, 128, 228));
     EXPECT_TRUE(ShowsSprite(0, 128, 20));
     EXPECT_TRUE(ShowsSprite(56, 64, 12));
 
@@ -415,9 +413,9 @@ TEST_F(EquipMenuHhPictureTest, TheRunnerShowsThePanelsTheCandidateListAndTheOver
     Name(0, "E");
     EXPECT_EQ(Run(&MenuRunEquipHh, 4, {{0, kSettle}, {kB, 0}}), 0x02010000u);
     hh_picture::Script::At(0).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 16, 10, Letter('E')));
-    EXPECT_TRUE(ShowsGlyph(0, 24, 10 + 16, 230)) << "the helmet, equipment row 2";
-    for (int row : {0, 10, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(15, row))) << row;
+    EXPECT_TRUE(ShowsGlyph(16, 10, Letter('E')));
+    EXPECT_TRUE(ShowsGlyph(24, 10 + 16, 230)) << "the helmet, equipment row 2";
+    for (int row : {0, 10, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(15, row))) << row;
     EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(20));
 }
 

@@ -1,22 +1,28 @@
 // A handheld-style menu as the player meets it: its runner steps it through real host
-// frames while a script presses keys at the frames' ends, and the emulated picture
-// (registers, video memory, palette memory, sprite table) is caught after the frames a
-// test asks for and read back the way the display reads it.
+// frames while a script presses keys at the frames' ends, and the emulated picture is
+// composed after the frames a test asks for and read back (composed_picture.h).
 //
-// Graphics registers the program data the menus draw their windows and sprites with:
-// - the window-style tile set 0: 64 tiles, tile t filled with colour 1 + t mod 7, so a
-//   window pixel shows one of the seven configured window colours;
+// Graphics registers the program data the menus draw their windows and sprites with, in
+// colours that tell the pieces apart on the picture:
+// - the window-style tile set 0: 64 tiles; rows 0-2 of tile t show t's base-6 digits
+//   (lowest first) as colours 1-6, rows 3-7 colour 7 (`WindowTileValue`), but tile 63 is
+//   clear (`kClearTile`). The seven configured window colours are the window mask
+//   colours (composed_picture.h), so a window pixel says its colour under the gradation
+//   too;
 // - the layout maps of the menus here (3, 4, 6, 11 and 15): 32 x 60 entries, entry (row r,
-//   column c) of layout n = LayoutTile(n, r) (palette 0), so a map entry tells which
-//   layout and row it came from;
-// - the party menu's group frames: 640 entries, entry n = n;
+//   column c) of layout n = LayoutTile(n, r) (palette 0), so a window row tells which
+//   layout and row it came from (`kClearColumn` aside);
+// - the party menu's group frames: 640 entries, entry n = n mod 63 (a window-style tile);
 // - sprite slot 0 (cursors, arrows, marks): frame f one 8 x 8 sprite of tile f, animation
 //   a showing frame kAnimationFrame[a]; slot 1 (status icons): frame k tile k. Every tile
-//   is opaque;
-// - the small figures' palettes (96 colours, none black);
-// - on request, the layout maps of other menus (`UseLayouts`) and the bestiary's sprites and
+//   is opaque: a ring two pixels wide and a 4 x 4 centre in two colours that name the
+//   tile (`SpriteTileValue`), blue with odd red in slot 0, blue with odd green in slot 1;
+// - the small figures' palettes (96 colours): value v in every palette shows
+//   `SmallFigureColour(v)`;
+// - on request, a character figure (`Figure`: its first tile value 2, in colours of its
+//   own), the layout maps of other menus (`UseLayouts`) and the bestiary's sprites and
 //   frame (`Bestiary`: sprite frame f one 8 x 8 sprite of tile f, animation a showing
-//   frame a; its frame map is layout 20).
+//   frame a, in slot 0's looks; its frame map is layout 20).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -37,18 +44,18 @@
 #include "menus/handheld_graphics.h"
 #include "render/emulated_picture.h"
 #include "store/menu_game_data.h"
+#include "composed_picture.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
-#include "support/picture_probe.h"
 
 namespace hh_picture {
 
 using Bytes = hh_resource_builder::Bytes;
-using menu_text_font::Drawn;
 
 inline constexpr uint32_t kKeyInput = 0x04000130;
-// The seven colours of window set 0, as the game data holds them.
-inline constexpr uint16_t kWindowColours[7] = {0x0C63, 0x1084, 0x14A5, 0x18C6, 0x1CE7, 0x2108, 0x2529};
+// The seven colours of window set 0, as the game data holds them: colour n + 1 lights the
+// channels of mask n + 1.
+inline constexpr const uint16_t (&kWindowColours)[7] = composed_picture::kWindowMaskColours;
 // The frame each animation of sprite slot 0 shows (the arrows' animations 4-7 show the
 // frames the menus name beside them).
 inline constexpr int kAnimationFrame[8] = {0, 1, 2, 3, 6, 8, 12, 14};
@@ -62,13 +69,51 @@ struct LayoutName {
 inline constexpr LayoutName kLayouts[] = {
     {3, "menu_tokushu_asc"}, {4, "menu_soubi_asc"}, {6, "menu_status_asc"}, {11, "menu_party_asc"}, {15, "menu_soubi_kakunin_asc"}};
 inline int LayoutTile(int layout, int row) { return 1 + (row + 7 * layout) % 60; }
+// A window-style tile with no pixels, and the layouts (the wager screen's and the
+// bestiary's frame) whose column 5 holds it in every row, so that the backdrop behind the
+// window layer shows through there.
+inline constexpr int kClearTile = 63, kClearColumn = 5;
+inline bool HasClearColumn(int layout) { return layout == 14 || layout == 20; }
 
-inline Bytes SolidTiles(int count, int firstColour, int colours) {
+// The value (colour 1-7) of row j of window-style tile t.
+inline int WindowTileValue(int t, int j) {
+    constexpr int kDigit[3] = {1, 6, 36};
+    return j < 3 ? 1 + (t / kDigit[j]) % 6 : 7;
+}
+inline Bytes WindowTiles(int count) {
     Bytes b(8, 0);
     hh_resource_builder::PutLe16(b, 4, static_cast<uint32_t>(count));
-    for (int t = 0; t < count; ++t) b.insert(b.end(), 32, static_cast<uint8_t>(0x11 * (firstColour + t % colours)));
+    for (int t = 0; t < count; ++t)
+        for (int j = 0; j < 8; ++j)
+            b.insert(b.end(), 4, static_cast<uint8_t>(t == kClearTile ? 0 : 0x11 * WindowTileValue(t, j)));
     return b;
 }
+
+// The value (colour 1-15) of pixel (i, j) of sprite tile t: the ring 1 + t mod 15, the
+// centre another, so that each of the first 210 tiles has a pair of its own.
+inline int SpriteTileValue(int t, int i, int j) {
+    const bool centre = i >= 2 && i < 6 && j >= 2 && j < 6;
+    return centre ? 1 + (t % 15 + 1 + t / 15) % 15 : 1 + t % 15;
+}
+inline Bytes SpriteTiles(int count) {
+    Bytes b(8, 0);
+    hh_resource_builder::PutLe16(b, 4, static_cast<uint32_t>(count));
+    for (int t = 0; t < count; ++t)
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; i += 2)
+                b.push_back(static_cast<uint8_t>(SpriteTileValue(t, i, j) | SpriteTileValue(t, i + 1, j) << 4));
+    return b;
+}
+
+// Sprite colours of slot 0 (and the bestiary) and slot 1 by value: full blue with odd red
+// or odd green.
+inline uint16_t Slot0Colour(int n) { return static_cast<uint16_t>((2 * n - 1) | 31 << 10); }
+inline uint16_t Slot1Colour(int n) { return static_cast<uint16_t>((2 * n - 1) << 5 | 31 << 10); }
+// Colour v of figure g (its ROM palette), and the value its first tile is filled with.
+inline constexpr int kFigureValue = 2;
+inline uint16_t FigureColour(int g, int v) { return static_cast<uint16_t>((8 + v) | (4 + g) << 5 | 12 << 10); }
+// Value v of every small-figure palette.
+inline uint16_t SmallFigureColour(int v) { return static_cast<uint16_t>((1 + v) | 20 << 5 | 3 << 10); }
 
 inline Bytes Layout(int layout) {
     Bytes b(12, 0);
@@ -77,7 +122,9 @@ inline Bytes Layout(int layout) {
     b[8] = kWidth;
     b[9] = kHeight;
     for (int r = 0; r < kHeight; ++r)
-        for (int c = 0; c < kWidth; ++c) hh_resource_builder::PushLe16(b, static_cast<uint32_t>(LayoutTile(layout, r)));
+        for (int c = 0; c < kWidth; ++c)
+            hh_resource_builder::PushLe16(
+                b, static_cast<uint32_t>(c == kClearColumn && HasClearColumn(layout) ? kClearTile : LayoutTile(layout, r)));
     return b;
 }
 
@@ -91,9 +138,9 @@ inline Bytes SpriteFrames(int frames, int animations) {
     return b;
 }
 
-inline Bytes Colours(uint16_t step) {
+inline Bytes Colours(uint16_t (*colour)(int)) {
     std::vector<uint16_t> c;
-    for (int i = 0; i < 16; ++i) c.push_back(static_cast<uint16_t>(step * (i + 1)));
+    for (int i = 0; i < 16; ++i) c.push_back(colour(i));
     return hh_resource_builder::Palette(c);
 }
 
@@ -105,35 +152,39 @@ public:
         vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
         palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
         oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
-        Keep("window_style_0", SolidTiles(64, 1, 7));
+        Keep("window_style_0", WindowTiles(64));
         for (const LayoutName& l : kLayouts) Keep(l.name, Layout(l.number));
         Bytes frames(12, 0);
         hh_resource_builder::PutLe16(frames, 4, 640);
-        for (int n = 0; n < 640; ++n) hh_resource_builder::PushLe16(frames, static_cast<uint32_t>(n));
+        for (int n = 0; n < 640; ++n) hh_resource_builder::PushLe16(frames, static_cast<uint32_t>(n % kClearTile));
         Keep("party_groups_asc", frames);
         Keep("sprite_slot_00_frames", SpriteFrames(32, 8));
-        Keep("sprite_slot_00_tiles", SolidTiles(32, 1, 15));
-        Keep("sprite_slot_00_palette", Colours(0x0421));
+        Keep("sprite_slot_00_tiles", SpriteTiles(32));
+        Keep("sprite_slot_00_palette", Colours(Slot0Colour));
         Keep("sprite_slot_01_frames", SpriteFrames(8, 0));
-        Keep("sprite_slot_01_tiles", SolidTiles(8, 1, 15));
-        Keep("sprite_slot_01_palette", Colours(0x0401));
+        Keep("sprite_slot_01_tiles", SpriteTiles(8));
+        Keep("sprite_slot_01_palette", Colours(Slot1Colour));
         std::vector<uint16_t> figureColours;
-        for (int i = 0; i < 96; ++i) figureColours.push_back(static_cast<uint16_t>(0x0842 + i));
+        for (int i = 0; i < 96; ++i) figureColours.push_back(SmallFigureColour(i % 16));
         Keep("figure_palette", hh_resource_builder::Palette(figureColours));
         MenuGameData* data = MenuGameData::Get();
         for (int k = 0; k < 7; ++k) data->SetWindowSetColour(0, k, kWindowColours[k]);
     }
     // The figure of graphic index g (sprite slot 4 + g): its frame list (frame 0 one 8 x 8
-    // sprite of tile 0) and, in the ROM image (a test's sandbox), its first tile and its
-    // 16 colours.
+    // sprite of tile 0) and, in the ROM image (a test's sandbox), its first tile (value
+    // kFigureValue) and its 16 colours (FigureColour(g, v)).
     void Figure(int g) {
         char name[40];
         std::snprintf(name, sizeof name, "sprite_slot_%02d_frames", 4 + g);
         Keep(name, SpriteFrames(1, 0));
         const uint32_t tiles = kFigureTiles + 800u * static_cast<uint32_t>(g);
         const uint32_t colours = kFigurePalettes + 32u * static_cast<uint32_t>(g);
-        for (uint32_t i = 0; i < 32; ++i) EmuMemory::Rom()[tiles - kEmuRomBase + i] = 0x22;
-        for (uint32_t i = 0; i < 32; i += 2) EmuMemory::Rom()[colours - kEmuRomBase + i] = static_cast<uint8_t>(0x40 + i);
+        for (uint32_t i = 0; i < 32; ++i) EmuMemory::Rom()[tiles - kEmuRomBase + i] = static_cast<uint8_t>(0x11 * kFigureValue);
+        for (int v = 0; v < 16; ++v) {
+            const uint16_t c = FigureColour(g, v);
+            EmuMemory::Rom()[colours - kEmuRomBase + 2u * v] = static_cast<uint8_t>(c);
+            EmuMemory::Rom()[colours - kEmuRomBase + 2u * v + 1] = static_cast<uint8_t>(c >> 8);
+        }
     }
     static constexpr uint32_t kFigureTiles = 0x085FE83E, kFigurePalettes = 0x085FE55E;
     // The layout maps of another menu, in place of the five above: those are given back
@@ -160,8 +211,8 @@ public:
         std::vector<std::vector<hh_resource_builder::Step>> animations;
         for (int a = 0; a < 14; ++a) animations.push_back({{static_cast<uint16_t>(a), 0}});
         Keep("bestiary_sprite_aob", hh_resource_builder::FrameList(frames, animations));
-        Keep("bestiary_sprite_acg0", SolidTiles(32, 1, 15));
-        Keep("bestiary_sprite_acl0", Colours(0x0421));
+        Keep("bestiary_sprite_acg0", SpriteTiles(32));
+        Keep("bestiary_sprite_acl0", Colours(Slot0Colour));
         Keep("bestiary_frame_asc", Layout(kBestiaryFrameLayout));
     }
 
@@ -186,10 +237,10 @@ private:
 
 // ---- the picture ----------------------------------------------------------------------
 
-// The emulated picture of one frame: the I/O registers, video, palette and sprite memory,
-// and the BLDY value of each line where DMA0 writes it at every HBlank (the gradation).
+// The emulated picture of one frame as the player sees it (composed then), and the BLDY
+// value of each line where DMA0 writes it at every HBlank (the gradation).
 struct Picture {
-    std::vector<uint8_t> io, vram, palette, oam;
+    composed_picture::Picture shown;
     std::vector<int> lineBldy;
 
     static Picture Take() {
@@ -198,129 +249,130 @@ struct Picture {
         const uint8_t* table = GfxHBlankBldyTable(EmuMemory::Io(), &entries);
         for (int i = 0; table != nullptr && i < entries; ++i)
             p.lineBldy.push_back(table[2 * i] | table[2 * i + 1] << 8);
-        p.io.assign(EmuMemory::Io(), EmuMemory::Io() + 0x400);
-        p.vram.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
-        p.palette.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
-        p.oam.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
+        p.shown = composed_picture::Picture::Compose();
         return p;
     }
-    // Puts the picture back into the emulated memories, for the probe to read.
-    void Show() const {
-        if (io.empty()) return;
-        std::memcpy(EmuMemory::Io(), io.data(), io.size());
-        std::memcpy(EmuMemory::Vram(), vram.data(), vram.size());
-        std::memcpy(EmuMemory::Palette(), palette.data(), palette.size());
-        std::memcpy(EmuMemory::Oam(), oam.data(), oam.size());
-    }
+    // Makes this the picture the checks below read.
+    void Show() const { Current() = &shown; }
     // The BLDY value of line y, -1 where DMA0 writes none.
     int Bldy(int y) const {
         return y >= 0 && y < static_cast<int>(lineBldy.size()) ? lineBldy[static_cast<size_t>(y)] : -1;
     }
+    static const composed_picture::Picture*& Current() {
+        static const composed_picture::Picture* current = nullptr;
+        return current;
+    }
 };
 
-// Whether window 0 or 1 lets layer `bit` (BG n: 1 << n, sprites 0x10) show at (x, y).
-inline bool InWindowSpan(uint16_t span, int at, int limit) {
-    int from = span >> 8, to = span & 0xFF;
-    if (to > limit || from > to) to = limit;
-    return at >= from && at < to;
+// The picture last shown (an empty one before any).
+inline const composed_picture::Picture& Shown() {
+    static const composed_picture::Picture none;
+    return Picture::Current() != nullptr ? *Picture::Current() : none;
 }
-inline bool LayerShowsAt(int bit, int x, int y) {
-    using picture_probe::Io16;
-    const uint16_t dispcnt = picture_probe::Dispcnt();
-    if ((dispcnt & 0x6000) == 0) return true;
-    if ((dispcnt & 0x2000) != 0 && InWindowSpan(Io16(0x40), x, 240) && InWindowSpan(Io16(0x44), y, 160))
-        return (Io16(0x48) & bit) != 0;
-    if ((dispcnt & 0x4000) != 0 && InWindowSpan(Io16(0x42), x, 240) && InWindowSpan(Io16(0x46), y, 160))
-        return (Io16(0x48) >> 8 & bit) != 0;
-    return (Io16(0x4A) & bit) != 0;
+// The I/O register at 0x04000000 + `offset` when the picture was taken.
+inline uint16_t Register(uint32_t offset) { return Shown().Register(offset); }
+
+// The glyphs of the test font the picture shows, in reading order of their corners.
+inline std::vector<composed_picture::Glyph> ScreenGlyphs() { return Shown().Glyphs(); }
+
+// A glyph of the test font with its corner at (x, y): its code and colour set there.
+inline ::testing::AssertionResult ShowsGlyph(int x, int y, int code, int colourSet = 0) {
+    return Shown().ShowsGlyph(x, y, code, colourSet);
 }
 
-// The background palette index background `bg` shows at (x, y) once the windows have
-// had their say (0: nothing).
-inline int BgShows(int bg, int x, int y) {
-    if (!LayerShowsAt(1 << bg, x, y)) return 0;
-    return picture_probe::BgColourIndexAt(bg, x, y);
-}
-
-// The glyphs of the test font that background `bg` shows on the screen, in palette 15,
-// at their screen positions.
-inline std::vector<Drawn> ScreenGlyphs(int bg) {
-    constexpr int kTilesWide = picture_probe::kWidth / 8, kTilesHigh = picture_probe::kHeight / 8;
-    std::vector<uint8_t> canvas(static_cast<size_t>(kTilesWide * kTilesHigh) * 32);
-    for (int y = 0; y < picture_probe::kHeight; ++y)
-        for (int x = 0; x < picture_probe::kWidth; ++x) {
-            const int index = BgShows(bg, x, y);
-            if (index == 0 || index >> 4 != 15) continue;
-            const size_t at = (static_cast<size_t>(y / 8) * kTilesWide + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2;
-            canvas[at] = static_cast<uint8_t>(canvas[at] | (index & 15) << ((x & 1) * 4));
-        }
-    return menu_text_font::ScanGlyphs(canvas.data(), kTilesWide, kTilesHigh);
-}
-
-// A glyph of the test font shown by background `bg` at (x, y): its code and colour set
-// there, and every pixel of it coloured in palette memory.
-inline ::testing::AssertionResult ShowsGlyph(int bg, int x, int y, int code, int colourSet = 0) {
-    if (!picture_probe::BgOn(bg)) return ::testing::AssertionFailure() << "background " << bg << " is switched off";
-    for (const Drawn& d : ScreenGlyphs(bg)) {
-        if (d.x != x || d.y != y) continue;
-        if (d.code != code || d.colourSet != colourSet)
-            return ::testing::AssertionFailure() << "background " << bg << " shows glyph " << d.code << " in colour set "
-                                                 << d.colourSet << " at (" << x << ", " << y << "), not " << code << " in "
-                                                 << colourSet;
-        const int marker = BgShows(bg, x, y);
-        if (picture_probe::PaletteColour(marker) == 0)
-            return ::testing::AssertionFailure() << "the glyph at (" << x << ", " << y << ") has no colour in palette memory";
-        return ::testing::AssertionSuccess();
+// The look of sprite tile `tile` (a frame of slot 0, or 16 x kSlot1TileBlock + k).
+inline ::testing::AssertionResult SpriteLook(int tile, std::function<composed_picture::Rgb(int, int)>* look) {
+    uint16_t (*colour)(int) = nullptr;
+    int t = tile;
+    if (tile >= 0 && tile < 32) {
+        colour = Slot0Colour;
+    } else if (tile >= 16 * kSlot1TileBlock && tile < 16 * kSlot1TileBlock + 8) {
+        colour = Slot1Colour;
+        t = tile - 16 * kSlot1TileBlock;
+    } else {
+        return ::testing::AssertionFailure() << "no sprite graphics of tile " << tile << " in the fixture";
     }
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << "background " << bg << " shows no glyph at (" << x << ", " << y << "); it shows";
-    for (const Drawn& d : ScreenGlyphs(bg)) failure << " " << d.code << "@(" << d.x << "," << d.y << ")";
-    return failure;
+    *look = [colour, t](int i, int j) { return composed_picture::Shown(colour(SpriteTileValue(t, i, j))); };
+    return ::testing::AssertionSuccess();
 }
 
-// A sprite of the table at (x, y), switched on and visible there, showing `tile` (the
-// frame of slot 0, or 16 x block + k) with a coloured pixel at its corner.
+// Sprite tile `tile` with its corner at (x, y), whole and in its slot's colours.
 inline ::testing::AssertionResult ShowsSprite(int x, int y, int tile) {
-    if (!picture_probe::ObjOn()) return ::testing::AssertionFailure() << "sprites are switched off";
-    if (!LayerShowsAt(0x10, x, y)) return ::testing::AssertionFailure() << "the windows hide sprites at (" << x << ", " << y << ")";
-    const std::optional<picture_probe::Sprite> s = picture_probe::SpriteAt(x, y);
-    if (!s.has_value() || s->x != x || s->y != y || s->tile != tile) {
-        ::testing::AssertionResult failure = ::testing::AssertionFailure();
-        failure << "no sprite of tile " << tile << " at (" << x << ", " << y << "); the table shows";
-        for (int i = 0; i < 128; ++i)
-            if (const auto e = picture_probe::SpriteEntry(i)) failure << " " << e->tile << "@(" << e->x << "," << e->y << ")";
-        return failure;
-    }
-    const int index = picture_probe::SpritePixel(*s, 0, 0);
-    if (picture_probe::PaletteColour(256 + index) == 0)
-        return ::testing::AssertionFailure() << "the sprite at (" << x << ", " << y << ") has no colour in palette memory";
+    std::function<composed_picture::Rgb(int, int)> look;
+    if (::testing::AssertionResult known = SpriteLook(tile, &look); !known) return known;
+    ::testing::AssertionResult shown = Shown().ShowsBlock(x, y, 8, 8, look);
+    if (!shown) return ::testing::AssertionFailure() << "no sprite of tile " << tile << " at (" << x << ", " << y << "): " << shown.message();
+    return shown;
+}
+
+// No whole sprite of `tile` shows anywhere.
+inline ::testing::AssertionResult ShowsNoSpriteOf(int tile) {
+    std::function<composed_picture::Rgb(int, int)> look;
+    if (::testing::AssertionResult known = SpriteLook(tile, &look); !known) return known;
+    return Shown().ShowsNowhere(8, 8, look);
+}
+
+// The first tile of figure g (Graphics::Figure) with its corner at (x, y); none anywhere.
+inline ::testing::AssertionResult ShowsFigure(int x, int y, int g) {
+    return Shown().ShowsSolid(x, y, 8, 8, FigureColour(g, kFigureValue));
+}
+inline bool ShowsNoFigure(int g) { return !Shown().ShowsColour(FigureColour(g, kFigureValue)); }
+
+// The coloured tile of a small figure whose sheet tile is filled with value v (every
+// figure palette shows value v in SmallFigureColour(v)) with its corner at (x, y); none
+// anywhere.
+inline ::testing::AssertionResult ShowsSmallFigure(int x, int y, int v) {
+    return Shown().ShowsSolid(x, y, 8, 8, SmallFigureColour(v));
+}
+inline bool ShowsNoSmallFigure(int v) { return !Shown().ShowsColour(SmallFigureColour(v)); }
+
+// Screen row `row` shows window-style tile `tile` across columns [from, to): each of its
+// pixels is in the window colour the tile's look gives it (the gradation may darken it),
+// or something drawn in front of the window (text, a sprite), and the row shows its
+// window colours somewhere.
+inline ::testing::AssertionResult ShowsWindowRow(int row, int tile, int from = 0, int to = 30) {
+    const composed_picture::Picture& p = Shown();
+    if (!p.Drawn()) return ::testing::AssertionFailure() << "the picture draws nothing";
+    int seen = 0;
+    for (int c = from; c < to; ++c)
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i) {
+                const int x = 8 * c + i, y = 8 * row + j;
+                const int mask = p.WindowMaskAt(x, y), want = WindowTileValue(tile, j);
+                if (mask == want) {
+                    ++seen;
+                    continue;
+                }
+                if (mask != 0 || p.At(x, y) == composed_picture::Rgb{0, 0, 0})
+                    return ::testing::AssertionFailure()
+                           << "row " << row << " pixel (" << x << ", " << y << ") is "
+                           << composed_picture::Picture::Text(p.At(x, y)) << ", not window colour " << want
+                           << " of tile " << tile;
+            }
+    if (seen == 0) return ::testing::AssertionFailure() << "row " << row << " shows nothing of the window";
     return ::testing::AssertionSuccess();
 }
 
-// No sprite of the table shows `tile` anywhere.
-inline bool ShowsNoSpriteOf(int tile) {
-    for (int i = 0; i < 128; ++i)
-        if (const auto e = picture_probe::SpriteEntry(i); e.has_value() && e->tile == tile) return false;
-    return true;
+// How bright the window shows on screen line y across columns [from, to): the level
+// (0-255) of the channels its pixels there light at most, -1 where none shows.
+inline int WindowLineLevel(int y, int from = 0, int to = 30) {
+    const composed_picture::Picture& p = Shown();
+    int level = -1;
+    for (int x = 8 * from; x < 8 * to; ++x)
+        if (p.WindowMaskAt(x, y) != 0) {
+            const composed_picture::Rgb c = p.At(x, y);
+            level = std::max(level, *std::max_element(c.begin(), c.end()));
+        }
+    return level;
 }
-
-// Background `bg`'s map row `row` (screen tiles, unscrolled) shows `tile` across columns
-// [from, to), in palette 0, and its pixels there carry the configured window colours.
-inline ::testing::AssertionResult ShowsWindowRow(int bg, int row, int tile, int from = 0, int to = 30) {
-    if (!picture_probe::BgOn(bg)) return ::testing::AssertionFailure() << "background " << bg << " is switched off";
-    const picture_probe::BgLayer l = picture_probe::Bg(bg);
-    for (int c = from; c < to; ++c) {
-        const uint16_t e = picture_probe::VramRead16(picture_probe::MapEntryOffset(l, c, row));
-        if (e != tile)
-            return ::testing::AssertionFailure() << "map row " << row << " column " << c << " holds 0x" << std::hex << e
-                                                 << ", not 0x" << tile;
-    }
-    const int x = 8 * from + 3, y = 8 * row + 3;
-    const int index = LayerShowsAt(1 << bg, x, y) ? picture_probe::BgColourIndexAt(bg, x, y) : 0;
-    if (index != 1 + tile % 7 || picture_probe::PaletteColour(index) != kWindowColours[tile % 7])
-        return ::testing::AssertionFailure() << "the window pixel at (" << x << ", " << y << ") is colour " << index
-                                             << " of 0x" << std::hex << picture_probe::PaletteColour(index);
-    return ::testing::AssertionSuccess();
+// The window across columns [from, to) darkened line by line: full brightness on line 0,
+// darker on line 80 and darker still on the last line.
+inline ::testing::AssertionResult WindowDarkensDownward(int from = 0, int to = 30) {
+    const int top = WindowLineLevel(0, from, to), middle = WindowLineLevel(80, from, to),
+              bottom = WindowLineLevel(159, from, to);
+    if (top == 255 && middle < top && bottom < middle && bottom > 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window's levels on lines 0, 80 and 159 are " << top << ", " << middle
+                                         << " and " << bottom;
 }
 
 // ---- the script -------------------------------------------------------------------------

@@ -423,7 +423,7 @@ int GlyphOf(int message) {
 }
 
 struct ShownGlyph {
-    int bg, x, y, glyph, colourSet;
+    int x, y, glyph, colourSet;
 };
 struct ShownSprite {
     int x, y, tile;
@@ -460,14 +460,13 @@ void PutBackdrop28() {
     RomImageSandbox::At(0x085D0150 + 96 * 3 + 2) = 0x34, RomImageSandbox::At(0x085D0150 + 96 * 3 + 3) = 0x12;
 }
 
-// Each screen as the runner shows it: its layers switched on, its texts in the character
-// block and map of their layer through the windows (the header and help line on BG1, the
-// rest on BG0), its window composed on BG2, its cursors and arrows as sprites (the frame
-// of sprite slot 0 as the tile), and the gradation's BLDY line by line (the wager's
-// fighter screen ramps lines 0-15 and 110-159 again). Position 0 holds a weapon (item 3,
-// greyed in the use list), position 1 a usable item (232, five of them), positions 2 to
-// 35 item 10 + position (greyed). Texts of alignment 2 are centred on their x: a glyph 5
-// pixels wide starts 2 pixels left of it.
+// Each screen as the runner shows it on the composed picture: its layers switched on, its
+// texts (the header and help line on BG1, the rest on BG0) through the windows, its window
+// (BG2) rows, its cursors and arrows as sprites (the frame of sprite slot 0 as the tile),
+// and the gradation's BLDY line by line (the wager's fighter screen ramps lines 0-15 and
+// 110-159 again). Position 0 holds a weapon (item 3, greyed in the use list), position 1
+// a usable item (232, five of them), positions 2 to 35 item 10 + position (greyed). Texts
+// of alignment 2 are centred on their x: a glyph 5 pixels wide starts 2 pixels left of it.
 TEST_F(ItemMenuHhPictureTest, ItsRunnerShowsEachScreensTextsWindowAndCursors) {
     using hh_picture::kSettle;
     using hh_picture::LayoutTile;
@@ -477,32 +476,32 @@ TEST_F(ItemMenuHhPictureTest, ItsRunnerShowsEachScreensTextsWindowAndCursors) {
     scroll.insert(scroll.end(), {{kDown, 8}, {kB, 4}, {kB, 4}});
     const PictureCase cases[] = {
         {"item list", 0, {{0, kSettle}, {kB, 4}, {kB, 4}}, 0, 0x3740,
-         {{1, 20, 8, GlyphOf(45), 0}, {1, 68, 8, GlyphOf(46), 0}, {1, 116, 8, GlyphOf(47), 0},
-          {1, 202, 8, GlyphOf(1), 1}, {1, 8, 136, GlyphOf(3 + 1529), 0}, {0, 16, 32, weapon, 2},
-          {0, 132, 32, potion, 0}},
+         {{20, 8, GlyphOf(45), 0}, {68, 8, GlyphOf(46), 0}, {116, 8, GlyphOf(47), 0},
+          {202, 8, GlyphOf(1), 1}, {8, 136, GlyphOf(3 + 1529), 0}, {16, 32, weapon, 2},
+          {132, 32, potion, 0}},
          {{0, LayoutTile(2, 0)}, {19, LayoutTile(2, 19)}},
          {{0, 32, 20}, {112, 120, 14}},
          {{0, 0}, {15, 1}, {159, 10}}},
         {"list scrolled by a row", 0, scroll, 9, 0x3740,
-         {{0, 16, 32, NameGlyph(12), 2}, {0, 16, 112, NameGlyph(28), 2}, {0, 132, 112, NameGlyph(29), 2}},
+         {{16, 32, NameGlyph(12), 2}, {16, 112, NameGlyph(28), 2}, {132, 112, NameGlyph(29), 2}},
          {},
          {{0, 112, 20}, {112, 24, 12}}},
         {"use screen", 0, {{0, kSettle}, {kRight, 2}, {kA, 2}, {kA, 30}, {kB, 30}, {kB, 4}, {kB, 4}}, 3, 0x1540,
-         {{0, 194, 8, GlyphOf(229), 1}, {0, 152, 32, potion, 0}, {0, 160, 40, GlyphOf(235), 1}},
+         {{194, 8, GlyphOf(229), 1}, {152, 32, potion, 0}, {160, 40, GlyphOf(235), 1}},
          {{0, LayoutTile(2, 20)}, {19, LayoutTile(2, 39)}},
          {{0, 18, 20}, {160, 126, 3}, {160, 142, 5}}},
         {"detail page", 0, {{0, kSettle}, {kA, 2}, {kA, 6}, {kB, 4}, {kB, 4}, {kB, 4}}, 2, 0x1740,
-         {{0, 6, 30, GlyphOf(253), 1}, {0, 12, 74, GlyphOf(261), 1}, {0, 154, 111, GlyphOf(210), 1},
-          {1, 8, 136, GlyphOf(3 + 1529), 0}},
+         {{6, 30, GlyphOf(253), 1}, {12, 74, GlyphOf(261), 1}, {154, 111, GlyphOf(210), 1},
+          {8, 136, GlyphOf(3 + 1529), 0}},
          {{0, LayoutTile(2, 0)}},
          {{140, 108, 3}}},
         {"wager list", 1, {{0, kSettle}, {kB, 4}}, 0, 0x3740,
-         {{1, 12, 8, GlyphOf(148), 1}, {1, 202, 8, GlyphOf(147), 1}, {1, 8, 136, GlyphOf(3 + 1529), 0},
-          {0, 16, 32, weapon, 0}, {0, 132, 32, potion, 0}},
+         {{12, 8, GlyphOf(148), 1}, {202, 8, GlyphOf(147), 1}, {8, 136, GlyphOf(3 + 1529), 0},
+          {16, 32, weapon, 0}, {132, 32, potion, 0}},
          {{0, LayoutTile(2, 0)}},
          {{0, 32, 20}}},
         {"fighter", 1, {{0, kSettle}, {kA, 30}, {kB, 30}, {kB, 4}}, 1, 0x1F40,
-         {{0, 8, 4, NameGlyph(5), 0}, {0, 128, 4, weapon, 0}, {0, 118, 116, GlyphOf(264), 0}},
+         {{8, 4, NameGlyph(5), 0}, {128, 4, weapon, 0}, {118, 116, GlyphOf(264), 0}},
          {{0, LayoutTile(14, 27)}, {2, 53}, {13, 53}, {14, LayoutTile(14, 36)}},
          {{12, 130, 20}},
          {{0, 0}, {15, 10}, {60, 4}, {110, 0}, {159, 10}}},
@@ -526,14 +525,15 @@ TEST_F(ItemMenuHhPictureTest, ItsRunnerShowsEachScreensTextsWindowAndCursors) {
         EXPECT_EQ(word >> 24, 2u) << "left with B";
         const hh_picture::Picture& picture = hh_picture::Script::At(c.picture);
         picture.Show();
-        EXPECT_EQ(picture_probe::Dispcnt(), c.dispcnt);
-        for (const ShownGlyph& g : c.glyphs) EXPECT_TRUE(hh_picture::ShowsGlyph(g.bg, g.x, g.y, g.glyph, g.colourSet));
-        for (const auto& [row, tile] : c.windowRows) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, tile));
+        EXPECT_EQ(hh_picture::Register(0), c.dispcnt);
+        for (const ShownGlyph& g : c.glyphs) EXPECT_TRUE(hh_picture::ShowsGlyph(g.x, g.y, g.glyph, g.colourSet));
+        for (const auto& [row, tile] : c.windowRows) EXPECT_TRUE(hh_picture::ShowsWindowRow(row, tile));
         for (const ShownSprite& k : c.sprites) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
         for (const auto& [line, level] : c.lineBldy) EXPECT_EQ(picture.Bldy(line), level) << "line " << line;
         if (c.operand != 0 && c.picture == 1) {
-            EXPECT_EQ(picture_probe::BgColourIndexAt(3, 40, 40), 97);
-            EXPECT_EQ(picture_probe::PaletteColour(97), 0x1234) << "the backdrop in its own colours";
+            // Rows 2-13 hold the menu's own window tiles; the layout's rows around them
+            // let the backdrop through their clear column.
+            EXPECT_TRUE(hh_picture::Shown().Is(8 * hh_picture::kClearColumn, 120, 0x1234)) << "the backdrop in its own colours";
         }
     }
 }

@@ -295,11 +295,11 @@ TEST_F(MainMenuHhRunPictureTest, ItsRunnerShowsLabelsWindowAndCursorsOnThePictur
     Script::At(1).Show();
     for (int i = 0; i < 9; ++i) {
         const int colourSet = i == 8 ? 2 : 0;  // the save command greyed: the request does not allow it
-        EXPECT_TRUE(hh_picture::ShowsGlyph(0, 168, 8 * i + 6, static_cast<int>(kCommandLabelGlyph) + i, colourSet));
+        EXPECT_TRUE(hh_picture::ShowsGlyph(168, 8 * i + 6, static_cast<int>(kCommandLabelGlyph) + i, colourSet));
     }
-    for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, hh_picture::LayoutTile(1, row)));
+    for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(row, hh_picture::LayoutTile(1, row)));
     EXPECT_TRUE(ShowsSprite(152, 14, 20)) << "the cursor at the second command";
-    EXPECT_EQ(picture_probe::Io16(0x50), 0x00C4) << "brightness down on BG2";
+    EXPECT_TRUE(hh_picture::WindowDarkensDownward()) << "brightness down on the window layer";
     for (const auto& [line, level] :
          {std::pair{0, 0}, std::pair{14, 0}, std::pair{15, 1}, std::pair{80, 5}, std::pair{159, 10}})
         EXPECT_EQ(Script::At(1).Bldy(line), level) << "line " << line;

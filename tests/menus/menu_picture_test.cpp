@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/frame_draw.h"
@@ -25,6 +26,7 @@
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
+#include "touch_menu_fixture.h"
 
 namespace menu_picture_test {
 
@@ -108,6 +110,56 @@ TEST_F(MainMenuHhPictureTest, TheDrawnFrameShowsTheCommandTextAndTheCursor) {
 }
 
 // ---- touch menus ----------------------------------------------------------------------
+
+// A touch screen over a picture with content, in menu mode: the picture's background 0
+// fills the screen with green; the screen (its layout: 10 x 10 squares at its instances,
+// made red) draws where it has pixels, the picture shows everywhere else.
+class TouchOverPictureTest : public MenuTouchTest {
+protected:
+    static constexpr uint16_t kGreen = 0x03E0;
+    static constexpr int kScreenRow = 37;  // a plain screen (no window layout)
+
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        window_.emplace();
+        ASSERT_TRUE(window_->Open());
+        GfxDisableFadeLayer();
+        Layouts({{kScreenRow, {{"IMG_Box_Ins0000", 200, 100}}}});
+        // Background 0 alone: screen block 31 of tile 1 everywhere, tile 1 all colour 1.
+        std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
+        std::memset(EmuMemory::Oam(), 0, kEmuOamSize);
+        for (uint32_t i = 0; i < 32; ++i) EmuMemory::Vram()[32 + i] = 0x11;
+        for (uint32_t e = 0; e < 32 * 32; ++e) EmuMapWrite16(kEmuVramBase + 31 * 0x800 + 2 * e, 1);
+        EmuMapWrite16(kEmuPaletteBase, 0);
+        EmuMapWrite16(kEmuPaletteBase + 2, kGreen);
+        EmuMapWrite16(0x04000008, 31 << 8);
+        EmuMapWrite16(0x04000000, 0x0100);
+    }
+    void TearDown() override {
+        window_.reset();
+        MenuTouchTest::TearDown();
+    }
+
+    std::optional<drawn_frame::Window> window_;
+};
+
+TEST_F(TouchOverPictureTest, TheTouchScreenDrawsOverThePictureWhichShowsElsewhere) {
+    const int screen = UiCreateScreen(kScreenRow, -1, nullptr, 0x800);
+    ASSERT_GT(screen, 0);
+    UiGetScreen(screen)->SetColour(256, 0, 0, 256);
+    UiUpdateScreens();
+    AppDrawFrame(1);
+
+    const Rgb red = {255, 0, 0}, green = drawn_frame::Shown(kGreen);
+    // The screen's squares, on top of the picture.
+    for (const auto& [x, y] : {std::pair{205, 105}, std::pair{200, 100}, std::pair{209, 109}})
+        EXPECT_EQ(drawn_frame::FramePixel(x, y), red) << x << ", " << y;
+    // The picture where the screen draws nothing: beside the squares and across the rest.
+    for (const auto& [x, y] : {std::pair{198, 105}, std::pair{211, 105}, std::pair{205, 98}, std::pair{205, 111},
+                               std::pair{12, 12}, std::pair{240, 160}, std::pair{479, 319}})
+        EXPECT_EQ(drawn_frame::FramePixel(x, y), green) << x << ", " << y;
+    UiDestroyScreen(screen);
+}
 
 // While a touch menu of the stay is current, every drawn frame is looked at: it must be
 // black where no screen draws, as it was before the picture was drawn in menu mode.

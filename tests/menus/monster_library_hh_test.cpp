@@ -407,18 +407,20 @@ TEST_F(MonsterLibHhPictureTest, ItsRunnerShowsTheListAndADetailPageOnThePicture)
     hh_picture::Script::At(0).Show();
     {
         SCOPED_TRACE("list");
-        EXPECT_EQ(picture_probe::Io16(0x50), 0x00C2) << "brightness down on the frame";
+        EXPECT_TRUE(hh_picture::WindowDarkensDownward(0, hh_picture::kClearColumn)) << "brightness down on the frame";
         EXPECT_EQ(hh_picture::Script::At(0).Bldy(0), 0);
         EXPECT_EQ(hh_picture::Script::At(0).Bldy(159), 10) << "the gradation's last line";
-        EXPECT_TRUE(ShowsGlyph(0, 8, 8, 350));
-        EXPECT_TRUE(ShowsGlyph(0, 8, 36, 351));
-        EXPECT_TRUE(ShowsGlyph(0, 220, 36, 352));
-        EXPECT_TRUE(ShowsGlyph(0, 26, 145, 353));
-        EXPECT_TRUE(ShowsGlyph(0, 198, 145, 354));
-        EXPECT_TRUE(ShowsGlyph(2, 80, 60, 355)) << "row 0: no defeats";
-        EXPECT_TRUE(ShowsGlyph(2, 80, 68, 356)) << "row 1: the monster's name";
-        EXPECT_TRUE(ShowsGlyph(2, 184, 68, 357));
-        for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(1, row, 672 + hh_picture::LayoutTile(frame, row)));
+        EXPECT_TRUE(ShowsGlyph(8, 8, 350));
+        EXPECT_TRUE(ShowsGlyph(8, 36, 351));
+        EXPECT_TRUE(ShowsGlyph(220, 36, 352));
+        EXPECT_TRUE(ShowsGlyph(26, 145, 353));
+        EXPECT_TRUE(ShowsGlyph(198, 145, 354));
+        EXPECT_TRUE(ShowsGlyph(80, 60, 355)) << "row 0: no defeats";
+        EXPECT_TRUE(ShowsGlyph(80, 68, 356)) << "row 1: the monster's name";
+        EXPECT_TRUE(ShowsGlyph(184, 68, 357));
+        for (int row : {0, 19})
+            for (const auto& [from, to] : {std::pair{0, hh_picture::kClearColumn}, std::pair{hh_picture::kClearColumn + 1, 30}})
+                EXPECT_TRUE(ShowsWindowRow(row, hh_picture::LayoutTile(frame, row), from, to)) << row;
         EXPECT_TRUE(ShowsSprite(32, 60, 20)) << "the cursor";
         EXPECT_TRUE(ShowsSprite(12, 68, 0)) << "the new mark";
         EXPECT_TRUE(ShowsSprite(12, 142, 3));
@@ -430,14 +432,13 @@ TEST_F(MonsterLibHhPictureTest, ItsRunnerShowsTheListAndADetailPageOnThePicture)
     hh_picture::Script::At(2).Show();
     {
         SCOPED_TRACE("detail page 1");
-        EXPECT_EQ(picture_probe::Dispcnt(), 0x1B40);
-        EXPECT_TRUE(ShowsGlyph(0, 58, 6, 358)) << "the name centred on x 60";
-        EXPECT_TRUE(ShowsGlyph(0, 128, 4, 341, 3));
-        EXPECT_TRUE(ShowsGlyph(0, 22, 145, 342));
-        EXPECT_TRUE(ShowsGlyph(0, 86, 145, 354));
-        EXPECT_TRUE(ShowsWindowRow(1, 0, 672 + hh_picture::LayoutTile(frame, 20)));
-        EXPECT_EQ(picture_probe::BgColourIndexAt(3, 40, 40), 97);
-        EXPECT_EQ(picture_probe::PaletteColour(97), 0x1234) << "the background's own colour";
+        EXPECT_EQ(hh_picture::Register(0), 0x1B40);
+        EXPECT_TRUE(ShowsGlyph(58, 6, 358)) << "the name centred on x 60";
+        EXPECT_TRUE(ShowsGlyph(128, 4, 341, 3));
+        EXPECT_TRUE(ShowsGlyph(22, 145, 342));
+        EXPECT_TRUE(ShowsGlyph(86, 145, 354));
+        EXPECT_TRUE(ShowsWindowRow(0, hh_picture::LayoutTile(frame, 20)));
+        EXPECT_TRUE(hh_picture::Shown().Is(40, 40, 0x1234)) << "the background's own colour";
         EXPECT_TRUE(ShowsSprite(8, 142, 3));
         EXPECT_TRUE(ShowsSprite(72, 142, 5));
         EXPECT_TRUE(ShowsSprite(0, 24, 4));

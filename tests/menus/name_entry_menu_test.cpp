@@ -1,11 +1,10 @@
 // The handheld-style name entry menu as the player sees it: run through its runner, the
-// keys put into the key register once a host frame and the picture read back the way the
-// display reads it (layers, windows, maps, tiles, sprites). The header texts, the name,
-// the grid's four visible rows, the page row and both cursors stand at their places; a
-// character chosen at the last name position replaces the one shown there and wraps the
-// cursor; leaving the visible rows scrolls the grid 7 pixels a frame; Start stores the
-// name; blank bytes are not drawn and the default name replaces the shown one; record
-// numbers that do not exist.
+// keys put into the key register once a host frame and the picture read back as the frame
+// draw composes it. The header texts, the name, the grid's four visible rows, the page row
+// and both cursors stand at their places; a character chosen at the last name position
+// replaces the one shown there and wraps the cursor; leaving the visible rows scrolls the
+// grid 7 pixels a frame; Start stores the name; blank bytes are not drawn and the default
+// name replaces the shown one; record numbers that do not exist.
 #include "menus/name_entry_menu.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +24,17 @@
 #include "menus/handheld_graphics.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
+#include "composed_picture.h"
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
 #include "support/main_menu_answer.h"
 #include "support/memory_snapshot.h"
-#include "support/picture_probe.h"
 
 namespace name_entry_menu_test {
 
 namespace {
 
-namespace pp = picture_probe;
 using namespace hh_resource_builder;
 
 constexpr uint32_t kA = 1, kB = 2, kSelect = 4, kStart = 8, kRight = 16, kLeft = 32, kDown = 128;
@@ -47,69 +45,36 @@ constexpr int kReadyLimit = 600;
 constexpr int kGridGlyph = 512;
 constexpr int kHeaderGlyph = 20, kHint222Glyph = 22, kHint227Glyph = 21, kCommandGlyph = 23;
 
-// The window layer's tile (its test tiles hold colour n + 1 in every even pixel of tile n).
+// The window layer's tile (its test tiles hold colour n + 1 in every even pixel of tile n;
+// window colour k + 1 lights the channels of mask k + 1).
 constexpr int kWindowTile = 5;
 // The page row's tiles and colours in the ROM image.
 constexpr uint32_t kPageTiles = 0x0872D818, kPageColours = 0x0879E196;
 
 // ---------------------------------------------------------------------------- the picture
 
-// Whether the display shows layer `layer` (0-3 backgrounds, 4 sprites) at (x, y) through
-// its windows.
-bool WindowShows(int layer, int x, int y) {
-    const uint16_t dispcnt = pp::Dispcnt();
-    if ((dispcnt & 0x6000) == 0) return true;
-    for (int w = 0; w < 2; ++w) {
-        if ((dispcnt & (0x2000 << w)) == 0) continue;
-        const uint16_t h = pp::Io16(0x40 + 2 * w), v = pp::Io16(0x44 + 2 * w);
-        if (x >= (h >> 8) && x < (h & 0xFF) && y >= (v >> 8) && y < (v & 0xFF))
-            return (pp::Io16(0x48) >> (8 * w + layer) & 1) != 0;
-    }
-    return (pp::Io16(0x4A) >> layer & 1) != 0;
+// The picture as the player sees it in this frame (composed once a frame).
+std::optional<composed_picture::Picture> g_seen;
+const composed_picture::Picture& Seen() {
+    if (!g_seen.has_value()) g_seen = composed_picture::Picture::Compose();
+    return *g_seen;
 }
 
-// The background colour index the player sees at (x, y): the first switched-on layer in
-// priority order that the windows let through with an opaque pixel there; 0 for none.
-int ShownBgIndex(int x, int y) {
-    for (int priority = 0; priority < 4; ++priority)
-        for (int bg = 0; bg < 4; ++bg) {
-            if (!pp::BgOn(bg) || pp::Bg(bg).priority != priority || !WindowShows(bg, x, y)) continue;
-            if (const int index = pp::BgColourIndexAt(bg, x, y)) return index;
-        }
-    return 0;
-}
-
-// The test glyph whose top-left corner the player sees at (x, y), in text palette 15:
-// its code and colour set.
+// The test glyph whose top-left corner the player sees at (x, y): its code and colour set.
 struct Glyph {
     int code, set;
     bool operator==(const Glyph&) const = default;
 };
 void PrintTo(const Glyph& g, std::ostream* os) { *os << "glyph " << g.code << " set " << g.set; }
 std::optional<Glyph> GlyphAt(int x, int y) {
-    const int marker = ShownBgIndex(x, y);
-    if (marker >> 4 != 15 || (marker & 15) < 3 || (marker & 15) % 3 != 0) return std::nullopt;
-    const int set = (marker & 15) / 3 - 1;
-    int code = 0;
-    for (int r = 0; r < 6; ++r) {
-        const int v = ShownBgIndex(x + 1, y + r) & 15;
-        if (v != 0) code |= (v - 3 * set) << (2 * r);
-    }
-    return Glyph{code, set};
+    for (const composed_picture::Glyph& g : Seen().Glyphs())
+        if (g.x == x && g.y == y) return Glyph{g.code, g.colourSet};
+    return std::nullopt;
 }
 
-// Whether a sprite stands with its corner at (x, y), shown and with an opaque pixel.
-bool SpriteShownAt(int x, int y) {
-    if (!pp::ObjOn() || !WindowShows(4, x, y)) return false;
-    for (int i = 0; i < 128; ++i) {
-        const std::optional<pp::Sprite> s = pp::SpriteEntry(i);
-        if (!s || s->x != x || s->y != y) continue;
-        for (int py = 0; py < s->height; ++py)
-            for (int px = 0; px < s->width; ++px)
-                if (pp::SpritePixel(*s, px, py) != 0) return true;
-    }
-    return false;
-}
+// The cursors: every frame of sprite slot 0 is one 16 x 16 sprite in kCursorColour.
+constexpr uint16_t kCursorColour = 0x2222;
+bool SpriteShownAt(int x, int y) { return Seen().ShowsSolid(x, y, 16, 16, kCursorColour); }
 
 // The name cursor over name position c; the grid cursor at a grid character shown in
 // row `shownRow` (0-3) of the visible rows.
@@ -147,8 +112,9 @@ KeyScript& TheScript() {
 void ScriptFrame() {
     KeyScript& s = TheScript();
     ++s.frames;
+    g_seen.reset();
     // A menu that never shows its palette still gets its Start presses.
-    if (!s.ready && pp::PaletteColour(243) != 0x41F0 && s.frames < kReadyLimit) return;
+    if (!s.ready && EmuMapRead16(kEmuPaletteBase + 2 * 243) != 0x41F0 && s.frames < kReadyLimit) return;
     s.ready = true;
     uint32_t keys = s.frames % 2 != 0 ? kStart : 0;
     if (s.next < s.steps.size()) keys = s.steps[s.next++]();
@@ -164,11 +130,13 @@ protected:
         oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
         heap_ = MenuArenaTake(kHeapBytes);
         MenuHeapInit(heap_, kHeapBytes);
-        // Sprite slot 0: every frame one 16 x 16 sprite of four opaque tiles.
+        // Sprite slot 0: every frame one 16 x 16 sprite of four tiles of colour 1.
         std::vector<std::vector<Sprite>> frames(21, {{0x0000, 0x4000, 0}});
         Keep("sprite_slot_00_frames", FrameList(frames, {}));
-        Keep("sprite_slot_00_tiles", TileSet(4));
-        Keep("sprite_slot_00_palette", Palette({0x1111, 0x2222, 0x3333, 0x4444, 0x5555}));
+        Bytes tiles = TileSet(4);
+        std::fill(tiles.begin() + 8, tiles.end(), 0x11);
+        Keep("sprite_slot_00_tiles", tiles);
+        Keep("sprite_slot_00_palette", Palette({0x1111, kCursorColour}));
         // Window map 3 of the window layer: every entry tile 5 of the window style's 64.
         Bytes map(12, 0);
         PutLe16(map, 4, 32 * 21);
@@ -177,10 +145,11 @@ protected:
         for (int i = 0; i < 32 * 21; ++i) PushLe16(map, kWindowTile);
         Keep("menu_tokushu_asc", map);
         Keep("window_style_0", TileSet(64));
+        for (int k = 0; k < 7; ++k) MenuGameData::Get()->SetWindowSetColour(0, k, composed_picture::kWindowMaskColours[k]);
         // The page row's eleven tiles 0x1E0-0x1EA: tile t all of colour t + 1.
-        std::vector<uint8_t> tiles;
-        for (int t = 0; t < 11; ++t) tiles.insert(tiles.end(), 32, static_cast<uint8_t>((t + 1) * 0x11));
-        PutRom(kPageTiles, tiles);
+        std::vector<uint8_t> pageTiles;
+        for (int t = 0; t < 11; ++t) pageTiles.insert(pageTiles.end(), 32, static_cast<uint8_t>((t + 1) * 0x11));
+        PutRom(kPageTiles, pageTiles);
         std::vector<uint8_t> colours;
         for (int k = 0; k < 32; ++k) {
             colours.push_back(static_cast<uint8_t>(0x40 + k));
@@ -195,6 +164,7 @@ protected:
     void TearDown() override {
         SetFrameAction(nullptr);
         TheScript() = KeyScript{};
+        g_seen.reset();
         menu_text_font::UnregisterText();
         language_.reset();
         for (const char* n : {"sprite_slot_00_frames", "sprite_slot_00_tiles", "sprite_slot_00_palette", "menu_tokushu_asc",
@@ -274,7 +244,7 @@ TEST_F(NameEntryTest, TheScreenShowsItsTextsGridAndCursorsAndACharacterAtTheLast
             for (int c = 0; c < 7; ++c) EXPECT_EQ(GridGlyph(c, 4), std::nullopt) << c;
             for (int c = 0; c < 7; ++c) EXPECT_EQ(GridGlyph(c, -1), std::nullopt) << c;
             // The window layer under them all, where nothing else is drawn.
-            for (int y : {0, 100, 150}) EXPECT_EQ(ShownBgIndex(2, y), kWindowTile + 1) << y;
+            for (int y : {0, 100, 150}) EXPECT_EQ(Seen().WindowMaskAt(2, y), kWindowTile + 1) << y;
             EXPECT_TRUE(NameCursorAt(0));
             EXPECT_FALSE(AnyGridCursor());
             return kLeft;
@@ -363,27 +333,29 @@ TEST_F(NameEntryTest, LeavingTheVisibleRowsScrollsTheGridSevenPixelsAFrame) {
 
 TEST_F(NameEntryTest, ThePageRowFillsUpToTheRecord) {
     // The row: tile 0x1E9, eight tiles of 0x1E8 up to position n + 1 and 0x1E0 beyond, tile
-    // 0x1EA, in palette 14; tile 0x1E0 + t shows colour t + 1.
+    // 0x1EA, in palette 14 (colour k 0x1240 + k); tile 0x1E0 + t shows colour t + 1.
     for (int n : {0, 2, 7}) {
         SCOPED_TRACE(n);
         RegisterTexts(n);
         TheScript() = KeyScript{};
         Run(n, {[] { return 0u; },
                 [n] {
-                    std::vector<int> expected = {224 + 10};
-                    for (int p = 1; p <= 8; ++p) expected.push_back(224 + (p <= n + 1 ? 9 : 1));
-                    expected.push_back(224 + 11);
+                    std::vector<int> expected = {10};
+                    for (int p = 1; p <= 8; ++p) expected.push_back(p <= n + 1 ? 9 : 1);
+                    expected.push_back(11);
+                    const composed_picture::Picture picture = Seen();
                     int found = 0;
                     for (int ty = 0; ty < 20; ++ty)
                         for (int tx = 0; tx + 10 <= 30; ++tx) {
                             bool match = true;
                             for (int k = 0; k < 10 && match; ++k)
                                 for (int p = 0; p < 64 && match; ++p)
-                                    match = ShownBgIndex(8 * (tx + k) + p % 8, 8 * ty + p / 8) == expected[k];
+                                    match = picture.Is(8 * (tx + k) + p % 8, 8 * ty + p / 8,
+                                                       static_cast<uint16_t>(0x1240 + expected[k]));
                             found += match ? 1 : 0;
                         }
                     EXPECT_EQ(found, 1) << "one page row";
-                    for (int k = 0; k < 16; ++k) EXPECT_EQ(pp::PaletteColour(224 + k), 0x1240 + k) << k;
+                    for (int k = 0; k < 16; ++k) EXPECT_EQ(picture.PaletteEntry(224 + k), 0x1240 + k) << k;
                     return kStart;
                 }});
     }

@@ -346,8 +346,7 @@ TEST_F(PartyOrderTest, TheListsGreyChosenCandidatesAndNameTheOrder) {
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class PartyMenuHhPictureTest : public hh_picture::PictureTest<PartyMenuHhTest> {
 protected:
     void SetUp() override {
@@ -363,16 +362,14 @@ protected:
         menu_text_font::UnregisterText();
     }
     // Window row `row` of the formation screen: group g's frame (entries 390 + 10 g of the
-    // party screen map, rows 30 entries apart) in columns 10 g to 10 g + 9 of rows 13-19,
-    // the layout's row 27 onward beside them.
+    // party screen map, rows 30 entries apart, each showing window-style tile entry mod
+    // 63) in columns 10 g to 10 g + 9 of rows 13-19, the layout's row 27 onward beside them.
     static ::testing::AssertionResult ShowsGroupFrames(int row, int groups) {
-        const picture_probe::BgLayer l = picture_probe::Bg(2);
         for (int c = 0; c < 30; ++c) {
-            const int expected = c < 10 * groups ? 390 + 10 * (c / 10) + 30 * (row - 13) + c % 10
-                                                 : hh_picture::LayoutTile(11, 27 + row - 13);
-            const uint16_t e = picture_probe::VramRead16(picture_probe::MapEntryOffset(l, c, row));
-            if (e != expected)
-                return ::testing::AssertionFailure() << "row " << row << " column " << c << " holds " << e << ", not " << expected;
+            const int tile = c < 10 * groups ? (390 + 10 * (c / 10) + 30 * (row - 13) + c % 10) % 63
+                                             : hh_picture::LayoutTile(11, 27 + row - 13);
+            if (::testing::AssertionResult shown = hh_picture::ShowsWindowRow(row, tile, c, c + 1); !shown)
+                return ::testing::AssertionFailure() << "column " << c << ": " << shown.message();
         }
         return ::testing::AssertionSuccess();
     }
@@ -387,11 +384,13 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     Offer(0, 1, 0);
     Offer(1, 2, 1);
     Offer(2, 0, 0);  // the pool
-    // Characters 0 and 2 walk with figure sheets 0 and 2, whose first tile is coloured.
+    // Characters 0 and 2 walk with figure sheets 0 and 2, whose first tile is filled with
+    // value 1 and 3.
     RecordOf(2)[1] = 2;
     RomImageSandbox rom;
     for (uint32_t sheet : {0u, 2u})
-        for (uint32_t i = 0; i < 32; ++i) RomImageSandbox::At(0x08760000 + 0x16A0 * sheet + 32 * 30 + i) = 0x11;
+        for (uint32_t i = 0; i < 32; ++i)
+            RomImageSandbox::At(0x08760000 + 0x16A0 * sheet + 32 * 30 + i) = static_cast<uint8_t>(0x11 * (1 + sheet));
     graphics_->Figure(2);
     Name(0, "P");
     Name(1, "Q");
@@ -409,36 +408,36 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     // character under the cursor; the cursor on the pool's first place and the arrow to
     // the pool's second page; the layout above, the group frames in rows 13-19.
     hh_picture::Script::At(0).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x1540);
-    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 8, 8, 201));
-    EXPECT_TRUE(ShowsGlyph(0, 64, 32, Letter('R')));
+    EXPECT_EQ(hh_picture::Register(0), 0x1540);
+    EXPECT_TRUE(ShowsGlyph(198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(8, 8, 201));
+    EXPECT_TRUE(ShowsGlyph(64, 32, Letter('R')));
     EXPECT_TRUE(ShowsSprite(4, 80, 20));
     EXPECT_TRUE(ShowsSprite(116, 100, 14));
-    // The small figures, set n of character n from sprite tile 512 in twelves: character
-    // 2 in the pool's first place, character 0 in group 0's first slot.
-    EXPECT_TRUE(ShowsSprite(20, 76, 512 + 12 * 2));
-    EXPECT_TRUE(ShowsSprite(20, 108, 512));
-    EXPECT_TRUE(ShowsSprite(20, 30, 16 * 6)) << "the figure of the character under the cursor";
-    for (int row : {0, 12}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(11, row))) << row;
+    // The small figures: character 2 in the pool's first place, character 0 in group 0's
+    // first slot.
+    EXPECT_TRUE(hh_picture::ShowsSmallFigure(20, 76, 3));
+    EXPECT_TRUE(hh_picture::ShowsSmallFigure(20, 108, 1));
+    EXPECT_TRUE(hh_picture::ShowsFigure(20, 30, 2)) << "the figure of the character under the cursor";
+    for (int row : {0, 12}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(11, row))) << row;
     for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 2)) << row;
 
     // The status page of character 2: window layout 6, title 5, the summary, the page
     // line, the page mark; then the equipment page's rows from layout row 32.
     hh_picture::Script::At(2).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 12, 205, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 16, 8, Letter('R')));
-    EXPECT_TRUE(ShowsGlyph(0, 178, 144, 206));
+    EXPECT_TRUE(ShowsGlyph(198 - menu_text_font::kGlyphWidth / 2, 12, 205, 1));
+    EXPECT_TRUE(ShowsGlyph(16, 8, Letter('R')));
+    EXPECT_TRUE(ShowsGlyph(178, 144, 206));
     EXPECT_TRUE(ShowsSprite(164, 142, 3));
-    EXPECT_TRUE(ShowsSprite(8, 23, 16 * 6)) << "its figure";
+    EXPECT_TRUE(hh_picture::ShowsFigure(8, 23, 2)) << "its figure";
     EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(20)) << "no cursor";
-    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(512)) << "no small figures";
-    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
+    EXPECT_TRUE(hh_picture::ShowsNoSmallFigure(1) && hh_picture::ShowsNoSmallFigure(3)) << "no small figures";
+    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(6, row))) << row;
     hh_picture::Script::At(3).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 178, 144, 206));
-    EXPECT_TRUE(ShowsWindowRow(2, 8, LayoutTile(6, 32)));
+    EXPECT_TRUE(ShowsGlyph(178, 144, 206));
+    EXPECT_TRUE(ShowsWindowRow(8, LayoutTile(6, 32)));
     hh_picture::Script::At(4).Show();
-    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(11, 0)));
+    EXPECT_TRUE(ShowsWindowRow(0, LayoutTile(11, 0)));
     for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 2)) << row;
     EXPECT_TRUE(ShowsSprite(4, 80, 20));
 
@@ -451,20 +450,20 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
                    {kA, 0}}),
               0x02000000u);
     hh_picture::Script::At(0).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 8, 8, 202));
-    EXPECT_TRUE(ShowsGlyph(0, 24 + 6, 32, '1'));
-    EXPECT_TRUE(ShowsGlyph(0, 52, 32, Letter('P')));
-    EXPECT_TRUE(ShowsGlyph(0, 52, 40, Letter('Q')));
-    EXPECT_TRUE(ShowsGlyph(0, 140 + 6, 32, '1'));
-    EXPECT_TRUE(ShowsGlyph(0, 48, 144, 203));
-    EXPECT_TRUE(ShowsGlyph(0, 164, 144, 204));
+    EXPECT_TRUE(ShowsGlyph(198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(8, 8, 202));
+    EXPECT_TRUE(ShowsGlyph(24 + 6, 32, '1'));
+    EXPECT_TRUE(ShowsGlyph(52, 32, Letter('P')));
+    EXPECT_TRUE(ShowsGlyph(52, 40, Letter('Q')));
+    EXPECT_TRUE(ShowsGlyph(140 + 6, 32, '1'));
+    EXPECT_TRUE(ShowsGlyph(48, 144, 203));
+    EXPECT_TRUE(ShowsGlyph(164, 144, 204));
     EXPECT_TRUE(ShowsSprite(36, 32, 20));
-    EXPECT_TRUE(ShowsWindowRow(2, 2, LayoutTile(11, 2)));
-    for (int row : {3, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(11, 20 + row - 3))) << row;
+    EXPECT_TRUE(ShowsWindowRow(2, LayoutTile(11, 2)));
+    for (int row : {3, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(11, 20 + row - 3))) << row;
     hh_picture::Script::At(1).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 52, 32, Letter('P'), 2)) << "chosen: greyed";
-    EXPECT_TRUE(ShowsGlyph(0, 168, 32, Letter('P'))) << "first in the order";
+    EXPECT_TRUE(ShowsGlyph(52, 32, Letter('P'), 2)) << "chosen: greyed";
+    EXPECT_TRUE(ShowsGlyph(168, 32, Letter('P'))) << "first in the order";
     hh_picture::Script::At(2).Show();
     EXPECT_TRUE(ShowsSprite(148, 144, 20));
 
@@ -472,7 +471,7 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
     Offer(2, 3, 0);
     EXPECT_EQ(Run(&MenuRunPartyHh, 2, {{0, kSettle}, {kStart, 0}}), 0x02000000u);
     hh_picture::Script::At(0).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 8, 8, 207));
+    EXPECT_TRUE(ShowsGlyph(8, 8, 207));
     for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 3)) << row;
 
     // One group left empty: the notice over the title rows, the formation behind it.
@@ -490,12 +489,12 @@ TEST_F(PartyMenuHhPictureTest, TheRunnerShowsTheFormationTheDetailPagesAndTheOrd
                    {kStart, 0}}),
               0x02000000u);
     hh_picture::Script::At(1).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 8, 8, 208));
+    EXPECT_TRUE(ShowsGlyph(198 - menu_text_font::kGlyphWidth / 2, 8, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(8, 8, 208));
     EXPECT_TRUE(ShowsSprite(4, 80, 20));
     for (int row : {13, 19}) EXPECT_TRUE(ShowsGroupFrames(row, 1)) << row;
     hh_picture::Script::At(6).Show();
-    EXPECT_TRUE(ShowsSprite(20, 108, 512)) << "character 0's figure in group 0";
+    EXPECT_TRUE(hh_picture::ShowsSmallFigure(20, 108, 1)) << "character 0's figure in group 0";
     EXPECT_TRUE(ShowsSprite(4, 112, 20)) << "the cursor on the grid's first place";
 }
 

@@ -345,24 +345,10 @@ void SaveQuicksave() {
     ASSERT_EQ(AppPackGlobalData(), 0);
 }
 
-// BG3's map row `row` holds, right of column 18, row `layoutRow` of the save layout 160
-// tiles on in palette 2, and nothing left of it; its pixels there carry the window
-// colours (palette 2 holds them: the saved look).
+// The right-hand frame: screen row `row` shows, right of column 18, row `layoutRow` of the
+// save layout in the window colours (palette 2 holds them: the saved look).
 ::testing::AssertionResult ShowsFrameRow(int row, int layoutRow) {
-    const picture_probe::BgLayer l = picture_probe::Bg(3);
-    const int tile = 160 + hh_picture::LayoutTile(8, layoutRow);
-    for (int c = 0; c < 32; ++c) {
-        const uint16_t e = picture_probe::VramRead16(picture_probe::MapEntryOffset(l, c, row));
-        const uint16_t want = c < 19 ? 0 : static_cast<uint16_t>(0x2000 | tile);
-        if (e != want)
-            return ::testing::AssertionFailure()
-                   << "BG3 map row " << row << " column " << c << " holds 0x" << std::hex << e;
-    }
-    const int index = picture_probe::BgColourIndexAt(3, 8 * 19 + 3, 8 * row + 3);
-    const int k = (tile - 160) % 7;
-    if (index != 33 + k || picture_probe::PaletteColour(index) != hh_picture::kWindowColours[k])
-        return ::testing::AssertionFailure() << "the frame pixel of row " << row << " is colour " << index;
-    return ::testing::AssertionSuccess();
+    return hh_picture::ShowsWindowRow(row, hh_picture::LayoutTile(8, layoutRow), 19, 30);
 }
 
 // The pages of modes 4 and 5 as the dispatcher runs them (id 24, and the bestiary's file
@@ -406,10 +392,11 @@ TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
         const hh_picture::Picture& picture = hh_picture::Script::At(p.picture);
         picture.Show();
 
-        for (const ShownGlyph& g : p.texts) EXPECT_TRUE(hh_picture::ShowsGlyph(0, g.x, g.y, g.glyph, g.colourSet));
-        for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(2, row, hh_picture::LayoutTile(8, row)));
+        for (const ShownGlyph& g : p.texts) EXPECT_TRUE(hh_picture::ShowsGlyph(g.x, g.y, g.glyph, g.colourSet));
+        for (int row : {0, 19}) EXPECT_TRUE(hh_picture::ShowsWindowRow(row, hh_picture::LayoutTile(8, row), 0, 19));
         for (int row : {0, 9}) EXPECT_TRUE(ShowsFrameRow(row, p.frameRow + row)) << "the right-hand frame";
-        EXPECT_EQ(picture_probe::Io16(0x50), 0x00CC) << "brightness down on BG2 and BG3";
+        EXPECT_TRUE(hh_picture::WindowDarkensDownward(0, 19)) << "brightness down on the main window (BG2)";
+        EXPECT_TRUE(hh_picture::WindowDarkensDownward(19, 30)) << "and on the right-hand frame (BG3)";
         EXPECT_EQ(picture.Bldy(0), 0);
         EXPECT_EQ(picture.Bldy(159), 10) << "the gradation's last line";
         for (const ShownSprite& k : p.shown) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));

@@ -148,8 +148,7 @@ TEST_F(SpecialMenuHhObjectTest, CursorBytesAreAlwaysReadAndWrittenOnlyWithTheOpt
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class SpecialMenuHhPictureTest : public hh_picture::PictureTest<SpecialMenuHhTest> {
 protected:
     uint32_t Run(uint32_t word, std::vector<hh_picture::Beat> beats) { return PictureTest::Run(&MenuRunSpecialHh, word, beats); }
@@ -198,18 +197,18 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     // the command; the name and the attached beast on the header layer; the hand on the
     // first command; the window frame from the menu's layout; the shoulder arrows.
     hh_picture::Script::At(0).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
+    EXPECT_EQ(hh_picture::Register(0), 0x1740);
     const std::pair<int, int> names[] = {{48, 16}, {348, 32}, {353, 64}, {356, 76}, {358, 88}, {362, 100}, {280, 112}};
     for (const auto& [message, y] : names)
-        EXPECT_TRUE(ShowsGlyph(0, 16, y, G(message), message == 362 || message == 280 ? 2 : 0)) << message;
-    EXPECT_TRUE(ShowsGlyph(1, 126, 16, Letter('A')));
-    EXPECT_TRUE(ShowsGlyph(1, 88, 6, G(721 + 3)));
+        EXPECT_TRUE(ShowsGlyph(16, y, G(message), message == 362 || message == 280 ? 2 : 0)) << message;
+    EXPECT_TRUE(ShowsGlyph(126, 16, Letter('A')));
+    EXPECT_TRUE(ShowsGlyph(88, 6, G(721 + 3)));
     EXPECT_TRUE(ShowsSprite(0, 16, 20));
     EXPECT_TRUE(ShowsSprite(0, 0, 6));
     EXPECT_TRUE(ShowsSprite(224, 0, 8));
-    EXPECT_TRUE(ShowsSprite(88, 16, 16 * 6)) << "the figure, position 0's tile block 6";
+    EXPECT_TRUE(hh_picture::ShowsFigure(88, 16, 0)) << "character 0's figure";
     EXPECT_TRUE(ShowsSprite(180, 16, 16 * hh_picture::kSlot1TileBlock + 4)) << "the status icon";
-    for (int row : {0, 9, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, row))) << row;
+    for (int row : {0, 9, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(3, row))) << row;
     hh_picture::Script::At(1).Show();
     EXPECT_TRUE(ShowsSprite(0, 32, 20)) << "the hand on the second command";
 
@@ -217,41 +216,42 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     // their state; the title and the cost label on the header layer; the hand on the
     // first spell, the arrow toward the rows below; the frame from layout row 20.
     hh_picture::Script::At(2).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740) << "window 0 on";
-    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45))) << "usable";
-    EXPECT_TRUE(ShowsGlyph(0, 140, 64, G(667 + 46), 4)) << "partly learned";
-    EXPECT_TRUE(ShowsGlyph(0, 140 + 84, 64, G(61), 4)) << "its progress mark";
-    EXPECT_TRUE(ShowsGlyph(0, 20, 76, G(667 + 47), 2)) << "not for the field";
-    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(348), 1)) << "the title, centred";
-    EXPECT_TRUE(ShowsGlyph(1, 168, 66 + 80, G(228), 1)) << "the cost label on the help rows";
+    EXPECT_EQ(hh_picture::Register(0), 0x3740) << "window 0 on";
+    EXPECT_TRUE(ShowsGlyph(20, 64, G(667 + 45))) << "usable";
+    EXPECT_TRUE(ShowsGlyph(140, 64, G(667 + 46), 4)) << "partly learned";
+    EXPECT_TRUE(ShowsGlyph(140 + 84, 64, G(61), 4)) << "its progress mark";
+    EXPECT_TRUE(ShowsGlyph(20, 76, G(667 + 47), 2)) << "not for the field";
+    EXPECT_TRUE(ShowsGlyph(38 - menu_text_font::kGlyphWidth / 2, 24, G(348), 1)) << "the title, centred";
+    EXPECT_TRUE(ShowsGlyph(168, 66 + 80, G(228), 1)) << "the cost label on the help rows";
     EXPECT_TRUE(ShowsSprite(4, 64, 20));
     EXPECT_TRUE(ShowsSprite(116, 120, 14));
     EXPECT_TRUE(ShowsNoSpriteOf(12)) << "no rows above";
     EXPECT_TRUE(ShowsNoSpriteOf(6)) << "no shoulder arrows";
-    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
-    EXPECT_TRUE(ShowsWindowRow(2, 15, LayoutTile(3, 35)));
+    EXPECT_TRUE(ShowsWindowRow(0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(15, LayoutTile(3, 35)));
     hh_picture::Script::At(3).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 16, 32, G(348)));
+    EXPECT_TRUE(ShowsGlyph(16, 32, G(348)));
     EXPECT_TRUE(ShowsSprite(0, 16, 20)) << "back on the remembered command, 0 without the option";
 
     // The command-7 list: only the learned technique named, the window off, the hand on
     // the first place.
     hh_picture::Script::At(6).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
-    EXPECT_TRUE(ShowsGlyph(0, 32 + 104, 62, G(2679)));
-    EXPECT_EQ(hh_picture::ScreenGlyphs(0).size(), 1u);
-    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(353), 1));
+    EXPECT_EQ(hh_picture::Register(0), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(32 + 104, 62, G(2679)));
+    const std::vector<composed_picture::Glyph> listed = hh_picture::Shown().GlyphsIn(0, 56, 240, 136);
+    EXPECT_EQ(listed.size(), 1u) << "one name on the list rows:" << composed_picture::Picture::Text(listed);
+    EXPECT_TRUE(ShowsGlyph(38 - menu_text_font::kGlyphWidth / 2, 24, G(353), 1));
     EXPECT_TRUE(ShowsSprite(16, 62, 20));
 
     // Character 1's command-16 list: its learned abilities, the hand at (16, 64).
     hh_picture::Script::At(8).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 16, 100, G(362))) << "character 1 has command 16";
-    EXPECT_TRUE(ShowsSprite(88, 16, 16 * 8)) << "its figure, position 1's tile block 8";
-    EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(16 * 6));
+    EXPECT_TRUE(ShowsGlyph(16, 100, G(362))) << "character 1 has command 16";
+    EXPECT_TRUE(hh_picture::ShowsFigure(88, 16, 1)) << "its figure";
+    EXPECT_TRUE(hh_picture::ShowsNoFigure(0));
     hh_picture::Script::At(14).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 32, 64, G(1039)));
-    EXPECT_TRUE(ShowsGlyph(0, 136, 64, G(1040)));
-    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(362), 1));
+    EXPECT_TRUE(ShowsGlyph(32, 64, G(1039)));
+    EXPECT_TRUE(ShowsGlyph(136, 64, G(1040)));
+    EXPECT_TRUE(ShowsGlyph(38 - menu_text_font::kGlyphWidth / 2, 24, G(362), 1));
     EXPECT_TRUE(ShowsSprite(16, 64, 20));
 }
 
@@ -277,50 +277,49 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerScrollsTheMagicListAndShowsTheTargetSc
     beats.push_back({kB, 0});
     EXPECT_EQ(Run(0, beats), 0x02010000u);
 
-    // Rows 2-6 in the window, row 2 at its top line 64: the text layer's vertical offset
-    // keeps the ring of rows in place; the hand on spell 0 in row 6.
+    // Rows 2-6 in the window, row 2 at its top line 64 (the text layer's vertical offset
+    // keeps the ring of rows in place); the hand on spell 0 in row 6.
     hh_picture::Script::At(8).Show();
-    EXPECT_EQ(picture_probe::Bg(0).vofs, 2 * 2 * 6);
-    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 49), 2));
-    EXPECT_TRUE(ShowsGlyph(0, 140, 64, G(667 + 50), 2));
-    EXPECT_TRUE(ShowsGlyph(0, 20, 112, G(667 + 0), 2));
-    EXPECT_TRUE(ShowsGlyph(0, 140, 112, G(667 + 1), 2));
-    EXPECT_EQ(hh_picture::ScreenGlyphs(0).size(), 7u) << "rows 0 and 1 are outside the window";
+    EXPECT_TRUE(ShowsGlyph(20, 64, G(667 + 49), 2));
+    EXPECT_TRUE(ShowsGlyph(140, 64, G(667 + 50), 2));
+    EXPECT_TRUE(ShowsGlyph(20, 112, G(667 + 0), 2));
+    EXPECT_TRUE(ShowsGlyph(140, 112, G(667 + 1), 2));
+    const std::vector<composed_picture::Glyph> rows = hh_picture::Shown().GlyphsIn(0, 40, 156, 136);
+    EXPECT_EQ(rows.size(), 7u) << "rows 0 and 1 (from y 40) are outside the window:" << composed_picture::Picture::Text(rows);
     EXPECT_TRUE(ShowsSprite(4, 112, 20));
     EXPECT_TRUE(ShowsSprite(116, 56, 12)) << "rows above";
     hh_picture::Script::At(15).Show();
-    EXPECT_EQ(picture_probe::Bg(0).vofs, 0);
-    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45)));
-    EXPECT_TRUE(ShowsGlyph(0, 20, 112, G(667 + 53), 2));
+    EXPECT_TRUE(ShowsGlyph(20, 64, G(667 + 45)));
+    EXPECT_TRUE(ShowsGlyph(20, 112, G(667 + 53), 2));
     EXPECT_TRUE(ShowsSprite(4, 64, 20));
 
     // The target screen: its texts, the party's panels, the hand on position 0, the two
     // instruction icons, and the frame from layout row 36 with the window off.
     hh_picture::Script::At(16).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
-    EXPECT_TRUE(ShowsGlyph(0, 196 - menu_text_font::kGlyphWidth / 2, 8, G(229), 1));
-    EXPECT_TRUE(ShowsGlyph(0, 160, 32, Letter('A'))) << "the caster";
-    EXPECT_TRUE(ShowsGlyph(0, 160, 40, G(667 + 45)));
-    EXPECT_TRUE(ShowsGlyph(0, 160, 64, G(1995))) << "what the spell does";
-    EXPECT_TRUE(ShowsGlyph(0, 160, 104, G(228), 1));
-    EXPECT_TRUE(ShowsGlyph(0, 174, 129, G(213)));
-    EXPECT_TRUE(ShowsGlyph(0, 174, 145, G(225)));
-    EXPECT_TRUE(ShowsGlyph(0, 47, 6, Letter('A')));
-    EXPECT_TRUE(ShowsGlyph(0, 47, 38 + 6, Letter('C')));
+    EXPECT_EQ(hh_picture::Register(0), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(196 - menu_text_font::kGlyphWidth / 2, 8, G(229), 1));
+    EXPECT_TRUE(ShowsGlyph(160, 32, Letter('A'))) << "the caster";
+    EXPECT_TRUE(ShowsGlyph(160, 40, G(667 + 45)));
+    EXPECT_TRUE(ShowsGlyph(160, 64, G(1995))) << "what the spell does";
+    EXPECT_TRUE(ShowsGlyph(160, 104, G(228), 1));
+    EXPECT_TRUE(ShowsGlyph(174, 129, G(213)));
+    EXPECT_TRUE(ShowsGlyph(174, 145, G(225)));
+    EXPECT_TRUE(ShowsGlyph(47, 6, Letter('A')));
+    EXPECT_TRUE(ShowsGlyph(47, 38 + 6, Letter('C')));
     EXPECT_TRUE(ShowsSprite(0, 18, 20));
     EXPECT_TRUE(ShowsSprite(160, 126, 3));
     EXPECT_TRUE(ShowsSprite(160, 142, 5));
-    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, 36 + row))) << row;
+    for (int row : {0, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(3, 36 + row))) << row;
 
     // Back in the list, faded in again: the window rows from layout row 20, and rows
     // 16-19 from layout row 16, as from the commands.
     hh_picture::Script::At(17).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
-    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(667 + 45)));
+    EXPECT_EQ(hh_picture::Register(0), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(20, 64, G(667 + 45)));
     EXPECT_TRUE(ShowsSprite(4, 64, 20));
-    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
-    EXPECT_TRUE(ShowsWindowRow(2, 15, LayoutTile(3, 35)));
-    for (int row : {16, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(3, row))) << row;
+    EXPECT_TRUE(ShowsWindowRow(0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(15, LayoutTile(3, 35)));
+    for (int row : {16, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(3, row))) << row;
 }
 
 TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheBeastListItsDetailAndTheNotice) {
@@ -349,31 +348,31 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheBeastListItsDetailAndTheNotice
     // The list: owned beasts in three columns inside window 0, the one attached to
     // character 1 greyed; the title; the list hand; the frame from layout row 20.
     hh_picture::Script::At(1).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
-    EXPECT_TRUE(ShowsGlyph(0, 16, 64, G(721 + 0)));
-    EXPECT_TRUE(ShowsGlyph(0, 92, 64, G(721 + 1)));
-    EXPECT_TRUE(ShowsGlyph(0, 168, 64, G(721 + 2), 2));
-    EXPECT_TRUE(ShowsGlyph(1, 38 - menu_text_font::kGlyphWidth / 2, 24, G(48), 1));
+    EXPECT_EQ(hh_picture::Register(0), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(16, 64, G(721 + 0)));
+    EXPECT_TRUE(ShowsGlyph(92, 64, G(721 + 1)));
+    EXPECT_TRUE(ShowsGlyph(168, 64, G(721 + 2), 2));
+    EXPECT_TRUE(ShowsGlyph(38 - menu_text_font::kGlyphWidth / 2, 24, G(48), 1));
     EXPECT_TRUE(ShowsSprite(0, 64, 20));
-    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(0, LayoutTile(3, 20)));
     hh_picture::Script::At(3).Show();
     EXPECT_TRUE(ShowsSprite(152, 64, 20));
 
     // The detail: the beast and its column labels on row 0 with the hand at x 4; the
     // window off, the list's frame kept.
     hh_picture::Script::At(4).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x1740);
-    EXPECT_TRUE(ShowsGlyph(0, 20, 64, G(721 + 2)));
-    EXPECT_TRUE(ShowsGlyph(0, 100, 64, G(230)));
-    EXPECT_TRUE(ShowsGlyph(0, 172, 64, G(231)));
+    EXPECT_EQ(hh_picture::Register(0), 0x1740);
+    EXPECT_TRUE(ShowsGlyph(20, 64, G(721 + 2)));
+    EXPECT_TRUE(ShowsGlyph(100, 64, G(230)));
+    EXPECT_TRUE(ShowsGlyph(172, 64, G(231)));
     EXPECT_TRUE(ShowsSprite(4, 64, 20));
-    EXPECT_TRUE(ShowsWindowRow(2, 0, LayoutTile(3, 20)));
+    EXPECT_TRUE(ShowsWindowRow(0, LayoutTile(3, 20)));
 
     // The notice on the help rows, naming character 1.
     hh_picture::Script::At(5).Show();
-    EXPECT_TRUE(ShowsGlyph(1, 8, 56 + 80, G(272)));
+    EXPECT_TRUE(ShowsGlyph(8, 56 + 80, G(272)));
     hh_picture::Script::At(6).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 16, 64, G(721 + 0)));
+    EXPECT_TRUE(ShowsGlyph(16, 64, G(721 + 0)));
     EXPECT_TRUE(ShowsSprite(0, 64, 20)) << "the list again from its top";
 }
 

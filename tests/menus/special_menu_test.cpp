@@ -20,13 +20,12 @@
 #include "menu_frame_driver.h"
 #include "menu_text_font.h"
 #include "menus/interrupt.h"
-#include "picture_text.h"
+#include "composed_picture.h"
 #include "special_menu_layouts.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
-#include "support/picture_probe.h"
 #include "support/rom_image.h"
 #include "touch_menu_fixture.h"
 
@@ -503,7 +502,7 @@ TEST_F(SpecialMenuTest, ThroughTheDispatcherAnExpiredCountdownEndsTheMenuSystem)
 // The menu run through its runner over layouts of its screens. Once it runs, the frames
 // decide spell 45 (a picture is kept while its targets are shown), go back, decide spell
 // 46 (another picture), go back twice and so leave.
-std::vector<picture_text::Picture> g_pictures;
+std::vector<composed_picture::Picture> g_pictures;
 int g_framesOpen = 0;
 
 void DecideTwoSpells() {
@@ -512,12 +511,12 @@ void DecideTwoSpells() {
     switch (++g_framesOpen) {
     case 2: menu->OnMagicDecide(0); break;
     case 3:
-        g_pictures.emplace_back().Take();
+        g_pictures.push_back(composed_picture::Picture::Compose());
         menu->OnButtonTap(0);
         break;
     case 4: menu->OnMagicDecide(1); break;
     case 5:
-        g_pictures.emplace_back().Take();
+        g_pictures.push_back(composed_picture::Picture::Compose());
         menu->OnButtonTap(0);
         break;
     case 6: menu->OnButtonTap(0); break;
@@ -582,19 +581,15 @@ protected:
 TEST_F(SpecialPictureTest, TheTargetViewShowsItsSpellsFieldMessageOnTheTextLayer) {
     EXPECT_EQ(MenuRunSpecial(0x30000), 0x02010000u) << "the second back: the main menu";
     ASSERT_EQ(g_pictures.size(), 2u);
-    using namespace picture_probe;
-    g_pictures[0].Show();
-    ASSERT_TRUE(BgOn(0));
-    const picture_text::ShownGlyph message = picture_text::GlyphAt(0, kMessage45, 160, 64);
-    EXPECT_EQ(message.palette, 15);
-    EXPECT_EQ(message.colourSet, 0);
+    const composed_picture::Picture& first = g_pictures[0];
+    EXPECT_TRUE(first.ShowsGlyph(160, 64, kMessage45, 0));
     // The normal colours of palette 15 (the glyph's pixels use 1-3).
-    EXPECT_EQ(PaletteColour(15 * 16 + 2), 0x0000);
-    EXPECT_EQ(PaletteColour(15 * 16 + 3), 0x41F0);
+    EXPECT_EQ(first.PaletteEntry(15 * 16 + 2), 0x0000);
+    EXPECT_EQ(first.PaletteEntry(15 * 16 + 3), 0x41F0);
 
-    g_pictures[1].Show();
-    EXPECT_EQ(picture_text::GlyphsOn(0).size(), 1u) << "the second spell's message alone";
-    EXPECT_TRUE(picture_text::ShowsGlyph(0, kMessage46, 160, 64));
+    const composed_picture::Picture& second = g_pictures[1];
+    EXPECT_EQ(second.Glyphs().size(), 1u) << "the second spell's message alone:" << composed_picture::Picture::Text(second.Glyphs());
+    EXPECT_TRUE(second.ShowsGlyph(160, 64, kMessage46, -1));
 }
 
 }  // namespace

@@ -213,8 +213,7 @@ TEST_F(StatusMenuHhTest, ThePagesDrawTheTitleAndThePicture12Texts) {
 }
 
 // The menu as the program runs it: its runner through real host frames, keys pressed at
-// the frames' ends, and what the player sees read from the registers, maps, tiles,
-// palette and sprite table.
+// the frames' ends, and what the player sees read from the composed picture.
 class StatusMenuHhPictureTest : public hh_picture::PictureTest<StatusMenuHhTest> {
 protected:
     void SetUp() override {
@@ -265,49 +264,49 @@ TEST_F(StatusMenuHhPictureTest, TheRunnerShowsBothPagesTheCommandSlotsAndTheList
     // command heading and the picture-12 lines; the page mark, the shoulder arrows, the
     // command-change mark and the status icon; the frame of the menu's layout.
     hh_picture::Script::At(0).Show();
-    EXPECT_EQ(picture_probe::Dispcnt(), 0x3740);
-    EXPECT_TRUE(ShowsGlyph(0, 198 - menu_text_font::kGlyphWidth / 2, 12, 200, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 16, 8, Letter('S')));
-    EXPECT_TRUE(ShowsGlyph(0, 56, 42, 205, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 92 + 18, 72 + 48, 206));
-    EXPECT_TRUE(ShowsGlyph(0, 92 + 18, 72 + 64, 206));
-    EXPECT_TRUE(ShowsGlyph(0, 136, 71, 204, 1));
-    EXPECT_TRUE(ShowsGlyph(0, 160, 133, 202));
-    EXPECT_TRUE(ShowsGlyph(0, 178, 144, 201));
+    EXPECT_EQ(hh_picture::Register(0), 0x3740);
+    EXPECT_TRUE(ShowsGlyph(198 - menu_text_font::kGlyphWidth / 2, 12, 200, 1));
+    EXPECT_TRUE(ShowsGlyph(16, 8, Letter('S')));
+    EXPECT_TRUE(ShowsGlyph(56, 42, 205, 1));
+    EXPECT_TRUE(ShowsGlyph(92 + 18, 72 + 48, 206));
+    EXPECT_TRUE(ShowsGlyph(92 + 18, 72 + 64, 206));
+    EXPECT_TRUE(ShowsGlyph(136, 71, 204, 1));
+    EXPECT_TRUE(ShowsGlyph(160, 133, 202));
+    EXPECT_TRUE(ShowsGlyph(178, 144, 201));
     EXPECT_TRUE(ShowsSprite(164, 142, 3));
     EXPECT_TRUE(ShowsSprite(0, 0, 6));
     EXPECT_TRUE(ShowsSprite(224, 0, 8));
     EXPECT_TRUE(ShowsSprite(156, 124, 11));
     EXPECT_TRUE(ShowsSprite(96, 4, 16 * hh_picture::kSlot1TileBlock + 4));
-    EXPECT_TRUE(ShowsSprite(8, 23, 16 * 6)) << "the member's figure, tile block 6";
-    for (int row : {0, 8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
+    EXPECT_TRUE(hh_picture::ShowsFigure(8, 23, 12)) << "the member's figure";
+    for (int row : {0, 8, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(6, row))) << row;
 
     // Page 2: the equipment block and the window rows from layout row 32.
     hh_picture::Script::At(1).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 40 + 52, 76 + 20, 210)) << "the helmet";
-    EXPECT_TRUE(ShowsGlyph(0, 178, 144, 201));
+    EXPECT_TRUE(ShowsGlyph(40 + 52, 76 + 20, 210)) << "the helmet";
+    EXPECT_TRUE(ShowsGlyph(178, 144, 201));
     EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(11)) << "no command-change mark";
-    EXPECT_TRUE(ShowsWindowRow(2, 7, LayoutTile(6, 7)));
-    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, 32 + row - 8))) << row;
+    EXPECT_TRUE(ShowsWindowRow(7, LayoutTile(6, 7)));
+    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(6, 32 + row - 8))) << row;
     hh_picture::Script::At(2).Show();
-    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, row))) << row;
+    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(6, row))) << row;
 
     // The command slots: the list of commands on the list layer inside window 0 (its
     // first entry, the empty command, drawn as nothing), the slot hand, the window rows
     // from layout row 20.
     hh_picture::Script::At(3).Show();
-    EXPECT_TRUE(ShowsGlyph(0, 160, 133, 203));
-    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 8, 207));
-    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 16, 208));
-    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 24, 209));
+    EXPECT_TRUE(ShowsGlyph(160, 133, 203));
+    EXPECT_TRUE(ShowsGlyph(24, 72 + 8, 207));
+    EXPECT_TRUE(ShowsGlyph(24, 72 + 16, 208));
+    EXPECT_TRUE(ShowsGlyph(24, 72 + 24, 209));
     EXPECT_TRUE(ShowsSprite(128, 84, 20));
     EXPECT_TRUE(ShowsSprite(156, 124, 11));
     EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(3)) << "no page mark";
-    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(2, row, LayoutTile(6, 20 + row - 8))) << row;
+    for (int row : {8, 19}) EXPECT_TRUE(ShowsWindowRow(row, LayoutTile(6, 20 + row - 8))) << row;
 
     // The list: the list hand on its first row.
     hh_picture::Script::At(4).Show();
-    EXPECT_TRUE(ShowsGlyph(1, 24, 72 + 8, 207));
+    EXPECT_TRUE(ShowsGlyph(24, 72 + 8, 207));
     EXPECT_TRUE(ShowsSprite(8, 72, 20));
 }
 

@@ -19,9 +19,8 @@
 #include "menu_frame_driver.h"
 #include "menu_text_font.h"
 #include "menus/interrupt.h"
-#include "picture_text.h"
+#include "composed_picture.h"
 #include "screens/common_panels.h"
-#include "support/picture_probe.h"
 #include "support/rom_image.h"
 #include "touch_menu_fixture.h"
 
@@ -208,7 +207,7 @@ protected:
         Join(0, 0);
         // The title, message 5, as one glyph.
         ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {kTitleGlyph}}}));
-        picture() = picture_text::Picture();
+        picture() = composed_picture::Picture();
         SetFrameAction(&KeepFirstFrameAndGoBack);
     }
     void TearDown() override {
@@ -216,33 +215,28 @@ protected:
         menu_text_font::UnregisterText();
         MenuTouchTest::TearDown();
     }
-    static picture_text::Picture& picture() {
-        static picture_text::Picture p;
+    static composed_picture::Picture& picture() {
+        static composed_picture::Picture p;
         return p;
     }
     static void KeepFirstFrameAndGoBack() {
         auto* menu = dynamic_cast<cStatusMenu*>(cInterrupt::Current());
-        if (menu == nullptr || picture().Taken()) return;
-        picture().Take();
+        if (menu == nullptr || picture().Drawn()) return;
+        picture() = composed_picture::Picture::Compose();
         menu->OnTapDecide(0);
     }
 };
 
 TEST_F(StatusPictureTest, TheTitleReachesTheTextLayerInItsColours) {
     EXPECT_EQ(MenuRunStatus(0x60000), 0x02010000u) << "the back tap: the main menu";
-    ASSERT_TRUE(picture().Taken());
-    picture().Show();
-    using namespace picture_probe;
-    ASSERT_TRUE(BgOn(0));
+    const composed_picture::Picture& p = picture();
+    ASSERT_TRUE(p.Drawn());
     // Centred on x 198, in the label colours of palette 15.
-    const picture_text::ShownGlyph title =
-        picture_text::GlyphAt(0, kTitleGlyph, 198 - menu_text_font::kGlyphWidth / 2, 12);
-    EXPECT_EQ(title.palette, 15);
-    EXPECT_EQ(title.colourSet, 1);
+    EXPECT_TRUE(p.ShowsGlyph(198 - menu_text_font::kGlyphWidth / 2, 12, kTitleGlyph, 1));
     // The label colours: entries 4, 5 and 6 of palette 15.
-    EXPECT_EQ(PaletteColour(15 * 16 + 4), 0x7360);
-    EXPECT_EQ(PaletteColour(15 * 16 + 5), 0x0000);
-    EXPECT_EQ(PaletteColour(15 * 16 + 6), 0x41F0);
+    EXPECT_EQ(p.PaletteEntry(15 * 16 + 4), 0x7360);
+    EXPECT_EQ(p.PaletteEntry(15 * 16 + 5), 0x0000);
+    EXPECT_EQ(p.PaletteEntry(15 * 16 + 6), 0x41F0);
 }
 
 }  // namespace
