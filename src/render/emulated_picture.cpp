@@ -19,6 +19,9 @@ constexpr int H = kEmuPictureHeight;
 // sprite tiles lie in the 32 KB from 0x10000.
 constexpr uint32_t kBgVramBytes = 0x10000;
 constexpr uint32_t kObjTiles = 0x10000;
+// The display reads sprite tiles modulo their area: a 256-colour tile at the last unit
+// continues at the area's start.
+constexpr uint32_t kObjTileMask = 0x7FFF;
 
 constexpr uint32_t kBldyAddress = 0x04000054;
 
@@ -156,18 +159,21 @@ void DrawSpriteLine(const Registers& r, const EmuPictureSources& s, int y, LineB
         const int w = kObjWidth[shape][size], h = kObjHeight[shape][size];
         const bool doubled = affine && (a0 & 0x200) != 0;
         const int boxW = doubled ? 2 * w : w, boxH = doubled ? 2 * h : h;
-        int top = a0 & 0xFF;
-        if (top + boxH > 256) top -= 256;
-        if (y < top || y >= top + boxH) continue;
+        // The box covers the lines from its Y down, modulo 256: a box that crosses line
+        // 256 goes on at the top of the screen.
+        int row = (y - (a0 & 0xFF)) & 0xFF;
+        if (row >= boxH) continue;
         int left = a1 & 0x1FF;
         if (left >= 256) left -= 512;
         if (left >= W || left + boxW <= 0) continue;
 
         const bool mosaic = (a0 & 0x1000) != 0;
-        int row = y - top;
-        if (mosaic) row -= row % mosaicHeight;
+        // Mosaic blocks lie on a grid fixed to the screen: a line shows the row of the
+        // block's first line, or the sprite's first row where that line is above it.
+        if (mosaic) row = std::max(0, row - y % mosaicHeight);
         const bool colour256 = (a0 & 0x2000) != 0;
-        const uint32_t tile = a2 & 0x3FF;
+        // In 2-D mapping a 256-colour tile number's bit 0 is ignored.
+        const uint32_t tile = a2 & (colour256 && !oneDimensional ? 0x3FE : 0x3FF);
         const uint8_t priority = static_cast<uint8_t>((a2 >> 10) & 3);
         const int paletteBase = colour256 ? 256 : 256 + 16 * (a2 >> 12);
         const int unitsPerTile = colour256 ? 2 : 1;
@@ -183,7 +189,7 @@ void DrawSpriteLine(const Registers& r, const EmuPictureSources& s, int y, LineB
 
         for (int x = std::max(0, left); x < std::min(W, left + boxW); ++x) {
             int column = x - left;
-            if (mosaic) column -= column % mosaicWidth;
+            if (mosaic) column = std::max(0, column - x % mosaicWidth);
             int tx, ty;
             if (affine) {
                 const int dx = column - boxW / 2, dy = row - boxH / 2;
@@ -194,13 +200,13 @@ void DrawSpriteLine(const Registers& r, const EmuPictureSources& s, int y, LineB
                 tx = (a1 & 0x1000) ? w - 1 - column : column;
                 ty = (a1 & 0x2000) ? h - 1 - row : row;
             }
-            const uint32_t unit =
-                (tile + static_cast<uint32_t>((ty >> 3) * rowStride + (tx >> 3) * unitsPerTile)) & 0x3FF;
+            const uint32_t unit = tile + static_cast<uint32_t>((ty >> 3) * rowStride + (tx >> 3) * unitsPerTile);
             int index;
             if (colour256) {
-                index = s.vram[kObjTiles + unit * 32 + static_cast<uint32_t>((ty & 7) * 8 + (tx & 7))];
+                index = s.vram[kObjTiles + ((unit * 32 + static_cast<uint32_t>((ty & 7) * 8 + (tx & 7))) & kObjTileMask)];
             } else {
-                const uint8_t pair = s.vram[kObjTiles + unit * 32 + static_cast<uint32_t>((ty & 7) * 4 + (tx & 7) / 2)];
+                const uint8_t pair =
+                    s.vram[kObjTiles + ((unit * 32 + static_cast<uint32_t>((ty & 7) * 4 + (tx & 7) / 2)) & kObjTileMask)];
                 index = (tx & 1) ? pair >> 4 : pair & 15;
             }
             if (index == 0) continue;

@@ -401,6 +401,223 @@ TEST(EmulatedPicture, MosaicRepeatsTheBlocksFirstPixel) {
     EXPECT_EQ(Compose(m).At(1, 5), Shown(Colour15(18, 13, 9)));
 }
 
+// Background 0 (priority 0), 1 (priority 1) and 2 (priority 2) cover the screen, each in
+// its own colour; what shows at a pixel tells which window's control holds there.
+TEST(EmulatedPicture, WindowOneAndWindowZeroInFrontOfIt) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0), c2 = Colour15(0, 0, 31);
+    struct Case {
+        const char* what;
+        uint16_t windows;  // DISPCNT bits 13-14
+        uint16_t h0, v0, h1, v1;
+        int x, y;
+        uint16_t want;
+    } const cases[] = {
+        {"inside window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 10, 20, c1},
+        {"window 1's last pixel", 0x4000, 0, 0, 0x0A32, 0x143C, 49, 59, c1},
+        {"right of window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 50, 20, c2},
+        {"left of window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 9, 20, c2},
+        {"below window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 10, 60, c2},
+        {"window 1 switched off", 0x0000, 0, 0, 0x0A32, 0x143C, 10, 20, c0},
+        {"both: window 0 in front", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 35, 45, c0},
+        {"both: window 1 only", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 15, 25, c1},
+        {"both: window 0 only", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 65, 75, c0},
+        {"both: outside", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 100, 100, c2},
+        {"window 0 wraps: right part", 0x2000, 0xC828, 0x00A0, 0, 0, 210, 10, c0},
+        {"window 0 wraps: left part", 0x2000, 0xC828, 0x00A0, 0, 0, 20, 10, c0},
+        {"window 0 wraps: between", 0x2000, 0xC828, 0x00A0, 0, 0, 100, 10, c2},
+        {"window 1 wraps down: bottom", 0x4000, 0, 0, 0x00F0, 0x960A, 5, 155, c1},
+        {"window 1 wraps down: top", 0x4000, 0, 0, 0x00F0, 0x960A, 5, 9, c1},
+        {"window 1 wraps down: between", 0x4000, 0, 0, 0x00F0, 0x960A, 5, 10, c2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memories m;
+        m.Io16(0x00, 0x0700 | c.windows);
+        for (int b = 0; b < 3; ++b) {
+            m.Io16(0x08 + 2 * b, b | (8 + b) << 8);
+            m.FillMap(8 + b, 1 | b << 12);
+        }
+        m.FillTile4(0, 1, 1);
+        m.Colour(1, c0);
+        m.Colour(17, c1);
+        m.Colour(33, c2);
+        m.Io16(0x40, c.h0);
+        m.Io16(0x44, c.v0);
+        m.Io16(0x42, c.h1);
+        m.Io16(0x46, c.v1);
+        m.Io16(0x48, 0x0607);  // window 0: all three; window 1: backgrounds 1 and 2
+        m.Io16(0x4A, 0x0004);  // outside: background 2
+        EXPECT_EQ(Compose(m).At(c.x, c.y), Shown(c.want));
+    }
+}
+
+// A list scrolled by more than a screen: map line (line + VOFS) mod the map's height.
+// Map row 25 of the first screen block holds tile 1 in palette 1, map row 0 in palette 2,
+// map row 40 (the second block of a 64-row map) in palette 3; tile 1's row r is index
+// r + 1, so a pixel tells the palette and the tile row.
+TEST(EmulatedPicture, VerticalScrollWrapsAtTheMapsHeight) {
+    const auto colour = [](int bank, int index) { return Colour15(8 * bank, 3 * index, 5); };
+    struct Case {
+        int size, vofs, line;
+        int bank, index;  // bank 0: the backdrop
+    } const cases[] = {
+        {0, 200, 0, 1, 1},  {0, 200, 7, 1, 8},  {0, 200, 8, 0, 0},  {0, 200, 56, 2, 1},
+        {0, 203, 0, 1, 4},  {0, 203, 53, 2, 1}, {0, 511, 1, 2, 1},  {0, 511, 0, 0, 0},
+        {2, 300, 20, 3, 1}, {2, 300, 0, 0, 0},  {2, 500, 12, 2, 1}, {2, 200, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " VOFS " << c.vofs << " line " << c.line);
+        Memories m;
+        m.Io16(0x00, 0x0100);
+        m.Io16(0x08, 8 << 8 | c.size << 14);
+        m.Io16(0x12, c.vofs);
+        for (int r = 0; r < 8; ++r)
+            for (int px = 0; px < 8; ++px) m.Pixel4(0, 1, px, r, r + 1);
+        for (int tx = 0; tx < 32; ++tx) {
+            m.MapEntry(8, tx, 25, 1 | 1 << 12);
+            m.MapEntry(8, tx, 0, 1 | 2 << 12);
+            m.MapEntry(9, tx, 8, 1 | 3 << 12);
+        }
+        for (int bank = 1; bank < 4; ++bank)
+            for (int i = 1; i < 9; ++i) m.Colour(16 * bank + i, colour(bank, i));
+        EXPECT_EQ(Compose(m).At(17, c.line), Shown(c.bank == 0 ? kBackdrop : colour(c.bank, c.index)));
+    }
+}
+
+// Sprite tiles lie in the 32 KB from 0x10000 and the display reads them modulo that area:
+// a tile at the last units continues at the area's start. The memories are exact-size
+// heap buffers, so a read past one is a fault under the address sanitizer.
+TEST(EmulatedPicture, SpriteTilesAtTheLastUnitsWrapWithinTheSpriteTileArea) {
+    const uint16_t mark = Colour15(31, 31, 0);
+    for (const bool colour256 : {false, true})
+        for (const bool oneDimensional : {false, true})
+            for (const int kind : {0, 1, 3})  // regular, affine, affine in a doubled box
+                for (int shape = 0; shape < 3; ++shape)
+                    for (int size = 0; size < 4; ++size)
+                        for (const uint16_t tile : {1023, 1022, 1009}) {
+                            SCOPED_TRACE(testing::Message() << "256 colours " << colour256 << " 1-D " << oneDimensional
+                                                            << " kind " << kind << " shape " << shape << " size "
+                                                            << size << " tile " << tile);
+                            Memories m;
+                            m.Io16(0x00, 0x1000 | (oneDimensional ? 0x40 : 0));
+                            std::fill(m.vram.end() - 64, m.vram.end(), 0x22);
+                            std::fill(m.vram.begin() + kObjTiles, m.vram.begin() + kObjTiles + 32, 0x11);
+                            m.Affine(0, 256, 0, 0, 256);
+                            m.Sprite(0, static_cast<uint16_t>(shape << 14 | (colour256 ? 0x2000 : 0) | kind << 8),
+                                     static_cast<uint16_t>(size << 14), tile);
+                            std::vector<uint8_t> io(m.io.begin(), m.io.begin() + 0x56);  // exactly what is read
+                            EmuPictureSources s = m.Sources();
+                            s.io = io.data();
+                            EXPECT_EQ(Compose(s).drawn, 1);
+                        }
+
+    // An 8 x 8 256-colour sprite of tile 1023 (1-D): rows 0-3 are the last unit, rows 4-7
+    // the first unit of the area.
+    Memories m;
+    m.Io16(0x00, 0x1040);
+    std::fill(m.vram.begin() + kObjTiles, m.vram.begin() + kObjTiles + 32, 0x11);
+    m.Colour(256 + 0x11, mark);
+    m.Sprite(0, 0x2000 | 20, 30, 1023);
+    Picture p = Compose(m);
+    for (int row = 0; row < 8; ++row)
+        for (int x : {30, 37}) EXPECT_EQ(p.At(x, 20 + row), Shown(row < 4 ? kBackdrop : mark)) << row;
+    // 16 colours, 16 x 8 (1-D), tile 1023: its second tile is unit 0.
+    m.Colour(257, mark);
+    m.Sprite(0, 0x4000 | 20, 30, 1023);
+    p = Compose(m);
+    EXPECT_EQ(p.At(37, 20), Shown(kBackdrop));
+    EXPECT_EQ(p.At(38, 20), Shown(mark));
+}
+
+// In 2-D mapping a 256-colour sprite's tile number has bit 0 ignored; in 1-D it counts.
+TEST(EmulatedPicture, TwoDimensionalMappingIgnoresBitZeroOf256ColourTiles) {
+    const uint16_t even = Colour15(31, 0, 0), odd = Colour15(0, 31, 0);
+    for (const bool oneDimensional : {false, true}) {
+        SCOPED_TRACE(oneDimensional ? "1-D" : "2-D");
+        Memories m;
+        m.Io16(0x00, 0x1000 | (oneDimensional ? 0x40 : 0));
+        m.vram[kObjTiles + 32 * 4] = 1;  // unit 4, pixel (0, 0)
+        m.vram[kObjTiles + 32 * 5] = 2;  // unit 5, pixel (0, 0)
+        m.Colour(257, even);
+        m.Colour(258, odd);
+        m.Sprite(0, 0x2000 | 10, 10, 5);
+        EXPECT_EQ(Compose(m).At(10, 10), Shown(oneDimensional ? odd : even));
+    }
+}
+
+// Sprite boxes cover line y where (y - Y) mod 256 is below the box's height: a sprite at
+// a negative y shows its lower rows at the top, and a 128-line box (a 64 x 64 affine
+// sprite in a doubled box) from Y 150 shows at the bottom and again at the top.
+TEST(EmulatedPicture, SpriteBoxesCoverLinesModulo256) {
+    const uint16_t mark = Colour15(0, 31, 31);
+    // 8 x 8 at y -4 (252): tile row r has index r + 1.
+    Memories m;
+    m.Io16(0x00, 0x1040);
+    for (int r = 0; r < 8; ++r)
+        for (int px = 0; px < 8; ++px) m.Pixel4(kObjTiles, 1, px, r, r + 1);
+    for (int i = 1; i < 9; ++i) m.Colour(256 + i, Colour15(3 * i, 0, 31));
+    m.Sprite(0, 252, 40, 1);
+    Picture p = Compose(m);
+    for (int line = 0; line < 4; ++line) EXPECT_EQ(p.At(40, line), Shown(Colour15(3 * (line + 5), 0, 31))) << line;
+    EXPECT_EQ(p.At(40, 4), Shown(kBackdrop));
+
+    // 64 x 64, every pixel index 1, magnified twice in its 128 x 128 box (factors 0.5).
+    Memories a;
+    a.Io16(0x00, 0x1040);
+    for (int t = 0; t < 64; ++t) a.FillTile4(kObjTiles, t, 1);
+    a.Colour(257, mark);
+    a.Affine(0, 128, 0, 0, 128);
+    struct Case {
+        int top, line;
+        bool shown;
+    } const cases[] = {
+        {150, 149, false}, {150, 150, true}, {150, 159, true}, {150, 0, true},  {150, 21, true},
+        {150, 22, false},  {129, 129, true}, {129, 0, true},   {129, 1, false},
+        {100, 99, false},  {100, 100, true}, {100, 159, true}, {100, 0, false},
+    };
+    for (const Case& c : cases) {
+        a.Sprite(0, static_cast<uint16_t>(0x0300 | c.top), 3 << 14 | 60, 0);
+        EXPECT_EQ(Compose(a).At(100, c.line), Shown(c.shown ? mark : kBackdrop)) << "Y " << c.top << " line " << c.line;
+    }
+}
+
+// Sprite mosaic blocks lie on a grid fixed to the screen, as the backgrounds' do: screen
+// pixel x shows the sprite's pixel at the block's first screen column x - x mod width
+// (its first column where the block starts left of the sprite), and likewise for lines.
+TEST(EmulatedPicture, SpriteMosaicBlocksFollowTheScreenGrid) {
+    Memories m;
+    m.Io16(0x00, 0x1040);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            m.Pixel4(kObjTiles, 1, c, r, c + 1);  // tile 1: the column
+            m.Pixel4(kObjTiles, 2, c, r, r + 1);  // tile 2: the row
+        }
+    for (int i = 1; i < 9; ++i) m.Colour(256 + i, Colour15(3 * i, 31 - 3 * i, 0));
+    const auto shows = [](int index) { return Shown(Colour15(3 * index, 31 - 3 * index, 0)); };
+
+    m.Io16(0x4C, 0x0300);                 // sprites: blocks 4 pixels wide, 1 line high
+    m.Sprite(0, 0x1000 | 10, 3, 1);       // mosaic, at x 3
+    m.Sprite(1, 0x1000 | 30, 3, 2);
+    Picture p = Compose(m);
+    struct Column {
+        int x, index;
+    } const columns[] = {{3, 1}, {4, 2}, {7, 2}, {8, 6}, {10, 6}};
+    for (const Column& c : columns) EXPECT_EQ(p.At(c.x, 10), shows(c.index)) << "x " << c.x;
+    EXPECT_EQ(p.At(4, 35), shows(6)) << "1 line high: line 35 is row 5";
+
+    m.Io16(0x4C, 0x3000);  // blocks 1 pixel wide, 4 lines high
+    m.Sprite(1, 0x1000 | 10, 40, 2);  // at y 10
+    p = Compose(m);
+    struct Line {
+        int y, index;
+    } const lines[] = {{10, 1}, {11, 1}, {12, 3}, {15, 3}, {16, 7}, {17, 7}};
+    for (const Line& l : lines) EXPECT_EQ(p.At(41, l.y), shows(l.index)) << "line " << l.y;
+    EXPECT_EQ(p.At(5, 10), shows(3)) << "1 pixel wide: x 5 is column 2";
+
+    m.Sprite(1, 10, 40, 2);  // mosaic off for this sprite
+    EXPECT_EQ(Compose(m).At(41, 13), shows(4));
+}
+
 }  // namespace
 
 }  // namespace emulated_picture_test
