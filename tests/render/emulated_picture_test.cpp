@@ -148,6 +148,50 @@ TEST(EmulatedPicture, ATextBackgroundShowsItsTilesWithPaletteFlipsAndScroll) {
     EXPECT_EQ(Compose(c).At(5, 2), Shown(a));
 }
 
+// Only the switched-on text backgrounds of the mode show (mode 1: backgrounds 0 and 1),
+// and their tiles come from the first 64 KB of video memory: a tile row ending at the
+// area's last byte shows, one past it shows nothing, whatever the sprite tiles hold.
+TEST(EmulatedPicture, BackgroundsShowWhatTheirModeAndTheirAreaHold) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0), c2 = Colour15(0, 0, 31);
+    const auto layers = [&](uint16_t dispcnt) {
+        Memories m;
+        m.Io16(0x00, dispcnt);
+        for (int b = 0; b < 3; ++b) {
+            m.Io16(0x08 + 2 * b, b | (8 + b) << 8);
+            m.FillMap(8 + b, 1 | b << 12);
+        }
+        m.FillTile4(0, 1, 1);
+        m.Colour(1, c0);
+        m.Colour(17, c1);
+        m.Colour(33, c2);
+        return Compose(m).At(5, 5);
+    };
+    EXPECT_EQ(layers(0x0200), Shown(c1)) << "background 0 switched off";
+    EXPECT_EQ(layers(0x0401), Shown(kBackdrop)) << "mode 1 draws no text background 2";
+    EXPECT_EQ(layers(0x0601), Shown(c1));
+    EXPECT_EQ(layers(0x0402), Shown(kBackdrop)) << "mode 2 draws no text background";
+
+    struct Case {
+        bool colour256;
+        uint16_t tile;
+        bool shown;
+    } const cases[] = {{true, 255, true}, {true, 256, false}, {false, 511, true}, {false, 512, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "256 colours " << c.colour256 << " tile " << c.tile);
+        Memories m;
+        m.Io16(0x00, 0x0100);
+        m.Io16(0x08, 3 << 2 | 8 << 8 | (c.colour256 ? 0x80 : 0));  // character block 3: 0xC000
+        m.FillMap(8, c.tile);
+        // The area's last tile row (8 bytes or 4) and the sprite tiles after it.
+        std::fill(m.vram.begin() + (c.colour256 ? 0xFFF8 : 0xFFFC), m.vram.end(), 0x11);
+        m.Colour(0x11, c0);
+        m.Colour(1, c0);
+        const Picture p = Compose(m);
+        for (int x : {0, 7}) EXPECT_EQ(p.At(x, 7), Shown(c.shown ? c0 : kBackdrop)) << x;  // row 7
+        EXPECT_EQ(p.At(0, 6), Shown(kBackdrop));
+    }
+}
+
 // Background 0 and 1 cover the whole screen in their own colour; one 8 x 8 sprite lies
 // at (48, 48).
 struct PriorityCase {
