@@ -418,7 +418,10 @@ TEST(EmulatedPicture, BlendingAndBrightness) {
     m.Colour(257, green);
     m.Sprite(0, 0x0400 | 40, 40, 1);
     m.Io16(0x50, 0x0200);
+    m.Sprite(1, 40, 60, 1);
     EXPECT_EQ(Compose(m).At(40, 40), Shown(Colour15(0, 15, 15)));
+    EXPECT_EQ(Compose(m).At(60, 40), Shown(green)) << "a normal sprite beside it does not";
+    m.Sprite(1, 0x0200, 0, 0);
     // Brighter by 8/16: each channel moves half way to 31.
     m.Io16(0x50, 0x0081);
     m.Io16(0x54, 8);
@@ -495,10 +498,49 @@ TEST(EmulatedPicture, WindowOneAndWindowZeroInFrontOfIt) {
     }
 }
 
+// The sprite window: the opaque pixels of sprites in mode 2 (never drawn themselves) take
+// WINOUT's upper control; windows 0 and 1 are in front of it. Backgrounds 0 (priority 0)
+// and 1 (priority 1) cover the screen; the window sprite is 16 x 16 at (40, 40).
+TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0);
+    struct Case {
+        const char* what;
+        uint16_t dispcnt;
+        int x, y;
+        uint16_t want;
+    } const cases[] = {
+        {"inside the sprite window", 0x9340, 45, 45, c0},
+        {"outside it", 0x9340, 60, 45, c1},
+        {"sprites off: no sprite window, no windows", 0x8340, 60, 45, c0},
+        {"window 0 in front of it", 0xB340, 45, 45, c1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memories m;
+        m.Io16(0x00, c.dispcnt);
+        m.Io16(0x08, 0 | 8 << 8);
+        m.Io16(0x0A, 1 | 9 << 8);
+        m.FillMap(8, 1);
+        m.FillMap(9, 1 | 1 << 12);
+        m.FillTile4(0, 1, 1);
+        m.Colour(1, c0);
+        m.Colour(17, c1);
+        for (int t = 0; t < 4; ++t) m.FillTile4(kObjTiles, 4 + t, 3);
+        m.Colour(256 + 3, Colour15(31, 31, 31));
+        m.Sprite(0, 0x0800 | 40, 40 | 1 << 14, 4);  // mode 2, 16 x 16
+        m.Io16(0x40, 0x0032);                       // window 0: x 0-49, y 0-49
+        m.Io16(0x44, 0x0032);
+        m.Io16(0x48, 0x0002);                       // inside window 0: background 1
+        m.Io16(0x4A, 0x3F02);                       // outside: background 1; sprite window: all
+        EXPECT_EQ(Compose(m).At(c.x, c.y), Shown(c.want));
+    }
+}
+
 // A list scrolled by more than a screen: map line (line + VOFS) mod the map's height.
 // Map row 25 of the first screen block holds tile 1 in palette 1, map row 0 in palette 2,
-// map row 40 (the second block of a 64-row map) in palette 3; tile 1's row r is index
-// r + 1, so a pixel tells the palette and the tile row.
+// map row 40 (the second block of a 64-row map one block wide) in palette 3; tile 1's row
+// r is index r + 1, so a pixel tells the palette and the tile row. A 64 x 64 map's lower
+// blocks are the third and fourth.
 TEST(EmulatedPicture, VerticalScrollWrapsAtTheMapsHeight) {
     const auto colour = [](int bank, int index) { return Colour15(8 * bank, 3 * index, 5); };
     struct Case {
@@ -508,6 +550,7 @@ TEST(EmulatedPicture, VerticalScrollWrapsAtTheMapsHeight) {
         {0, 200, 0, 1, 1},  {0, 200, 7, 1, 8},  {0, 200, 8, 0, 0},  {0, 200, 56, 2, 1},
         {0, 203, 0, 1, 4},  {0, 203, 53, 2, 1}, {0, 511, 1, 2, 1},  {0, 511, 0, 0, 0},
         {2, 300, 20, 3, 1}, {2, 300, 0, 0, 0},  {2, 500, 12, 2, 1}, {2, 200, 0, 1, 1},
+        {1, 200, 56, 2, 1}, {3, 200, 56, 0, 0}, {3, 300, 20, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " VOFS " << c.vofs << " line " << c.line);
