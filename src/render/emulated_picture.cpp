@@ -192,8 +192,9 @@ bool TileRow(const TextBackground& bg, const uint8_t* vram, uint16_t entry, int 
     return true;
 }
 
-// Calls put(x, index) for each opaque pixel of a text background on screen line y (the
-// line of the map that y shows), a tile span at a time.
+// Calls put(x, indices, count) for the spans of a text background's screen line y (the
+// line of the map that y shows) that hold an opaque pixel, a tile row at most at a time
+// (indices 0: transparent).
 template <class Put>
 void WalkTextLine(const TextBackground& bg, const uint8_t* vram, int y, Put put) {
     const int mapY = (y + bg.vofs) & bg.heightMask;
@@ -208,8 +209,7 @@ void WalkTextLine(const TextBackground& bg, const uint8_t* vram, int y, Put put)
         const uint32_t entryAt = rowBase + static_cast<uint32_t>(tileX >> 5) * 0x800u + static_cast<uint32_t>((tileX & 31) * 2);
         uint8_t pixels[8];
         if (entryAt + 2 <= kBgVramBytes && TileRow(bg, vram, Read16(vram, entryAt), mapY, pixels))
-            for (int i = 0; i < span; ++i)
-                if (pixels[first + i] != 0) put(x + i, pixels[first + i]);
+            put(x, pixels + first, span);
         x += span;
         mapX = (mapX + span) & bg.widthMask;
     }
@@ -227,6 +227,7 @@ struct Line {
     uint8_t objHalf[W];       // 1 where it is a half-transparent sprite
     uint8_t objWindow[W];     // 1 inside the sprite window
     uint8_t mosaic[W];        // a mosaic background's line before its blocks
+    uint8_t blocks[W];        // and after
 };
 
 // A picture's shared state and its lines.
@@ -333,26 +334,78 @@ private:
         }
     }
 
+    // The palette index (0: transparent) of a sprite's pixel (tx, ty).
+    uint8_t SpritePixel(const SpriteEntry& e, int tx, int ty) const {
+        const uint8_t* tiles = s_.vram + kObjTiles;
+        const uint32_t unit = e.tile + static_cast<uint32_t>((ty >> 3) * e.rowStride + (tx >> 3) * e.unitsPerTile);
+        if (e.colour256) return tiles[(unit * 32 + static_cast<uint32_t>((ty & 7) * 8 + (tx & 7))) & kObjTileMask];
+        const uint8_t pair = tiles[(unit * 32 + static_cast<uint32_t>((ty & 7) * 4 + (tx & 7) / 2)) & kObjTileMask];
+        return (tx & 1) ? pair >> 4 : pair & 15;
+    }
+
+    // Row ty of a sprite, left to right in the sprite (e.w indices), a tile row at a time.
+    void SpriteRow(const SpriteEntry& e, int ty, uint8_t* out) const {
+        const uint8_t* tiles = s_.vram + kObjTiles;
+        const uint32_t rowUnit = e.tile + static_cast<uint32_t>((ty >> 3) * e.rowStride);
+        for (int c = 0; c < e.w / 8; ++c, out += 8) {
+            const uint32_t unit = rowUnit + static_cast<uint32_t>(c * e.unitsPerTile);
+            // A tile row never crosses a unit, so its bytes lie together in the area.
+            if (e.colour256) {
+                std::memcpy(out, tiles + ((unit * 32 + static_cast<uint32_t>((ty & 7) * 8)) & kObjTileMask), 8);
+            } else {
+                const uint8_t* pairs = tiles + ((unit * 32 + static_cast<uint32_t>((ty & 7) * 4)) & kObjTileMask);
+                for (int i = 0; i < 4; ++i) {
+                    out[2 * i] = pairs[i] & 15;
+                    out[2 * i + 1] = pairs[i] >> 4;
+                }
+            }
+        }
+    }
+
+    // A sprite's opaque pixel at column x of the line, into the sprite buffers.
+    void PutSpritePixel(const SpriteEntry& e, int x, uint8_t index) {
+        if (e.mode == 2) {
+            line_.objWindow[x] = 1;
+            return;
+        }
+        // The first sprite in table order wins among equal priorities.
+        if (line_.objPriority[x] <= e.priority) return;
+        line_.obj[x] = colours_[e.paletteBase + index];
+        line_.objPriority[x] = e.priority;
+        line_.objHalf[x] = e.mode == 1 ? 1 : 0;
+    }
+
     // Every sprite that crosses line y, into the sprite buffers; answers the priorities
-    // drawn (bit p for priority p).
+    // drawn (bit p for priority p) and keeps the columns they cover.
     unsigned DrawSprites(int y) {
         std::fill(line_.objPriority, line_.objPriority + W, kNoPriority);
         if (objWindow_) std::fill(line_.objWindow, line_.objWindow + W, 0);
         const int mosaicWidth = (r_.mosaic >> 8 & 15) + 1;
         const int mosaicHeight = (r_.mosaic >> 12 & 15) + 1;
-        unsigned priorities = 0;
+        objFrom_ = W, objTo_ = 0;
         for (int i = 0; i < spriteCount_; ++i) {
             const SpriteEntry& e = sprites_[i];
             // The box covers the lines from its Y down, modulo 256: a box that crosses
             // line 256 goes on at the top of the screen.
             int row = (y - e.top) & 0xFF;
             if (row >= e.boxH) continue;
+            const int from = std::max(0, e.left), to = std::min(W, e.left + e.boxW);
+            objFrom_ = std::min(objFrom_, from);
+            objTo_ = std::max(objTo_, to);
+            if (!e.affine && !e.mosaic) {
+                uint8_t pixels[64];
+                SpriteRow(e, e.vflip ? e.h - 1 - row : row, pixels);
+                for (int x = from; x < to; ++x) {
+                    const int column = x - e.left;
+                    const uint8_t index = pixels[e.hflip ? e.w - 1 - column : column];
+                    if (index != 0) PutSpritePixel(e, x, index);
+                }
+                continue;
+            }
             // Mosaic blocks lie on a grid fixed to the screen: a pixel shows the sprite's
             // pixel at its block's first line and column, or the sprite's first row or
             // column where the block starts before the sprite.
             if (e.mosaic) row = std::max(0, row - y % mosaicHeight);
-            const int from = std::max(0, e.left), to = std::min(W, e.left + e.boxW);
-            const uint8_t* tiles = s_.vram + kObjTiles;
             for (int x = from; x < to; ++x) {
                 int column = x - e.left;
                 if (e.mosaic) column = std::max(0, column - x % mosaicWidth);
@@ -366,27 +419,11 @@ private:
                     tx = e.hflip ? e.w - 1 - column : column;
                     ty = e.vflip ? e.h - 1 - row : row;
                 }
-                const uint32_t unit = e.tile + static_cast<uint32_t>((ty >> 3) * e.rowStride + (tx >> 3) * e.unitsPerTile);
-                int index;
-                if (e.colour256) {
-                    index = tiles[(unit * 32 + static_cast<uint32_t>((ty & 7) * 8 + (tx & 7))) & kObjTileMask];
-                } else {
-                    const uint8_t pair = tiles[(unit * 32 + static_cast<uint32_t>((ty & 7) * 4 + (tx & 7) / 2)) & kObjTileMask];
-                    index = (tx & 1) ? pair >> 4 : pair & 15;
-                }
-                if (index == 0) continue;
-                if (e.mode == 2) {
-                    line_.objWindow[x] = 1;
-                    continue;
-                }
-                // The first sprite in table order wins among equal priorities.
-                if (line_.objPriority[x] <= e.priority) continue;
-                line_.obj[x] = colours_[e.paletteBase + index];
-                line_.objPriority[x] = e.priority;
-                line_.objHalf[x] = e.mode == 1 ? 1 : 0;
+                if (const uint8_t index = SpritePixel(e, tx, ty); index != 0) PutSpritePixel(e, x, index);
             }
         }
-        for (int x = 0; x < W; ++x)
+        unsigned priorities = 0;
+        for (int x = objFrom_; x < objTo_; ++x)
             if (line_.objPriority[x] != kNoPriority) priorities |= 1u << line_.objPriority[x];
         return priorities;
     }
@@ -405,33 +442,41 @@ private:
             FillWindowColumns(line_.control, r_.winH[0], r_.winIn & kWindowAll);
     }
 
-    // Puts an opaque colour of a layer in front at x.
-    template <bool kSecond>
-    void Paint(int x, uint16_t colour, uint8_t layer) {
-        if (kSecond) {
-            line_.second[x] = line_.top[x];
-            line_.secondLayer[x] = line_.topLayer[x];
+    // A background's pixels from x on (palette indices, 0 transparent) in front where
+    // their window lets them through; without branches on the pixels, which are often
+    // mixed.
+    template <bool kSecond, bool kWindows>
+    void PaintSpan(int x0, const uint8_t* indices, int count, uint8_t layer) {
+        const uint8_t bit = static_cast<uint8_t>(1u << layer);
+        for (int i = 0; i < count; ++i) {
+            const int x = x0 + i;
+            const uint8_t index = indices[i];
+            const bool on = index != 0 && (!kWindows || (line_.control[x] & bit) != 0);
+            const uint16_t front = line_.top[x];
+            const uint8_t frontLayer = line_.topLayer[x];
+            if (kSecond) {
+                line_.second[x] = on ? front : line_.second[x];
+                line_.secondLayer[x] = on ? frontLayer : line_.secondLayer[x];
+            }
+            line_.top[x] = on ? colours_[index] : front;
+            line_.topLayer[x] = on ? layer : frontLayer;
         }
-        line_.top[x] = colour;
-        line_.topLayer[x] = layer;
     }
 
     template <bool kSecond, bool kWindows>
     void PaintBackgroundAs(const TextBackground& bg, int y) {
-        const uint8_t bit = static_cast<uint8_t>(1u << bg.number);
-        const auto put = [&](int x, uint8_t index) {
-            if (kWindows && (line_.control[x] & bit) == 0) return;
-            Paint<kSecond>(x, colours_[index], bg.number);
-        };
         if (bg.mosaicWidth == 1 && bg.mosaicHeight == 1) {
-            WalkTextLine(bg, s_.vram, y, put);
+            WalkTextLine(bg, s_.vram, y, [&](int x, const uint8_t* indices, int count) {
+                PaintSpan<kSecond, kWindows>(x, indices, count, bg.number);
+            });
             return;
         }
         // Mosaic blocks on the screen's grid: each pixel shows the block's first.
         std::fill(line_.mosaic, line_.mosaic + W, 0);
-        WalkTextLine(bg, s_.vram, y - y % bg.mosaicHeight, [&](int x, uint8_t index) { line_.mosaic[x] = index; });
-        for (int x = 0; x < W; ++x)
-            if (const uint8_t index = line_.mosaic[x - x % bg.mosaicWidth]; index != 0) put(x, index);
+        WalkTextLine(bg, s_.vram, y - y % bg.mosaicHeight,
+                     [&](int x, const uint8_t* indices, int count) { std::memcpy(line_.mosaic + x, indices, count); });
+        for (int x = 0; x < W; ++x) line_.blocks[x] = line_.mosaic[x - x % bg.mosaicWidth];
+        PaintSpan<kSecond, kWindows>(0, line_.blocks, W, bg.number);
     }
 
     void PaintBackground(const TextBackground& bg, int y) {
@@ -441,12 +486,26 @@ private:
             windows_ ? PaintBackgroundAs<false, true>(bg, y) : PaintBackgroundAs<false, false>(bg, y);
     }
 
-    void PaintSprites(uint8_t priority) {
-        for (int x = 0; x < W; ++x) {
-            if (line_.objPriority[x] != priority) continue;
-            if (windows_ && (line_.control[x] & kWindowObj) == 0) continue;
-            needSecond_ ? Paint<true>(x, line_.obj[x], kObjLayer) : Paint<false>(x, line_.obj[x], kObjLayer);
+    template <bool kSecond, bool kWindows>
+    void PaintSpritesAs(uint8_t priority) {
+        for (int x = objFrom_; x < objTo_; ++x) {
+            const bool on = line_.objPriority[x] == priority && (!kWindows || (line_.control[x] & kWindowObj) != 0);
+            const uint16_t front = line_.top[x];
+            const uint8_t frontLayer = line_.topLayer[x];
+            if (kSecond) {
+                line_.second[x] = on ? front : line_.second[x];
+                line_.secondLayer[x] = on ? frontLayer : line_.secondLayer[x];
+            }
+            line_.top[x] = on ? line_.obj[x] : front;
+            line_.topLayer[x] = on ? kObjLayer : frontLayer;
         }
+    }
+
+    void PaintSprites(uint8_t priority) {
+        if (needSecond_)
+            windows_ ? PaintSpritesAs<true, true>(priority) : PaintSpritesAs<true, false>(priority);
+        else
+            windows_ ? PaintSpritesAs<false, true>(priority) : PaintSpritesAs<false, false>(priority);
     }
 
     // The line's colour effects and its RGBA pixels.
@@ -485,6 +544,7 @@ private:
     int bgCount_ = 0;  // shown, in painting order: back to front
     SpriteEntry sprites_[128];
     int spriteCount_ = 0;
+    int objFrom_ = 0, objTo_ = 0;  // the columns of the line's sprite pixels
     bool windows_ = false, objWindow_ = false, halfSprites_ = false;
     int effect_ = 0, eva_ = 0, evb_ = 0;
     bool needSecond_ = false;  // blending may read the layer behind the front one
