@@ -500,7 +500,8 @@ TEST(EmulatedPicture, WindowOneAndWindowZeroInFrontOfIt) {
 
 // The sprite window: the opaque pixels of sprites in mode 2 (never drawn themselves) take
 // WINOUT's upper control; windows 0 and 1 are in front of it. Backgrounds 0 (priority 0)
-// and 1 (priority 1) cover the screen; the window sprite is 16 x 16 at (40, 40).
+// and 1 (priority 1) cover the screen; the window sprites are 16 x 16, at (40, 40) and
+// (0, 80).
 TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
     const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0);
     struct Case {
@@ -513,6 +514,7 @@ TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
         {"outside it", 0x9340, 60, 45, c1},
         {"sprites off: no sprite window, no windows", 0x8340, 60, 45, c0},
         {"window 0 in front of it", 0xB340, 45, 45, c1},
+        {"a second one at the left edge", 0x9340, 0, 85, c0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -528,6 +530,7 @@ TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
         for (int t = 0; t < 4; ++t) m.FillTile4(kObjTiles, 4 + t, 3);
         m.Colour(256 + 3, Colour15(31, 31, 31));
         m.Sprite(0, 0x0800 | 40, 40 | 1 << 14, 4);  // mode 2, 16 x 16
+        m.Sprite(1, 0x0800 | 80, 0 | 1 << 14, 4);
         m.Io16(0x40, 0x0032);                       // window 0: x 0-49, y 0-49
         m.Io16(0x44, 0x0032);
         m.Io16(0x48, 0x0002);                       // inside window 0: background 1
