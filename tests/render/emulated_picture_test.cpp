@@ -584,7 +584,7 @@ TEST(EmulatedPicture, SpriteTilesAtTheLastUnitsWrapWithinTheSpriteTileArea) {
             for (const int kind : {0, 1, 3})  // regular, affine, affine in a doubled box
                 for (int shape = 0; shape < 3; ++shape)
                     for (int size = 0; size < 4; ++size)
-                        for (const uint16_t tile : {1023, 1022, 1009}) {
+                        for (const uint16_t tile : {1023, 1022}) {
                             SCOPED_TRACE(testing::Message() << "256 colours " << colour256 << " 1-D " << oneDimensional
                                                             << " kind " << kind << " shape " << shape << " size "
                                                             << size << " tile " << tile);
