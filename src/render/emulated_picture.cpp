@@ -182,11 +182,15 @@ bool TileRow(const TextBackground& bg, const uint8_t* vram, uint16_t entry, int 
         if (at + 4 > kBgVramBytes) return false;
         const uint32_t bits = Read32(vram, at);
         if (bits == 0) return false;
-        const uint8_t bank = static_cast<uint8_t>((entry >> 12) * 16);
-        for (int i = 0; i < 8; ++i) {
-            const uint8_t index = static_cast<uint8_t>(bits >> (4 * i) & 15);
-            pixels[i] = index == 0 ? 0 : static_cast<uint8_t>(bank | index);
-        }
+        // Pixel i (bits 4i-4i+3) spread to byte i, and the palette bank put into the
+        // bytes of the opaque ones.
+        uint64_t v = bits;
+        v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+        v = (v | v << 8) & 0x00FF00FF00FF00FFull;
+        v = (v | v << 4) & 0x0F0F0F0F0F0F0F0Full;
+        const uint64_t opaque = ((v + 0x7F7F7F7F7F7F7F7Full) >> 7) & 0x0101010101010101ull;
+        v |= opaque * (entry >> 12 << 4);
+        for (int i = 0; i < 8; ++i) pixels[i] = static_cast<uint8_t>(v >> (8 * i));
     }
     if ((entry & 0x400) != 0) std::reverse(pixels, pixels + 8);
     return true;
@@ -518,21 +522,24 @@ private:
         const int evy = std::min(16, bldy & 31);
         for (int x = 0; x < W; ++x) {
             uint16_t c = line_.top[x];
-            if (!windows_ || (line_.control[x] & kWindowEffects) != 0) {
-                const int layer = line_.topLayer[x];
-                const bool firstTarget = (r_.bldcnt & (1 << layer)) != 0;
-                const bool halfSprite = layer == kObjLayer && line_.objHalf[x] != 0;
-                const bool secondTarget =
-                    needSecond_ && layer != kBackdropLayer && (r_.bldcnt & (0x100 << line_.secondLayer[x])) != 0;
-                if (halfSprite && secondTarget)
-                    c = Blend(c, line_.second[x], eva_, evb_);
-                else if (firstTarget && effect_ == 1 && secondTarget)
-                    c = Blend(c, line_.second[x], eva_, evb_);
-                else if (firstTarget && effect_ == 2)
-                    c = Brighten(c, evy);
-                else if (firstTarget && effect_ == 3)
-                    c = Darken(c, evy);
+            const int layer = line_.topLayer[x];
+            const bool effects = !windows_ || (line_.control[x] & kWindowEffects) != 0;
+            const bool firstTarget = effects && (r_.bldcnt & (1 << layer)) != 0;
+            // A half-transparent sprite, or a first target under alpha blending, over a
+            // second target blends with it: chosen without a branch, as the layers of
+            // blended pictures are often mixed.
+            bool blended = false;
+            if (needSecond_) {
+                const bool halfSprite = effects && layer == kObjLayer && line_.objHalf[x] != 0;
+                const bool secondTarget = layer != kBackdropLayer && (r_.bldcnt & (0x100 << line_.secondLayer[x])) != 0;
+                blended = secondTarget && (halfSprite || (firstTarget && effect_ == 1));
+                const uint16_t mixed = Blend(c, line_.second[x], eva_, evb_);
+                c = blended ? mixed : c;
             }
+            if (!blended && firstTarget && effect_ == 2)
+                c = Brighten(c, evy);
+            else if (!blended && firstTarget && effect_ == 3)
+                c = Darken(c, evy);
             StoreRgba(c, out + 4 * x);
         }
     }
