@@ -426,6 +426,8 @@ TEST(EmulatedPicture, BlendingAndBrightness) {
     m.Io16(0x50, 0x0081);
     m.Io16(0x54, 8);
     EXPECT_EQ(Compose(m).At(2, 2), Shown(Colour15(31, 15, 15)));
+    m.Io16(0x54, 31);
+    EXPECT_EQ(Compose(m).At(2, 2), Shown(Colour15(31, 31, 31))) << "levels past 16 count as 16";
 }
 
 TEST(EmulatedPicture, MosaicRepeatsTheBlocksFirstPixel) {
