@@ -91,12 +91,12 @@ bool InsideWindow(int v, uint16_t edges) {
 
 // `value` over the columns of a line a window's edge pair covers (the same rule).
 void FillWindowColumns(uint8_t* control, uint16_t edges, uint8_t value) {
-    const int first = std::min(edges >> 8, W), end = std::min(edges & 0xFF, W);
+    const int first = edges >> 8, end = edges & 0xFF;
     if (first <= end) {
-        std::fill(control + first, control + end, value);
+        std::fill(control + std::min(first, W), control + std::min(end, W), value);
     } else {
-        std::fill(control + first, control + W, value);
-        std::fill(control, control + end, value);
+        std::fill(control + std::min(first, W), control + W, value);
+        std::fill(control, control + std::min(end, W), value);
     }
 }
 
