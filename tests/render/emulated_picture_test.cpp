@@ -1,8 +1,12 @@
 // The emulated picture composed from small hand-set memories: text backgrounds with
-// their palettes, flips, scroll and map sizes; priorities between backgrounds and
-// sprites; sprite shapes, flips, mappings and affine sprites; forced blank; the windows;
-// blending, brightness and the per-line brightness a DMA0 table feeds into BLDY; mosaic.
-// Every expected colour follows from the handheld's display rules and the colours put in.
+// their palettes, flips, scroll (and its wrap) and map sizes, the modes and the end of
+// the background tile area; priorities between backgrounds and sprites; sprite shapes,
+// flips, mappings, affine sprites, boxes wrapping at line 256 and tiles wrapping within
+// the sprite tile area; forced blank; windows 0 and 1 and the sprite window; blending,
+// brightness and the per-line brightness a DMA0 table feeds into BLDY; mosaic of
+// backgrounds and sprites. Every expected colour follows from the handheld's display
+// rules and the colours put in; the memories are exact-size buffers, so a read past one
+// is a fault under the address sanitizer.
 #include "render/emulated_picture.h"
 
 #include <gtest/gtest.h>
