@@ -14,10 +14,14 @@
 //   7), one-dimensional sprite mapping (bit 6), backgrounds 0-3 (bits 8-11), sprites
 //   (bit 12), windows 0 and 1 and the sprite window (bits 13-15);
 // - BG0CNT-BG3CNT: priority, character block, mosaic, 256 colours, screen block, size;
-//   BGnHOFS/BGnVOFS; the sprite table from video memory 0x10000, regular and affine
-//   sprites, every shape and size, flips, priorities against the backgrounds;
-// - WIN0H, WIN1H, WIN0V, WIN1V, WININ, WINOUT; MOSAIC; BLDCNT, BLDALPHA, BLDY: alpha
-//   blending, brightness up and down, half-transparent sprites;
+//   BGnHOFS/BGnVOFS; the sprite table with its tiles from video memory 0x10000 (read
+//   modulo those 32 KB), regular and affine sprites, every shape and size, flips,
+//   priorities against the backgrounds; a sprite's box covers the lines from its Y down
+//   modulo 256;
+// - WIN0H, WIN1H, WIN0V, WIN1V, WININ, WINOUT (window 0 in front of window 1; a first
+//   edge past the second wraps around the screen); MOSAIC, its blocks on a grid fixed to
+//   the screen for backgrounds and sprites alike; BLDCNT, BLDALPHA, BLDY: alpha blending,
+//   brightness up and down, half-transparent sprites;
 // - BLDY line by line where DMA0 is armed to write it at every HBlank, repeating: line i
 //   takes entry i of the table DMA0 reads (the menus' gradation).
 // Forced blank, or no background and no sprites switched on, draws nothing at all: the

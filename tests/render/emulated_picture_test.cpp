@@ -1,8 +1,12 @@
 // The emulated picture composed from small hand-set memories: text backgrounds with
-// their palettes, flips, scroll and map sizes; priorities between backgrounds and
-// sprites; sprite shapes, flips, mappings and affine sprites; forced blank; the windows;
-// blending, brightness and the per-line brightness a DMA0 table feeds into BLDY; mosaic.
-// Every expected colour follows from the handheld's display rules and the colours put in.
+// their palettes, flips, scroll (and its wrap) and map sizes, the modes and the end of
+// the background tile area; priorities between backgrounds and sprites; sprite shapes,
+// flips, mappings, affine sprites, boxes wrapping at line 256 and tiles wrapping within
+// the sprite tile area; forced blank; windows 0 and 1 and the sprite window; blending,
+// brightness and the per-line brightness a DMA0 table feeds into BLDY; mosaic of
+// backgrounds and sprites. Every expected colour follows from the handheld's display
+// rules and the colours put in; the memories are exact-size buffers, so a read past one
+// is a fault under the address sanitizer.
 #include "render/emulated_picture.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +150,50 @@ TEST(EmulatedPicture, ATextBackgroundShowsItsTilesWithPaletteFlipsAndScroll) {
     c.Colour(200, a);
     c.MapEntry(8, 0, 0, 3);
     EXPECT_EQ(Compose(c).At(5, 2), Shown(a));
+}
+
+// Only the switched-on text backgrounds of the mode show (mode 1: backgrounds 0 and 1),
+// and their tiles come from the first 64 KB of video memory: a tile row ending at the
+// area's last byte shows, one past it shows nothing, whatever the sprite tiles hold.
+TEST(EmulatedPicture, BackgroundsShowWhatTheirModeAndTheirAreaHold) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0), c2 = Colour15(0, 0, 31);
+    const auto layers = [&](uint16_t dispcnt) {
+        Memories m;
+        m.Io16(0x00, dispcnt);
+        for (int b = 0; b < 3; ++b) {
+            m.Io16(0x08 + 2 * b, b | (8 + b) << 8);
+            m.FillMap(8 + b, 1 | b << 12);
+        }
+        m.FillTile4(0, 1, 1);
+        m.Colour(1, c0);
+        m.Colour(17, c1);
+        m.Colour(33, c2);
+        return Compose(m).At(5, 5);
+    };
+    EXPECT_EQ(layers(0x0200), Shown(c1)) << "background 0 switched off";
+    EXPECT_EQ(layers(0x0401), Shown(kBackdrop)) << "mode 1 draws no text background 2";
+    EXPECT_EQ(layers(0x0601), Shown(c1));
+    EXPECT_EQ(layers(0x0402), Shown(kBackdrop)) << "mode 2 draws no text background";
+
+    struct Case {
+        bool colour256;
+        uint16_t tile;
+        bool shown;
+    } const cases[] = {{true, 255, true}, {true, 256, false}, {false, 511, true}, {false, 512, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "256 colours " << c.colour256 << " tile " << c.tile);
+        Memories m;
+        m.Io16(0x00, 0x0100);
+        m.Io16(0x08, 3 << 2 | 8 << 8 | (c.colour256 ? 0x80 : 0));  // character block 3: 0xC000
+        m.FillMap(8, c.tile);
+        // The area's last tile row (8 bytes or 4) and the sprite tiles after it.
+        std::fill(m.vram.begin() + (c.colour256 ? 0xFFF8 : 0xFFFC), m.vram.end(), 0x11);
+        m.Colour(0x11, c0);
+        m.Colour(1, c0);
+        const Picture p = Compose(m);
+        for (int x : {0, 7}) EXPECT_EQ(p.At(x, 7), Shown(c.shown ? c0 : kBackdrop)) << x;  // row 7
+        EXPECT_EQ(p.At(0, 6), Shown(kBackdrop));
+    }
 }
 
 // Background 0 and 1 cover the whole screen in their own colour; one 8 x 8 sprite lies
@@ -374,11 +422,16 @@ TEST(EmulatedPicture, BlendingAndBrightness) {
     m.Colour(257, green);
     m.Sprite(0, 0x0400 | 40, 40, 1);
     m.Io16(0x50, 0x0200);
+    m.Sprite(1, 40, 60, 1);
     EXPECT_EQ(Compose(m).At(40, 40), Shown(Colour15(0, 15, 15)));
+    EXPECT_EQ(Compose(m).At(60, 40), Shown(green)) << "a normal sprite beside it does not";
+    m.Sprite(1, 0x0200, 0, 0);
     // Brighter by 8/16: each channel moves half way to 31.
     m.Io16(0x50, 0x0081);
     m.Io16(0x54, 8);
     EXPECT_EQ(Compose(m).At(2, 2), Shown(Colour15(31, 15, 15)));
+    m.Io16(0x54, 31);
+    EXPECT_EQ(Compose(m).At(2, 2), Shown(Colour15(31, 31, 31))) << "levels past 16 count as 16";
 }
 
 TEST(EmulatedPicture, MosaicRepeatsTheBlocksFirstPixel) {
@@ -399,6 +452,269 @@ TEST(EmulatedPicture, MosaicRepeatsTheBlocksFirstPixel) {
     EXPECT_EQ(p.At(1, 6), Shown(Colour15(18, 13, 9))) << "line 6 starts a block: pixel 1 of the tile's row 6";
     m.Io16(0x08, 8 << 8);  // mosaic off for the background
     EXPECT_EQ(Compose(m).At(1, 5), Shown(Colour15(18, 13, 9)));
+}
+
+// Background 0 (priority 0), 1 (priority 1) and 2 (priority 2) cover the screen, each in
+// its own colour; what shows at a pixel tells which window's control holds there.
+TEST(EmulatedPicture, WindowOneAndWindowZeroInFrontOfIt) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0), c2 = Colour15(0, 0, 31);
+    struct Case {
+        const char* what;
+        uint16_t windows;  // DISPCNT bits 13-14
+        uint16_t h0, v0, h1, v1;
+        int x, y;
+        uint16_t want;
+    } const cases[] = {
+        {"inside window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 10, 20, c1},
+        {"window 1's last pixel", 0x4000, 0, 0, 0x0A32, 0x143C, 49, 59, c1},
+        {"right of window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 50, 20, c2},
+        {"left of window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 9, 20, c2},
+        {"below window 1", 0x4000, 0, 0, 0x0A32, 0x143C, 10, 60, c2},
+        {"window 1 switched off", 0x0000, 0, 0, 0x0A32, 0x143C, 10, 20, c0},
+        {"both: window 0 in front", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 35, 45, c0},
+        {"both: window 1 only", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 15, 25, c1},
+        {"both: window 0 only", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 65, 75, c0},
+        {"both: outside", 0x6000, 0x1E46, 0x2850, 0x0A32, 0x143C, 100, 100, c2},
+        {"window 0 wraps: right part", 0x2000, 0xC828, 0x00A0, 0, 0, 210, 10, c0},
+        {"window 0 wraps: left part", 0x2000, 0xC828, 0x00A0, 0, 0, 20, 10, c0},
+        {"window 0 wraps: between", 0x2000, 0xC828, 0x00A0, 0, 0, 100, 10, c2},
+        {"window 0 from past the right edge wraps", 0x2000, 0xFFF3, 0x00A0, 0, 0, 100, 10, c0},
+        {"and ends past it", 0x2000, 0xFFF3, 0x00A0, 0, 0, 239, 10, c0},
+        {"window 1 from past the bottom wraps", 0x4000, 0, 0, 0x0010, 0xE28E, 5, 141, c1},
+        {"window 1 wraps down: bottom", 0x4000, 0, 0, 0x00F0, 0x960A, 5, 155, c1},
+        {"window 1 wraps down: top", 0x4000, 0, 0, 0x00F0, 0x960A, 5, 9, c1},
+        {"window 1 wraps down: between", 0x4000, 0, 0, 0x00F0, 0x960A, 5, 10, c2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memories m;
+        m.Io16(0x00, 0x0700 | c.windows);
+        for (int b = 0; b < 3; ++b) {
+            m.Io16(0x08 + 2 * b, b | (8 + b) << 8);
+            m.FillMap(8 + b, 1 | b << 12);
+        }
+        m.FillTile4(0, 1, 1);
+        m.Colour(1, c0);
+        m.Colour(17, c1);
+        m.Colour(33, c2);
+        m.Io16(0x40, c.h0);
+        m.Io16(0x44, c.v0);
+        m.Io16(0x42, c.h1);
+        m.Io16(0x46, c.v1);
+        m.Io16(0x48, 0x0607);  // window 0: all three; window 1: backgrounds 1 and 2
+        m.Io16(0x4A, 0x0004);  // outside: background 2
+        EXPECT_EQ(Compose(m).At(c.x, c.y), Shown(c.want));
+    }
+}
+
+// The sprite window: the opaque pixels of sprites in mode 2 (never drawn themselves) take
+// WINOUT's upper control; windows 0 and 1 are in front of it. Backgrounds 0 (priority 0)
+// and 1 (priority 1) cover the screen; the window sprites are 16 x 16, at (40, 40) and
+// (0, 80).
+TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0);
+    struct Case {
+        const char* what;
+        uint16_t dispcnt;
+        int x, y;
+        uint16_t want;
+    } const cases[] = {
+        {"inside the sprite window", 0x9340, 45, 45, c0},
+        {"outside it", 0x9340, 60, 45, c1},
+        {"sprites off: no sprite window, no windows", 0x8340, 60, 45, c0},
+        {"window 0 in front of it", 0xB340, 45, 45, c1},
+        {"a second one at the left edge", 0x9340, 0, 85, c0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memories m;
+        m.Io16(0x00, c.dispcnt);
+        m.Io16(0x08, 0 | 8 << 8);
+        m.Io16(0x0A, 1 | 9 << 8);
+        m.FillMap(8, 1);
+        m.FillMap(9, 1 | 1 << 12);
+        m.FillTile4(0, 1, 1);
+        m.Colour(1, c0);
+        m.Colour(17, c1);
+        for (int t = 0; t < 4; ++t) m.FillTile4(kObjTiles, 4 + t, 3);
+        m.Colour(256 + 3, Colour15(31, 31, 31));
+        m.Sprite(0, 0x0800 | 40, 40 | 1 << 14, 4);  // mode 2, 16 x 16
+        m.Sprite(1, 0x0800 | 80, 0 | 1 << 14, 4);
+        m.Io16(0x40, 0x0032);                       // window 0: x 0-49, y 0-49
+        m.Io16(0x44, 0x0032);
+        m.Io16(0x48, 0x0002);                       // inside window 0: background 1
+        m.Io16(0x4A, 0x3F02);                       // outside: background 1; sprite window: all
+        EXPECT_EQ(Compose(m).At(c.x, c.y), Shown(c.want));
+    }
+}
+
+// A list scrolled by more than a screen: map line (line + VOFS) mod the map's height.
+// Map row 25 of the first screen block holds tile 1 in palette 1, map row 0 in palette 2,
+// map row 40 (the second block of a 64-row map one block wide) in palette 3; tile 1's row
+// r is index r + 1, so a pixel tells the palette and the tile row. A 64 x 64 map's lower
+// blocks are the third and fourth.
+TEST(EmulatedPicture, VerticalScrollWrapsAtTheMapsHeight) {
+    const auto colour = [](int bank, int index) { return Colour15(8 * bank, 3 * index, 5); };
+    struct Case {
+        int size, vofs, line;
+        int bank, index;  // bank 0: the backdrop
+    } const cases[] = {
+        {0, 200, 0, 1, 1},  {0, 200, 7, 1, 8},  {0, 200, 8, 0, 0},  {0, 200, 56, 2, 1},
+        {0, 203, 0, 1, 4},  {0, 203, 53, 2, 1}, {0, 511, 1, 2, 1},  {0, 511, 0, 0, 0},
+        {2, 300, 20, 3, 1}, {2, 300, 0, 0, 0},  {2, 500, 12, 2, 1}, {2, 200, 0, 1, 1},
+        {1, 200, 56, 2, 1}, {3, 200, 56, 0, 0}, {3, 300, 20, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " VOFS " << c.vofs << " line " << c.line);
+        Memories m;
+        m.Io16(0x00, 0x0100);
+        m.Io16(0x08, 8 << 8 | c.size << 14);
+        m.Io16(0x12, c.vofs);
+        for (int r = 0; r < 8; ++r)
+            for (int px = 0; px < 8; ++px) m.Pixel4(0, 1, px, r, r + 1);
+        for (int tx = 0; tx < 32; ++tx) {
+            m.MapEntry(8, tx, 25, 1 | 1 << 12);
+            m.MapEntry(8, tx, 0, 1 | 2 << 12);
+            m.MapEntry(9, tx, 8, 1 | 3 << 12);
+        }
+        for (int bank = 1; bank < 4; ++bank)
+            for (int i = 1; i < 9; ++i) m.Colour(16 * bank + i, colour(bank, i));
+        EXPECT_EQ(Compose(m).At(17, c.line), Shown(c.bank == 0 ? kBackdrop : colour(c.bank, c.index)));
+    }
+}
+
+// Sprite tiles lie in the 32 KB from 0x10000 and the display reads them modulo that area:
+// a tile at the last units continues at the area's start. The memories are exact-size
+// heap buffers, so a read past one is a fault under the address sanitizer.
+TEST(EmulatedPicture, SpriteTilesAtTheLastUnitsWrapWithinTheSpriteTileArea) {
+    const uint16_t mark = Colour15(31, 31, 0);
+    for (const bool colour256 : {false, true})
+        for (const bool oneDimensional : {false, true})
+            for (const int kind : {0, 1, 3})  // regular, affine, affine in a doubled box
+                for (int shape = 0; shape < 3; ++shape)
+                    for (int size = 0; size < 4; ++size)
+                        for (const uint16_t tile : {1023, 1022}) {
+                            SCOPED_TRACE(testing::Message() << "256 colours " << colour256 << " 1-D " << oneDimensional
+                                                            << " kind " << kind << " shape " << shape << " size "
+                                                            << size << " tile " << tile);
+                            Memories m;
+                            m.Io16(0x00, 0x1000 | (oneDimensional ? 0x40 : 0));
+                            std::fill(m.vram.end() - 64, m.vram.end(), 0x22);
+                            std::fill(m.vram.begin() + kObjTiles, m.vram.begin() + kObjTiles + 32, 0x11);
+                            m.Affine(0, 256, 0, 0, 256);
+                            m.Sprite(0, static_cast<uint16_t>(shape << 14 | (colour256 ? 0x2000 : 0) | kind << 8),
+                                     static_cast<uint16_t>(size << 14), tile);
+                            std::vector<uint8_t> io(m.io.begin(), m.io.begin() + 0x56);  // exactly what is read
+                            EmuPictureSources s = m.Sources();
+                            s.io = io.data();
+                            EXPECT_EQ(Compose(s).drawn, 1);
+                        }
+
+    // An 8 x 8 256-colour sprite of tile 1023 (1-D): rows 0-3 are the last unit, rows 4-7
+    // the first unit of the area.
+    Memories m;
+    m.Io16(0x00, 0x1040);
+    std::fill(m.vram.begin() + kObjTiles, m.vram.begin() + kObjTiles + 32, 0x11);
+    m.Colour(256 + 0x11, mark);
+    m.Sprite(0, 0x2000 | 20, 30, 1023);
+    Picture p = Compose(m);
+    for (int row = 0; row < 8; ++row)
+        for (int x : {30, 37}) EXPECT_EQ(p.At(x, 20 + row), Shown(row < 4 ? kBackdrop : mark)) << row;
+    // 16 colours, 16 x 8 (1-D), tile 1023: its second tile is unit 0.
+    m.Colour(257, mark);
+    m.Sprite(0, 0x4000 | 20, 30, 1023);
+    p = Compose(m);
+    EXPECT_EQ(p.At(37, 20), Shown(kBackdrop));
+    EXPECT_EQ(p.At(38, 20), Shown(mark));
+}
+
+// In 2-D mapping a 256-colour sprite's tile number has bit 0 ignored; in 1-D it counts.
+TEST(EmulatedPicture, TwoDimensionalMappingIgnoresBitZeroOf256ColourTiles) {
+    const uint16_t even = Colour15(31, 0, 0), odd = Colour15(0, 31, 0);
+    for (const bool oneDimensional : {false, true}) {
+        SCOPED_TRACE(oneDimensional ? "1-D" : "2-D");
+        Memories m;
+        m.Io16(0x00, 0x1000 | (oneDimensional ? 0x40 : 0));
+        m.vram[kObjTiles + 32 * 4] = 1;  // unit 4, pixel (0, 0)
+        m.vram[kObjTiles + 32 * 5] = 2;  // unit 5, pixel (0, 0)
+        m.Colour(257, even);
+        m.Colour(258, odd);
+        m.Sprite(0, 0x2000 | 10, 10, 5);
+        EXPECT_EQ(Compose(m).At(10, 10), Shown(oneDimensional ? odd : even));
+    }
+}
+
+// Sprite boxes cover line y where (y - Y) mod 256 is below the box's height: a sprite at
+// a negative y shows its lower rows at the top, and a 128-line box (a 64 x 64 affine
+// sprite in a doubled box) from Y 150 shows at the bottom and again at the top.
+TEST(EmulatedPicture, SpriteBoxesCoverLinesModulo256) {
+    const uint16_t mark = Colour15(0, 31, 31);
+    // 8 x 8 at y -4 (252): tile row r has index r + 1.
+    Memories m;
+    m.Io16(0x00, 0x1040);
+    for (int r = 0; r < 8; ++r)
+        for (int px = 0; px < 8; ++px) m.Pixel4(kObjTiles, 1, px, r, r + 1);
+    for (int i = 1; i < 9; ++i) m.Colour(256 + i, Colour15(3 * i, 0, 31));
+    m.Sprite(0, 252, 40, 1);
+    Picture p = Compose(m);
+    for (int line = 0; line < 4; ++line) EXPECT_EQ(p.At(40, line), Shown(Colour15(3 * (line + 5), 0, 31))) << line;
+    EXPECT_EQ(p.At(40, 4), Shown(kBackdrop));
+
+    // 64 x 64, every pixel index 1, magnified twice in its 128 x 128 box (factors 0.5).
+    Memories a;
+    a.Io16(0x00, 0x1040);
+    for (int t = 0; t < 64; ++t) a.FillTile4(kObjTiles, t, 1);
+    a.Colour(257, mark);
+    a.Affine(0, 128, 0, 0, 128);
+    struct Case {
+        int top, line;
+        bool shown;
+    } const cases[] = {
+        {150, 149, false}, {150, 150, true}, {150, 159, true}, {150, 0, true},  {150, 21, true},
+        {150, 22, false},  {129, 129, true}, {129, 0, true},   {129, 1, false},
+        {100, 99, false},  {100, 100, true}, {100, 159, true}, {100, 0, false},
+    };
+    for (const Case& c : cases) {
+        a.Sprite(0, static_cast<uint16_t>(0x0300 | c.top), 3 << 14 | 60, 0);
+        EXPECT_EQ(Compose(a).At(100, c.line), Shown(c.shown ? mark : kBackdrop)) << "Y " << c.top << " line " << c.line;
+    }
+}
+
+// Sprite mosaic blocks lie on a grid fixed to the screen, as the backgrounds' do: screen
+// pixel x shows the sprite's pixel at the block's first screen column x - x mod width
+// (its first column where the block starts left of the sprite), and likewise for lines.
+TEST(EmulatedPicture, SpriteMosaicBlocksFollowTheScreenGrid) {
+    Memories m;
+    m.Io16(0x00, 0x1040);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            m.Pixel4(kObjTiles, 1, c, r, c + 1);  // tile 1: the column
+            m.Pixel4(kObjTiles, 2, c, r, r + 1);  // tile 2: the row
+        }
+    for (int i = 1; i < 9; ++i) m.Colour(256 + i, Colour15(3 * i, 31 - 3 * i, 0));
+    const auto shows = [](int index) { return Shown(Colour15(3 * index, 31 - 3 * index, 0)); };
+
+    m.Io16(0x4C, 0x0300);                 // sprites: blocks 4 pixels wide, 1 line high
+    m.Sprite(0, 0x1000 | 10, 3, 1);       // mosaic, at x 3
+    m.Sprite(1, 0x1000 | 30, 3, 2);
+    Picture p = Compose(m);
+    struct Column {
+        int x, index;
+    } const columns[] = {{3, 1}, {4, 2}, {7, 2}, {8, 6}, {10, 6}};
+    for (const Column& c : columns) EXPECT_EQ(p.At(c.x, 10), shows(c.index)) << "x " << c.x;
+    EXPECT_EQ(p.At(4, 35), shows(6)) << "1 line high: line 35 is row 5";
+
+    m.Io16(0x4C, 0x3000);  // blocks 1 pixel wide, 4 lines high
+    m.Sprite(1, 0x1000 | 10, 40, 2);  // at y 10
+    p = Compose(m);
+    struct Line {
+        int y, index;
+    } const lines[] = {{10, 1}, {11, 1}, {12, 3}, {15, 3}, {16, 7}, {17, 7}};
+    for (const Line& l : lines) EXPECT_EQ(p.At(41, l.y), shows(l.index)) << "line " << l.y;
+    EXPECT_EQ(p.At(5, 10), shows(3)) << "1 pixel wide: x 5 is column 2";
+
+    m.Sprite(1, 10, 40, 2);  // mosaic off for this sprite
+    EXPECT_EQ(Compose(m).At(41, 13), shows(4));
 }
 
 }  // namespace
