@@ -90,6 +90,24 @@ struct Report {
         }
         return 0;
     }
+    // The leader's tile (the "leader_tile" line), or (-1, -1).
+    std::pair<int, int> LeaderTile() const {
+        int x = -1, y = -1;
+        const auto it = values.find("leader_tile");
+        if (it != values.end()) std::istringstream(it->second) >> x >> y;
+        return {x, y};
+    }
+    // Whether the screens under the UI manager's root (the "screens" line) include the
+    // layout `name` ("FieldMenu_Item").
+    bool ShowsScreen(const std::string& name) const {
+        const auto it = values.find("screens");
+        if (it == values.end()) return false;
+        std::istringstream in(it->second);
+        std::string screen;
+        while (in >> screen)
+            if (screen == name) return true;
+        return false;
+    }
     std::string Text() const {
         std::string t;
         for (const auto& [k, v] : values) t += k + "=" + v + " ";

@@ -36,23 +36,6 @@ constexpr unsigned long kBestiaryListDisplay = 0x3F40;
 constexpr char kDataSet[] = "title";
 using HandheldBestiaryPath = GameRun<kDataSet, true>;
 
-std::pair<int, int> LeaderTile(const Report& r) {
-    int x = -1, y = -1;
-    const auto it = r.values.find("leader_tile");
-    if (it != r.values.end()) std::istringstream(it->second) >> x >> y;
-    return {x, y};
-}
-
-bool ShowsScreen(const Report& r, const std::string& name) {
-    const auto it = r.values.find("screens");
-    if (it == r.values.end()) return false;
-    std::istringstream in(it->second);
-    std::string screen;
-    while (in >> screen)
-        if (screen == name) return true;
-    return false;
-}
-
 // The report's handheld-style menu line: whether one runs, and its display control.
 struct HandheldMenu {
     int running = -1;
@@ -66,7 +49,7 @@ HandheldMenu HandheldMenuOf(const Report& r) {
 }
 
 bool OnTheSavedTile(const Report& r) {
-    return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && LeaderTile(r) == kSavedTile &&
+    return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && r.LeaderTile() == kSavedTile &&
            r.values.count("event") && r.values.at("event") == "FA0000";
 }
 
@@ -118,7 +101,7 @@ TEST_F(HandheldBestiaryPath, TheTitleMenuLoadsTheSaveOnItsTile) {
 // seventh, six steps down) runs the handheld-style bestiary.
 TEST_F(HandheldBestiaryPath, TheMappedKeyOpensTheMainMenuAndItsBestiaryEntryTheHandheldBestiary) {
     ASSERT_TRUE(OnTheSavedTile(game_->ReadReport())) << game_->ReadReport().Text();
-    ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kPressFrames))
+    ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return r.ShowsScreen("FieldMenu_Top"); }, kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(HandheldMenuOf(game_->ReadReport()).running, 0) << "the main menu is the touch one";
     ASSERT_TRUE(game_->WaitFrames(24));  // the main menu's fade-in
@@ -128,7 +111,7 @@ TEST_F(HandheldBestiaryPath, TheMappedKeyOpensTheMainMenuAndItsBestiaryEntryTheH
     }
     ASSERT_TRUE(game_->PressUntil("Return", InTheBestiaryList, kPressFrames, 4))
         << game_->ReadReport().Text() << game_->Err();
-    EXPECT_FALSE(ShowsScreen(game_->ReadReport(), "FieldMenu_Top")) << game_->ReadReport().Text();
+    EXPECT_FALSE(game_->ReadReport().ShowsScreen("FieldMenu_Top")) << game_->ReadReport().Text();
 }
 
 // The bestiary's list in the drawn frame: the list frame in the save's window colour,

@@ -99,14 +99,6 @@ TEST_F(PlayerPath, EnterOnTheTitleMenuStartsANewGameOnTheFirstMap) {
 bool InTheMenus(const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }
 bool OnTheField(const Report& r) { return r.Number("screen_mode") == kScreenModeField; }
 
-// The leader's tile in a report, or (-1, -1).
-std::pair<int, int> LeaderTile(const Report& r) {
-    int x = -1, y = -1;
-    const auto it = r.values.find("leader_tile");
-    if (it != r.values.end()) std::istringstream(it->second) >> x >> y;
-    return {x, y};
-}
-
 // The leader's tile when the first run saved on map 3 (the second run loads that save).
 std::pair<int, int> tileAtSave = {-1, -1};
 
@@ -145,12 +137,12 @@ constexpr long kThreeLineWindow = 7;
 // event's wait is released by the closing window alone.
 TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(game_->HoldKey("Up"));
-    const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageFrames);
+    const bool below = game_->WaitFor([](const Report& r) { return r.LeaderTile() == std::make_pair(8, 6); }, kStageFrames);
     // It stays there: the object blocks the next step.
     game_->WaitFrames(20);
     game_->ReleaseKey("Up");
     ASSERT_TRUE(below) << game_->ReadReport().Text();
-    EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
+    EXPECT_EQ(game_->ReadReport().LeaderTile(), std::make_pair(8, 6));
     const MessageWindow before = MessageWindowOf(game_->ReadReport());
     ASSERT_EQ(before.now, -1) << game_->ReadReport().Text();
     ASSERT_GE(before.frames, 0) << game_->ReadReport().Text();
@@ -180,25 +172,25 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     EXPECT_GT(game_->ScreenColours("talked"), 2);
 
     // The leader walks again: a step down, and back up below the object.
-    ASSERT_TRUE(game_->HoldUntil("Down", [](const Report& r) { return LeaderTile(r).second >= 7; }, kStageFrames))
+    ASSERT_TRUE(game_->HoldUntil("Down", [](const Report& r) { return r.LeaderTile().second >= 7; }, kStageFrames))
         << game_->ReadReport().Text();
-    EXPECT_TRUE(game_->HoldUntil("Up", [](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageFrames))
+    EXPECT_TRUE(game_->HoldUntil("Up", [](const Report& r) { return r.LeaderTile() == std::make_pair(8, 6); }, kStageFrames))
         << game_->ReadReport().Text();
 }
 
 // Held arrow keys walk the leader: right, then down.
 TEST_F(PlayerPath, ArrowKeysWalkTheLeader) {
-    const auto [x0, y0] = LeaderTile(game_->ReadReport());
+    const auto [x0, y0] = game_->ReadReport().LeaderTile();
     ASSERT_GE(x0, 0) << game_->ReadReport().Text();
 
     ASSERT_TRUE(game_->HoldUntil(
         "Right",
-        [x0 = x0, y0 = y0](const Report& r) { return LeaderTile(r).first >= x0 + 2 && LeaderTile(r).second == y0; },
+        [x0 = x0, y0 = y0](const Report& r) { return r.LeaderTile().first >= x0 + 2 && r.LeaderTile().second == y0; },
         kStageFrames))
         << game_->ReadReport().Text();
     EXPECT_EQ(game_->ReadReport().values["map"], "3");
 
-    EXPECT_TRUE(game_->HoldUntil("Down", [y0 = y0](const Report& r) { return LeaderTile(r).second >= y0 + 2; },
+    EXPECT_TRUE(game_->HoldUntil("Down", [y0 = y0](const Report& r) { return r.LeaderTile().second >= y0 + 2; },
                                  kStageFrames))
         << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("walked"), 2);
@@ -213,7 +205,7 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(game_->WaitFrames(20));
         const Report now = game_->ReadReport();
-        const bool still = LeaderTile(now) == LeaderTile(before);
+        const bool still = now.LeaderTile() == before.LeaderTile();
         before = now;
         if (still) break;
     }
@@ -226,20 +218,8 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     ASSERT_TRUE(game_->WaitFrames(30));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
-    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
+    EXPECT_EQ(after.LeaderTile(), before.LeaderTile()) << after.Text();
     EXPECT_GT(game_->ScreenColours("after-menu"), 2);
-}
-
-// Whether the screens under the UI manager's root (the report's "screens") include the
-// layout `name` ("FieldMenu_Item").
-bool ShowsScreen(const Report& r, const std::string& name) {
-    const auto it = r.values.find("screens");
-    if (it == r.values.end()) return false;
-    std::istringstream in(it->second);
-    std::string screen;
-    while (in >> screen)
-        if (screen == name) return true;
-    return false;
 }
 
 // The main menu's pages, one after the other, each left again by the back key
@@ -256,7 +236,7 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     // Presses `key`, a few times at most, until `page` is up alone: a press the menus miss
     // while a page opens or closes is given again.
     const auto pressUntil = [this](const char* key, const std::string& page, const std::string& gone) {
-        const auto shown = [&page, &gone](const Report& r) { return ShowsScreen(r, page) && !ShowsScreen(r, gone); };
+        const auto shown = [&page, &gone](const Report& r) { return r.ShowsScreen(page) && !r.ShowsScreen(gone); };
         return game_->PressUntil(key, shown, kPressFrames, 4) && game_->WaitFrames(12);
     };
     // Presses `key` `n` times, eight frames apart.
@@ -266,7 +246,7 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
         return true;
     };
 
-    ASSERT_TRUE(game_->PressUntil("Escape", [](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kPressFrames))
+    ASSERT_TRUE(game_->PressUntil("Escape", [](const Report& r) { return r.ShowsScreen("FieldMenu_Top"); }, kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFrames(24));  // the main menu's fade-in
     const long fieldFrames = game_->ReadReport().ModeFrames(kScreenModeField);
@@ -299,8 +279,8 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     ASSERT_TRUE(game_->WaitFrames(30));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
-    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
-    EXPECT_FALSE(ShowsScreen(after, "FieldMenu_Top")) << after.Text();
+    EXPECT_EQ(after.LeaderTile(), before.LeaderTile()) << after.Text();
+    EXPECT_FALSE(after.ShowsScreen("FieldMenu_Top")) << after.Text();
     EXPECT_GT(game_->ScreenColours("after-pages"), 2);
 }
 
@@ -337,8 +317,8 @@ TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     ASSERT_TRUE(game_->PressUntil("BackSpace", OnTheField, 45, 10)) << game_->ReadReport().Text();
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
-    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
-    tileAtSave = LeaderTile(before);
+    EXPECT_EQ(after.LeaderTile(), before.LeaderTile()) << after.Text();
+    tileAtSave = before.LeaderTile();
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
@@ -410,7 +390,7 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
                       12);
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
-            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 4 && LeaderTile(r) == std::make_pair(7, 5);
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 4 && r.LeaderTile() == std::make_pair(7, 5);
         },
         kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
@@ -446,7 +426,7 @@ TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBatt
     ASSERT_GT(battleFrames, 0) << game_->ReadReport().Text();
 
     ASSERT_TRUE(game_->HoldUntil(
-        "Down", [](const Report& r) { return r.Number("screen_mode") != kScreenModeField || LeaderTile(r).second >= 6; },
+        "Down", [](const Report& r) { return r.Number("screen_mode") != kScreenModeField || r.LeaderTile().second >= 6; },
         kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     // A second of the field off the tile: a battle started by the step would show by then.
@@ -455,8 +435,8 @@ TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBatt
     EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
     EXPECT_EQ(after.ModeFrames(kScreenModeBattle), battleFrames) << "a second battle started: " << after.Text();
     EXPECT_EQ(after.Number("map"), 4) << after.Text();
-    EXPECT_EQ(LeaderTile(after).first, 7) << after.Text();
-    EXPECT_GE(LeaderTile(after).second, 6) << after.Text();
+    EXPECT_EQ(after.LeaderTile().first, 7) << after.Text();
+    EXPECT_GE(after.LeaderTile().second, 6) << after.Text();
     EXPECT_TRUE(after.Has("event") && after.values.at("event") == "FA0000") << after.Text();
     EXPECT_GT(game_->ScreenColours("off-the-event-tile"), 2) << "the field off the event tile left the screen blank";
 }
@@ -508,7 +488,7 @@ TEST_F(PlayerPath, TheTitleMenusLoadEntryLoadsTheSaveOnItsMapAndTile) {
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
-    EXPECT_EQ(LeaderTile(after), tileAtSave) << after.Text();
+    EXPECT_EQ(after.LeaderTile(), tileAtSave) << after.Text();
     EXPECT_EQ(after.values.at("event"), "FA0000") << after.Text();
     EXPECT_GT(game_->ScreenColours("loaded"), 2) << "the loaded map left the screen blank";
 }
@@ -539,8 +519,8 @@ TEST_F(TitleLeftAlone, TheTitleSceneRunsToItsEndAndTheTitleMenuWaits) {
     const Report menu = game_->ReadReport();
     EXPECT_TRUE(InTheMenus(menu)) << menu.Text();
     EXPECT_EQ(menu.Number("map"), 23) << menu.Text();
-    EXPECT_TRUE(ShowsScreen(menu, "Title")) << menu.Text();
-    EXPECT_FALSE(ShowsScreen(menu, "LoadSave")) << menu.Text();
+    EXPECT_TRUE(menu.ShowsScreen("Title")) << menu.Text();
+    EXPECT_FALSE(menu.ShowsScreen("LoadSave")) << menu.Text();
     EXPECT_GT(game_->ScreenColours("title-menu-after-the-scene"), 2) << "the title menu left the screen blank";
 }
 
@@ -551,7 +531,7 @@ TEST_F(TitleLeftAlone, NewGameFromThereStartsAGameOnTheFirstMap) {
     ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return !InTheMenus(r); }, kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFor(OnTheFirstMap, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
-    EXPECT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return LeaderTile(r).first >= 10; }, kStageFrames))
+    EXPECT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.LeaderTile().first >= 10; }, kStageFrames))
         << game_->ReadReport().Text();
 }
 
