@@ -280,6 +280,14 @@ inline ::testing::AssertionResult ShowsGlyph(int x, int y, int code, int colourS
     return Shown().ShowsGlyph(x, y, code, colourSet);
 }
 
+// A glyph and a sprite tile a case expects the picture to show with its corner at (x, y).
+struct ShownGlyph {
+    int x, y, glyph, colourSet;
+};
+struct ShownSprite {
+    int x, y, tile;
+};
+
 // The look of sprite tile `tile` (a frame of slot 0, or 16 x kSlot1TileBlock + k).
 inline ::testing::AssertionResult SpriteLook(int tile, std::function<composed_picture::Rgb(int, int)>* look) {
     uint16_t (*colour)(int) = nullptr;

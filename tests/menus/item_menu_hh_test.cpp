@@ -422,12 +422,8 @@ int GlyphOf(int message) {
     return -1;
 }
 
-struct ShownGlyph {
-    int x, y, glyph, colourSet;
-};
-struct ShownSprite {
-    int x, y, tile;
-};
+using hh_picture::ShownGlyph;
+using hh_picture::ShownSprite;
 struct PictureCase {
     const char* screen;
     int operand;

@@ -312,12 +312,8 @@ protected:
 };
 class SaveMenuHhPictureTest : public hh_picture::PictureTest<SaveMenuHhFrameTest> {};
 
-struct ShownGlyph {
-    int x, y, glyph, colourSet;
-};
-struct ShownSprite {
-    int x, y, tile;
-};
+using hh_picture::ShownGlyph;
+using hh_picture::ShownSprite;
 struct SavePage {
     const char* page;
     int mode;
