@@ -25,7 +25,6 @@
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "store/settings.h"
-#include "support/memory_snapshot.h"
 
 namespace config_menu_hh_picture_test {
 
@@ -115,9 +114,7 @@ class ConfigHhPictureTest : public HandheldMenuTest<cConfigMenu_Hh> {
 protected:
     void SetUp() override {
         HandheldMenuTest::SetUp();
-        vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
-        palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
-        oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
+        display_.Take();
         rom_.assign(EmuMemory::Rom() + (kFigureTiles - kEmuRomBase), EmuMemory::Rom() + (kFigureTiles - kEmuRomBase) + 800);
         romColours_.assign(EmuMemory::Rom() + (kFigurePalettes - kEmuRomBase),
                            EmuMemory::Rom() + (kFigurePalettes - kEmuRomBase) + 32);
@@ -163,9 +160,7 @@ protected:
         AppGetSettings()->words[SettingsBlock::kLanguageWord] = language_;
         std::memcpy(EmuMemory::Rom() + (kFigureTiles - kEmuRomBase), rom_.data(), rom_.size());
         std::memcpy(EmuMemory::Rom() + (kFigurePalettes - kEmuRomBase), romColours_.data(), romColours_.size());
-        std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
-        std::memcpy(EmuMemory::Palette(), palette_.data(), palette_.size());
-        std::memcpy(EmuMemory::Oam(), oam_.data(), oam_.size());
+        display_.PutBack();
         HandheldMenuTest::TearDown();
     }
 
@@ -210,9 +205,7 @@ protected:
     int32_t language_ = 0;
 
 private:
-    MemorySnapshot vram_;
-    MemorySnapshot palette_;
-    MemorySnapshot oam_;
+    DisplayMemories display_;
     std::vector<uint8_t> rom_, romColours_;
 };
 

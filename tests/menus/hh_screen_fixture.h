@@ -13,7 +13,6 @@
 #include "machine/memory_map.h"
 #include "menus/handheld_graphics.h"
 #include "menus/menu_entry.h"
-#include "support/memory_snapshot.h"
 #include "menu_fixture.h"
 
 class HhScreenTest : public MenuTest {
@@ -22,9 +21,7 @@ protected:
 
     void SetUp() override {
         MenuTest::SetUp();
-        vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
-        palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
-        oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
+        display_.Take();
         std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
         std::memset(EmuMemory::Palette(), 0, kEmuPaletteSize);
         std::memset(EmuMemory::Oam(), 0, kEmuOamSize);
@@ -35,9 +32,7 @@ protected:
         for (auto it = rom_.rbegin(); it != rom_.rend(); ++it)
             std::memcpy(EmuMemory::Rom() + it->first, it->second.data(), it->second.size());
         rom_.clear();
-        std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
-        std::memcpy(EmuMemory::Palette(), palette_.data(), palette_.size());
-        std::memcpy(EmuMemory::Oam(), oam_.data(), oam_.size());
+        display_.PutBack();
         MenuHeapInit(nullptr, 0);
         MenuArenaGive(heap_);
         MenuTest::TearDown();
@@ -61,9 +56,7 @@ protected:
     }
 
 private:
-    MemorySnapshot vram_;
-    MemorySnapshot palette_;
-    MemorySnapshot oam_;
+    DisplayMemories display_;
     void* heap_ = nullptr;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> rom_;
 };

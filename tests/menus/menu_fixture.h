@@ -17,6 +17,25 @@
 #include "store/menu_game_data.h"
 #include "support/memory_snapshot.h"
 
+// The display's memories (video memory, palette memory, the sprite table), which a
+// fixture of a menu that draws takes before a test and puts back after it.
+class DisplayMemories {
+public:
+    void Take() {
+        vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
+        palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
+        oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
+    }
+    void PutBack() const {
+        std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
+        std::memcpy(EmuMemory::Palette(), palette_.data(), palette_.size());
+        std::memcpy(EmuMemory::Oam(), oam_.data(), oam_.size());
+    }
+
+private:
+    MemorySnapshot vram_, palette_, oam_;
+};
+
 class MenuTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kBlock = 0x02001600;

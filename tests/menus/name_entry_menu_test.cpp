@@ -29,7 +29,6 @@
 #include "hh_resource_builder.h"
 #include "menu_text_font.h"
 #include "support/main_menu_answer.h"
-#include "support/memory_snapshot.h"
 
 namespace name_entry_menu_test {
 
@@ -125,9 +124,7 @@ class NameEntryTest : public HandheldMenuTest<cVorarMenu> {
 protected:
     void SetUp() override {
         HandheldMenuTest::SetUp();
-        vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
-        palette_.assign(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
-        oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
+        display_.Take();
         heap_ = MenuArenaTake(kHeapBytes);
         MenuHeapInit(heap_, kHeapBytes);
         // Sprite slot 0: every frame one 16 x 16 sprite of four tiles of colour 1.
@@ -175,9 +172,7 @@ protected:
         HandheldMenuTest::TearDown();
         MenuHeapInit(nullptr, 0);
         MenuArenaGive(heap_);
-        std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
-        std::memcpy(EmuMemory::Palette(), palette_.data(), palette_.size());
-        std::memcpy(EmuMemory::Oam(), oam_.data(), oam_.size());
+        display_.PutBack();
     }
 
     static uint8_t* NameRecord(int n) { return BlockAt(1784 + 6 * n); }
@@ -212,7 +207,7 @@ protected:
 
 private:
     static constexpr uint32_t kHeapBytes = 0x8000;
-    MemorySnapshot vram_, palette_, oam_;
+    DisplayMemories display_;
     void* heap_ = nullptr;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> rom_;
     std::unique_ptr<menu_text_font::LanguageWord> language_;
