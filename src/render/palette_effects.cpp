@@ -15,9 +15,24 @@
 #include "render/field_picture.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
+#include "wram/field.h"
 #include "wram/render.h"
 
 namespace {
+
+// Where the backdrop colour is read. An offset below 256 names a palette colour that the
+// field's frame end keeps in palette entry 0 (and lightens during the battle transition),
+// so the backdrop shows entry 0. An offset of 256 or more names the colour at work RAM
+// 0x02007100 + offset, in the base copy of the field's colours (offset 256 is its first
+// colour): neither the frame end nor the transition touches it, and the grey-out writes
+// its grey back there. The map set-up gives 256 to 510. An offset past the base copy's
+// 512 bytes comes from no set-up; rather than show (or grey) whatever work RAM lies
+// there, the backdrop keeps entry 0, as for a small offset.
+constexpr int32_t kBackdropBaseOffset = 256;
+bool BackdropInBaseCopy(int32_t offset) {
+    constexpr int32_t kBaseCopyBytes = wram::kPaletteBufferB - wram::kPaletteBufferA;
+    return offset >= kBackdropBaseOffset && offset <= kBackdropBaseOffset + kBaseCopyBytes - 2;
+}
 
 constexpr int kRow = 1024;  // bytes of a 256-colour row
 constexpr int kStep[4] = {4, 8, 16, 31};
@@ -434,6 +449,11 @@ void UpdateFixedColour() {
 }
 
 }  // namespace
+
+uint32_t BackdropColourAddress(int32_t offset) {
+    if (!BackdropInBaseCopy(offset)) return 0x05000000u;
+    return wram::kPaletteBufferA + static_cast<uint32_t>(offset - kBackdropBaseOffset);
+}
 
 int GfxPaletteProgramCount() { return kKnownCount + g_registeredCount; }
 

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "wram/field.h"
-
 // One record of the palette program table: the map, the command bytes it answers and
 // what it does.
 struct PaletteProgram {
@@ -25,23 +23,10 @@ int GfxRegisterPaletteProgramTable(const PaletteProgram* records, int count);
 // Overlay colours A, B and C (RGBA bytes).
 uint8_t* GfxOverlayColour(int which);
 
-// Where the backdrop colour is read. An offset below 256 names a palette colour that the
-// field's frame end keeps in palette entry 0 (and lightens during the battle transition),
-// so the backdrop shows entry 0. An offset of 256 or more names the colour at work RAM
-// 0x02007100 + offset, in the base copy of the field's colours (offset 256 is its first
-// colour): neither the frame end nor the transition touches it, and the grey-out writes
-// its grey back there. The map set-up gives 256 to 510. An offset past the base copy's
-// 512 bytes comes from no set-up; rather than show (or grey) whatever work RAM lies
-// there, the backdrop keeps entry 0, as for a small offset.
-inline constexpr int32_t kBackdropBaseOffset = 256;
-inline bool BackdropInBaseCopy(int32_t offset) {
-    constexpr int32_t kBaseCopyBytes = wram::kPaletteBufferB - wram::kPaletteBufferA;
-    return offset >= kBackdropBaseOffset && offset <= kBackdropBaseOffset + kBaseCopyBytes - 2;
-}
-inline uint32_t BackdropColourAddress(int32_t offset) {
-    if (!BackdropInBaseCopy(offset)) return 0x05000000u;
-    return wram::kPaletteBufferA + static_cast<uint32_t>(offset - kBackdropBaseOffset);
-}
+// Where the backdrop colour is read for a backdrop offset: palette entry 0 for an offset
+// below 256, the colour at work RAM 0x02007100 + offset (the base copy of the field's
+// colours) for one of 256 or more.
+uint32_t BackdropColourAddress(int32_t offset);
 
 extern "C" {
 int GfxRunFieldPaletteQueue(uint8_t* working, uint8_t* effect, uint8_t* saved);
