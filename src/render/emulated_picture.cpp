@@ -262,6 +262,9 @@ public:
             std::fill(line_.second, line_.second + W, colours_[0]);
             std::fill(line_.secondLayer, line_.secondLayer + W, kBackdropLayer);
         }
+        // The sprite window area is cleared on every line it is read, sprites or not: what
+        // the buffer holds otherwise is another line's, or another picture's.
+        if (objWindow_) std::fill(line_.objWindow, line_.objWindow + W, 0);
         const unsigned objPriorities = spriteCount_ > 0 ? DrawSprites(y) : 0;
         if (windows_) WindowLine(y);
         for (int priority = 3, k = 0; priority >= 0; --priority) {
@@ -383,7 +386,6 @@ private:
     // drawn (bit p for priority p) and keeps the columns they cover.
     unsigned DrawSprites(int y) {
         std::fill(line_.objPriority, line_.objPriority + W, kNoPriority);
-        if (objWindow_) std::fill(line_.objWindow, line_.objWindow + W, 0);
         const int mosaicWidth = (r_.mosaic >> 8 & 15) + 1;
         const int mosaicHeight = (r_.mosaic >> 12 & 15) + 1;
         objFrom_ = W, objTo_ = 0;

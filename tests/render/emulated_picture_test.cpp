@@ -548,6 +548,31 @@ TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
     }
 }
 
+// With the sprite window on and no window sprite there is no sprite window area, also
+// where the picture composed before had one: WINOUT's outside control (background 1 only)
+// holds at every pixel. The first picture's window sprite covers the last line.
+TEST(EmulatedPicture, WithoutWindowSpritesTheSpriteWindowIsEmpty) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0);
+    Memories m;
+    m.Io16(0x00, 0x9340);
+    m.Io16(0x08, 0 | 8 << 8);
+    m.Io16(0x0A, 1 | 9 << 8);
+    m.FillMap(8, 1);
+    m.FillMap(9, 1 | 1 << 12);
+    m.FillTile4(0, 1, 1);
+    m.Colour(1, c0);
+    m.Colour(17, c1);
+    for (int t = 0; t < 4; ++t) m.FillTile4(kObjTiles, 4 + t, 3);
+    m.Sprite(0, 0x0800 | 150, 40 | 1 << 14, 4);  // mode 2, 16 x 16 at (40, 150)
+    m.Io16(0x4A, 0x3F02);
+    ASSERT_EQ(Compose(m).At(45, 159), Shown(c0));
+
+    m.Sprite(0, 0x0200, 0, 0);
+    const Picture p = Compose(m);
+    for (int y : {0, 80, 159})
+        for (int x : {40, 45, 55}) EXPECT_EQ(p.At(x, y), Shown(c1)) << x << ", " << y;
+}
+
 // A list scrolled by more than a screen: map line (line + VOFS) mod the map's height.
 // Map row 25 of the first screen block holds tile 1 in palette 1, map row 0 in palette 2,
 // map row 40 (the second block of a 64-row map one block wide) in palette 3; tile 1's row
