@@ -245,8 +245,11 @@ public:
         for (int priority = 3; priority >= 0; --priority)
             for (int b = textBackgrounds - 1; b >= 0; --b)
                 if ((r.dispcnt & (0x100 << b)) != 0 && (r.bgcnt[b] & 3) == priority) bgs_[bgCount_++] = Background(b);
+        // Any window bit turns windowing on; the sprite window has an area only where the
+        // sprite layer is on too, and without one every pixel outside windows 0 and 1 takes
+        // the outside control.
+        windows_ = (r.dispcnt & 0xE000) != 0;
         objWindow_ = (r.dispcnt & 0x9000) == 0x9000;
-        windows_ = (r.dispcnt & 0x6000) != 0 || objWindow_;
         effect_ = (r.bldcnt >> 6) & 3;
         eva_ = std::min(16, r.bldalpha & 31);
         evb_ = std::min(16, (r.bldalpha >> 8) & 31);

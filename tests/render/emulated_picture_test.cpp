@@ -508,7 +508,9 @@ TEST(EmulatedPicture, WindowOneAndWindowZeroInFrontOfIt) {
 }
 
 // The sprite window: the opaque pixels of sprites in mode 2 (never drawn themselves) take
-// WINOUT's upper control; windows 0 and 1 are in front of it. Backgrounds 0 (priority 0)
+// WINOUT's upper control; windows 0 and 1 are in front of it. With the sprite layer off
+// there is no sprite window area, but the windows are on all the same: every pixel
+// outside windows 0 and 1 takes WINOUT's outside control. Backgrounds 0 (priority 0)
 // and 1 (priority 1) cover the screen; the window sprites are 16 x 16, at (40, 40) and
 // (0, 80).
 TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
@@ -521,7 +523,7 @@ TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
     } const cases[] = {
         {"inside the sprite window", 0x9340, 45, 45, c0},
         {"outside it", 0x9340, 60, 45, c1},
-        {"sprites off: no sprite window, no windows", 0x8340, 60, 45, c0},
+        {"sprites off: no sprite window area, the outside control everywhere", 0x8340, 45, 45, c1},
         {"window 0 in front of it", 0xB340, 45, 45, c1},
         {"a second one at the left edge", 0x9340, 0, 85, c0},
     };
