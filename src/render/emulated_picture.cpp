@@ -245,8 +245,11 @@ public:
         for (int priority = 3; priority >= 0; --priority)
             for (int b = textBackgrounds - 1; b >= 0; --b)
                 if ((r.dispcnt & (0x100 << b)) != 0 && (r.bgcnt[b] & 3) == priority) bgs_[bgCount_++] = Background(b);
+        // Any window bit turns windowing on; the sprite window has an area only where the
+        // sprite layer is on too, and without one every pixel outside windows 0 and 1 takes
+        // the outside control.
+        windows_ = (r.dispcnt & 0xE000) != 0;
         objWindow_ = (r.dispcnt & 0x9000) == 0x9000;
-        windows_ = (r.dispcnt & 0x6000) != 0 || objWindow_;
         effect_ = (r.bldcnt >> 6) & 3;
         eva_ = std::min(16, r.bldalpha & 31);
         evb_ = std::min(16, (r.bldalpha >> 8) & 31);
@@ -262,6 +265,9 @@ public:
             std::fill(line_.second, line_.second + W, colours_[0]);
             std::fill(line_.secondLayer, line_.secondLayer + W, kBackdropLayer);
         }
+        // The sprite window area is cleared on every line it is read, sprites or not: what
+        // the buffer holds otherwise is another line's, or another picture's.
+        if (objWindow_) std::fill(line_.objWindow, line_.objWindow + W, 0);
         const unsigned objPriorities = spriteCount_ > 0 ? DrawSprites(y) : 0;
         if (windows_) WindowLine(y);
         for (int priority = 3, k = 0; priority >= 0; --priority) {
@@ -383,7 +389,6 @@ private:
     // drawn (bit p for priority p) and keeps the columns they cover.
     unsigned DrawSprites(int y) {
         std::fill(line_.objPriority, line_.objPriority + W, kNoPriority);
-        if (objWindow_) std::fill(line_.objWindow, line_.objWindow + W, 0);
         const int mosaicWidth = (r_.mosaic >> 8 & 15) + 1;
         const int mosaicHeight = (r_.mosaic >> 12 & 15) + 1;
         objFrom_ = W, objTo_ = 0;

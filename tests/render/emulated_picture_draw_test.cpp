@@ -141,6 +141,12 @@ TEST_F(EmuPictureDraw, UnchangedPictureIsDrawnEveryFrameWithoutComposingOrUpload
     Put16(EmuMemory::Palette() + 2, Colour15(kFrontR, kFrontG, kFrontB));
     Io16(0x08, 0x1E00);
     for (int frame = 0; frame < 2; ++frame) {
+        // And the machine runs on between frames: the display status and the line counter
+        // follow the beam, the keys and the interrupt flags change; nothing of it is drawn.
+        Io16(0x04, frame == 0 ? 0x0009 : 0x250A);  // DISPSTAT: in VBlank, then in HBlank
+        Io16(0x06, frame == 0 ? 160 : 37);         // VCOUNT
+        Io16(0x130, frame == 0 ? 0x03FE : 0x03BF);  // KEYINPUT: A, then Up held
+        Io16(0x202, frame == 0 ? 0x0001 : 0x0006);  // IF: VBlank, then HBlank and VCount
         const Taken taken = FrameTakes();
         EXPECT_EQ(taken.composes, 0u) << "frame " << frame;
         EXPECT_EQ(taken.uploads, 0u) << "frame " << frame;

@@ -508,7 +508,9 @@ TEST(EmulatedPicture, WindowOneAndWindowZeroInFrontOfIt) {
 }
 
 // The sprite window: the opaque pixels of sprites in mode 2 (never drawn themselves) take
-// WINOUT's upper control; windows 0 and 1 are in front of it. Backgrounds 0 (priority 0)
+// WINOUT's upper control; windows 0 and 1 are in front of it. With the sprite layer off
+// there is no sprite window area, but the windows are on all the same: every pixel
+// outside windows 0 and 1 takes WINOUT's outside control. Backgrounds 0 (priority 0)
 // and 1 (priority 1) cover the screen; the window sprites are 16 x 16, at (40, 40) and
 // (0, 80).
 TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
@@ -521,7 +523,7 @@ TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
     } const cases[] = {
         {"inside the sprite window", 0x9340, 45, 45, c0},
         {"outside it", 0x9340, 60, 45, c1},
-        {"sprites off: no sprite window, no windows", 0x8340, 60, 45, c0},
+        {"sprites off: no sprite window area, the outside control everywhere", 0x8340, 45, 45, c1},
         {"window 0 in front of it", 0xB340, 45, 45, c1},
         {"a second one at the left edge", 0x9340, 0, 85, c0},
     };
@@ -546,6 +548,31 @@ TEST(EmulatedPicture, TheSpriteWindowTakesWinoutsUpperControl) {
         m.Io16(0x4A, 0x3F02);                       // outside: background 1; sprite window: all
         EXPECT_EQ(Compose(m).At(c.x, c.y), Shown(c.want));
     }
+}
+
+// With the sprite window on and no window sprite there is no sprite window area, also
+// where the picture composed before had one: WINOUT's outside control (background 1 only)
+// holds at every pixel. The first picture's window sprite covers the last line.
+TEST(EmulatedPicture, WithoutWindowSpritesTheSpriteWindowIsEmpty) {
+    const uint16_t c0 = Colour15(31, 0, 0), c1 = Colour15(0, 31, 0);
+    Memories m;
+    m.Io16(0x00, 0x9340);
+    m.Io16(0x08, 0 | 8 << 8);
+    m.Io16(0x0A, 1 | 9 << 8);
+    m.FillMap(8, 1);
+    m.FillMap(9, 1 | 1 << 12);
+    m.FillTile4(0, 1, 1);
+    m.Colour(1, c0);
+    m.Colour(17, c1);
+    for (int t = 0; t < 4; ++t) m.FillTile4(kObjTiles, 4 + t, 3);
+    m.Sprite(0, 0x0800 | 150, 40 | 1 << 14, 4);  // mode 2, 16 x 16 at (40, 150)
+    m.Io16(0x4A, 0x3F02);
+    ASSERT_EQ(Compose(m).At(45, 159), Shown(c0));
+
+    m.Sprite(0, 0x0200, 0, 0);
+    const Picture p = Compose(m);
+    for (int y : {0, 80, 159})
+        for (int x : {40, 45, 55}) EXPECT_EQ(p.At(x, y), Shown(c1)) << x << ", " << y;
 }
 
 // A list scrolled by more than a screen: map line (line + VOFS) mod the map's height.
