@@ -206,9 +206,11 @@ void cEquipMenu::UpdatePadMode() {
         }
         return;
     }
+    // Back on the command buttons, neither the list nor the panel keeps a cursor.
     cUiFlbCommonCharaInfoEqu* panel = equipScreen_ != nullptr ? equipScreen_->CharaInfoPanel() : nullptr;
     if (ctrl->GetCurrentGroup() == kButtonGroup && panel != nullptr && panel->flickState == cUiFlbFlickControl::kIdle) {
         if (cUiFlbCommonEqu* list = List()) list->ResumeForPad();
+        panel->HideCursorsForPad();
     }
 }
 

@@ -1,6 +1,7 @@
 // The touch equip menu run through its runner over layouts of its screens: what the
 // parameter panel shows the player from the opening on, as a candidate is equipped by two
-// taps on its row and as the optimum and remove-all buttons are decided.
+// taps on its row and as the optimum and remove-all buttons are decided; and the panel's
+// place cursor, gone once the pad is back on the command buttons.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,6 +44,12 @@ size_t g_next = 0;
 int g_extra = 0;
 
 cEquipMenu* Menu() { return dynamic_cast<cEquipMenu*>(cInterrupt::Current()); }
+
+// Whether the information panel marks a place (its highlight or its finger shown).
+bool PlaceMarked(int place) {
+    const cUiFlbCommonCharaInfoEqu* panel = Menu()->EquipScreen()->CharaInfoPanel();
+    return UiIsScreenShown(panel->highlights[place]) != 0 || UiIsScreenShown(panel->fingers[place]) != 0;
+}
 
 // Values the beats share.
 int g_bare = 0;  // the battle power with nothing equipped
@@ -210,6 +217,22 @@ TEST_F(EquipMenuRunTest, TheCurrentValuesShowOnOpeningAndFollowEveryChange) {
         ExpectCurrent("after remove-all", g_bare);
     });
     DecideButton(0);  // back to the main menu
+    EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+// With the pad in use, the back tap (B's) steps back from the list to the places and on to
+// the command buttons; there the panel shows no place cursor.
+TEST_F(EquipMenuRunTest, BackOnTheCommandButtonsThePanelHidesItsPlaceCursor) {
+    Then([] {});
+    Then([] { EXPECT_TRUE(PlaceMarked(0)) << "the first slot's place is marked"; });
+    Then([] { Buttons(kButtonUp, 0); });  // the first press wakes the pad
+    Then([] { ASSERT_EQ(AppIsKeyInputMode(), 1); });
+    DecideButton(0);
+    DecideButton(0);
+    Then([] { ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kButtonGroup); });
+    Then([] { EXPECT_FALSE(PlaceMarked(0)) << "on the command buttons"; });
+    DecideButton(0);  // from the command buttons B leaves
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
