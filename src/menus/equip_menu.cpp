@@ -206,9 +206,11 @@ void cEquipMenu::UpdatePadMode() {
         }
         return;
     }
+    // Back on the command buttons, neither the list nor the panel keeps a cursor.
     cUiFlbCommonCharaInfoEqu* panel = equipScreen_ != nullptr ? equipScreen_->CharaInfoPanel() : nullptr;
     if (ctrl->GetCurrentGroup() == kButtonGroup && panel != nullptr && panel->flickState == cUiFlbFlickControl::kIdle) {
         if (cUiFlbCommonEqu* list = List()) list->ResumeForPad();
+        panel->HideCursorsForPad();
     }
 }
 
@@ -250,7 +252,10 @@ void cEquipMenu::OpenSlot(bool resetCursor) {
     }
     FillAllRows();
     if (cUiFlbCommonEqu* list = List()) list->SetCursor(listCursor_);
-    DrawSlots(position_);
+    // Slot rows, the member's values and the preview of the row under the cursor (the
+    // remove row's: the slot emptied).
+    DrawMember(position_, slot_);
+    if (listCursor_ != 0) ShowCandidate(position_, slot_, listCursor_, candidates_, count_);
     if (equipScreen_ != nullptr)
         if (cUiFlbCommonCharaInfoEqu* panel = equipScreen_->CharaInfoPanel()) panel->Select(kPlaceOfSlot[slot_]);
     if (cUiFlbCommonEqu* list = List()) list->ResumeForPad();
@@ -424,6 +429,21 @@ void cEquipMenu::RefillAfterChange(int previousCount) {
     }
     listCursor_ = std::min(listCursor_, count_);
     FillAllRows();
+    ShowValues();
+}
+
+// The member's values as they are now, and the preview of the row under the cursor
+// against them; the help line stays as it is.
+void cEquipMenu::ShowValues() {
+    cUiFlbCommonParameter* panel = equipScreen_ != nullptr ? equipScreen_->ParameterPanel() : nullptr;
+    if (panel == nullptr || gameData_ == nullptr || gameData_->Record(EditedEntry()) == nullptr) return;
+    panel->SetCharacter(EditedEntry());
+    if (listCursor_ >= 1 && listCursor_ <= count_) {
+        const MenuEquipCandidate& c = candidates_[listCursor_ - 1];
+        Preview(position_, slot_, c.item, (c.word & kMenuCannotChoose) != 0);
+    } else {
+        Preview(position_, slot_, kMenuEmptyItem, false);
+    }
 }
 
 // Every row of the list: a list of at most 145 rows is filled whole, so no row shows a

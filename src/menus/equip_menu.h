@@ -79,6 +79,7 @@ private:
     void OpenSlot(bool resetCursor);
     void BuildCandidates();
     void RefillAfterChange(int previousCount);
+    void ShowValues();
     void FillAllRows();
     int EditedEntry() const;
     int ComputeHandMode(int entry) const;

@@ -16,6 +16,9 @@ constexpr int kLeft = 0;
 constexpr int kCentred = 2;
 constexpr int kEllipsis = 122;
 constexpr int kSpeakerText = 6096;
+// The command setup marks each command of a member with a star: a plain list mark that
+// neither the hand cursor nor the swap mark (both sprites) can be taken for.
+constexpr int kCommandMarker = '*';
 // Healing, Attack, Effect.
 constexpr int kMagicTypes[3] = {123, 124, 125};
 constexpr uint8_t kMagicOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
@@ -280,7 +283,9 @@ void cMenuStringConfig::DrawCommandSetup(const MenuConfigTree& tree, int row) {
         for (int c = 0; c < 4 && record != nullptr; ++c) {
             const int command = record[22 + c];
             if (command == 255) continue;
-            DrawCommand(members[p], command, true, x + 8, 66 + 8 * (c + 7 * row));
+            const int y = 66 + 8 * (c + 7 * row);
+            drawer1_.DrawAsciiChar(kCommandMarker, x, y);
+            DrawCommand(members[p], command, true, x + 8, y);
         }
     }
 }

@@ -98,8 +98,9 @@ public:
     void DrawMagicOrder(int order);
     void DrawColourEditor(const MenuConfigTree& tree, int row, uint16_t colour, bool windowColours);
     void DrawComponents(const MenuConfigTree& tree, int row, uint16_t colour);
-    // The row's three choices, and for each party member its name and its commands (8
-    // pixels right of their marker column). The page has no help line and no hints.
+    // The row's three choices, and for each party member its name and its commands, each
+    // after a marker glyph (the name 8 pixels right of it). The page has no help line and
+    // no hints.
     void DrawCommandSetup(const MenuConfigTree& tree, int row);
     void DrawPrompt(int choice);
     void DrawPromptHelp(int choice);

@@ -349,12 +349,16 @@ TEST_F(ConfigHhPictureTest, TheCommandSetupShowsItsChoicesNamesCommandsAndPortra
     Hit(kRight);
     Hit(kA);
     Look([] {
-        // The three choices along the top, the member's name and command in its corner.
+        // The three choices along the top, the member's name and command in its corner:
+        // the command (its only one) after its marker, a star, 8 pixels to its left; the
+        // empty command lines show neither.
         EXPECT_EQ(ColourOf(107, 16, 32), 0);
         EXPECT_EQ(ColourOf(108, 88, 32), 0);
         EXPECT_EQ(ColourOf(109, 160, 32), 0);
         EXPECT_EQ(ColourOf(static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32, 160, 110), 0);
-        EXPECT_EQ(ColourOf(252, 168, 122), 0);
+        const int star = static_cast<int>(menu_text_font::kAsciiBase) + '*' - 32;
+        EXPECT_EQ(Line(122), (std::vector<std::pair<int, int>>{{160, star}, {168, 252}}));
+        for (int c = 1; c < 4; ++c) EXPECT_TRUE(Line(122 + 8 * c).empty()) << "command line " << c;
         EXPECT_FALSE(ShowsCode(86)) << "the page is gone";
         EXPECT_EQ(ColourOf(101, 16, 0), 0);
         EXPECT_EQ(Seen().GlyphsIn(0, 0, composed_picture::kWidth, kBandTop).size(), 2u) << "the title bar";

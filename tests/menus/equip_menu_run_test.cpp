@@ -1,0 +1,242 @@
+// The touch equip menu run through its runner over layouts of its screens: what the
+// parameter panel shows the player from the opening on, as a candidate is equipped by two
+// taps on its row and as the optimum and remove-all buttons are decided; and the panel's
+// place cursor, gone once the pad is back on the command buttons.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "menus/equip_menu.h"
+#include "menus/equip_screen.h"
+#include "menus/interrupt.h"
+#include "store/inventory.h"
+#include "store/menu_game_data.h"
+#include "support/rom_image.h"
+#include "touch_menu_fixture.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
+#include "ui/flb_shape.h"
+
+namespace equip_menu_run_test {
+
+namespace {
+
+using screenlayout::Names;
+using screenlayout::Numbered;
+
+constexpr uint32_t kItems = 0x0862CC64;
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr int kSword = 10, kBlade = 11, kHelmet = 30;
+constexpr int kSwordRating = 20, kBladeRating = 30;
+constexpr int kBattlePower = 4;  // the parameter the weapon's rating adds to
+constexpr int kFlashRow = 222;   // the places' release flash
+
+// The run's beats, one a frame while the menu runs, each after the menu's work of that
+// frame; then frames without a beat until the menu leaves (or countdown timer 0 ends it).
+std::vector<std::function<void()>> g_beats;
+size_t g_next = 0;
+int g_extra = 0;
+
+cEquipMenu* Menu() { return dynamic_cast<cEquipMenu*>(cInterrupt::Current()); }
+
+// Whether the information panel marks a place (its highlight or its finger shown).
+bool PlaceMarked(int place) {
+    const cUiFlbCommonCharaInfoEqu* panel = Menu()->EquipScreen()->CharaInfoPanel();
+    return UiIsScreenShown(panel->highlights[place]) != 0 || UiIsScreenShown(panel->fingers[place]) != 0;
+}
+
+// Values the beats share.
+int g_bare = 0;  // the battle power with nothing equipped
+int g_sword = 0;  // the list index of the sword's candidate
+
+class EquipMenuRunTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        RecordOf(0)[0] = 0;
+        RecordOf(0)[1] = 0;
+        std::memset(RecordOf(0) + 31, 255, 6);
+        Join(0, 0);
+        RomImageSandbox::At(0x08710984) = 0x01;  // the optimum's mask of character 0
+        Item(kSword, 1, kSwordRating);
+        Item(kBlade, 1, kBladeRating);
+        Item(kHelmet, 4, 3);
+        for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+        AppSetInventoryEntry(0, kSword, 1);
+        AppSetInventoryEntry(1, kBlade, 1);
+        AppSetInventoryEntry(2, kHelmet, 1);
+
+        std::vector<screenlayout::Instance> parameter =
+            screenlayout::Joined({Numbered("MES_RC_num_def_Ins", 0, 8), Numbered("MES_RC_num_cha_Ins", 0, 8),
+                                  Numbered("MES_CC_hcamp_str_table829_Ins", 0, 8)});
+        Layouts({{cUiFlbFieldMenuEqu::kScreenId,
+                  Names({"TAP_Ins0000", "TAP_Ins0010", "TAP_Ins0011", "TAP_Ins0012", "TAP_Ins0020", "TAP_Ins0021",
+                         "COMMON_Common_anime_Btn_006_On_Ins0000", "COMMON_Common_anime_Btn_006_On_Ins0001",
+                         "COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001",
+                         "IMG_Btn_006_Ac_Ins0000", "IMG_Btn_006_Ac_Ins0001", "IMG_Btn_006_Ac_Ins0002",
+                         "IMG_Btn_024_Off_Ins0000", "MES_CC_hcamp_str_table3_Ins0000", "COMMON_Common_Bg_Ins0000",
+                         "COMMON_Common_Parameter_Ins0000", "COMMON_Common_Equ_Ins0000",
+                         "COMMON_Common_CharaInfo_Equ_Ins0000", "SCISSOR_Ins0100", "SCISSOR_Ins0101",
+                         "MES_LT_h_itm2_mes_Ins0000", "AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000",
+                         "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})},
+                 {UiGetBackgroundScreenId(), {}},
+                 {183, {}},
+                 {203, {}},
+                 {cUiFlbCommonParameter::kScreenId, parameter},
+                 {cUiFlbCommonEqu::kScreenId,
+                  Names({"AREA_Ins0000", "MES_LC_h_itm_mes_Ins0000", "MES_RC_num_Ins0000"})},
+                 {cUiFlbCommonEqu::kCursorScreenId, {}},
+                 {cUiFlbCommonEqu::kFingerScreenId, {}},
+                 {cUiFlbCommonCharaInfoEqu::kScreenId,
+                  screenlayout::Joined({Numbered("TAP_Ins", 30, 35), Numbered("MES_LC_h_itm_mes_Ins", 0, 5),
+                                        Numbered("COMMON_Common_anime_Btn_008_On_Ins", 0, 5),
+                                        Numbered("COMMON_Common_anime_Cur_S_Ins", 0, 5),
+                                        Numbered("COMMON_Common_anime_Btn_008_Re_Ins", 0, 5)})},
+                 {kFlashRow, {}}});
+        g_beats.clear();
+        g_next = 0;
+        g_extra = 0;
+        SetFrameAction(&OnFrame);
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        g_beats.clear();
+        EmuMapWrite8(kTimer0, 0);
+        MenuTouchTest::TearDown();
+    }
+
+    static void OnFrame() {
+        FinishFade();
+        if (Menu() == nullptr) return;
+        if (g_next < g_beats.size())
+            g_beats[g_next++]();
+        else if (++g_extra > 50)
+            EmuMapWrite8(kTimer0, 0x10);
+    }
+    static void Item(int id, int kind, int rating) {
+        const uint32_t r = kItems + 30u * static_cast<uint32_t>(id);
+        RomImageSandbox::At(r) = static_cast<uint8_t>(kind);
+        RomImageSandbox::At(r + 1) = 0x01;  // character 0
+        RomImageSandbox::At(r + 20) = static_cast<uint8_t>(rating);
+    }
+
+    // The frames of the run, in order.
+    static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
+    // The player's finger on the list row of a list index: pressed in one frame, lifted on
+    // it in the next (the list reads each in its own update).
+    static void Row(int index, bool press) {
+        cUiFlbCommonEqu* list = Menu()->EquipScreen()->EquipList();
+        const UiListRow* row = list->GetRow(list->RowOfIndex(index, false));
+        ASSERT_NE(row, nullptr) << "no row shows index " << index;
+        if (press)
+            UiGetMgr()->FocusTap(row->handle, row->tapId);
+        else
+            UiGetMgr()->DecideTap(row->handle, row->tapId);
+    }
+    // A button of the screen decided as a finger lifted on it would.
+    static void DecideButton(int index) {
+        Then([index] {
+            cUiFlbFieldMenuEqu* screen = Menu()->EquipScreen();
+            UiGetMgr()->DecideTap(screen->handle, screen->TapId(index));
+        });
+    }
+    // The list index of the candidate holding an item.
+    static int IndexOf(int item) {
+        for (int i = 0; i < Menu()->CandidateCount(); ++i)
+            if (Menu()->Candidates()[i].item == item) return i + 1;
+        return 0;
+    }
+
+    // The nine current values the panel shows.
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> texts;
+        const cUiFlbCommonParameter* panel = Menu()->EquipScreen()->ParameterPanel();
+        for (int n = 0; n < 9; ++n) {
+            const std::string name = "MES_RC_num_def_Ins000" + std::to_string(n);
+            const CFlbShapeRecord* record = panel != nullptr ? panel->FindInstance(name.c_str()) : nullptr;
+            texts.push_back(record != nullptr ? record->instanceName + FlbMesLabelStart(record->instanceName) : "(none)");
+        }
+        return texts;
+    }
+    // The nine values the game's rules give the member as it is equipped now.
+    static std::vector<std::string> Rules() {
+        MenuGameData::Get()->ComputeCharacterStats(0);
+        const MenuStatBlock stats;
+        std::vector<std::string> values;
+        for (int n = 0; n < 9; ++n) values.push_back(std::to_string(stats.GetStat(n)));
+        return values;
+    }
+    // Whether the panel shows its preview column (its battle power's).
+    static bool PreviewShown() {
+        CFlb* layout = Menu()->EquipScreen()->ParameterPanel()->Layout();
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex("MES_RC_num_cha_Ins0004"));
+        return object != nullptr && object->overrides.visible != 0;
+    }
+    static void ExpectCurrent(const char* when, int battlePower) {
+        EXPECT_EQ(Shown(), Rules()) << when;
+        EXPECT_EQ(Shown()[kBattlePower], std::to_string(battlePower)) << when;
+    }
+
+    RomImageSandbox rom_;
+};
+
+TEST_F(EquipMenuRunTest, TheCurrentValuesShowOnOpeningAndFollowEveryChange) {
+    g_bare = std::stoi(Rules()[kBattlePower]);
+    Then([] { ExpectCurrent("on opening", g_bare); });
+    // Two taps on the sword's row: the first shows it, the second equips it.
+    Then([] { g_sword = IndexOf(kSword); });
+    Then([] { Row(g_sword, true); });
+    Then([] { Row(g_sword, false); });
+    Then([] {
+        EXPECT_TRUE(PreviewShown()) << "the first tap previews the sword";
+        Row(g_sword, true);
+    });
+    Then([] { Row(g_sword, false); });
+    Then([] {
+        ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kSword);
+        ExpectCurrent("after the equip", g_bare + kSwordRating);
+        EXPECT_FALSE(PreviewShown()) << "the row under the cursor is the sword now worn: nothing to compare";
+    });
+    DecideButton(2);  // optimum: the blade and the helmet
+    Then([] {
+        ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kBlade);
+        ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip2(), kHelmet);
+        ExpectCurrent("after the optimum", g_bare + kBladeRating);
+    });
+    DecideButton(3);  // remove all
+    Then([] {
+        ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kMenuEmptyItem);
+        ExpectCurrent("after remove-all", g_bare);
+    });
+    DecideButton(0);  // back to the main menu
+    EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+// With the pad in use, the back tap (B's) steps back from the list to the places and on to
+// the command buttons; there the panel shows no place cursor.
+TEST_F(EquipMenuRunTest, BackOnTheCommandButtonsThePanelHidesItsPlaceCursor) {
+    Then([] {});
+    Then([] { EXPECT_TRUE(PlaceMarked(0)) << "the first slot's place is marked"; });
+    Then([] { Buttons(kButtonUp, 0); });  // the first press wakes the pad
+    Then([] { ASSERT_EQ(AppIsKeyInputMode(), 1); });
+    DecideButton(0);
+    DecideButton(0);
+    Then([] { ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kButtonGroup); });
+    Then([] { EXPECT_FALSE(PlaceMarked(0)) << "on the command buttons"; });
+    DecideButton(0);  // from the command buttons B leaves
+    EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+}  // namespace
+
+}  // namespace equip_menu_run_test
