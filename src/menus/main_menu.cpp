@@ -194,7 +194,7 @@ void cMainMenu::Setup() {
         setup.hitScreen = topHandle;
         setup.hitName = "AREA_Ins0000";
         setup.cellScreen = commandHandle;
-        setup.cellName = "TAP_Ins0000";
+        setup.cellName = "AREA_Ins0000";
         setup.barScreen = topHandle;
         setup.thumbName = "IMG_Scrollbar_00_Ins0000";
         setup.trackName = "AREA_Ins0001";
@@ -202,7 +202,8 @@ void cMainMenu::Setup() {
         setup.visibleColumns = 1;
         setup.totalRows = kButtons;
         setup.totalColumns = 1;
-        list->SetUpLinkedList(-1, setup);
+        // The whole command screen moves with the scroll.
+        list->SetUpLinkedList(commandHandle, setup);
         list->SetScrollPos(MenuMainListPosition, 0);
     }
     faceHandle = UiCreateScreen(kFaceScreen, topHandle, "COMMON_Common_Fieldmenu_chara_Ins0000", p + 2);
