@@ -101,6 +101,8 @@ public:
     cBattleCommand& Tree() const { return *owner->owner; }
 
     void SetGauge(int value);
+    // The distance the window slides down when closed; the view moves by it.
+    void SetSlideOffset(float offset);
     // The ready-queue hooks of the gauge; the New layout favours the slot already in front.
     void OnBecameReady();
     void OnReadyLost(int previous);

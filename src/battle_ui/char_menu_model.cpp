@@ -74,7 +74,7 @@ Menu::~cCharMenu() {
 
 void Menu::Prepare(int c, int offset) {
     character = c;
-    model->slideOffset = static_cast<float>(offset);
+    model->SetSlideOffset(static_cast<float>(offset));
     model->hp = model->maxHp = 9999;
     model->gauge = 0xFFFF;
 }
@@ -160,6 +160,11 @@ void Menu::SetGauge(int v) { model->SetGauge(static_cast<uint16_t>(v)); }
 void Menu::SetSubGauge(int v) { model->subGauge = static_cast<uint16_t>(v); }
 
 // ---- the model -----------------------------------------------------------------------------
+
+void Model::SetSlideOffset(float offset) {
+    slideOffset = offset;
+    owner->view->SetSlideOffset(offset);
+}
 
 void Model::SetGauge(int value) {
     const int previous = gauge;
