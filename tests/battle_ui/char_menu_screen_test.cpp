@@ -219,7 +219,6 @@ TEST_F(CharMenuScreen, DecideOnADisabledButtonIsRefused) {
 TEST_F(CharMenuScreen, ListFocusScrollsTheFocusedRowIntoView) {
     Menu::cModel& m = *M(0).model;
     m.Refresh(true, false);
-    m.rowPitch = 40;
     struct Case {
         int top, entry, newTop;
     } const cases[] = {
@@ -284,10 +283,14 @@ TEST_F(CharMenuScreen, AFlickScrollsTheListOnlyFromInsideItsTouchAreas) {
         }
     };
     drag(470.0f, 5.0f);
-    EXPECT_EQ(m.scroll, 0.0f) << "a drag outside every touch area leaves the list";
+    EXPECT_EQ(m.Scroll(), 0.0f) << "a drag outside every touch area leaves the list";
+    Tree().Pause();
     drag(x, y);
-    EXPECT_LT(m.scroll, 0.0f) << "a drag inside the menu's area scrolls it";
-    EXPECT_GE(m.scroll, -(6 - 2 + 0.5f) * static_cast<float>(m.rowPitch)) << "within its bounds and overshoot";
+    EXPECT_EQ(m.Scroll(), 0.0f) << "the lists of a paused battle are not shown and do not move";
+    Tree().Resume();
+    drag(x, y);
+    EXPECT_LT(m.Scroll(), 0.0f) << "a drag inside the menu's area scrolls it";
+    EXPECT_GE(m.Scroll(), -(6 - 2 + 0.5f) * static_cast<float>(m.RowPitch())) << "within its bounds and overshoot";
     EXPECT_EQ(m.cursorEntry, m.EntryAtRow(m.RowOfEntry(m.cursorEntry))) << "the cursor stays on a shown row";
 }
 
