@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kEffectRow = 217;
 constexpr uint32_t kScreenPriority = 0x800420;
+constexpr int kNoSound = 0xFFFFFF;
 constexpr int kTapGroup = 10;
 constexpr int kHighlightFrames = 6;
 constexpr int kHoldFrames = 5;
@@ -136,7 +137,12 @@ void cUiFlbBattleSpecialMove::Create(int handle) {
         }
         UiHideScreen(h);
     }
+    // The covering tap only keeps touches off the taps beneath: silent, and first in line.
     tap = UiAddTapPlain(handle, "TAP_Ins0009");
+    if (tap >= 0) {
+        UiSetTapSounds(handle, tap, kNoSound, kNoSound, kNoSound);
+        UiSetTapPriority(handle, tap, priority);
+    }
     Reset();
     open = 0;
     Hide();

@@ -9,7 +9,7 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu_view.h"
 #include "battle_ui/parts/battle_views.h"
-#include "ui/parts.h"
+#include "ui/list_screen.h"
 
 class cTapGroupCharaMenuListTable;
 
@@ -17,14 +17,23 @@ class cBattleCommand::cCharMenu::cModel : public cBattleClassAccessor<cBattleCom
 public:
     static constexpr int kButtons = 10;
     static constexpr int kCommandEntries = 7;
+    // The New layout's grid of two rows of four.
+    static constexpr int kGridColumns = 4;
 
-    // The list's flick part: a drag that starts inside one of the touch areas scrolls the
-    // list; a coasting flick loses a quarter of its speed each frame.
-    class cUiList : public CPartsFlick {
+    // The list screen: a drag that starts inside one of the touch areas scrolls the list;
+    // a coasting flick loses a quarter of its speed each frame; the scroll bar's thumb
+    // follows the top row.
+    class cUiList : public cUiFlbListBase {
     public:
         cUiList() { damping = 0.25f; }
         bool HitTest(int x, int y) override { return areas.HitTest(x, y); }
+        // The flick, and the thumb with it, run only while the list takes input.
+        void Update() override;
+        // Moves a screen to a cell of the list, at the list's scroll offset.
+        void PlaceAt(cUiFlbBase* screen, int cell) const;
         BCmdTouchAreas areas;
+        // Set while the slot can choose a command.
+        uint8_t input = 0;
     };
 
     // What one list entry shows: a command (or spell, or target id) with its value and
@@ -89,6 +98,10 @@ public:
     void ScrollToEntry(int entry, bool settle, bool force);
     // Places the shown buttons (every button with all) on the list's rows.
     void LayoutButtons(bool all);
+    // The list screen from the first button and the menu window: pitch and item size from
+    // the button's area, the touch bounds from the window's button anchor, the scroll bar
+    // from the window's bar and track; two visible rows of the rows and columns given.
+    void SetUpList(int rows, int columns);
     // Two visible rows of the entry count plus the extra rows: how far the list scrolls.
     void SetListSize(int count);
     // A shown target button moved to a grid cell (mirrored unless the layout setting is 1);
@@ -101,6 +114,8 @@ public:
     cBattleCommand& Tree() const { return *owner->owner; }
 
     void SetGauge(int value);
+    // The distance the window slides down when closed; the view moves by it.
+    void SetSlideOffset(float offset);
     // The ready-queue hooks of the gauge; the New layout favours the slot already in front.
     void OnBecameReady();
     void OnReadyLost(int previous);
@@ -160,10 +175,10 @@ public:
     int32_t currentEntry = 0;
     std::array<Entry, kButtons> entries = {};
     // The list's vertical scroll offset (0 at the top, minus row x pitch below it), its
-    // row pitch and visible columns.
-    float scroll = 0.0f;
-    int32_t rowPitch = 40;
-    int32_t columns = 1;
+    // row pitch and visible columns, as the list screen keeps them.
+    float Scroll() const { return list.scrollY; }
+    int RowPitch() const { return static_cast<int>(list.rowPitch); }
+    int Columns() const { return list.visibleColumns > 0 ? list.visibleColumns : 1; }
     std::vector<cCommandButton*> buttons;
     // The list table while the tap-group controller still holds it at 11 + slot (the
     // controller owns it and may replace it).
@@ -172,14 +187,10 @@ public:
     // Touch areas: 0 and 1 the menu's own area, 2 the battle field, 3-6 the party slots'
     // regions of the battle command screen.
     std::array<BCmdTouchArea, 7> touchAreas = {};
+    // Its active flag is clear while the list is not shown.
     cUiList list;
-    uint8_t listShown = 1;
-    // The list takes flicks only while its slot can choose a command.
-    uint8_t listInput = 0;
     // Character 12's four command ids in the New layout (255 none).
     std::array<int32_t, 4> commandIds = {255, 255, 255, 255};
-    // The list's place on the screen (its scroll offset's origin) and its column pitch.
-    int32_t listX = 0, listY = 0, columnPitch = 0;
 
 private:
     bool IsReadyUnblockedShown() const;

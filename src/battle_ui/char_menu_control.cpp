@@ -98,8 +98,10 @@ bool BCmdClassicListFocus(int32_t slot, int code, int entry, int, int) {
     const int row = model.RowOfEntry(entry);
     const int position = menu->PositionOf(entry);
     const int top = model.TopRow();
-    if (row < top) model.ScrollToRow(row);
-    else if (row > top + 1) model.ScrollToRow(row - 1);
+    if (row < top || row > top + 1) {
+        model.ScrollToRow(row < top ? row : row - 1);
+        model.list.Update();
+    }
     if (!BCmdTestCombatantFlag(menu->slot, 2)) return true;
     if (model.listMode == 0 || model.listMode == 4) model.rememberedEntry = position;
     model.currentEntry = position;

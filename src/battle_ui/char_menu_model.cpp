@@ -74,7 +74,7 @@ Menu::~cCharMenu() {
 
 void Menu::Prepare(int c, int offset) {
     character = c;
-    model->slideOffset = static_cast<float>(offset);
+    model->SetSlideOffset(static_cast<float>(offset));
     model->hp = model->maxHp = 9999;
     model->gauge = 0xFFFF;
 }
@@ -139,11 +139,12 @@ void Menu::SetCursor(int entry, bool force) {
 }
 
 void Menu::ResetList() {
+    model->SetListSize(model->entryCount);
     if (owner->newLayout == 0) {
-        model->scroll = 0.0f;
+        model->list.SetScrollPos(0, 0);
         return;
     }
-    model->settledScroll = static_cast<int>(model->scroll);
+    model->settledScroll = static_cast<int>(model->Scroll());
     model->cursorEntry = model->TopEntry();
 }
 
@@ -160,6 +161,11 @@ void Menu::SetGauge(int v) { model->SetGauge(static_cast<uint16_t>(v)); }
 void Menu::SetSubGauge(int v) { model->subGauge = static_cast<uint16_t>(v); }
 
 // ---- the model -----------------------------------------------------------------------------
+
+void Model::SetSlideOffset(float offset) {
+    slideOffset = offset;
+    owner->view->SetSlideOffset(offset);
+}
 
 void Model::SetGauge(int value) {
     const int previous = gauge;
@@ -255,22 +261,18 @@ void Model::SetMode(int mode) {
     if (changed) dirty = 1;
 }
 
-int Model::TopRow() const { return rowPitch > 0 ? -static_cast<int>(scroll) * columns / rowPitch : 0; }
+int Model::TopRow() const { return RowPitch() > 0 ? -static_cast<int>(Scroll()) * Columns() / RowPitch() : 0; }
 
 int Model::TopEntry() const { return EntryAtRow(TopRow()); }
 
 void Model::ScrollToRow(int row) {
-    scroll = -static_cast<float>(row / columns * rowPitch);
-    list.scrollY = scroll;
-    settledScroll = static_cast<int>(scroll) + row / columns * rowPitch;
+    list.SetScrollPos(row / Columns(), 0);
+    settledScroll = static_cast<int>(Scroll()) + row / Columns() * RowPitch();
 }
 
 void Model::SetListSize(int count) {
-    const int rows = Tree().newLayout != 0 ? 2 : count + extraRows;
-    const int hidden = rows > 2 ? (rows - 2) * rowPitch : 0;
-    list.SetRowPitch(static_cast<float>(rowPitch));
-    list.SetBounds(0, 0, 0, hidden);
-    list.scrollEnabled = rows > 2 ? 1 : 0;
+    if (Tree().newLayout != 0) list.SetListSize(2, kGridColumns, 2, kGridColumns);
+    else list.SetListSize(2, 1, count + extraRows, 1);
 }
 
 int Model::Refresh(bool force, bool closeFocus) {
@@ -319,7 +321,7 @@ int Model::RefreshList(bool force, bool closeFocus) {
                                      rememberedEntry == BCmdMemberPosition(setting);
         if (listMode == kModeCommands || (listMode == kModeSubList && memberInKeyMode)) result = rememberedEntry;
     }
-    settledScroll = static_cast<int>(scroll);
+    settledScroll = static_cast<int>(Scroll());
     cursorEntry = TopEntry();
     if (listMode == kModeCommands) {
         ScrollToRow(savedCommandRow);
@@ -499,8 +501,8 @@ int BCmdSettleRow(const BCmdSettleInput& in) {
 }
 
 void Model::Settle() {
-    const int s = static_cast<int>(scroll);
-    const int row = BCmdSettleRow({s, settledScroll, rowPitch, columns, RowOfEntry(cursorEntry)});
+    const int s = static_cast<int>(Scroll());
+    const int row = BCmdSettleRow({s, settledScroll, RowPitch(), Columns(), RowOfEntry(cursorEntry)});
     if (row < 0) return;
     const int e = EntryAtRow(row);
     if (e != cursorEntry) {

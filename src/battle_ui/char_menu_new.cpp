@@ -70,12 +70,7 @@ bool Model::CreateNew() {
             }
         }
     }
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!buttons.empty() && UiGetInstanceBounds(buttons[0]->view->handle, "AREA_Ins0000", &left, &top, &right, &bottom) == 0) {
-        if (bottom > top) rowPitch = bottom - top;
-        if (right > left) columnPitch = right - left;
-    }
-    columns = 4;
+    SetUpList(2, kGridColumns);
     const int window = menu.view->handle;
     touchAreas[0] = {window, menu.view->GetTouchAreaName()};
     touchAreas[1] = touchAreas[0];
@@ -207,7 +202,7 @@ int Model::RefreshNew(bool force, bool closeFocus) {
         for (Entry& e : entries) e = Entry{};
         SyncButtons();
         entryCount = 0;
-        settledScroll = static_cast<int>(scroll);
+        settledScroll = static_cast<int>(Scroll());
         cursorEntry = TopEntry();
         SetGroupEnabled(memberGroup, false);
         RebuildTable();

@@ -34,6 +34,7 @@ constexpr int kBlankLabel = 5923;
 constexpr int kAllTargetsLabel = 6081;
 constexpr const char* kNameLabel = "MES_CC_h_mon_mes_Ins0000";
 constexpr const char* kCommandLabel = "MES_LC_h_com_mes_Ins0000";
+constexpr const char* kButtonArea = "AREA_Ins0000";
 constexpr const char* kPartyTaps[4] = {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003"};
 
 cTapGroupCtrl* Groups() { return UiGetTapGroupCtrl(); }
@@ -87,12 +88,7 @@ bool Model::Create() {
         button->view->SetIndex(i);
         buttons.push_back(button);
     }
-    // The list: two rows of one column, its pitch from the first button's area.
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!buttons.empty() && UiGetInstanceBounds(buttons[0]->view->handle, "AREA_Ins0000", &left, &top, &right, &bottom) == 0 &&
-        bottom > top)
-        rowPitch = bottom - top;
-    columns = 1;
+    SetUpList(menu.buttonCount + extraRows, 1);
     touchAreas[0] = {window, menu.view->GetTouchAreaName()};
     touchAreas[1] = touchAreas[0];
     const int root = Tree().view->handle;
@@ -109,6 +105,40 @@ bool Model::Create() {
     t->callbackUser = Slot();
     if (cTapGroupCtrl* g = Groups()) g->SetGroup(kFirstCharMenuGroup + Slot(), t);
     return menu.view->handle != -1;
+}
+
+void Model::SetUpList(int rows, int columns) {
+    const cCharMenu::cView& view = *owner->view;
+    const int item = buttons.empty() ? -1 : buttons[0]->view->handle;
+    list.SetRowPitchFromInstance(item, kButtonArea);
+    UiCommonListSetup setup{};
+    setup.hitScreen = view.handle;
+    setup.hitName = view.GetButtonAnchorName();
+    setup.cellScreen = item;
+    setup.cellName = kButtonArea;
+    setup.barScreen = view.handle;
+    setup.thumbName = view.GetScrollBarName();
+    setup.trackName = view.GetScrollAreaName();
+    setup.visibleRows = 2;
+    setup.visibleColumns = columns;
+    setup.totalRows = rows;
+    setup.totalColumns = columns;
+    list.SetupFromRecord(setup);
+}
+
+void Model::cUiList::Update() {
+    if (input == 0) {
+        cUiFlbBase::Update();
+        return;
+    }
+    cUiFlbListBase::Update();
+}
+
+void Model::cUiList::PlaceAt(cUiFlbBase* screen, int cell) const {
+    if (screen == nullptr) return;
+    const int perRow = visibleColumns > 0 ? visibleColumns : 1;
+    screen->SetPosition(static_cast<int>(scrollX) + cell % perRow * (columnWidth + columnGap),
+                        static_cast<int>(scrollY) + cell / perRow * static_cast<int>(rowPitch));
 }
 
 cTapGroupCharaMenuListTable* Model::Table() const {
@@ -150,7 +180,7 @@ void Model::SyncButtons() {
             }
         }
         b.view->SetEnabled(e.enabled);
-        b.view->SetVisible(e.shown && listShown != 0);
+        b.view->SetVisible(e.shown && list.listActive != 0);
         const bool learns = acting || memberPosition >= 0 || i < kCommandEntries;
         if (learns && i != memberPosition) b.view->SetTapStyleFor(listMode, scope);
     }
@@ -204,7 +234,7 @@ void Model::FocusEntry(int entry, bool flag) {
         HighlightTarget(entry);
     }
     cursorEntry = entry;
-    if (entry != TopRow() + 1) settledScroll = static_cast<int>(scroll) + RowOfEntry(entry) / columns * rowPitch;
+    if (entry != TopRow() + 1) settledScroll = static_cast<int>(Scroll()) + RowOfEntry(entry) / Columns() * RowPitch();
     tree.QueueToFront(Slot());
     cSelectTarget* target = tree.selectTarget;
     if (target != nullptr && target->IsSelecting() && target->ActingSlot() != Slot()) target->Cancel();
@@ -340,7 +370,7 @@ void Model::MarkAllTargets(int n) {
     if (!IsReadyUnblockedShown() || listMode == 0 || listMode == 4) return;
     HighlightAllTargets(n);
     cursorEntry = n;
-    settledScroll = static_cast<int>(scroll) + RowOfEntry(n) / columns * rowPitch;
+    settledScroll = static_cast<int>(Scroll()) + RowOfEntry(n) / Columns() * RowPitch();
     Tree().model->QueueToFront(Slot());
 }
 
@@ -348,7 +378,7 @@ void Model::MarkTargetGroup(int n) {
     if (!IsReadyUnblockedShown() || listMode == 0 || listMode == 4) return;
     HighlightTargetGroup(n);
     cursorEntry = n;
-    settledScroll = static_cast<int>(scroll) + RowOfEntry(n) / columns * rowPitch;
+    settledScroll = static_cast<int>(Scroll()) + RowOfEntry(n) / Columns() * RowPitch();
     Tree().model->QueueToFront(Slot());
 }
 
@@ -409,14 +439,11 @@ void Model::ScrollToEntry(int entry, bool settle, bool force) {
 
 void Model::LayoutButtons(bool all) {
     int n = 0;
-    const int perRow = columns > 0 ? columns : 1;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         Button& b = *buttons[static_cast<size_t>(i)];
         const bool shown = i < kButtons && entries[static_cast<size_t>(i)].shown;
         if (!all && !shown) continue;
-        const int cell = Tree().newLayout != 0 ? i : n;
-        if (cBattleCommandUi* s = b.view->Screen())
-            s->SetPosition(listX + cell % perRow * columnPitch, listY + static_cast<int>(scroll) + cell / perRow * rowPitch);
+        list.PlaceAt(b.view->Screen(), Tree().newLayout != 0 ? i : n);
         ++n;
     }
 }
@@ -427,9 +454,7 @@ void Model::PlaceButton(int entry, int cell) {
     static constexpr int kMirror[8] = {3, 2, 1, 0, 7, 6, 5, 4};
     if (LayoutSetting() != 1 && cell < 8) cell = kMirror[cell];
     Button& b = *buttons[static_cast<size_t>(entry)];
-    if (!b.view->IsShownWithInput()) return;
-    if (cBattleCommandUi* s = b.view->Screen())
-        s->SetPosition(listX + cell % columns * columnPitch, listY + static_cast<int>(scroll) + cell / columns * rowPitch);
+    if (b.view->IsShownWithInput()) list.PlaceAt(b.view->Screen(), cell);
 }
 
 void Model::Update() {
@@ -453,27 +478,21 @@ void Model::Update() {
     }
     if (listMode == 0 && BCmdSlotControlByte(Slot()) != 255) SetMode(4);
     Refresh(false, true);
-    if (Tree().newLayout == 0 && listInput != 0) {
-        // The flick moves the list; at rest the list follows the model's scrolling.
-        list.Update();
-        if (list.state != CPartsFlick::kIdle) scroll = list.scrollY;
-        else list.scrollY = scroll;
-    }
     if (list.areas.Count() < 2) {
         const int state = list.state;
-        if (!list.IsOnRow() && state != 2 && state != 4 && state != 6) {
+        if (!list.IsOnRow() && state != CPartsFlick::kDragging && state != CPartsFlick::kCoasting &&
+            state != CPartsFlick::kSnapping)
             list.SnapToRow();
-            scroll = list.scrollY;
-        }
     } else {
         AddOtherMenuAreas();
     }
-    if ((listInput != 0 && listShown != 0) || dirty != 0) {
+    list.Update();
+    if ((list.input != 0 && list.listActive != 0) || dirty != 0) {
         LayoutButtons(Tree().newLayout != 0 && dirty != 0);
         dirty = 0;
     }
     Settle();
-    listInput = menu.IsSlotReady() && !menu.IsSlotBlocked() && BCmdIsBattleGfxIdle() ? 1 : 0;
+    list.input = menu.IsSlotReady() && !menu.IsSlotBlocked() && BCmdIsBattleGfxIdle() ? 1 : 0;
     for (Button* b : buttons) {
         cCommandButton::cView& v = *b->view;
         if (v.tapStyle != v.registeredStyle && v.tapId >= 0) {
@@ -527,7 +546,7 @@ void Menu::CloseButtons() {
     for (cCommandButton* b : model->buttons) b->view->Close();
 }
 
-void Menu::SetListShown(bool shown) { model->listShown = shown ? 1 : 0; }
+void Menu::SetListShown(bool shown) { model->list.listActive = shown ? 1 : 0; }
 
 void Menu::ClearList() {
     for (cModel::Entry& e : model->entries) e = cModel::Entry{};
@@ -536,9 +555,9 @@ void Menu::ClearList() {
     if (model->Table() != nullptr) model->Table()->SetEntryCount(0);
 }
 
-bool Menu::IsListScrolling() const { return static_cast<int>(model->scroll) != model->settledScroll; }
+bool Menu::IsListScrolling() const { return static_cast<int>(model->Scroll()) != model->settledScroll; }
 
-void Menu::ResetListFlick() { model->settledScroll = static_cast<int>(model->scroll); }
+void Menu::ResetListFlick() { model->settledScroll = static_cast<int>(model->Scroll()); }
 
 int Menu::RememberedRow() const { return model->rememberedEntry; }
 
@@ -614,12 +633,12 @@ void Menu::Open(int) {
     model->list.scrollEnabled = 1;
     view->Open();
     model->Refresh(true, false);
+    model->list.Update();
+    // The shown buttons packed onto the list's cells, in both layouts.
     int n = 0;
     for (int i = 0; i < static_cast<int>(model->buttons.size()) && i < cModel::kButtons; ++i) {
-        if (!model->entries[static_cast<size_t>(i)].shown) continue;
-        if (cBattleCommandUi* s = model->buttons[static_cast<size_t>(i)]->view->Screen())
-            s->SetPosition(model->listX, model->listY + static_cast<int>(model->scroll) + n * model->rowPitch);
-        ++n;
+        const size_t at = static_cast<size_t>(i);
+        if (model->entries[at].shown) model->list.PlaceAt(model->buttons[at]->view->Screen(), n++);
     }
     int entry = 0;
     if (MenuConfigRef::IsCursorMemoryOn()) {

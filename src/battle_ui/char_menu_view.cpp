@@ -248,7 +248,6 @@ void View::SetMaxMp(int max) {
 }
 
 void View::MoveWindow(int y) {
-    windowOffset = y;
     if (cBattleCommandUi* s = Screen()) s->SetPosition(0, y);
 }
 

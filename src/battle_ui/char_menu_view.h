@@ -45,9 +45,6 @@ public:
     virtual void SetSubGaugeFrame(int n) { SetGaugeFrame(n); }
     virtual void ResetGaugeFrame() {}
 
-    // The window's vertical offset from its open place (0 open, the slide offset closed).
-    int WindowOffset() const { return windowOffset; }
-
     cBattleCommandViewBase<cView> gauge{this};
     float slideOffset = 0.0f;
     int32_t flag = 0;
@@ -62,8 +59,6 @@ protected:
     void MoveWindow(int y);
     void ShowMpGroup(bool shown);
     void ApplyNumber(const char* instance, int value, int max, bool colour);
-
-    int32_t windowOffset = 0;
 };
 
 class cBattleCommand::cCharMenu::cViewNew : public cBattleCommand::cCharMenu::cView {

@@ -9,6 +9,7 @@
 #include "battle_special_move_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_special_move.h"
+#include "sound/sound_bridge.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
 #include "ui/flb_object_manager.h"
@@ -205,6 +206,27 @@ TEST_F(SpecialMove, ArrowTouchedOnALargerLetterboxedWindowIsEntered) {
     AppComputeViewSize();
     ASSERT_EQ(move->length, 1);
     EXPECT_EQ(move->input[0].code, 2);
+}
+
+// The pad's covering tap keeps touches off the battle's taps beneath it: it takes them at
+// the screen's own priority (the palette makes the screen at 0x800420), and silently.
+TEST_F(SpecialMove, TheCoveringTapIsSilentAndTakesTouchesAtTheScreensPriority) {
+    const UiTapRecord* cover = mgr->FindTap(move->screen, move->tap);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->priority, 0x800420u);
+    UiUpdateScreens();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_NE(UiGetTapBounds(move->screen, move->tap, &left, &top, &right, &bottom), 0);
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    for (int id : {356, 358}) SndChannelOfSound(id)->soundId = -1;
+    touch_test::Touch(touch_test::Ev::kDown, x, y);
+    UiUpdateScreens();
+    ASSERT_NE(mgr->FindTap(move->screen, move->tap)->eventWord & kUiTapEventInside, 0u) << "the cover took the touch";
+    touch_test::Touch(touch_test::Ev::kUp, x, y);
+    UiUpdateScreens();
+    touch_test::Touch(touch_test::Ev::kNone);
+    UiUpdateScreens();
+    for (int id : {356, 358}) EXPECT_NE(SndChannelOfSound(id)->soundId, id) << "sound " << id;
 }
 
 TEST_F(SpecialMove, NothingMovesWhileTheBattleIsPaused) {

@@ -258,10 +258,10 @@ TEST_F(CharMenuModel, RefreshWithoutChangeAnswersMinusOne) {
     SetCommandList(0, 0, 0, 0, 0);
     Mm(0).SetMode(0);
     Mm(0).Refresh(true, false);
-    Mm(0).scroll = -40.0f;
+    Mm(0).list.scrollY = -40.0f;
     Mm(0).settledScroll = 77;
     EXPECT_EQ(Mm(0).Refresh(false, true), -1);
-    EXPECT_EQ(Mm(0).scroll, -40.0f) << "the list did not move";
+    EXPECT_EQ(Mm(0).Scroll(), -40.0f) << "the list did not move";
     EXPECT_EQ(Mm(0).settledScroll, 77);
 
     SetCommandList(0, 1, 1, 0, 0);  // one entry more
@@ -311,14 +311,15 @@ TEST_F(CharMenuModel, SettleFocusesTheNewEntry) {
     SetCommandList(0, 0, 0, 0, 0);
     SetCommandList(0, 1, 2, 0, 0);
     Mm(0).BuildCommandList();
-    Mm(0).rowPitch = 40;
+    const int pitch = Mm(0).RowPitch();
+    ASSERT_EQ(pitch % 2, 0);
     Mm(0).cursorEntry = 0;
     Mm(0).settledScroll = 0;
-    Mm(0).scroll = -60.0f;  // row 1 at the top, half a row on
+    Mm(0).list.scrollY = -1.5f * static_cast<float>(pitch);  // row 1 at the top, half a row on
     Queue() = {2};
     Mm(0).Settle();
     EXPECT_EQ(Mm(0).cursorEntry, 4) << "row 2 holds entry 4";
-    EXPECT_EQ(Mm(0).settledScroll, -60);
+    EXPECT_EQ(Mm(0).settledScroll, -3 * pitch / 2);
     EXPECT_EQ(Mm(0).currentEntry, 4) << "the entry took the focus";
     EXPECT_EQ(Queue(), (std::deque<int32_t>{0, 2})) << "and its menu became the active one";
 }
@@ -346,15 +347,17 @@ TEST_F(CharMenuModel, CursorScrollsAndRemembersInTheCommandList) {
 
 TEST_F(CharMenuModel, TheListScrollsOverTheRowsPastTheFirstTwo) {
     auto& m = Mm(0);
-    m.rowPitch = 40;
+    const int pitch = m.RowPitch();
     struct Case {
-        int rows, extent, scrolls;
-    } const cases[] = {{1, 0, 0}, {2, 0, 0}, {3, 40, 1}, {5, 120, 1}};
+        int rows, hiddenRows, scrolls;
+    } const cases[] = {{2, 0, 0}, {3, 1, 1}, {5, 3, 1}};
     for (const Case& c : cases) {
         m.SetListSize(c.rows - m.extraRows);
-        EXPECT_EQ(m.list.extentY, c.extent) << c.rows << " rows";
+        EXPECT_EQ(m.list.extentY, c.hiddenRows * pitch) << c.rows << " rows";
         EXPECT_EQ(m.list.scrollEnabled, c.scrolls) << c.rows << " rows";
     }
+    m.SetListSize(1 - m.extraRows);
+    EXPECT_EQ(m.list.scrollEnabled, 0) << "a single row";
 }
 
 TEST_F(CharMenuModel, PositionsFollowTheLayout) {

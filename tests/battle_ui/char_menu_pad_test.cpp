@@ -3,6 +3,7 @@
 // the player sees to the neighbouring button, in the classic list and in both New grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -165,6 +166,51 @@ TEST_F(CharMenuPadBase, AReleaseAfterAWindowTapReturnsToTheEntryBeforeTheTap) {
     Frame();
     EXPECT_EQ(FocusedPosition(), 1);
     EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kSlot0Group), 1);
+}
+
+// The classic list's scroll bar: its thumb is scaled to the visible share of the rows and
+// moves down its track by the track's free length over the rows that scroll, one step per
+// top row, as the pad moves the focus through the list. Slot 0's seven commands and the
+// list's extra row make eight rows, two of them visible; going down, the focused row
+// becomes the lower visible row, going up the top one.
+TEST_F(CharMenuPadBase, TheScrollBarThumbFollowsTheListAsThePadScrollsIt) {
+    Start(0);
+    const int window = Menu().view->handle;
+    constexpr const char* kThumb = "IMG_Scrollbar_00_Ins0000";
+    constexpr const char* kTrack = "AREA_Ins0001";
+    constexpr int kVisible = 2, kRows = 7 + 1;
+    int top = 0, bottom = 0;
+    ASSERT_EQ(UiGetInstanceBounds(window, kTrack, nullptr, &top, nullptr, &bottom), 0);
+    const float track = static_cast<float>(bottom - top);
+    const float share = static_cast<float>(kVisible) / kRows;
+    const float travel = track - share * track;
+    const auto thumbFor = [&](int topRow) {
+        return std::min(static_cast<int>(static_cast<float>(topRow) * (travel / (kRows - kVisible))), static_cast<int>(travel));
+    };
+    const auto thumbBelowTrackTop = [&] {
+        int x = 0, thumbY = 0, trackY = 0;
+        EXPECT_EQ(UiGetInstancePos(window, kThumb, &x, &thumbY), 0);
+        EXPECT_EQ(UiGetInstancePos(window, kTrack, &x, &trackY), 0);
+        return thumbY - trackY;
+    };
+    ASSERT_EQ(UiGetInstanceBounds(window, kThumb, nullptr, &top, nullptr, &bottom), 0);
+    EXPECT_NEAR(bottom - top, share * track, 1.0) << "the thumb shows the visible share";
+    EXPECT_EQ(thumbBelowTrackTop(), 0);
+
+    struct Step {
+        uint32_t key;
+        int topRow;
+    } const steps[] = {{kButtonDown, 0}, {kButtonDown, 1}, {kButtonDown, 2}, {kButtonDown, 3}, {kButtonDown, 4},
+                       {kButtonDown, 5}, {kButtonUp, 5},   {kButtonUp, 4},   {kButtonUp, 3}};
+    int row = 0;
+    for (const Step& step : steps) {
+        row += step.key == kButtonDown ? 1 : -1;
+        Frame(step.key);
+        Frame();
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kSlot0Group), row);
+        EXPECT_EQ(Menu().model->TopRow(), step.topRow) << "row " << row;
+        EXPECT_EQ(thumbBelowTrackTop(), thumbFor(step.topRow)) << "row " << row;
+    }
 }
 
 }  // namespace char_menu_pad_test

@@ -49,6 +49,19 @@ protected:
     }
     static Menu& M(int slot) { return *Tree().model->charMenus[static_cast<size_t>(slot)]; }
     static std::deque<int32_t>& Queue() { return Tree().model->readyQueue; }
+    // One battle frame with the slot's gauge in battle RAM; then how far below its open
+    // place (the command screen's anchor of the slot) the window is drawn.
+    int DrawnOffsetAfterFrame(int slot, int gauge) {
+        static constexpr const char* kOpenPlaces[4] = {"COMMON_Common_Battle_Cmd_Ins0011", "COMMON_Common_Battle_Cmd_Ins0021",
+                                                       "COMMON_Common_Battle_Cmd_Ins0031", "COMMON_Common_Battle_Cmd_Ins0041"};
+        SetGauge(slot, gauge);
+        BCmdUpdate();
+        UiUpdateScreens();
+        int x = 0, open = 0, drawn = 0;
+        EXPECT_EQ(UiGetInstancePos(Tree().view->handle, kOpenPlaces[slot], &x, &open), 0);
+        EXPECT_EQ(UiGetInstancePos(M(slot).view->handle, "NULL_SDCHARA_Ins0000", &x, &drawn), 0);
+        return drawn - open;
+    }
     // The ids shown on the visible buttons, in button order.
     static std::vector<int> ShownButtons(int slot) {
         std::vector<int> ids;
@@ -58,51 +71,44 @@ protected:
     }
 };
 
-TEST_F(CharMenuScreen, ClassicWindowSlidesWithTheGauge) {
-    Menu::cView& view = *M(1).view;
-    view.SetSlideOffset(100.0f);
+// The set-up gives each window the distance between its closed and open places on the
+// command screen (the fixture's layout: closed at 300, open at 200, 220, 240 and 260 for
+// slots 0 to 3); a battle frame with the slot's gauge puts the window there.
+TEST_F(CharMenuScreen, ClassicWindowSlidesByItsOffsetWithTheGauge) {
+    constexpr int kOffset = 300 - 220;  // slot 1
     struct Case {
         int gauge;
         int offset;
     } const cases[] = {
-        {65535, 0},                     // just before full: at the open place
-        {256, 100 - 256 * 100 / 65535},  // just filling: nearly closed
-        {30000, 100 - 30000 * 100 / 65535},
-        {100, 0},                       // full and not blocked: open
+        {65535, 0},                               // just before full: at the open place
+        {256, kOffset - 256 * kOffset / 65535},   // just filling: nearly closed
+        {30000, kOffset - 30000 * kOffset / 65535},
+        {100, 0},                                 // full and not blocked: open
     };
-    for (const Case& c : cases) {
-        view.SetGauge(c.gauge);
-        EXPECT_EQ(view.WindowOffset(), c.offset) << c.gauge;
-    }
+    for (const Case& c : cases) EXPECT_EQ(DrawnOffsetAfterFrame(1, c.gauge), c.offset) << c.gauge;
     SetCombatantFlags(1, 0x0B);  // bit 2 clear: blocked
-    view.SetGauge(100);
-    EXPECT_EQ(view.WindowOffset(), 100) << "a full gauge of a blocked slot stays closed";
+    EXPECT_EQ(DrawnOffsetAfterFrame(1, 100), kOffset) << "a full gauge of a blocked slot stays closed";
 }
 
 // Configuration byte 1 bit 7 hides the time gauge: the classic window stays closed while
 // the gauge fills, and a full gauge opens it only while auto-battle is off.
 TEST_F(CharMenuScreen, HiddenTimeGaugeKeepsTheClassicWindowClosedWhileFilling) {
-    Menu::cView& view = *M(2).view;
-    view.SetSlideOffset(100.0f);
+    constexpr int kOffset = 300 - 240;  // slot 2
     SetB(0x02001D4E, 0x80);
-    for (int gauge : {256, 2000, 30000, 65535}) {
-        view.SetGauge(gauge);
-        EXPECT_EQ(view.WindowOffset(), 100) << "filling " << gauge;
-    }
+    for (int gauge : {256, 2000, 30000, 65535}) EXPECT_EQ(DrawnOffsetAfterFrame(2, gauge), kOffset) << "filling " << gauge;
     struct Case {
         bool hidden, autoBattle;
         int offset;
     } const full[] = {
-        {true, false, 0},     // full: the window opens for the player's choice
-        {true, true, 100},    // auto-battle chooses: the window stays down
-        {false, true, 0},     // a shown gauge opens the window even under auto-battle
+        {true, false, 0},         // full: the window opens for the player's choice
+        {true, true, kOffset},    // auto-battle chooses: the window stays down
+        {false, true, 0},         // a shown gauge opens the window even under auto-battle
     };
     for (const Case& c : full) {
         SetB(0x02001D4E, c.hidden ? 0x80 : 0x00);
         Options().SetAutoBattle(c.autoBattle);
-        view.SetGauge(30000);
-        view.SetGauge(100);
-        EXPECT_EQ(view.WindowOffset(), c.offset) << "hidden " << c.hidden << ", auto " << c.autoBattle;
+        DrawnOffsetAfterFrame(2, 30000);
+        EXPECT_EQ(DrawnOffsetAfterFrame(2, 100), c.offset) << "hidden " << c.hidden << ", auto " << c.autoBattle;
     }
     Options().SetAutoBattle(false);
 }
@@ -213,7 +219,6 @@ TEST_F(CharMenuScreen, DecideOnADisabledButtonIsRefused) {
 TEST_F(CharMenuScreen, ListFocusScrollsTheFocusedRowIntoView) {
     Menu::cModel& m = *M(0).model;
     m.Refresh(true, false);
-    m.rowPitch = 40;
     struct Case {
         int top, entry, newTop;
     } const cases[] = {
@@ -278,10 +283,14 @@ TEST_F(CharMenuScreen, AFlickScrollsTheListOnlyFromInsideItsTouchAreas) {
         }
     };
     drag(470.0f, 5.0f);
-    EXPECT_EQ(m.scroll, 0.0f) << "a drag outside every touch area leaves the list";
+    EXPECT_EQ(m.Scroll(), 0.0f) << "a drag outside every touch area leaves the list";
+    Tree().Pause();
     drag(x, y);
-    EXPECT_LT(m.scroll, 0.0f) << "a drag inside the menu's area scrolls it";
-    EXPECT_GE(m.scroll, -(6 - 2 + 0.5f) * static_cast<float>(m.rowPitch)) << "within its bounds and overshoot";
+    EXPECT_EQ(m.Scroll(), 0.0f) << "the lists of a paused battle are not shown and do not move";
+    Tree().Resume();
+    drag(x, y);
+    EXPECT_LT(m.Scroll(), 0.0f) << "a drag inside the menu's area scrolls it";
+    EXPECT_GE(m.Scroll(), -(6 - 2 + 0.5f) * static_cast<float>(m.RowPitch())) << "within its bounds and overshoot";
     EXPECT_EQ(m.cursorEntry, m.EntryAtRow(m.RowOfEntry(m.cursorEntry))) << "the cursor stays on a shown row";
 }
 

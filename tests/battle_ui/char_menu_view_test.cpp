@@ -148,13 +148,15 @@ TEST_F(CharMenuView, TheNewTabShowsTheOpenOrTheClosedPiecesOnly) {
 
 // The New gauge shows the filling only while the time gauge is shown: hidden, it stays at
 // frame 0 (the layout here has five frames, so a value of 2000, frame 3, is still seen).
+// The window stays at its place although the set-up gave it a slide offset (slot 1's
+// closed place 300, open place 220 in the fixture's command screen).
 TEST_F(CharMenuView, HiddenTimeGaugeKeepsTheNewGaugeAtFrameZero) {
     folder.Write(UiScreenTable[149].layoutPath, flbtest::Layout("frames"));
     Options().SetCommandLayout(1);
     StartBattle();
     ASSERT_EQ(Tree().newLayout, 1);
     Menu::cView& view = *M(1).view;
-    view.SetSlideOffset(100.0f);
+    ASSERT_EQ(view.slideOffset, 300.0f - 220.0f) << "the set-up passes the slide offset on to the view";
     const cUiFlbBase* gauge = UiGetScreen(view.gauge.handle);
     ASSERT_NE(gauge, nullptr);
     ASSERT_NE(gauge->Layout(), nullptr);
@@ -164,7 +166,11 @@ TEST_F(CharMenuView, HiddenTimeGaugeKeepsTheNewGaugeAtFrameZero) {
     SetB(0x02001D4E, 0x80);
     view.SetGauge(2000);
     EXPECT_EQ(frame(), 0) << "hidden time gauge";
-    EXPECT_EQ(view.WindowOffset(), 0) << "the New window never slides";
+    UiUpdateScreens();
+    int x = 0, open = 0, drawn = 0;
+    ASSERT_EQ(UiGetInstancePos(Tree().view->handle, "COMMON_Common_Battle_Cmd_Ins0021", &x, &open), 0);
+    ASSERT_EQ(UiGetInstancePos(view.handle, "NULL_SDCHARA_Ins0000", &x, &drawn), 0);
+    EXPECT_EQ(drawn, open) << "the New window never slides";
 }
 
 // The active menu's tab is drawn over its neighbours.
