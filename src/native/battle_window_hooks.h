@@ -19,7 +19,8 @@ void NBtlStartWindowStrip();
 // Writes the strip into handheld sprite entries first to first + 15 and answers 1, or
 // answers 0 and writes nothing while it is off or over.
 int NBtlDrawWindowStrip(int first);
-// Ends game frames until B is newly pressed.
+// Ends game frames until a frame in which the B button (the logical cancel button) is newly
+// pressed; a B already held when the wait begins does not end it.
 void NBtlWaitForButtonB();
 
 // Copies built-in battle window text `index` (low byte, 0-34) to 0x020056D6 and fills the

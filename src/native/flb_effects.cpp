@@ -260,6 +260,7 @@ void InitElement(FlbEffectElement& e, FlbEffectLayer* layer) {
     e.dirX = e.dirY = e.pendingDirX = e.pendingDirY = e.rawDirX = 1;
     e.animation = e.pendingAnimation = -1;
     e.target = -1;
+    e.sourceRecord = -1;
     e.objectIndex = -1;
     e.drawer = drawer;  // a drawer is kept for the element's next layouts
     e.layer = layer;
@@ -858,20 +859,22 @@ void GfxSetFlbEffectActor(int member, int facing, int secondFacing) {
     g_state.secondFacing = secondFacing;
 }
 
-void GfxNoteFlbEffectSprite(int layer, int element, uint32_t spriteRecord) {
+int GfxNoteFlbEffectSprite(int layer, int element, int spriteRecord) {
     FlbEffectElement* e = ElementOf(layer, element);
-    if (e && e->awaitingSprite) e->sourceSprite = spriteRecord;
+    if (!e || !e->awaitingSprite || spriteRecord < 0) return 0;
+    e->sourceRecord = spriteRecord;
+    return 1;
 }
 
-void GfxPlaceFlbEffectSprite(int layer, uint32_t spriteRecord, int spriteIndex) {
-    if (!Running() || layer < 0 || layer >= kLayers || spriteRecord == 0) return;
+void GfxPlaceFlbEffectSprite(int layer, int spriteRecord, int spriteIndex) {
+    if (!Running() || layer < 0 || layer >= kLayers || spriteRecord < 0) return;
     FlbEffectLayer& l = g_player.layers[layer];
     if (layer == 0 ? (spriteIndex < 0 || spriteIndex >= kObjects) : spriteIndex != 0) return;
     for (int i = 0; i < l.elementCount; ++i) {
         FlbEffectElement& e = l.elements[i];
-        if (e.sourceSprite != spriteRecord) continue;
+        if (e.sourceRecord != spriteRecord) continue;
         e.target = spriteIndex;
-        e.sourceSprite = 0;
+        e.sourceRecord = -1;
         e.awaitingSprite = 0;
         return;
     }

@@ -23,7 +23,7 @@ struct FlbEffectElement {
     int32_t dirX, dirY, pendingDirX, pendingDirY;
     int32_t rawDirX;                         // the last direction given, before corrections
     int32_t animation, pendingAnimation;     // -1 none
-    uint32_t sourceSprite;                   // sprite record being converted for it, 0 none
+    int32_t sourceRecord;                    // sprite-list record converted for it, -1 none
     int32_t target;                          // element that takes its state, -1 none
     uint8_t awaitingSprite, defaultObject, referenceObject;
     int8_t objectIndex;                      // default object its layout came from, -1 none
@@ -92,10 +92,11 @@ void GfxSetFlbEffectObjectMode(int value);
 // The attack sequencer's acting party member (0..3, else -1), its facing, and the second
 // facing byte.
 void GfxSetFlbEffectActor(int member, int facing, int secondFacing);
-// The sprite-table conversion: the sprite record converted for an element that awaits a
-// sprite, and the sprite index at which that record lands.
-void GfxNoteFlbEffectSprite(int layer, int element, uint32_t spriteRecord);
-void GfxPlaceFlbEffectSprite(int layer, uint32_t spriteRecord, int spriteIndex);
+// The sprite-table conversion: the sprite-list record converted for an element that
+// awaits a sprite (answers 1 when the element took it, else 0), and the sprite index at
+// which that record lands.
+int GfxNoteFlbEffectSprite(int layer, int element, int spriteRecord);
+void GfxPlaceFlbEffectSprite(int layer, int spriteRecord, int spriteIndex);
 
 // Once a host frame, in this order, before the battle drawers' update.
 void GfxUpdateFlbEffectSprites();

@@ -11,6 +11,7 @@
 #include "machine/vblank.h"
 #include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
+#include "store/buttons.h"
 #include "wram/native.h"
 
 WindowStripState WindowStrip = {};
@@ -28,7 +29,6 @@ constexpr uint16_t kSize16 = 0x4000, kSize16Flipped = 0x5000;
 constexpr uint16_t kFixedTile = 0x1DE;
 constexpr uint16_t kHiddenY = 0xE0;
 constexpr uint16_t kFirstPatternTile = 0x110;
-constexpr uint16_t kKeyB = 0x0002;
 
 void PutAttributes(uint32_t entry, uint16_t a0, uint16_t a1) {
     EmuMapWrite16(kEmuOamBase + 8 * entry, a0);
@@ -100,9 +100,11 @@ int NBtlDrawWindowStrip(int first) {
 }
 
 void NBtlWaitForButtonB() {
+    // In battle the host frame leaves the key register released and the battle reads the
+    // logical buttons, whose B is cancel; the frame's own VBlank work has already derived
+    // the emulated key masks once, so they are not derived again here.
     do {
         EmuEndFrame();
-        EmuUpdateKeys();
-    } while ((EmuKeyState.newOrRepeated & kKeyB) == 0);
+    } while ((AppGetButtonState()->pressed & kButtonCancel) == 0);
 }
 }

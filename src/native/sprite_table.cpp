@@ -13,6 +13,7 @@
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
+#include "native/flb_effects.h"
 #include "render/battle_effect_state.h"
 #include "render/char_sheets.h"
 #include "render/obj_tile_images.h"
@@ -351,7 +352,14 @@ void ConvertBattle(uint32_t source) {
             a1 |= kBoundImage;
             a2 = (a2 & ~0x3FFu) | (static_cast<uint16_t>(list.binding[k]) & 0x3FF);
         }
-        EmuAddSpriteToList(a0 | a1 << 16, a2, (a2 >> 10) & 3);
+        const int record = EmuAddSpriteToList(a0 | a1 << 16, a2, (a2 >> 10) & 3);
+        // Entry n of the game's table is the sprite whose slot drove flb effect element n
+        // (its cell, facing and place): the element waits for the place that this record
+        // lands on in the emission below, and takes the sprite's priority. An entry off the
+        // visible lines gives its element no place, so that the effect shows only where its
+        // sprite does.
+        if (record >= 0 && c.shown && GfxNoteFlbEffectSprite(0, static_cast<int>(n), record))
+            GfxSetFlbEffectPriority(0, static_cast<int>(n), (a2 >> 10) & 3);
     }
     list.count = 0;
 
@@ -415,6 +423,7 @@ uint32_t EmuEmitSpriteLists(uint32_t first, uint32_t semiTransparent) {
             Put16(e, a0);
             Put16(e + 2, rec.attr01 >> 16);
             Put16(e + 4, rec.attr2);
+            GfxPlaceFlbEffectSprite(0, static_cast<int>(r), static_cast<int>(at));
             ++written;
             r = rec.next;
         }

@@ -96,7 +96,8 @@ void EmuConvertOamTable(uint32_t source, uint32_t count);
 void EmuResetSpriteLists();
 // Answers the pool record taken, or -1 when the pool is full.
 int EmuAddSpriteToList(uint32_t attr01, uint32_t attr2, uint32_t chain);
-// Answers the number of handheld entries written.
+// Answers the number of handheld entries written. Each record's entry is handed to the
+// flb effect player, which binds the layer-0 element that took the record to it.
 uint32_t EmuEmitSpriteLists(uint32_t first, uint32_t semiTransparent);
 
 extern EmuSpriteGroupState EmuSpriteGroupRun;

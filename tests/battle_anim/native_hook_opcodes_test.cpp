@@ -1,6 +1,7 @@
 // The opcodes that hand work to the native battle routines: what each passes (registers,
 // direct-page bytes, native state), that the value stack, the zero source and the flags come
 // back as they were, and the wait for a new press of B driven frame by frame.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "native/battle_window_hooks.h"
 #include "native/monster_figures.h"
 #include "support/battle_display_state.h"
+#include "support/held_keys.h"
 
 namespace native_hook_opcodes_test {
 
@@ -270,21 +272,27 @@ TEST_F(NativeHookOpcodes, SpecialEffectStartsStepsAndEnds) {
 }
 
 // 0x9C ends frames until B is newly pressed: a B held from before does not count, a release
-// and a new press does, and the opcode returns on that frame.
-std::vector<uint16_t> g_keysByFrame;
+// and a new press does, and the opcode returns on that frame. The frames come from a source
+// that treats input as a battle host frame does: the VBlank work converts the key register,
+// which stays released, and the keys reach the logical buttons (Backspace is cancel, the
+// B button; Return is confirm, the A button).
+std::vector<std::vector<SDL_Scancode>> g_keysByFrame;
 size_t g_frame = 0;
-int ScriptedKeys() {
+int BattleInputFrame() {
     if (g_frame >= g_keysByFrame.size()) throw std::runtime_error("the wait did not end");
-    EmuMapWrite16(kEmuKeyInput, static_cast<uint16_t>(~g_keysByFrame[g_frame++]));
+    EmuUpdateKeys();
+    EmuMapWrite16(kEmuKeyInput, 0xFFFF);
+    HoldKeys(g_keysByFrame[g_frame++]);
     return 1;
 }
 
 TEST_F(NativeHookOpcodes, WaitForANewPressOfB) {
-    constexpr uint16_t kB = 0x0002, kA = 0x0001;
-    EmuKeyState.held = kB;
-    g_keysByFrame = {kB, kB, kA, 0, kB | kA, kB};
+    constexpr SDL_Scancode kB = SDL_SCANCODE_BACKSPACE, kA = SDL_SCANCODE_RETURN;
+    const KeyboardSlotsInUse keyboard({{0, kA}, {1, kB}});
+    HoldKeys({kB});  // pressed on the frame before the wait
+    g_keysByFrame = {{kB}, {kB, kA}, {}, {kA}, {kB, kA}, {kB}};
     g_frame = 0;
-    EmuEndFrameHook = &ScriptedKeys;
+    EmuEndFrameHook = &BattleInputFrame;
     RunKeepingFlags("op 9C 5A", 2);
     EXPECT_EQ(g_frame, 5u);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -16,6 +17,11 @@
 #include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
+#include "native/battle_display.h"
+#include "native/battle_sprites.h"
+#include "native/sprite_table.h"
+#include "render/battle_drawers.h"
 #include "render/battle_state.h"
 #include "render/texture_slots.h"
 #include "../render/render_test_support.h"
@@ -25,6 +31,7 @@
 #include "ui/flb_layout.h"
 #include "support/test_paths.h"
 #include "support/command_interface_state.h"
+#include "support/memory_snapshot.h"
 #include "wram/render.h"
 
 namespace flb_effects_test {
@@ -131,11 +138,11 @@ protected:
         EmuMapWrite16(a + 2, 0x4000);
         EmuMapWrite16(a + 4, static_cast<uint16_t>(tile | (priority << 10)));
     }
-    // The sprite-table conversion hands a layer-0 element to sprite `index`.
+    // The sprite-table conversion hands a layer-0 element to sprite `index` (through a
+    // sprite-list record of its own number).
     static void Bind(int element, int index) {
-        const uint32_t record = 0x07000000 + 8 * index;
-        GfxNoteFlbEffectSprite(0, element, record);
-        GfxPlaceFlbEffectSprite(0, record, index);
+        GfxNoteFlbEffectSprite(0, element, index);
+        GfxPlaceFlbEffectSprite(0, index, index);
     }
     static void MakeCharacterSheet(int member, const char* name) {
         GfxCreateBlankSlot(18 + member, 8, 8);
@@ -374,9 +381,93 @@ TEST_F(FlbEffects, LayerZeroElementsFollowTheirSpriteAndShowOncePerState) {
     cmdui::Reset();
     EXPECT_EQ(d->renders, 3);
     // Out-of-range places of the sprite-table conversion are refused.
-    GfxPlaceFlbEffectSprite(0, 0x07000000, 128);
-    GfxPlaceFlbEffectSprite(0, 0x07000000, -1);
+    GfxPlaceFlbEffectSprite(0, 10, 128);
+    GfxPlaceFlbEffectSprite(0, 10, -1);
     GfxDrawFlbEffectObjects(128, 2);
+}
+
+// A battle frame around the player: work RAM cleared, the battle screen mode and the
+// first priority remap (console priorities 0-3 to 3, 3, 2, 1).
+class FlbEffectsInBattle : public FlbEffects {
+protected:
+    void SetUp() override {
+        arena_.assign(g_emuArena, g_emuArena + kEmuArenaFreeOffset);
+        list_ = BattleSpriteList;
+        select_ = EmuObjSizeSelect;
+        entriesInUse_ = EmuOamEntriesInUse;
+        FlbEffects::SetUp();
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        BattleSpriteList = {};
+        EmuObjSizeSelect = 0;
+        EmuScreenMode = kScreenModeBattle;
+    }
+    void TearDown() override {
+        FlbEffects::TearDown();
+        std::memcpy(g_emuArena, arena_.data(), arena_.size());
+        BattleSpriteList = list_;
+        EmuObjSizeSelect = select_;
+        EmuOamEntriesInUse = entriesInUse_;
+    }
+    // Animation slot at `offset` (cell 0, tile base `tile`, attribute word) emitted as the
+    // game's sprite-table entry `entry`.
+    static void EmitSlotSprite(uint32_t offset, uint32_t entry, int x, int y, int tile, int attributes) {
+        const uint32_t slot = 0x020064B1 + offset;
+        EmuMapWrite8(slot, 1);
+        EmuMapWrite16(slot + 1, static_cast<uint16_t>(x));
+        EmuMapWrite16(slot + 3, static_cast<uint16_t>(y));
+        EmuMapWrite8(slot + 6, static_cast<uint8_t>(tile));
+        EmuMapWrite16(slot + 7, static_cast<uint16_t>(attributes));
+        EmuMapWrite8(0x02000071, entry);  // the emission counter
+        EmuSetX(offset);
+        NBtlEmitAnimSlotSprite();
+    }
+    // The handheld sprite at or after entry 16 that shows handheld tile `tile`; -1 none.
+    static int SpriteWithTile(int tile) {
+        for (int i = 16; i < 128; ++i)
+            if ((EmuMapRead16(0x07000000 + 8 * i + 4) & 0x3FF) == tile) return i;
+        return -1;
+    }
+
+private:
+    MemorySnapshot arena_;
+    BattleSpriteListState list_{};
+    uint32_t select_ = 0;
+    uint32_t entriesInUse_ = 0;
+};
+
+// The slot sprites of the game's entries 20 and 21 drive elements 20 and 21; the battle
+// conversion lays them out by priority (entry 21 first), and each element is drawn by the
+// sprite drawer at the sprite its entry landed on, at that sprite's priority, once the
+// host frame has taken the new states.
+TEST_F(FlbEffectsInBattle, ALayerZeroElementIsDrawnAtTheSpriteItsEntryLandsOn) {
+    Put(Name("magic", 0x30, "obj", false));
+    Start('m', 0x30);
+    GfxLoadFlbEffectLayer(0);
+    EmitSlotSprite(0x10, 20, 60, 50, 0x40, 0x0000);  // console priority 0: handheld 3
+    EmitSlotSprite(0x20, 21, 100, 70, 0x41, 0x3000);  // console priority 3: handheld 1
+    NBtlConvertBattleSprites();
+    // Console tiles 0x40 and 0x41 on the handheld's 32-tile rows.
+    const int first = SpriteWithTile(0x80), second = SpriteWithTile(0x81);
+    ASSERT_GE(first, 16);
+    ASSERT_GE(second, 16);
+    ASSERT_LT(second, first) << "the priority 1 chain is laid out first";
+
+    GfxUpdateFlbEffectSprites();
+    GfxUpdateFlbEffect();
+    const RecordingDrawer* a = DrawerOf(Element(0, first));
+    const RecordingDrawer* b = DrawerOf(Element(0, second));
+    ASSERT_NE(a, nullptr) << "entry 20's element took the state at sprite " << first;
+    ASSERT_NE(b, nullptr) << "entry 21's element took the state at sprite " << second;
+    EXPECT_EQ(Element(0, first).x, 2 * 60 - 16);
+    EXPECT_EQ(Element(0, first).y, 2 * 50 - 64);
+    EXPECT_EQ(Element(0, second).x, 2 * 100 - 16);
+    std::vector<std::pair<int, int>> renders;  // after each drawer priority: (a, b)
+    for (int p = 6; p >= 0; p -= 2) {
+        GfxDrawBattleObjects(p);
+        renders.emplace_back(a->renders, b->renders);
+    }
+    const std::vector<std::pair<int, int>> expected{{1, 0}, {1, 0}, {1, 1}, {1, 1}};
+    EXPECT_EQ(renders, expected) << "sprite priorities 3 and 1 draw at drawer priorities 6 and 2";
 }
 
 TEST_F(FlbEffects, WeaponSpritesBindTheirElements) {

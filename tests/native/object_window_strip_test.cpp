@@ -1,5 +1,6 @@
 // The object-window strip: the handheld sprite entries it writes per conversion, its row
 // order, mirroring and end; and the B wait over scripted frames.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "machine/vblank.h"
 #include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
+#include "support/held_keys.h"
 
 namespace object_window_strip_test {
 
@@ -30,6 +32,8 @@ protected:
         oam_.assign(EmuMemory::Oam(), EmuMemory::Oam() + kEmuOamSize);
         savedPos_ = BattleFigureScreenPos;
         savedStrip_ = WindowStrip;
+        savedKeys_ = EmuKeyState;
+        savedKeyRegister_ = EmuMapRead16(kEmuKeyInput);
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         EmuResetCpuState();
         std::memset(EmuMemory::Oam(), 0x55, kEmuOamSize);
@@ -43,6 +47,8 @@ protected:
         std::memcpy(EmuMemory::Oam(), oam_.data(), kEmuOamSize);
         BattleFigureScreenPos = savedPos_;
         WindowStrip = savedStrip_;
+        EmuKeyState = savedKeys_;
+        EmuMapWrite16(kEmuKeyInput, savedKeyRegister_);
         EmuEndFrameHook = nullptr;
     }
     static Entry At(uint32_t n) {
@@ -56,6 +62,8 @@ protected:
     std::vector<uint8_t> wram_, oam_;
     BattleFigureScreenPosState savedPos_{};
     WindowStripState savedStrip_{};
+    EmuKeyStateRecord savedKeys_{};
+    uint16_t savedKeyRegister_ = 0;
 };
 
 TEST_F(ObjectWindowStrip, AnimatedRowsFollowTheCounterAndEnd) {
@@ -121,22 +129,37 @@ TEST_F(ObjectWindowStrip, FigureWithoutAPositionDrawsNothing) {
     EXPECT_EQ(At(16).a0, 0x5555);
 }
 
-// Key input per scripted frame (active high); the wait ends on the frame of a new B press.
-std::vector<uint16_t> g_keys;
+// Frames whose VBlank work converts the key register once, as the host frame does, and
+// whose keys reach the logical buttons.
+struct ScriptedFrame {
+    uint16_t keyRegister;  // keys down, active high
+    std::vector<SDL_Scancode> keys;
+};
+std::vector<ScriptedFrame> g_frames;
 size_t g_frame = 0;
-int ScriptedFrame() {
-    if (g_frame >= g_keys.size()) throw std::runtime_error("the wait did not end");
-    EmuMapWrite16(kEmuKeyInput, static_cast<uint16_t>(~g_keys[g_frame++]));
+int RunScriptedFrame() {
+    if (g_frame >= g_frames.size()) throw std::runtime_error("the wait did not end");
+    const ScriptedFrame& f = g_frames[g_frame++];
+    EmuMapWrite16(kEmuKeyInput, static_cast<uint16_t>(~f.keyRegister));
+    EmuUpdateKeys();
+    HoldKeys(f.keys);
     return 1;
 }
 
-TEST_F(ObjectWindowStrip, WaitEndsOnANewBPress) {
-    EmuKeyState = EmuKeyStateRecord{0x0002, 0, 0x00F0, 0, 0};  // B already held
-    g_keys = {0x0002, 0x0001, 0x0000, 0x0002, 0x0000};
+// The wait ends on the frame of a new B press and leaves the emulated key masks as the
+// frame's own conversion made them: A, newly down in the key register on that frame, is
+// still newly pressed for the routines that read the masks next.
+TEST_F(ObjectWindowStrip, WaitKeepsTheFramesKeyMasks) {
+    constexpr SDL_Scancode kB = SDL_SCANCODE_BACKSPACE;
+    const KeyboardSlotsInUse keyboard({{1, kB}});
+    EmuKeyState = EmuKeyStateRecord{0, 0, 0x00F0, 0, 0};
+    g_frames = {{0x0000, {}}, {0x0001, {kB}}, {0x0000, {}}};
     g_frame = 0;
-    EmuEndFrameHook = &ScriptedFrame;
+    EmuEndFrameHook = &RunScriptedFrame;
     NBtlWaitForButtonB();
-    EXPECT_EQ(g_frame, 4u);
+    EXPECT_EQ(g_frame, 2u);
+    EXPECT_EQ(EmuKeyState.held, 0x0001);
+    EXPECT_EQ(EmuKeyState.newOrRepeated, 0x0001);
 }
 
 }  // namespace
