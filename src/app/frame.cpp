@@ -270,8 +270,10 @@ void AppRunFrame() {
 }
 
 int AppIsStartupNoticeConfirmed() {
-    // The notice's own confirmation is a touch, which this program never receives, and
-    // it never confirms the "could not be written" kind: the confirm button does.
+    // The notice's own confirmation is a touch, which this program never receives; the
+    // confirm button stands in for it. Neither ends the "could not be written" kind,
+    // which stays up until the player closes the program.
+    if (UiNoticeGetKind() == kUiNoticeNotWritten) return 0;
     return UiNoticeIsConfirmed() != 0 || (g_framePressed & kButtonConfirm) != 0 ? 1 : 0;
 }
 

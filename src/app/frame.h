@@ -25,7 +25,8 @@ void AppPumpEvents();
 
 // True once the start-up notice is confirmed: by its own touch, or by the confirm
 // button (keyboard or controller, as it confirms everywhere else) pressed in the last
-// host frame. The machine reset's notice loop asks it after every frame.
+// host frame. The notice that the save could not be written is never confirmed; only
+// the quit path ends it. The machine reset's notice loop asks it after every frame.
 int AppIsStartupNoticeConfirmed();
 }
 

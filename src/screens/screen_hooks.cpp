@@ -241,9 +241,10 @@ void UiNoticeSetKind(int kind) {
     if (screen != nullptr) static_cast<cUiFlbCommonSaveDataDamage*>(screen)->SetKind(kind);
 }
 
+int UiNoticeGetKind() { return notice.kind; }
+
 int UiNoticeIsConfirmed() {
-    // Kind 2 (the save was not written) stays up whatever the player does.
-    return (AppGetTouchState(0) & 1) != 0 && notice.kind != 2 ? 1 : 0;
+    return (AppGetTouchState(0) & 1) != 0 && notice.kind != kUiNoticeNotWritten ? 1 : 0;
 }
 
 void UiNoticeClose() {

@@ -9,6 +9,7 @@
 #include "battle_effects/display_commands_fixture.h"
 #include "battle_ui/parts/battle_views.h"
 #include "common/pending_call.h"
+#include "game/battle/battle_window_text.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_state.h"
@@ -108,6 +109,27 @@ TEST_F(MessageWindow, PreparingBlanksTheTouchLinesCountsAndSendsTheMapInsideTheW
     EXPECT_EQ(EmuObjVramWindow.start, 0x2000);
     EXPECT_EQ(EmuObjVramWindow.end, 0x4000);
     EXPECT_EQ(W(kMapVram), 0x2800);
+}
+
+// Windows 11 and 12 (30 cells by 3 rows at 0x0200AA56) drawn after the battle start's
+// layout, which leaves 10 as the last recorded window index: both get the flat bottom
+// edge, and the recorded index stays as the layout left it.
+TEST_F(MessageWindow, PreparedWindowsGetTheFlatBottomAndLeaveTheRecordedIndex) {
+    constexpr uint32_t kWindow = 0x0200AA56, kBottomRow = kWindow + 2 * 64;
+    constexpr uint32_t kRecordedIndex = 0x0200610E, kFrameAttribute = 0x02007B81;
+    BMenuLayOutWindows();
+    for (uint8_t window : {12, 11}) {
+        Fill(kWindow, 3 * 64, 0);
+        EmuSetA(window);
+        BFxPrepareMessageWindow();
+        EXPECT_EQ(B(kRecordedIndex), 10) << int(window);
+        EXPECT_EQ(B(kFrameAttribute), 0x28) << int(window);
+        EXPECT_EQ(W(kWindow), 0xA0B0) << int(window);
+        EXPECT_EQ(W(kWindow + 2 * 29), 0xA0B3) << int(window);
+        EXPECT_EQ(W(kBottomRow), 0xA0BC) << int(window);
+        for (uint32_t c = 1; c < 29; ++c) EXPECT_EQ(W(kBottomRow + 2 * c), 0xA0BD) << int(window) << " column " << c;
+        EXPECT_EQ(W(kBottomRow + 2 * 29), 0xA0BE) << int(window);
+    }
 }
 
 TEST_F(MessageWindow, TheCounterHoldsAt255SoTheWindowStillComesDown) {

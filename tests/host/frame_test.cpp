@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,6 +53,7 @@
 #include "support/fake_clock.h"
 #include "support/field_buttons_screens.h"
 #include "support/hook_screens.h"
+#include "support/store_sandbox.h"
 #include "support/touch_overlay.h"
 
 namespace frame_test {
@@ -818,15 +821,36 @@ void NoticeSeenSleep(uint32_t ms) {
     if (NoticeUp()) ++g_noticeFrames;
 }
 
-TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
-    // Load states 3, 4 and 5 open notices of kinds 0, 1 and 2; no touch comes, and kind 2
-    // would refuse one.
+// The start's save load, run on a user data folder made so that it reports `loadState`:
+// a save file that is there but damaged is recreated (4), and with a good copy beside it
+// repaired (3); a folder where the file's temporary copy goes keeps the first start from
+// writing (5). Whatever saves the folder held go first. Answers the state the load
+// reported.
+int LoadSaveReporting(const fs::path& folder, int loadState) {
+    for (const char* name : {"data", "data.tmp", "remote"}) fs::remove_all(folder / name);
+    const std::string damaged(save::kImageSize, '\x5A');
+    if (loadState == kSaveRepaired) {
+        SaveLoad();  // a first start writes both copies
+        const auto now = fs::file_time_type::clock::now();
+        fs::last_write_time(folder / "remote" / "data", now - std::chrono::hours(1));
+    }
+    if (loadState == kSaveRepaired || loadState == kSaveRecreated)
+        std::ofstream(folder / "data", std::ios::binary | std::ios::trunc) << damaged;
+    if (loadState == kSaveWriteFailed) fs::create_directories(folder / "data.tmp");
+    SaveLoad();
+    return SaveGetLoadState();
+}
+
+TEST_F(HostFrameTest, StartupNoticeOfARepairedOrRecreatedSaveEndsOnTheConfirmButton) {
+    // Load states 3 and 4 open notices of kinds 0 and 1; no touch comes.
     hookscreens::Screens screens;
     g_noticeScreens = &screens;
-    for (int loadState : {3, 4, 5}) {
+    for (int loadState : {kSaveRepaired, kSaveRecreated}) {
+        StoreSandbox sandbox("notice");
+        ASSERT_TRUE(sandbox.Ok());
+        ASSERT_EQ(LoadSaveReporting(sandbox.Folder(), loadState), loadState);
         PendingReset();
         AppResetFrameState();
-        SaveGetContainer()->loadState = loadState;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         AppResetControllerStates(InputDevicesGet());
         AppClearInputState();
@@ -839,7 +863,7 @@ TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
         EXPECT_FALSE(NoticeUp()) << loadState;
         EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << loadState;
     }
-    SaveGetContainer()->loadState = 0;
+    SaveGetContainer()->loadState = kSaveLoaded;  // later starts show no notice
 }
 
 // The notice pad's buttons, moved while a frame's pacing sleeps: the wrong button from
@@ -892,11 +916,13 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
     } const cases[] = {{2, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_A},
                        {1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}};
     for (const Case& c : cases) {
+        StoreSandbox sandbox("notice_pad");
+        ASSERT_TRUE(sandbox.Ok());
+        ASSERT_EQ(LoadSaveReporting(sandbox.Folder(), kSaveRecreated), kSaveRecreated);
         AppSetConfirmStyle(c.style);
         g_noticeStyle = c.style;
         PendingReset();
         AppResetFrameState();
-        SaveGetContainer()->loadState = 5;  // "could not be written": no touch confirms it
         g_noticeWrong = c.wrong;
         g_noticeRight = c.right;
         g_noticeStart = EmuFrameCounter;
@@ -911,7 +937,7 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
         SDL_JoystickSetVirtualButton(g_noticePad, c.wrong, 0);
         AppRunFrame();
     }
-    SaveGetContainer()->loadState = 0;
+    SaveGetContainer()->loadState = kSaveLoaded;
     AppSetConfirmStyle(2);
     SDL_JoystickClose(g_noticePad);
     g_noticePad = nullptr;
@@ -1018,6 +1044,44 @@ TEST_F(HostQuitTest, WindowCloseDuringTheGameLoopWritesTheSettingsAndExitsZero) 
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(WrittenWidth(), 1005);
+}
+
+// The notice that the save could not be written, in its host frames: the confirm button
+// pressed and released by turns from its first frame on, then, after its tenth, the
+// window's close. The settings' width word holds 1000 + the notice's frame, so the
+// written file tells at which frame the quit came.
+void NotWrittenNoticeSleep(uint32_t ms) {
+    fakeclock::Sleep(ms);
+    if (!NoticeUp()) return;  // the start logo's frames
+    const uint32_t frame = EmuFrameCounter - g_noticeStart;
+    if (frame == g_noticeLastFrame) return;  // a further pacing sleep of the same frame
+    g_noticeLastFrame = frame;
+    AppGetSettings()->words[SettingsBlock::kWidthWord] = 1000 + static_cast<int32_t>(frame);
+    if (frame < 10) {
+        PushReturn(frame % 2 == 1 ? SDL_KEYDOWN : SDL_KEYUP);
+        return;
+    }
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(HostQuitTest, NoticeThatTheSaveCouldNotBeWrittenStaysUpUntilTheWindowCloses) {
+    EXPECT_EXIT(
+        {
+            if (LoadSaveReporting(dir_->Path(), kSaveWriteFailed) != kSaveWriteFailed) std::_Exit(5);
+            hookscreens::Screens screens;
+            g_noticeScreens = &screens;
+            g_noticeStart = EmuFrameCounter;
+            g_noticeLastFrame = 0;
+            platform::SetSleepHook(&NotWrittenNoticeSleep);
+            EmuReset();
+            std::_Exit(3);  // the notice came down and the start went on
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(WrittenWidth(), 1010) << "the notice stayed through five presses and quit at its tenth frame";
+    fs::remove_all(dir_->Path() / "data.tmp");
 }
 
 TEST_F(HostQuitTest, QuitRequestWaitsForAnEvent) {

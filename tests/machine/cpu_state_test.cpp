@@ -352,17 +352,9 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
 
 // The start-up notice seen from the host frames' pacing sleeps: the host frames that ran
 // (each with the battle interface's update) while the notice's frame screen was up. A
-// finger goes down in its 3rd frame and the confirm key in its 6th.
+// finger goes down in its 3rd frame.
 const hookscreens::Screens* g_noticeScreens = nullptr;
 size_t g_noticeFrames = 0;
-void PushConfirmKey(uint32_t type) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = type;
-    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    e.key.keysym.sym = SDLK_RETURN;
-    SDL_PushEvent(&e);
-}
 void NoticeSleep(uint32_t ms) {
     ResetSleep(ms);
     // A frame may sleep more than once; its first sleep counts it.
@@ -370,7 +362,6 @@ void NoticeSleep(uint32_t ms) {
     BCmdManagerGet()->hasRun = 0;
     ++g_noticeFrames;
     if (g_noticeFrames == 3) AppQueueTouchEvent(0, kAppTouchEventDown, 100, 100);
-    if (g_noticeFrames == 6) PushConfirmKey(SDL_KEYDOWN);
 }
 
 TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
@@ -392,14 +383,13 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     AppInstallDefaultKeyboardMap();
     ASSERT_EQ(AppCreateInputObjects(), 1);
-    AppSetConfirmStyle(2);  // the Return key confirms
     hookscreens::Screens screens;
-    // A finger goes down in the notice's 3rd frame; kind 2 ignores it and takes the
-    // confirm key pressed in its 6th.
+    // A finger goes down in the notice's 3rd frame and confirms kinds 0 and 1. Kind 2 (load
+    // state 5) takes nothing; only the quit path ends it.
     struct Case {
         int loadState;
         size_t frames;
-    } const cases[] = {{3, 4}, {4, 4}, {5, 7}};
+    } const cases[] = {{3, 4}, {4, 4}};
     for (const Case& c : cases) {
         PendingReset();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -410,7 +400,6 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
         platform::SetSleepHook(&NoticeSleep);
         EmuReset();
         platform::SetSleepHook(&ResetSleep);
-        PushConfirmKey(SDL_KEYUP);
         touch_test::ClearTouches();
 
         // The notice stood through host frames until the confirming one, and is gone after it.

@@ -81,7 +81,7 @@ void BFxPrepareMessageWindow() {
     UploadWindowMap();
     emu::LoadImm<16>(kA, 0);
     emu::Pull<8>(kA);
-    BMenuDrawWindowFrame();
+    BMenuDrawWindowFrameEffect();
 }
 
 void BFxDrawMessageFrame() {
