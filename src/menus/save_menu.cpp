@@ -165,13 +165,6 @@ cSaveMenu::~cSaveMenu() {
     if (data != nullptr && !data->IsLiveBlock()) data->Load(nullptr, nullptr);
 }
 
-void cSaveMenu::OnVBlank() {
-    ++frameCount;
-    MenuGameData::TickPlayTime();
-    RearmGradation();
-    if (waitFlag != 0) tasks.Run();
-}
-
 int cSaveMenu::JudgeSlot(int file, int kind) {
     if (kind == kQuicksave || kind == kContinue || kind == kNewGame)
         return MenuSaveStore.checkGlobal() == -1 ? 2 : 1;

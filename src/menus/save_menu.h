@@ -55,9 +55,7 @@ public:
     explicit cSaveMenu(int mode);
     ~cSaveMenu() override;
 
-    // Frame count, play time and the gradation re-arm; the countdown timers stand still
-    // while the player saves.
-    void OnVBlank() override;
+    void OnVBlank() override { MenuSaveMenuVBlank(*this); }
 
     // One frame: 0x01000000 while the menu runs, then the exit word.
     uint32_t Step(void* parameters);

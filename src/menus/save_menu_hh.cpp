@@ -51,6 +51,13 @@ void MenuSaveDefaultColours(uint16_t colours[7]) {
     for (int k = 0; k < 7; ++k) colours[k] = EmuMapRead16(kDefaultColours + 2u * k);
 }
 
+void MenuSaveMenuVBlank(cGradation& menu) {
+    ++menu.frameCount;
+    MenuGameData::TickPlayTime();
+    menu.RearmGradation();
+    if (menu.waitFlag != 0) menu.tasks.Run();
+}
+
 // ---- texts ---------------------------------------------------------------------------
 
 int cMenuStringSave::MainMessage(int kind, int flags, int* y) {

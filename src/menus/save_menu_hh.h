@@ -18,6 +18,11 @@ class MenuGameData;
 // without data.
 void MenuSaveDefaultColours(uint16_t colours[7]);
 
+// The save menus' VBlank work: the frame count, the play time, the gradation and, during
+// a frame wait, the tasks; the game's countdown timers stand still while a save menu is
+// open.
+void MenuSaveMenuVBlank(cGradation& menu);
+
 // The save menus' string provider: every text of the handheld-style save menu, drawn by
 // the 8-pixel drawer.
 class cMenuStringSave : public cMenuStringUse {
@@ -48,6 +53,8 @@ public:
 
     explicit cSaveMenuHh(int mode);
     ~cSaveMenuHh() override;
+
+    void OnVBlank() override { MenuSaveMenuVBlank(*this); }
 
     // One frame; 0x01000000 while it runs, then the exit word.
     uint32_t Step(void* parameters);

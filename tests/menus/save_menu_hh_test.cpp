@@ -19,7 +19,9 @@
 #include "store/save_device.h"
 #include "store/save_image.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "store/menu_game_data.h"
+#include "wram/field.h"
 #include "menus/menu_runners.h"
 #include "sound/sound_bridge.h"
 #include "support/rom_image.h"
@@ -398,6 +400,21 @@ TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
         for (const ShownSprite& k : p.shown) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
         for (int tile : p.hidden) EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(tile)) << "no sprite of tile " << tile;
     }
+}
+
+// The countdown timers of the game stand still while the menu is open (its frames still
+// run their VBlank work: the play time goes on).
+TEST_F(SaveMenuHhPictureTest, TheCountdownTimersStandStillWhileItIsOpen) {
+    const uint32_t timer0 = wram::kEventTimers;  // countdown timer 0
+    EmuMapWrite8(timer0, 0x10);  // active
+    EmuMapWrite16(timer0 + 1, 600);
+    const uint32_t playSeconds = wram::kPlayTimeClockSeconds.Get(), playFrames = wram::kPlayTimeClockFrames.Get();
+    const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5,
+                              {{0, hh_picture::kSettle}, {kB, 4}});
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(EmuMapRead16(timer0 + 1), 600);
+    EXPECT_NE(wram::kPlayTimeClockSeconds.Get() * 60 + wram::kPlayTimeClockFrames.Get(), playSeconds * 60 + playFrames)
+        << "the play time runs";
 }
 
 }  // namespace
