@@ -342,8 +342,9 @@ bool CanMarkAs(int index, int& kind) {
 }  // namespace
 
 void SelectTarget::UpdateRoulette() {
-    // The counter rests one below 0, so that the first frame of a roulette steps.
-    if (rule != 4) {
+    // The counter rests one below 0, so that the first frame of a roulette steps. The rule
+    // outlives the selection: the mark runs only until the player confirms.
+    if (rule != 4 || active == 0) {
         rouletteCounter = -1;
         return;
     }
