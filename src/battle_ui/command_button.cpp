@@ -288,7 +288,9 @@ void Button::cControl::Decide() {
             target.StartForCommand(slot, entry.targeting, HandlingOf(command) == Handling::kTargetSelf ? slot : kNoTarget);
             break;
         case Handling::kPalette:
-            m.palette->OpenSubWindow(command, slot, menu.character, 0);
+            // A list opened from the menu starts afresh: no pick of a two-spell cast is
+            // pending, and the cursor goes where cursor memory says.
+            m.palette->OpenSubWindow(command, slot, menu.character, 1);
             for (cBattleCommand::cCharMenu* other : m.charMenus) {
                 if (other->character != 255) other->SetAreaMode(1);
                 other->RemoveFieldAreas();

@@ -21,6 +21,7 @@
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 #include "store/menu_game_data.h"
 #include "native/battle_native.h"
 
@@ -57,6 +58,7 @@ protected:
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
         for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
+        BeforeStart();
         StartBattle();
         ASSERT_EQ(State(), 3);
         list = Palette().listWindow;
@@ -67,6 +69,8 @@ protected:
         reels = Palette().slotReel;
         ASSERT_NE(reels, nullptr);
     }
+    // What the battle holds before it starts.
+    virtual void BeforeStart() {}
     static cBattleCommand::cModel& Model() { return *Tree().model; }
     static Pallete& Palette() { return *Model().palette; }
     static bool Group(int g) { return UiGetTapGroupCtrl()->IsGroupEnabled(g); }
@@ -289,6 +293,74 @@ TEST_F(CommandPalette, ChosenTechniqueIsRememberedOnlyWithCursorMemory) {
         EXPECT_TRUE(Group(4));
     }
     MenuGameData::Release();
+}
+
+// The palette as the character menus drive it: a decided command button opens the
+// command's sub-window, the corner buttons back out of it, and the list of a magic pick
+// starts afresh at every opening.
+class PaletteFromTheMenus : public CommandPalette {
+protected:
+    // Slot 0 casts two spells, casts magic, uses an item or a sword technique; slot 1
+    // fights a monster.
+    void BeforeStart() override {
+        PlantReadyParty();
+        PlantMonster(0, 1, 100);
+        for (int s = 0; s < 4; ++s)
+            for (uint32_t i = 0; i < 356; ++i) SetB(wram::kBattleMemberListBlock + 356 * static_cast<uint32_t>(s) + i, 0xFF);
+        SetCommandList(0, 0, 23, 0, 0);
+        SetCommandList(0, 1, 2, 0, 0);
+        SetCommandList(0, 2, 1, 0, 0);
+        SetCommandList(0, 3, 7, 0, 0);
+        SetB(0x02003BA4, 0x02);  // slot 0 may use its techniques
+        SetCommandList(1, 0, 0, 0, 0x41);
+        BattleGfxBusyWord = 0;
+    }
+    void TearDown() override {
+        BattleGfxBusyWord = 0;
+        CommandPalette::TearDown();
+    }
+    static void Mp(int slot, int mp) {
+        SetW(wram::kDisplayCurrentMp.address + 2 * slot, mp);
+        SetW(wram::kDisplayMaximumMp.address + 2 * slot, mp);
+    }
+    // The list's cursor row taken by a short tap on the field, handed on by the next frame,
+    // and the marked monster confirmed.
+    void PickAndConfirm() {
+        Tree().ShortBackgroundTap();
+        Frame();
+        cBattleCommand::cSelectTarget& target = *Model().selectTarget;
+        ASSERT_TRUE(target.IsSelecting());
+        const cBattleCommand::cTapRegion::cView& monster = *target.regions[4]->view;
+        mgr->DecideTap(monster.handle, monster.tapId);
+        Frame();
+    }
+};
+
+TEST_F(PaletteFromTheMenus, AMagicPickAfterATwoSpellCastIsTheSpellChosen) {
+    SetSpell(0, 1, 3, 0, 0x41, 1);  // a monster spell of the first tab
+    Mp(0, 50);
+    Frame();
+    DecideButton(0, 23);
+    ASSERT_TRUE(list->IsOpen());
+    PickAndConfirm();
+    ASSERT_TRUE(list->IsOpen()) << "the first spell waits for the second";
+    PickAndConfirm();
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
+
+    DecideButton(0, 2);
+    ASSERT_TRUE(list->IsOpen());
+    PickAndConfirm();
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 2, 3, 0x0100, 0, 0}}));
+}
+
+TEST_F(PaletteFromTheMenus, AMagicListOpensOnTheFirstTabHoldingSpells) {
+    SetSpell(0, 1, 30, 0, 0x41, 1);  // a spell of the third tab only
+    Mp(0, 50);
+    Frame();
+    DecideButton(0, 2);
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_TRUE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_02_Ins0000"));
+    EXPECT_FALSE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_00_Ins0000"));
 }
 
 }  // namespace command_palette_test
