@@ -21,8 +21,6 @@ constexpr int kAllSelectRegion = 4;
 constexpr int kSoundDecide = 356;
 constexpr int kEscapeGroup = 3;
 constexpr int kAutoGroup = 4;
-constexpr int kReturnGroup = 6;
-constexpr int kPaletteBackGroup = 7;
 constexpr int kSelectAllGroup = 15;
 constexpr uint32_t kSideSwitchKeys = 0x0C;
 constexpr int kDualSpellCommand = 23;
@@ -59,12 +57,8 @@ void SelectTarget::ShowBackground() {
 
 void SelectTarget::SetCornerButtons(bool selecting) {
     cBattleCommand::cModel& m = *owner->model;
-    m.returnButton->active = selecting ? 1 : 0;
-    SetGroupEnabled(kReturnGroup, selecting);
-    if (selecting) {
-        m.paletteBackButton->active = 0;
-        SetGroupEnabled(kPaletteBackGroup, false);
-    }
+    m.returnButton->SetActive(selecting);
+    if (selecting) m.paletteBackButton->SetActive(false);
     m.escapeButton->available = selecting ? 0 : 1;
     m.autoButton->available = selecting ? 0 : 1;
     SetGroupEnabled(kEscapeGroup, !selecting);

@@ -194,23 +194,6 @@ TEST_F(CommandPalette, ReelAtRestAndEvaluatedSpecialMoveTakeTheReturnButtonAway)
     EXPECT_EQ(Model().returnButton->active, 0);
 }
 
-TEST_F(CommandPalette, TwoPickCommandReopensAfterTheSecondPickIsCancelled) {
-    ASSERT_TRUE(Palette().OpenSubWindow(23, 0, 1, 1));
-    EXPECT_EQ(list->repeat, 1);
-    list->repeat = 2;
-    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, false) & 0xFF, 1);
-    EXPECT_EQ(list->repeat, 1) << "reset, then counted again by the reopening";
-    EXPECT_EQ(Model().paletteBackButton->active, 1);
-
-    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, true) & 0xFF, 1);
-    EXPECT_EQ(list->repeat, 1) << "a cancelled target choice lowers the count before reopening";
-
-    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, false) & 0xFF, 0);
-    EXPECT_EQ(Palette().OpenSlot(), -1);
-    EXPECT_EQ(Model().paletteBackButton->active, 0);
-    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11);
-}
-
 TEST_F(CommandPalette, BackgroundTapDecidesOnlyWithAListOpen) {
     RomImageSandbox rom;
     EXPECT_EQ(Palette().DecideFromBackground(), -1);
@@ -361,6 +344,74 @@ TEST_F(PaletteFromTheMenus, AMagicListOpensOnTheFirstTabHoldingSpells) {
     ASSERT_TRUE(list->IsOpen());
     EXPECT_TRUE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_02_Ins0000"));
     EXPECT_FALSE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_00_Ins0000"));
+}
+
+// Backing out of a two-spell cast: the return button during a pick's target choice opens
+// the list again for the same pick, the palette-back button after the first pick starts the
+// cast over, and with no pick made it closes the list.
+TEST_F(PaletteFromTheMenus, ATwoSpellCastBacksOutOnePickAtATime) {
+    SetSpell(0, 1, 3, 0, 0x41, 1);
+    Mp(0, 50);
+    Frame();
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
+    DecideButton(0, 23);
+    Tree().ShortBackgroundTap();
+    Frame();
+    ASSERT_TRUE(Model().selectTarget->IsSelecting());
+    TapAt(ret.view->handle, ret.view->tapId);
+    EXPECT_FALSE(Model().selectTarget->IsSelecting());
+    ASSERT_TRUE(list->IsOpen()) << "the same pick again";
+    EXPECT_EQ(Model().paletteBackButton->active, 1);
+    PickAndConfirm();
+    ASSERT_TRUE(list->IsOpen()) << "the second pick";
+    EXPECT_TRUE(TakeRecords().empty());
+
+    TapAt(back.view->handle, back.view->tapId);
+    ASSERT_TRUE(list->IsOpen()) << "the cast starts over";
+    PickAndConfirm();
+    EXPECT_TRUE(TakeRecords().empty()) << "a first pick again";
+    ASSERT_TRUE(list->IsOpen());
+    PickAndConfirm();
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
+
+    DecideButton(0, 23);
+    ASSERT_TRUE(list->IsOpen());
+    TapAt(back.view->handle, back.view->tapId);
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(Palette().OpenSlot(), -1);
+    EXPECT_EQ(Model().paletteBackButton->active, 0);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11);
+}
+
+// The return button and the palette-back button are shown exactly while they can be used,
+// and a finger on them backs out.
+TEST_F(PaletteFromTheMenus, TheListBacksOutWithThePaletteBackButton) {
+    Frame();
+    const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
+    EXPECT_FALSE(back.view->IsShownWithInput()) << "hidden while nothing can be left";
+    DecideButton(0, 1);
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_TRUE(back.view->IsShownWithInput());
+    TapAt(back.view->handle, back.view->tapId);
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_FALSE(back.view->IsShownWithInput());
+    EXPECT_EQ(Model().charMenus[0]->model->listMode, 0);
+}
+
+TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
+    Frame();
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    EXPECT_FALSE(ret.view->IsShownWithInput()) << "hidden while nothing can be left";
+    DecideButton(1, 0);
+    ASSERT_TRUE(Model().selectTarget->IsSelecting());
+    EXPECT_TRUE(ret.view->IsShownWithInput());
+    TapAt(ret.view->handle, ret.view->tapId);
+    EXPECT_FALSE(Model().selectTarget->IsSelecting());
+    EXPECT_FALSE(ret.view->IsShownWithInput());
+    EXPECT_EQ(Model().autoButton->on, 0) << "the finger was the return button's";
+    EXPECT_EQ(Model().charMenus[1]->model->listMode, 0);
+    EXPECT_TRUE(TakeRecords().empty());
 }
 
 }  // namespace command_palette_test
