@@ -287,6 +287,11 @@ void Button::cControl::Decide() {
             target.SetPendingCommand(command, 0);
             target.StartForCommand(slot, entry.targeting, HandlingOf(command) == Handling::kTargetSelf ? slot : kNoTarget);
             break;
+        case Handling::kSword:
+            // The technique is issued by the palette as command 7; the selection opens
+            // like every sub-window, with the return button to back out of it.
+            target.SetPendingCommand(command, 0);
+            [[fallthrough]];
         case Handling::kPalette:
             // A list opened from the menu starts afresh: no pick of a two-spell cast is
             // pending, and the cursor goes where cursor memory says.
@@ -297,10 +302,6 @@ void Button::cControl::Decide() {
             }
             m.palette->openSlot = static_cast<int16_t>(slot);
             m.palette->openCommand = command;
-            break;
-        case Handling::kSword:
-            target.SetPendingCommand(command, 0);
-            m.palette->OpenSwordSelect(slot);
             break;
         case Handling::kIssue: BCmdIssueCommand(1, 1, slot, command, 0, 0, 0, 0); break;
         case Handling::kMember: ChangeMember(tree); break;

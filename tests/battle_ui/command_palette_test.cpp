@@ -414,4 +414,29 @@ TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
     EXPECT_TRUE(TakeRecords().empty());
 }
 
+TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    Frame();
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    DecideButton(0, 7);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    EXPECT_TRUE(ret.view->IsShownWithInput());
+    EXPECT_TRUE(Group(6));
+    EXPECT_FALSE(Group(4)) << "the auto button's keys rest while a technique is chosen";
+    TapAt(ret.view->handle, ret.view->tapId);
+    EXPECT_FALSE(Palette().IsSwordSelectionOpen());
+    EXPECT_FALSE(ret.view->IsShownWithInput());
+    EXPECT_TRUE(Group(4));
+    EXPECT_EQ(Model().autoButton->on, 0) << "the finger was the return button's";
+    EXPECT_TRUE(TakeRecords().empty()) << "nothing chosen";
+
+    // A tap on another character's menu closes the selection too.
+    DecideButton(0, 7);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    const cBattleCommand::cCommandButton* other = CommandButton(1, 0);
+    ASSERT_NE(other, nullptr);
+    mgr->FocusTap(other->view->handle, other->view->tapId);
+    EXPECT_FALSE(Palette().IsSwordSelectionOpen());
+}
+
 }  // namespace command_palette_test
