@@ -438,6 +438,7 @@ void cBattleCommand::cCommandPallete::UpdateSwordCharges() {
         if ((quiet || MenuConfigRef::GetOption0Bit() == 0) && charge->Step() == 0) {
             const int level = charge->maximumLevel;
             DropSwordCharge(slot);
+            m.charMenus[slot]->AddFieldArea();
             BCmdIssueCommand(1, 0, slot, kSwordCommand, level + 1, 0, 0, 0);
             continue;
         }

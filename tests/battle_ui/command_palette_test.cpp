@@ -439,4 +439,26 @@ TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
     EXPECT_FALSE(Palette().IsSwordSelectionOpen());
 }
 
+// A charged technique given in: the acting menu takes touches on the battle field again,
+// which the sword technique selection took from it.
+TEST_F(PaletteFromTheMenus, AChargedTechniqueGivesTheMenuTheFieldBack) {
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    Frame();
+    const cBattleCommand::cCharMenu::cModel& menu = *Model().charMenus[0]->model;
+    DecideButton(0, 7);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    EXPECT_FALSE(menu.list.areas.Contains(&menu.touchAreas[2])) << "the selection takes the field";
+    const cUiFlbBattleMotalSwordSelect& select = *Palette().swordSelect;
+    mgr->DecideTap(select.screen, select.taps[1]);  // technique 1: one level to charge
+    Frame();
+    ASSERT_NE(Palette().swordWait[0], nullptr);
+    std::vector<battleram::RingRecord> records;
+    for (int frame = 0; frame < 400 && records.empty(); ++frame) {
+        Frame();
+        records = TakeRecords();
+    }
+    EXPECT_EQ(records, (std::vector<battleram::RingRecord>{{0, 7, 1, 0, 0, 0}}));
+    EXPECT_TRUE(menu.list.areas.Contains(&menu.touchAreas[2]));
+}
+
 }  // namespace command_palette_test
