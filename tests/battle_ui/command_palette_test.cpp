@@ -71,6 +71,21 @@ protected:
     }
     // What the battle holds before it starts.
     virtual void BeforeStart() {}
+    // One frame with the pad's held buttons.
+    static void HoldFrame(uint32_t held) {
+        const_cast<ButtonState*>(AppGetButtonState())->held = held;
+        Frame();
+    }
+    // The reels spin past the time presses are ignored, the confirm stops the first, and
+    // the frames run until it rests (the palette has not seen it yet).
+    void StopFirstReel() {
+        for (int i = 0; i < 21; ++i) Frame();
+        battletree::Buttons(1);
+        Frame();
+        battletree::Buttons(0);
+        for (int i = 0; i < 40 && reels->reelState[0] != 2; ++i) Frame();
+        ASSERT_EQ(reels->reelState[0], 2);
+    }
     static cBattleCommand::cModel& Model() { return *Tree().model; }
     static Pallete& Palette() { return *Model().palette; }
     static bool Group(int g) { return UiGetTapGroupCtrl()->IsGroupEnabled(g); }
@@ -129,40 +144,43 @@ TEST_F(CommandPalette, CommandsWithoutSubWindowAnswerFalseButAreRemembered) {
     }
 }
 
-TEST_F(CommandPalette, DecidedListEntryEndsTheListAndFreesTheButtons) {
-    ASSERT_TRUE(Palette().OpenSubWindow(2, 0, 1, 1));
-    list->kind = 0;
-    list->slot = 0;
-    list->decidedId = 7;
-    list->decidedTarget = 0x43;
-    list->keyDecided = 1;
-    Model().autoButton->available = 0;
-    PendingReset();
+// An item taken from the list by a short tap on the field: the list closes, the palette-back
+// button goes, and target selection starts with the item for the list's slot.
+TEST_F(CommandPalette, DecidedListEntryEndsTheListAndStartsTheTargetChoice) {
+    RomImageSandbox rom;
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(9);  // usable in battle
+    const uint8_t potion[5] = {9, 0, 0x43, 3, 0};
+    std::memcpy(EmuHostPtr(EmuGetWorkArea()), potion, 5);
+    PlantMonster(0, 1, 100);
+    ASSERT_TRUE(Palette().OpenSubWindow(1, 0, 1, 1));
+    ASSERT_EQ(Palette().DecideFromBackground(), 1);
     Palette().Update();
-    EXPECT_EQ(list->keyDecided, 0);
     EXPECT_FALSE(list->IsOpen());
     EXPECT_EQ(Model().paletteBackButton->active, 0);
     EXPECT_FALSE(Group(7));
-    EXPECT_EQ(Model().autoButton->available, 1);
+    const cBattleCommand::cSelectTarget& target = *Model().selectTarget;
+    EXPECT_TRUE(target.IsSelecting());
+    EXPECT_EQ(target.ActingSlot(), 0);
+    EXPECT_EQ(target.PendingCommand(), 1);
+    EXPECT_EQ(target.argument, 9);
+    EXPECT_EQ(target.mask, 0x0100) << "the item's target byte: a monster";
+    EXPECT_EQ(Model().returnButton->active, 1);
     EXPECT_TRUE(Model().tapRegions[4]->view->IsShownWithInput());
     EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11) << "the acting slot's menu takes the keys";
 }
 
 TEST_F(CommandPalette, EquipmentListDecideKeepsTheListOpen) {
     ASSERT_TRUE(Palette().OpenSubWindow(30, 0, 1, 1));
-    list->kind = 6;
-    list->keyDecided = 1;
-    PendingReset();
+    ASSERT_EQ(Palette().DecideFromBackground(), 1);
     Palette().Update();
     EXPECT_TRUE(list->IsOpen());
     EXPECT_EQ(Model().paletteBackButton->active, 1);
     EXPECT_TRUE(Palette().IsSubWindowOpen());
+    EXPECT_FALSE(Model().selectTarget->IsSelecting()) << "a hand change needs no target";
 }
 
 TEST_F(CommandPalette, OwnerTestClosesEverythingWhenTheMenuCannotAct) {
     ASSERT_TRUE(Palette().OpenSubWindow(12, 2, 3, 1));
-    list->kind = 1;
-    list->slot = 2;
     Palette().Update();
     EXPECT_EQ(Palette().OpenSlot(), 2) << "an able menu keeps its window";
     SetStatusA(2, 0x02, 0x02);  // status A1: the slot cannot act
@@ -174,23 +192,20 @@ TEST_F(CommandPalette, OwnerTestClosesEverythingWhenTheMenuCannotAct) {
 
 TEST_F(CommandPalette, ReelAtRestAndEvaluatedSpecialMoveTakeTheReturnButtonAway) {
     ASSERT_TRUE(Palette().OpenSubWindow(15, 1, 2, 1));
-    reels->open = 1;
-    reels->slot = 1;
-    Palette().Update();
+    StopFirstReel();
     EXPECT_EQ(Model().returnButton->active, 1) << "spinning reels can still be left";
-    reels->reelState[0] = 2;
-    Palette().Update();
+    Frame();
     EXPECT_EQ(Model().returnButton->active, 0);
     EXPECT_FALSE(Group(6));
-    reels->open = 0;
+    Palette().CloseAll(true);
 
     ASSERT_TRUE(Palette().OpenSubWindow(10, 1, 2, 1));
-    special->open = 1;
-    special->slot = 1;
-    Palette().Update();
+    Frame();
     EXPECT_EQ(Model().returnButton->active, 1);
-    special->state = 1;
-    Palette().Update();
+    HoldFrame(1);  // the confirm: the input is evaluated
+    HoldFrame(0);
+    ASSERT_EQ(special->state, 1);
+    Frame();
     EXPECT_EQ(Model().returnButton->active, 0);
 }
 
@@ -243,15 +258,14 @@ TEST_F(CommandPalette, AThrowChosenByTouchBecomesTheSlotsChosenItem) {
 
 TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {
     ASSERT_TRUE(Palette().OpenSubWindow(15, 1, 2, 1));
-    reels->open = 1;
-    reels->reelState[0] = 2;
-    Palette().Pause();
+    StopFirstReel();
+    BCmdSetPaused(1, 1);
     EXPECT_EQ(Palette().reelPaused, 1);
-    Palette().Update();
+    Frame();
     EXPECT_EQ(Model().returnButton->active, 1);
-    Palette().Resume();
+    BCmdSetPaused(0, 1);
     EXPECT_EQ(Palette().reelPaused, 0);
-    Palette().Update();
+    Frame();
     EXPECT_EQ(Model().returnButton->active, 0);
 }
 
