@@ -165,7 +165,9 @@ TEST_F(CommandButton, OnlyTheMemberButtonActsForASlotNotReady) {
     button->control->Decide();
     EXPECT_TRUE(TakeRecords().empty());
 
-    Tree().model->readyQueue = {2, 3};
+    SetReady(0, false), SetReady(1, false);
+    Frame();  // the ready slots queue themselves
+    ASSERT_EQ(Tree().model->readyQueue, (std::deque<int32_t>{2, 3}));
     m.SetCommand(240, 0, 0);
     button->control->Decide();
     EXPECT_EQ(Tree().model->readyQueue, (std::deque<int32_t>{3, 2})) << "the next ready member takes the list";
