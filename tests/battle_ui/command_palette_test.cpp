@@ -360,6 +360,31 @@ TEST_F(PaletteFromTheMenus, AMagicListOpensOnTheFirstTabHoldingSpells) {
     EXPECT_FALSE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_00_Ins0000"));
 }
 
+// Two different spells on two sides: one record carries both spells and both masks, and
+// each pick's kind and scope is remembered for the character.
+TEST_F(PaletteFromTheMenus, TwoSpellPicksBecomeOneRecord) {
+    SetSpell(0, 1, 3, 0, 0x41, 1);  // on a monster
+    SetSpell(0, 2, 4, 0, 0x02, 1);  // on the caster
+    Mp(0, 50);
+    Frame();
+    DecideButton(0, 23);
+    PickAndConfirm();  // the first usable spell on the monster
+    ASSERT_TRUE(list->IsOpen());
+    const UiListRow& second = *list->list->GetRow(UiListSlotOf(list->list, 4));
+    mgr->FocusTap(second.handle, second.tapId);  // a finger on the second spell's row
+    Frame();
+    mgr->DecideTap(second.handle, second.tapId);  // and off it
+    Frame();
+    Frame();
+    cBattleCommand::cSelectTarget& target = *Model().selectTarget;
+    ASSERT_TRUE(target.IsSelecting());
+    EXPECT_TRUE(TakeRecords().empty()) << "the first pick waits for the second";
+    const cBattleCommand::cTapRegion::cView& caster = *target.regions[0]->view;
+    mgr->DecideTap(caster.handle, caster.tapId);
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 4, 0x0001}}));
+    EXPECT_EQ(BCmdRememberedFlags(BCmdSlotCharacter(0)), (BCmdTargetFlags{1, 0, 5, 0}));
+}
+
 // Backing out of a two-spell cast: the return button during a pick's target choice opens
 // the list again for the same pick, the palette-back button after the first pick starts the
 // cast over, and with no pick made it closes the list.

@@ -274,29 +274,6 @@ TEST_F(TargetMarks, ConfirmIssuesTheMarkAndBusyGraphicsDropIt) {
     EXPECT_EQ(Menu(3).rememberedFlags, (BCmdTargetFlags{1, 0, 0xFF, 0xFF})) << "kind and scope remembered";
 }
 
-TEST_F(TargetMarks, TwoSpellPicksBecomeOneRecord) {
-    cUiFlbBattleCommonWindowList list;
-    cUiFlbBattleCommonWindowList*& window = Tree().model->palette->listWindow;
-    cUiFlbBattleCommonWindowList* const saved = window;
-    window = &list;
-    list.repeat = 0;
-    T().SetPendingCommand(23, 5);
-    T().StartForCommand(1, 0x41, 0xFFFF);
-    T().DecideTarget(0);
-    EXPECT_TRUE(TakeRecords().empty()) << "the first pick waits for the second";
-    EXPECT_FALSE(T().IsSelecting());
-    EXPECT_EQ(T().savedArgument, 5);
-    EXPECT_EQ(T().savedMask, 0x0200);
-
-    list.repeat = 2;
-    T().SetPendingCommand(23, 7);
-    T().StartForCommand(1, 0x02, 0xFFFF);  // the second spell on the acting member
-    T().DecideTarget(0);
-    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{1, 23, 5, 0x0200, 7, 0x0002}}));
-    EXPECT_EQ(Menu(1).rememberedFlags, (BCmdTargetFlags{1, 0, 5, 0})) << "each pick's kind and scope";
-    window = saved;
-}
-
 TEST_F(TargetMarks, RulesRefuseKindsOfTheOtherSide) {
     T().StartForCommand(0, 0x6A, 0xFFFF);  // rule 1: monsters only
     EXPECT_FALSE(T().MoveTo(0, 0, 2));
