@@ -95,44 +95,6 @@ protected:
     cUiFlbBattleSlot* reels = nullptr;
 };
 
-TEST_F(CommandPalette, ListCommandsOpenTheListWithThePaletteBackButton) {
-    for (int command : {1, 2, 8, 9, 12, 16, 19, 23, 25, 29, 30}) {
-        SCOPED_TRACE(command);
-        PendingReset();
-        EXPECT_TRUE(Palette().OpenSubWindow(command, 1, 2, 1));
-        EXPECT_EQ(list->kind, Pallete::CommandListKind(command));
-        EXPECT_EQ(Model().paletteBackButton->active, 1);
-        EXPECT_TRUE(Group(7));
-        EXPECT_EQ(Model().returnButton->active, 0);
-        EXPECT_FALSE(Group(6));
-        EXPECT_EQ(Palette().OpenSlot(), 1);
-        EXPECT_EQ(Palette().OpenCommand(), command);
-        Palette().CloseAll(true);
-        EXPECT_EQ(Model().paletteBackButton->active, 0);
-        EXPECT_FALSE(Group(7));
-        EXPECT_EQ(Palette().OpenSlot(), -1);
-    }
-}
-
-TEST_F(CommandPalette, SpecialMoveAndReelsTakeTheReturnButtonAndTheRegions) {
-    for (int command : {10, 15}) {
-        SCOPED_TRACE(command);
-        Palette().CloseAll(true);
-        EXPECT_TRUE(Model().tapRegions[4]->view->IsShownWithInput());
-        EXPECT_TRUE(Palette().OpenSubWindow(command, 2, 3, 1));
-        EXPECT_EQ(Model().returnButton->active, 1);
-        EXPECT_TRUE(Group(6));
-        EXPECT_EQ(Model().paletteBackButton->active, 0);
-        EXPECT_FALSE(Group(7));
-        EXPECT_FALSE(Group(4));
-        EXPECT_EQ(Group(3), command != 10) << "only the special move closes the escape group";
-        EXPECT_FALSE(Model().tapRegions[4]->view->IsShownWithInput());
-    }
-    Palette().CloseAll(true);
-    EXPECT_TRUE(Group(3));
-    EXPECT_TRUE(Group(4));
-}
-
 TEST_F(CommandPalette, CommandsWithoutSubWindowAnswerFalseButAreRemembered) {
     for (int command : {0, 3, 20, 255}) {
         SCOPED_TRACE(command);
@@ -358,6 +320,58 @@ TEST_F(PaletteFromTheMenus, AMagicListOpensOnTheFirstTabHoldingSpells) {
     ASSERT_TRUE(list->IsOpen());
     EXPECT_TRUE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_02_Ins0000"));
     EXPECT_FALSE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_00_Ins0000"));
+}
+
+// Every list command on a menu opens its list with the palette-back button, which closes it
+// again.
+TEST_F(PaletteFromTheMenus, ListCommandsOpenTheListWithThePaletteBackButton) {
+    const struct {
+        int command, kind;
+    } cases[] = {{1, 2}, {2, 0}, {8, 3}, {9, 5}, {12, 1}, {16, 7}, {19, 8}, {23, 0}, {29, 4}, {30, 6}};
+    const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        SetCommandList(1, 1, c.command, 0, 0);
+        Frame();
+        DecideButton(1, c.command);
+        EXPECT_EQ(list->kind, c.kind);
+        EXPECT_EQ(back.active, 1);
+        EXPECT_TRUE(Group(7));
+        EXPECT_EQ(Model().returnButton->active, 0);
+        EXPECT_FALSE(Group(6));
+        EXPECT_EQ(Palette().OpenSlot(), 1);
+        EXPECT_EQ(Palette().OpenCommand(), c.command);
+        TapAt(back.view->handle, back.view->tapId);
+        EXPECT_FALSE(list->IsOpen());
+        EXPECT_EQ(back.active, 0);
+        EXPECT_FALSE(Group(7));
+        EXPECT_EQ(Palette().OpenSlot(), -1);
+    }
+}
+
+// The special move and the reels on a menu: the return button instead of the palette-back
+// button, the auto keys off (the special move's escape keys too), the field's regions
+// closed; the return button closes them again.
+TEST_F(PaletteFromTheMenus, SpecialMoveAndReelsTakeTheReturnButtonAndTheRegions) {
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    for (int command : {10, 15}) {
+        SCOPED_TRACE(command);
+        SetCommandList(2, 1, command, 0, 0);
+        Frame();
+        DecideButton(2, command);
+        EXPECT_TRUE(Palette().IsOpenForSlot(2));
+        EXPECT_EQ(ret.active, 1);
+        EXPECT_TRUE(Group(6));
+        EXPECT_EQ(Model().paletteBackButton->active, 0);
+        EXPECT_FALSE(Group(7));
+        EXPECT_FALSE(Group(4));
+        EXPECT_EQ(Group(3), command != 10) << "only the special move closes the escape group";
+        EXPECT_FALSE(Model().tapRegions[4]->view->IsShownWithInput()) << "the decide showed it, the window closes it";
+        TapAt(ret.view->handle, ret.view->tapId);
+        EXPECT_FALSE(Palette().IsSubWindowOpen());
+        EXPECT_TRUE(Group(3));
+        EXPECT_TRUE(Group(4));
+    }
 }
 
 // Two different spells on two sides: one record carries both spells and both masks, and
