@@ -9,7 +9,6 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/parts/command_sub_windows.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
