@@ -91,13 +91,16 @@ TEST_F(SelectAll, TheTargetByteGivesTheAllowedOrRefusedFace) {
 
 TEST_F(SelectAll, TheReturnButtonEndsTheSelectionAndBringsBackTheRememberedCommand) {
     cBattleCommand::cCharMenu* menu = Tree().model->charMenus[1];
+    const cBattleCommand::cCommandButton& third = *menu->model->ButtonAt(2);
+    mgr->FocusTap(third.view->handle, third.view->tapId);  // the player touches the third command
+    mgr->UnfocusTap(third.view->handle, third.view->tapId);
     T().SetPendingCommand(0, 0);
     T().StartForCommand(1, 0x21, 0xFFFF);
     ASSERT_TRUE(T().IsSelecting());
     ASSERT_EQ(Tree().model->returnButton->active, 1);
-    menu->model->rememberedEntry = 2;
     const int modeBefore = menu->model->listMode;
-    Tree().model->returnButton->Decide();
+    const cBattleCommand::cButtonReturn& ret = *Tree().model->returnButton;
+    mgr->DecideTap(ret.view->handle, ret.view->tapId);
     EXPECT_FALSE(T().IsSelecting());
     EXPECT_EQ(menu->model->listMode, 0) << modeBefore;
     EXPECT_EQ(menu->model->cursorEntry, 2);

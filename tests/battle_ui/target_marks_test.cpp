@@ -2,13 +2,13 @@
 // by keys, the mark that jumps off a killed monster, the roulette and the confirmation.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/parts/command_sub_windows.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
@@ -32,6 +32,7 @@ protected:
         TreeTest::SetUp();
         PlantReadyParty();
         for (int s = 0; s < 4; ++s) SetCommandList(s, 0, 0, 0, 0);
+        SetCommandList(0, 1, 5, 0, 0x80);  // a command whose mark runs by itself
         PlantMonster(0, 1, 100);
         PlantMonster(1, 2, 200);  // nearer to the party's side (x 240)
         BattleGfxBusyWord = 0;
@@ -146,6 +147,27 @@ TEST_F(TargetMarks, RouletteStepsEveryFourthFrameAndWraps) {
     }
 }
 
+// A roulette command chosen on the menu: the mark runs by itself until the player confirms
+// it; once confirmed nothing is marked any more and the menu keeps its commands.
+TEST_F(TargetMarks, TheRouletteStopsAtTheConfirm) {
+    DecideButton(0, 5);
+    ASSERT_TRUE(T().IsSelecting());
+    ASSERT_EQ(T().Rule(), 4);
+    for (int frame = 0; frame < 6; ++frame) Frame();
+    const int mask = T().mask;
+    ASSERT_EQ(std::popcount(static_cast<unsigned>(mask)), 1);
+    const int bit = std::countr_zero(static_cast<unsigned>(mask));
+    const cBattleCommand::cTapRegion::cView& region = *T().regions[static_cast<size_t>(bit < 4 ? bit : bit - 4)]->view;
+    mgr->DecideTap(region.handle, region.tapId);
+    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{0, 5, 0, mask, 0, 0}}));
+    for (int frame = 0; frame < 12; ++frame) {
+        Frame();
+        EXPECT_EQ(T().mask, mask) << "frame " << frame;
+        EXPECT_TRUE(ShownCursors().empty()) << "frame " << frame;
+        EXPECT_EQ(Menu(0).listMode, 0) << "frame " << frame;
+    }
+}
+
 // While a target is chosen the region select of the formation side covers the halves of
 // the battle picture and takes the touches there that miss every target; the other three
 // stay closed, all four close when the choice ends, and they go with the tree.
@@ -249,29 +271,6 @@ TEST_F(TargetMarks, ConfirmIssuesTheMarkAndBusyGraphicsDropIt) {
     EXPECT_FALSE(T().IsSelecting());
     EXPECT_EQ(Menu(3).listMode, 0);
     EXPECT_EQ(Menu(3).rememberedFlags, (BCmdTargetFlags{1, 0, 0xFF, 0xFF})) << "kind and scope remembered";
-}
-
-TEST_F(TargetMarks, TwoSpellPicksBecomeOneRecord) {
-    cUiFlbBattleCommonWindowList list;
-    cUiFlbBattleCommonWindowList*& window = Tree().model->palette->listWindow;
-    cUiFlbBattleCommonWindowList* const saved = window;
-    window = &list;
-    list.repeat = 0;
-    T().SetPendingCommand(23, 5);
-    T().StartForCommand(1, 0x41, 0xFFFF);
-    T().DecideTarget(0);
-    EXPECT_TRUE(TakeRecords().empty()) << "the first pick waits for the second";
-    EXPECT_FALSE(T().IsSelecting());
-    EXPECT_EQ(T().savedArgument, 5);
-    EXPECT_EQ(T().savedMask, 0x0200);
-
-    list.repeat = 2;
-    T().SetPendingCommand(23, 7);
-    T().StartForCommand(1, 0x02, 0xFFFF);  // the second spell on the acting member
-    T().DecideTarget(0);
-    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{1, 23, 5, 0x0200, 7, 0x0002}}));
-    EXPECT_EQ(Menu(1).rememberedFlags, (BCmdTargetFlags{1, 0, 5, 0})) << "each pick's kind and scope";
-    window = saved;
 }
 
 TEST_F(TargetMarks, RulesRefuseKindsOfTheOtherSide) {

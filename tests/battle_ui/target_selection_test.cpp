@@ -27,10 +27,11 @@ protected:
             SetCommandList(s, 0, 0, 0, 0);
             SetB(kControlBytes + 2 * s, 255);
         }
+        SetCharacter(2, 7);  // a character whose single-target roulette waits
         BattleGfxBusyWord = 0;
         StartBattle();
+        Frame();  // the ready slots join the queue
         TakeRecords();
-        Queue().clear();
         PendingReset();
     }
     void TearDown() override {
@@ -44,14 +45,14 @@ protected:
 };
 
 TEST_F(IssueCommand, PushesRemembersAndLeavesTheQueue) {
-    Queue() = {1, 2};
-    Tree().model->charMenus[1]->model->listMode = 2;
-    Tree().model->charMenus[1]->model->rememberedFlags = {1, 0, 0, 0};
+    ASSERT_EQ(Queue(), (std::deque<int32_t>{0, 1, 2, 3}));
+    M(1).SetMode(2);
+    M(1).SetRememberedFlags({1, 0, 0, 0});
     BCmdIssueCommand(1, 0, 1, 2, 9, 0x100, 0, 0);
     EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{1, 2, 9, 0x100, 0, 0}}));
     EXPECT_EQ(Remembered(1), (BCmdCommandRecord{2, 9, 0x100, 0, 0}));
     EXPECT_EQ(Options().GetCommandMemoryFlags(BCmdSlotCharacter(1))[0], 1);
-    EXPECT_EQ(Queue(), (std::deque<int32_t>{2}));
+    EXPECT_EQ(Queue(), (std::deque<int32_t>{0, 2, 3}));
     EXPECT_EQ(Tree().model->charMenus[1]->model->listMode, 0) << "back to the command list";
     EXPECT_EQ(Tree().model->charMenus[1]->model->commandIssued, 1);
 
@@ -70,7 +71,9 @@ TEST_F(IssueCommand, TheListCursorGoesToTheRememberedRowOnlyWithCursorMemory) {
     const uint8_t config = wram::kConfigByte1.Get();
     for (bool memory : {true, false}) {
         wram::kConfigByte1.Set(static_cast<uint8_t>(memory ? config | 0x40 : config & ~0x40));
-        M(1).model->rememberedEntry = 2;
+        const cBattleCommand::cCommandButton& third = *M(1).model->ButtonAt(2);
+        mgr->FocusTap(third.view->handle, third.view->tapId);  // the player touches the third command
+        mgr->UnfocusTap(third.view->handle, third.view->tapId);
         groups->SetGroupCursor(kSlot1Group, 3);
         ASSERT_EQ(groups->GetGroupCursor(kSlot1Group), 3);
         BCmdIssueCommand(1, 0, 1, 0, 0, 0x100, 0, 0);
@@ -80,13 +83,13 @@ TEST_F(IssueCommand, TheListCursorGoesToTheRememberedRowOnlyWithCursorMemory) {
 }
 
 TEST_F(IssueCommand, DroppedWhileGraphicsAreBusy) {
-    Queue() = {0};
+    const std::deque<int32_t> queue = Queue();
     const BCmdCommandRecord before = Remembered(0);
     BattleGfxBusyWord = 1;
     BCmdIssueCommand(1, 1, 0, 2, 9, 0x100, 0, 0);
     EXPECT_TRUE(TakeRecords().empty());
     EXPECT_EQ(Remembered(0), before);
-    EXPECT_EQ(Queue(), (std::deque<int32_t>{0}));
+    EXPECT_EQ(Queue(), queue);
 }
 
 TEST_F(IssueCommand, ControlByteAndAutoBattleRewriteTheCommand) {
@@ -104,10 +107,9 @@ TEST_F(IssueCommand, SingleTargetRouletteWaitsOnlyForItsTwoCharacters) {
     struct Case {
         int character;
         int entry;  // -1: pushed at once
-    } const cases[] = {{7, 0}, {12, 1}, {3, -1}};
+    } const cases[] = {{3, -1}, {7, 0}, {12, 1}};
     cBattleCommand::cSelectTarget& target = *Tree().model->selectTarget;
     for (const Case& c : cases) {
-        target.delayed = {};
         SetCharacter(0, c.character);
         BCmdIssueCommand(1, 0, 0, 12, 1, 0x100, 0, 0);
         const auto records = TakeRecords();
@@ -134,8 +136,6 @@ TEST_F(IssueCommand, SingleTargetRouletteWaitsOnlyForItsTwoCharacters) {
 
 TEST_F(IssueCommand, DelayedRouletteStepsSlowsDownAndPushesAfterResting) {
     for (int m = 0; m < 3; ++m) PlantMonster(m, 20 + m, 40 * m);
-    SetCharacter(2, 7);
-    M(2).character = 7;
     cBattleCommand::cSelectTarget& target = *Tree().model->selectTarget;
     BCmdIssueCommand(1, 0, 2, 12, 1, 0x100, 0, 0);  // one target: monster 0
     EXPECT_TRUE(TakeRecords().empty()) << "nothing queued at confirmation";
