@@ -95,5 +95,15 @@ mutate: build-test
 	@python3 tools/mutate.py $(FILE) --jobs $(JOBS) $(if $(LINES),--lines $(LINES)) $(if $(MAX),--max $(MAX)) \
 	  $(if $(SEED),--seed $(SEED)) $(if $(TESTS),--tests $(TESTS)) $(if $(TIMEOUT),--timeout $(TIMEOUT))
 
+# `make unreferenced` prints the project's functions that neither QX7 nor QX7_Launcher
+# references, less those tools/unreferenced_kept.txt keeps on purpose (tools/unreferenced.py):
+# it builds both programs unoptimised in build/unreferenced with a section for every function
+# and links them with GNU ld dropping the sections nothing reaches. It compiles everything
+# once with flags of its own (with 3 jobs unless JOBS is given), so `make test` does not run it.
+.PHONY: unreferenced
+unreferenced: deps
+	@python3 tools/unreferenced.py --ccache $(QX7_CCACHE) \
+	  --jobs $(if $(filter command line environment,$(origin JOBS)),$(JOBS),3)
+
 clean:
 	rm -rf build
