@@ -449,9 +449,11 @@ void cAccessMenu::CandidateState(uint32_t pressed, uint32_t repeat, uint32_t hel
         MenuCharacterRef member(record);
         const int type = kFirstAccessoryType + slot;
         const int old = member.GetEquip(type);
-        // The old accessory must find a place first; when it cannot, nothing changes.
+        // The old accessory must find a place first; when it cannot, nothing changes (with
+        // the move sound, not the refusal's).
         if (old != kMenuEmptyItem && data->AddItem(old, 1) == -1) {
-            Refuse();
+            SndPlaySoundById(kSoundMove);
+            PulseMosaic();
             return;
         }
         SndPlaySoundById(kSoundMove);

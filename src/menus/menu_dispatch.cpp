@@ -18,7 +18,6 @@
 #include "render/fade_controls.h"
 #include "screens/screen_factories.h"
 #include "wram/menus.h"
-#include "wram/sound.h"
 
 extern "C" {
 uint8_t MenuTouchUiByMenu[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -70,8 +69,7 @@ uint32_t RunSaveAtDestination(int mode, bool touch) {
 // counters, else over the live game's.
 uint32_t RunBestiaryHh(uint32_t operand, uint32_t titleOperand) {
     if (operand != 0xFFFF) {
-        const uint32_t n = wram::kCurrentMusic.Get();
-        MenuRunMonsterLibHh(1, n == 255 ? 0xFFFF : static_cast<int>(n));
+        MenuRunMonsterLibHh(1, MenuGameData::GetLibrarySlot());
         return Word(8, 0);
     }
     MenuRunSaveHh(5);

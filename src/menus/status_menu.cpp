@@ -362,6 +362,8 @@ void cStatusMenu::CommandPageStep() {
         commandObject = commandScreen >= 0 ? dynamic_cast<cUiFlbFieldMenuStatusZire*>(UiGetScreen(commandScreen)) : nullptr;
         if (commandObject != nullptr) commandObject->Init(commandScreen);
         ShowCommandPage(commandObject, showIndex, mimicCommands, mimicCommandCount);
+        // The page opens on the first slot, its grid cursor on that slot's command.
+        if (commandObject != nullptr) commandObject->SelectSlot(0);
         state = kStatusCommandPage;
         if (commandObject == nullptr) {
             // No page could be made: back to the status page.

@@ -24,6 +24,7 @@
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "store/menu_game_data.h"
+#include "sound/sound_bridge.h"
 #include "store/rom_views.h"
 #include "support/main_menu_answer.h"
 #include "support/rom_image.h"
@@ -297,8 +298,10 @@ TEST_F(AccessoryTest, AnInventoryThatCannotTakeTheOldAccessoryRefusesTheChange) 
     Press(kA);
     Press(kA);
     ASSERT_EQ(M().stateWord, kAccessCandidates);
+    SndGetChannel(2)->soundId = 0;
     Press(kA);
     EXPECT_EQ(M().stateWord, kAccessCandidates) << "refused";
+    EXPECT_EQ(SndGetChannel(2)->soundId, 356) << "the inventory's refusal sounds as a move";
     EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory0(), 109);
     EXPECT_EQ(AppGetInventoryCount(0) + AppGetInventoryCount(1) + AppGetInventoryCount(2) + AppGetInventoryCount(3), 4);
 }

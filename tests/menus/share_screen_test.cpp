@@ -16,6 +16,7 @@
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "sound/sound_bridge.h"
+#include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
 #include "menu_key_hold.h"
 
@@ -289,6 +290,25 @@ TEST_F(ShareScreenTest, BOnTheFirstFrameLeavesWithTheMusicPaused) {
     SndSetCurrentMusic(1);
     EXPECT_EQ(MenuRunShareScreen(), 0u);
     EXPECT_EQ(SndGetCurrentMusic(), 0xFFFF);
+}
+
+TEST_F(ShareScreenTest, TheCursorReachesTheSpriteTableBesideTheSelectedRow) {
+    using namespace hh_resource_builder;
+    // One 8 x 8 sprite of tile 3, one looping animation over that frame.
+    Keep("share_cursor_aob", FrameList({{{0, 0, 3}}}, {{{0, 1}}}));
+    Keep("share_cursor_acg", TileSet(4));
+    Keep("share_cursor_acl", Palette(std::vector<uint16_t>(16, 0x7FFF)));
+    Start();
+    const uint8_t* oam = EmuMemory::Oam();
+    EXPECT_EQ(oam[0], (0 + 9) * 8) << "y of row 0";
+    EXPECT_EQ(oam[2] | (oam[3] & 1) << 8, 104) << "x";
+    EXPECT_EQ((oam[4] | oam[5] << 8) & 0x3FF, 3) << "the frame's tile";
+
+    screen_->cursor = 4;
+    screen_->CursorStep();
+    screen_->tasks.Run();
+    EXPECT_EQ(oam[0], (4 + 9) * 8) << "the cursor follows the selection";
+    for (const char* n : {"share_cursor_aob", "share_cursor_acg", "share_cursor_acl"}) MenuRegisterProgramData(n, nullptr, 0);
 }
 
 // The table written as its runs of sound rows and title ids, each run counting up by one.

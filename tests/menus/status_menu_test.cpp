@@ -239,6 +239,75 @@ TEST_F(StatusPictureTest, TheTitleReachesTheTextLayerInItsColours) {
     EXPECT_EQ(p.PaletteEntry(15 * 16 + 6), 0x41F0);
 }
 
+
+// The command page opened from the status page over layouts of both screens.
+class StatusCommandPageTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        std::vector<screenlayout::Instance> status = {{"SCISSOR_Ins0100"}, {"SCISSOR_Ins0101"},
+                                                      {"COMMON_Common_CharaInfo_Status_Ins0000"}};
+        for (int n = 0; n <= 3; ++n) status.push_back({Ins("TAP", n)});
+        std::vector<screenlayout::Instance> page = {{"TAP_Ins0030"}};
+        for (int n : {0, 1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+            page.push_back({Ins("TAP", n)});
+            page.push_back({Ins("COMMON_Common_anime_Btn_010_On", n)});
+            page.push_back({Ins("COMMON_Common_anime_Cur_S", n)});
+        }
+        Layouts({{cUiFlbFieldMenuStatus::kScreenId, status},
+                 {262, {}},
+                 {cUiFlbFieldMenuStatusZire::kScreenId, page},
+                 {UiGetBackgroundScreenId(), {}},
+                 {187, {}},
+                 {203, {}},
+                 {185, {}},
+                 {cUiFlbCommonStatus::kScreenId, {}},
+                 {cUiFlbCommonParameter::kScreenId, {}},
+                 {216, {}}});
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+    }
+    void TearDown() override {
+        menu_.reset();
+        MenuTouchTest::TearDown();
+    }
+    static void Member(int c, int position, std::vector<uint8_t> commands) {
+        uint8_t* r = RecordOf(c);
+        std::memset(r, 0, kMenuRecordSize);
+        r[0] = r[1] = static_cast<uint8_t>(c);
+        for (int i = 0; i < 4; ++i) r[22 + i] = commands[i];
+        for (int k = 30; k < 37; ++k) r[k] = 255;
+        if (position >= 0) Join(c, position);
+    }
+    static bool Shown(int handle) { return handle >= 0 && UiIsScreenShown(handle) != 0; }
+    static int EffectOf(cUiFlbFieldMenuStatusZire* page, int tap) {
+        const UiTapArea* area = page->FindTapArea(tap);
+        return area != nullptr ? area->effect1 : -1;
+    }
+
+    RomImageSandbox rom_;
+    std::unique_ptr<cStatusMenu> menu_;
+    StatusRunRecord record_;
+};
+
+TEST_F(StatusCommandPageTest, TheCommandPageOpensOnTheFirstSlotAndItsCommand) {
+    // Another member knows command 5, so the page offers it (position 3 of the grid).
+    RomImageSandbox::At(kCommandTable + 2 * 5) = 1;
+    Member(12, 0, {18, 5, 255, 255});
+    Member(0, 1, {5, 255, 255, 255});
+    EmuMapWrite16(kCharacterFlags, 1 << 0 | 1 << 12);
+    menu_ = std::make_unique<cStatusMenu>(0x60000u);
+    ASSERT_EQ(menu_->Step(record_), 0x01000000u);
+    menu_->OnTapDecide(3);
+    ASSERT_EQ(menu_->Step(record_), 0x01000000u);
+    cUiFlbFieldMenuStatusZire* page = menu_->commandObject;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CurrentSlot(), 0);
+    EXPECT_TRUE(Shown(EffectOf(page, page->SlotTap(0)))) << "the first slot is lit";
+    EXPECT_FALSE(Shown(EffectOf(page, page->SlotTap(1))));
+    EXPECT_EQ(page->CurrentPosition(), 3) << "the grid stands on the first slot's command";
+    EXPECT_TRUE(Shown(EffectOf(page, page->GridTap(3))));
+}
+
 }  // namespace
 
 }  // namespace status_menu_test
