@@ -302,6 +302,7 @@ void cItemMenuHh::ShowList(bool wager) {
             // The opponent's picture scrolled BG1; the header and help rows sit unscrolled.
             EmuMapWrite16(kBg1hofs, 0);
             EmuMapWrite16(kBg1vofs, 0);
+            std::memset(Vram(kMenuItemBackdropMap), 0, kMenuItemBackdropMapBytes);
             SetGradationRamp(0, 160);
             BuildGradation();
             PutMapRow(kBg1Map, 1, 384);

@@ -557,7 +557,8 @@ void PutOpponent43() {
 // The fighter screen shows the opponent monster's picture on BG1, whose tiles the header
 // and help canvases fill on the list screens, and its eight symbol tiles on BG0 (colour 1
 // in the upper four, 2 in the lower); back on the wager list the header and the help line
-// stand where they stood before.
+// stand where they stood before, with nothing of the backdrop's map (which shares video
+// memory with the help rows) on the help line.
 TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesBackInPlace) {
     using hh_picture::kSettle;
     menu_text_font::Strings texts;
@@ -585,6 +586,10 @@ TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesB
         EXPECT_TRUE(hh_picture::ShowsGlyph(12, 8, GlyphOf(148), 1));
         EXPECT_TRUE(hh_picture::ShowsGlyph(202, 8, GlyphOf(147), 1));
         EXPECT_TRUE(hh_picture::ShowsGlyph(8, 136, GlyphOf(3 + 1529), 0)) << "the help line";
+        int stray = 0;
+        for (int y = 144; y < 152; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x) stray += hh_picture::Shown().TextValueAt(x, y) != 0 ? 1 : 0;
+        EXPECT_EQ(stray, 0) << "text pixels on the help line's second row";
     }
 }
 }  // namespace
