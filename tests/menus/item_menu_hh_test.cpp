@@ -592,6 +592,38 @@ TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesB
         EXPECT_EQ(stray, 0) << "text pixels on the help line's second row";
     }
 }
+
+// After a use the panel of the member it was used on shows what the game's item rule left
+// in the record, as the use screen shows it when opened with that record: here the rule
+// (standing in for the game's) heals the target to its maximum HP of 100.
+TEST_F(ItemMenuHhPictureTest, AUseRedrawsThePanelOfItsMember) {
+    using hh_picture::kSettle;
+    Item(232, 0x46);
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    const MenuGameDataHooks kept = MenuGameDataGetHooks();
+    MenuGameDataHooks healing = kept;
+    healing.useItem = [](int target, int) { Put16(RecordOf(target) + 9, 100); };
+    MenuGameDataSetHooks(healing);
+    const auto panel0 = [](size_t picture) {
+        hh_picture::Script::At(picture).Show();
+        return hh_picture::Shown().GlyphsIn(0, 0, 150, 38);
+    };
+    const auto runner = [](uint32_t) { return MenuRunItemHh(0); };
+
+    Put16(RecordOf(0) + 9, 40);
+    AppSetInventoryEntry(0, 232, 2);
+    Run(runner, 0, {{0, kSettle}, {kA, 2}, {kA, kSettle}, {kA, kSettle}, {kB, kSettle}, {kB, 4}, {kB, 4}});
+    const std::vector<composed_picture::Glyph> hurt = panel0(2), healed = panel0(3);
+    AppSetInventoryEntry(0, 232, 2);
+    Run(runner, 0, {{0, kSettle}, {kA, 2}, {kA, kSettle}, {kB, kSettle}, {kB, 4}, {kB, 4}});
+    const std::vector<composed_picture::Glyph> opened = panel0(2);
+    MenuGameDataSetHooks(kept);
+
+    ASSERT_FALSE(opened.empty());
+    EXPECT_NE(hurt, opened) << "the panel shows the HP";
+    EXPECT_EQ(healed, opened) << "after the use:" << composed_picture::Picture::Text(healed) << "\nopened healed:"
+                              << composed_picture::Picture::Text(opened);
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
