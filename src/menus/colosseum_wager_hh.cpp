@@ -94,7 +94,7 @@ void cItemMenuHh::LoadBackdrop(int n) {
     std::memcpy(Vram(0x06001000), scratch, 12 * 1024);
     // The map's palettes are raised by 9, as the bestiary does with the same backdrops:
     // the backdrop's colours lie in 96-143, and a map palette of 13 to 15 lands there.
-    MenuBlitMapEntries(reinterpret_cast<uint16_t*>(Vram(0x06005800)), 0, 0, 32,
+    MenuBlitMapEntries(reinterpret_cast<uint16_t*>(Vram(kMenuItemBackdropMap)), 0, 0, 32,
                        reinterpret_cast<const uint16_t*>(scratch + kMapOffset), 0, 0, 32, 32, 20, 0, 9);
     std::memset(scratch, 0, 16 * 1024);
 }

@@ -17,6 +17,7 @@ namespace {
 constexpr int kSoundMove = 356;
 constexpr uint32_t kDispcnt = 0x04000000, kWinin = 0x04000048, kWinout = 0x0400004A;
 constexpr uint32_t kWin0h = 0x04000040, kWin0v = 0x04000044, kBg0vofs = 0x04000012;
+constexpr uint32_t kBg1hofs = 0x04000014, kBg1vofs = 0x04000016;
 constexpr uint32_t kBg1Map = 0x06007000, kBg0Map = 0x06007800;
 constexpr uint32_t kHeaderShown = 0x0600EC00, kHelpShown = 0x0600F400;
 constexpr uint32_t kHelpRows = 0x06005000;
@@ -142,8 +143,12 @@ void cItemMenuHh::RunState(const MenuKeys& keys) {
     QueueWindowRegisters();
     strings.MarkForUpload();
     strings.FlushUpload(&tasks);
-    if (!headerTask.IsQueued()) tasks.Append(&headerTask);
-    if (!helpTask.IsQueued()) tasks.Append(&helpTask);
+    // The opponent's picture lies in the BG1 tiles the canvas copies fill: they wait while
+    // the fighter screen is up.
+    if (state != kShowFighter && stateWord != kItemFighter) {
+        if (!headerTask.IsQueued()) tasks.Append(&headerTask);
+        if (!helpTask.IsQueued()) tasks.Append(&helpTask);
+    }
     if (sprites != nullptr) sprites->BuildOam(frameCount);
 }
 
@@ -294,6 +299,10 @@ void cItemMenuHh::ShowList(bool wager) {
         for (int e = 36; e <= 69; ++e) HideObject(e);
         if (state == kShowFighter) {
             std::memset(Vram(kBg1Map), 0, 64 * 20);
+            // The opponent's picture scrolled BG1; the header and help rows sit unscrolled.
+            EmuMapWrite16(kBg1hofs, 0);
+            EmuMapWrite16(kBg1vofs, 0);
+            std::memset(Vram(kMenuItemBackdropMap), 0, kMenuItemBackdropMapBytes);
             SetGradationRamp(0, 160);
             BuildGradation();
             PutMapRow(kBg1Map, 1, 384);

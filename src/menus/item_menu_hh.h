@@ -17,6 +17,8 @@ struct MenuParamNode;
 // menu's BG1 map shows its row 1 at the top and its rows 3 and 4 at screen rows 17-18.
 inline constexpr uint32_t kMenuItemHeaderCanvas = 0x06004800;
 inline constexpr int kMenuItemHeaderRows = 5;
+// The wager backdrop's BG3 map (32 x 20 entries), in the help rows of the header canvas.
+inline constexpr uint32_t kMenuItemBackdropMap = 0x06005800, kMenuItemBackdropMapBytes = 64 * 20;
 
 // The item menu's texts.
 class cMenuStringItemHh : public cMenuStringItem {

@@ -212,6 +212,8 @@ void cItemMenuHh::Use(const MenuKeys& keys) {
             SndPlaySoundById(kSoundUsed);
             MenuHhDrawPartyFigures(sprites, data, false);
             ConsumeOne(cursor);
+            targetTexts.ClearTargetPanel(memberPosition);
+            targetTexts.DrawTargetPanels(memberPosition);
             strings.DrawAfterUse(memberPosition, cursor);
             if (InventorySlotRef(cursor).GetCount() == 0) BackToList();
         }

@@ -232,11 +232,7 @@ void cSpecialMenuHh::ComposeWindowFrame() {
     windowLayer->UploadWindowTiles(0, 0x4000, false);
 }
 
-void cSpecialMenuHh::ClearTargetPanelText(int position) {
-    uint8_t* t = TextTiles();
-    if (t == nullptr || position < 0 || position > 3) return;
-    for (int r = 5 * position; r < 5 * position + 5 && r < 21; ++r) std::memset(t + r * 1024 + 192, 0, 416);
-}
+void cSpecialMenuHh::ClearTargetPanelText(int position) { strings.ClearTargetPanel(position); }
 
 // ---------------------------------------------------------------------------- command list
 

@@ -50,6 +50,9 @@ public:
     // The party members' summaries of the target screen: party position `count` (0-3),
     // or all four for 4.
     void DrawTargetPanels(int count);
+    // Clears the text of party position `position`'s summary: tiles 6-18 of text rows
+    // 5p to 5p + 4.
+    void ClearTargetPanel(int position);
 
     // The five ability lists (states 4-8): title, names and the help line of `cursor`.
     void DrawAbilityScreen(int state, int position, int cursor, int top);

@@ -253,6 +253,11 @@ void cMenuStringSpecialHh::DrawTargetPanels(int count) {
     MarkForUpload();
 }
 
+void cMenuStringSpecialHh::ClearTargetPanel(int position) {
+    if (tiles_ == nullptr || position < 0 || position > 3) return;
+    for (int r = 5 * position; r < 5 * position + 5 && r < 21; ++r) std::memset(tiles_ + r * 1024 + 192, 0, 416);
+}
+
 void cMenuStringSpecialHh::DrawTargetScreen(int position, int spell) {
     const int caster = PartyMember(position);
     drawer1_.SetAlignment(2);

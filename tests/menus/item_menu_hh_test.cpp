@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -534,6 +535,95 @@ TEST_F(ItemMenuHhPictureTest, ItsRunnerShowsEachScreensTextsWindowAndCursors) {
     }
 }
 
+
+// Monster picture 43 as the colosseum's opponent of item 3: 8 x 8 tiles (each row mask
+// 0xFF), every pixel colour 5 of its palette, which is all kMonsterColour.
+constexpr uint16_t kMonsterColour = 0x0C63;
+void PutOpponent43() {
+    RomImageSandbox::At(kColosseum + 4 * 3) = 43;
+    const uint32_t record = 0x086E7004 + 6 * 43;
+    RomImageSandbox::At(record) = 2;
+    RomImageSandbox::At(record + 2) = 0x20;
+    RomImageSandbox::At(record + 4) = 4;
+    for (int r = 0; r < 8; ++r) RomImageSandbox::At(0x086EAA90 + 4 + r) = 0xFF;
+    for (int k = 0; k < 64 * 32; ++k) RomImageSandbox::At(0x0858FF64 + 32 + k) = 0x55;
+    RomImageSandbox::At(0x086E7003) = 0x01;  // palettes 0x100 past the records
+    for (int c = 0; c < 16; ++c) {
+        RomImageSandbox::At(0x086E7004 + 0x120 + 2 * c) = static_cast<uint8_t>(kMonsterColour);
+        RomImageSandbox::At(0x086E7004 + 0x120 + 2 * c + 1) = static_cast<uint8_t>(kMonsterColour >> 8);
+    }
+}
+
+// The fighter screen shows the opponent monster's picture on BG1, whose tiles the header
+// and help canvases fill on the list screens, and its eight symbol tiles on BG0 (colour 1
+// in the upper four, 2 in the lower); back on the wager list the header and the help line
+// stand where they stood before, with nothing of the backdrop's map (which shares video
+// memory with the help rows) on the help line.
+TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesBackInPlace) {
+    using hh_picture::kSettle;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    for (const Label& l : kLabels) texts[l.message] = {static_cast<uint32_t>(l.glyph)};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    Item(3, 0x01);
+    RomImageSandbox::At(kColosseum + 4 * 3 + 2) = 5;
+    PutOpponent43();
+    PutBackdrop28();
+    for (int k = 0; k < 128; ++k) RomImageSandbox::At(0x087F0100 + k) = 0x11, RomImageSandbox::At(0x087F0300 + k) = 0x22;
+    graphics_->UseLayouts({{2, "menu_item_asc"}, {14, "btl_menu_asc"}});
+    AppSetInventoryEntry(0, 3, 1);
+    Run([](uint32_t operand) { return MenuRunItemHh(static_cast<int>(operand)); }, 1,
+        {{0, kSettle}, {kA, 30}, {kB, 30}, {kB, 4}});
+
+    hh_picture::Script::At(1).Show();
+    EXPECT_TRUE(hh_picture::Shown().ShowsColour(kMonsterColour)) << "the opponent's picture";
+    for (const auto& [x, y, n] : {std::tuple{104, 72, 1}, std::tuple{135, 79, 1}, std::tuple{104, 80, 2}, std::tuple{135, 87, 2}})
+        EXPECT_TRUE(hh_picture::Shown().Is(x, y, composed_picture::TextColour(n))) << "the symbols at " << x << ", " << y;
+    for (int back : {0, 2}) {
+        SCOPED_TRACE(back == 0 ? "opened" : "back from the fighter");
+        hh_picture::Script::At(back).Show();
+        EXPECT_FALSE(hh_picture::Shown().ShowsColour(kMonsterColour));
+        EXPECT_TRUE(hh_picture::ShowsGlyph(12, 8, GlyphOf(148), 1));
+        EXPECT_TRUE(hh_picture::ShowsGlyph(202, 8, GlyphOf(147), 1));
+        EXPECT_TRUE(hh_picture::ShowsGlyph(8, 136, GlyphOf(3 + 1529), 0)) << "the help line";
+        int stray = 0;
+        for (int y = 144; y < 152; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x) stray += hh_picture::Shown().TextValueAt(x, y) != 0 ? 1 : 0;
+        EXPECT_EQ(stray, 0) << "text pixels on the help line's second row";
+    }
+}
+
+// After a use the panel of the member it was used on shows what the game's item rule left
+// in the record, as the use screen shows it when opened with that record: here the rule
+// (standing in for the game's) heals the target to its maximum HP of 100.
+TEST_F(ItemMenuHhPictureTest, AUseRedrawsThePanelOfItsMember) {
+    using hh_picture::kSettle;
+    Item(232, 0x46);
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    const MenuGameDataHooks kept = MenuGameDataGetHooks();
+    MenuGameDataHooks healing = kept;
+    healing.useItem = [](int target, int) { Put16(RecordOf(target) + 9, 100); };
+    MenuGameDataSetHooks(healing);
+    const auto panel0 = [](size_t picture) {
+        hh_picture::Script::At(picture).Show();
+        return hh_picture::Shown().GlyphsIn(0, 0, 150, 38);
+    };
+    const auto runner = [](uint32_t) { return MenuRunItemHh(0); };
+
+    Put16(RecordOf(0) + 9, 40);
+    AppSetInventoryEntry(0, 232, 2);
+    Run(runner, 0, {{0, kSettle}, {kA, 2}, {kA, kSettle}, {kA, kSettle}, {kB, kSettle}, {kB, 4}, {kB, 4}});
+    const std::vector<composed_picture::Glyph> hurt = panel0(2), healed = panel0(3);
+    AppSetInventoryEntry(0, 232, 2);
+    Run(runner, 0, {{0, kSettle}, {kA, 2}, {kA, kSettle}, {kB, kSettle}, {kB, 4}, {kB, 4}});
+    const std::vector<composed_picture::Glyph> opened = panel0(2);
+    MenuGameDataSetHooks(kept);
+
+    ASSERT_FALSE(opened.empty());
+    EXPECT_NE(hurt, opened) << "the panel shows the HP";
+    EXPECT_EQ(healed, opened) << "after the use:" << composed_picture::Picture::Text(healed) << "\nopened healed:"
+                              << composed_picture::Picture::Text(opened);
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
