@@ -299,6 +299,28 @@ TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
     }
 }
 
+// The host pauses the battle on focus loss with BCmdSetPaused(1, 1): the pause screen comes
+// up; regaining focus (0, 1) leaves it up, and the player resumes from it.
+TEST_F(TreeElements, FocusPauseOpensThePauseScreenThatStaysUntilTapped) {
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    auto* pauseScreen = dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
+    ASSERT_NE(pauseScreen, nullptr);
+    ASSERT_FALSE(pauseScreen->IsShownWithInput());
+    BCmdSetPaused(1, 1);
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 1);
+    EXPECT_TRUE(pauseScreen->IsShownWithInput());
+    EXPECT_FALSE(icon.IsIconShownWithInput());
+    BCmdSetPaused(0, 1);
+    BCmdUpdate();
+    EXPECT_TRUE(pauseScreen->IsShownWithInput()) << "regaining focus does not close it";
+    icon.Decide(1, icon.taps[1]);
+    BCmdUpdate();
+    EXPECT_FALSE(pauseScreen->IsShownWithInput());
+    EXPECT_TRUE(icon.IsIconShownWithInput());
+    EXPECT_EQ(BCmdIsPaused(), 0);
+}
+
 TEST_F(TreeElements, PauseIconHitTestOnlyWhileItTakesInput) {
     int left = 0, top = 0, right = 0, bottom = 0;
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
