@@ -321,6 +321,25 @@ TEST_F(TreeElements, FocusPauseOpensThePauseScreenThatStaysUntilTapped) {
     EXPECT_EQ(BCmdIsPaused(), 0);
 }
 
+// Either pause button (logical bits 11 and 14) presses the icon as a tap would.
+TEST_F(TreeElements, PauseButtonsPressTheIcon) {
+    for (uint32_t button : {0x800u, 0x4000u}) {
+        cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+        ASSERT_EQ(icon.state, 0);
+        Buttons(button);
+        for (int frame = 0; frame < 15 && icon.state == 0; ++frame) {
+            UiUpdateScreens();
+            BCmdUpdate();
+            Buttons(0);
+        }
+        EXPECT_EQ(BCmdIsPaused(), 1) << button;
+        EXPECT_TRUE(dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"))->IsShownWithInput()) << button;
+        icon.Decide(1, icon.taps[1]);
+        BCmdUpdate();
+        ASSERT_EQ(BCmdIsPaused(), 0);
+    }
+}
+
 TEST_F(TreeElements, PauseIconHitTestOnlyWhileItTakesInput) {
     int left = 0, top = 0, right = 0, bottom = 0;
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
