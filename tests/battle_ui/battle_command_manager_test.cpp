@@ -241,8 +241,9 @@ TEST_F(Manager, PauseRequestPausesOnceAndNotRightAfterAResume) {
     BCmdUpdate();
     EXPECT_EQ(BCmdIsPaused(), 1);
     BCmdUpdate();
-    EXPECT_EQ(Tree().model->pauseIcon->state, 1) << "the icon flips at its next update";
-    BCmdSetPaused(0, 1);
+    cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+    EXPECT_EQ(icon.state, 1) << "the icon flips at its next update";
+    icon.Decide(1, icon.taps[1]);
     BCmdRequestPause();
     BCmdUpdate();
     EXPECT_EQ(BCmdIsPaused(), 0) << "the frame right after a resume drops the request";

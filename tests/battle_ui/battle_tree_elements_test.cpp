@@ -300,7 +300,8 @@ TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
 }
 
 // The host pauses the battle on focus loss with BCmdSetPaused(1, 1): the pause screen comes
-// up; regaining focus (0, 1) leaves it up, and the player resumes from it.
+// up; regaining focus (0, 1) leaves it up and the battle paused under it, whether the focus
+// loss or the player's tap put it there; the player resumes from it.
 TEST_F(TreeElements, FocusPauseOpensThePauseScreenThatStaysUntilTapped) {
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
     auto* pauseScreen = dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
@@ -314,6 +315,18 @@ TEST_F(TreeElements, FocusPauseOpensThePauseScreenThatStaysUntilTapped) {
     BCmdSetPaused(0, 1);
     BCmdUpdate();
     EXPECT_TRUE(pauseScreen->IsShownWithInput()) << "regaining focus does not close it";
+    EXPECT_EQ(BCmdIsPaused(), 1) << "nor does the battle run on under it";
+    icon.Decide(1, icon.taps[1]);
+    BCmdUpdate();
+    EXPECT_FALSE(pauseScreen->IsShownWithInput());
+    EXPECT_TRUE(icon.IsIconShownWithInput());
+    EXPECT_EQ(BCmdIsPaused(), 0);
+
+    icon.Decide(0, icon.taps[0]);
+    BCmdSetPaused(0, 1);
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 1) << "paused by the icon, focus lost and regained";
+    EXPECT_TRUE(pauseScreen->IsShownWithInput());
     icon.Decide(1, icon.taps[1]);
     BCmdUpdate();
     EXPECT_FALSE(pauseScreen->IsShownWithInput());
