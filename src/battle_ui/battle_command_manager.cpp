@@ -293,6 +293,9 @@ int BCmdIsPaused() { return BCmdManagerGet()->paused; }
 
 void BCmdSetPaused(int pause, int update) {
     BattleCommandManager& m = *BCmdManagerGet();
+    // Regaining focus leaves a battle under its pause screen paused: the player resumes
+    // from that screen.
+    if (!pause && update && m.command != nullptr && m.command->model->pauseIcon->HoldsPause()) return;
     if (update && m.command != nullptr) {
         if (pause) m.command->Pause();
         else m.command->Resume();

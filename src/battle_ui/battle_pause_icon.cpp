@@ -101,6 +101,10 @@ int cUiFlbBattlePauseIconController::OnTapDecide(int id) {
 void cUiFlbBattlePauseIcon::Decide(int screen, int tapId) {
     const int live = state == 0 ? 0 : 1;
     if (screen != live || tapId != taps[live]) return;
+    // The pause buttons press the icon through its tap group whether or not the icon is
+    // up; like a touch, they count only while it takes input (not before the rounds, nor
+    // under the tutorial).
+    if (state == 0 && !IsIconShownWithInput()) return;
     if (state == 0) {
         request = 1;
         UiPauseScreens(1);

@@ -46,6 +46,8 @@ public:
     void Show();
     void RequestPause();
     bool IsIconShownWithInput() const;
+    // The pause screen is up, or comes up at the next update.
+    bool HoldsPause() const { return (state == 1) != (request != 0); }
     // Whether the logical point lies in the icon's tap while the icon takes input.
     bool HitIcon(int x, int y) const;
     // Applies a pending flip (per frame).

@@ -241,8 +241,9 @@ TEST_F(Manager, PauseRequestPausesOnceAndNotRightAfterAResume) {
     BCmdUpdate();
     EXPECT_EQ(BCmdIsPaused(), 1);
     BCmdUpdate();
-    EXPECT_EQ(Tree().model->pauseIcon->state, 1) << "the icon flips at its next update";
-    BCmdSetPaused(0, 1);
+    cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+    EXPECT_EQ(icon.state, 1) << "the icon flips at its next update";
+    icon.Decide(1, icon.taps[1]);
     BCmdRequestPause();
     BCmdUpdate();
     EXPECT_EQ(BCmdIsPaused(), 0) << "the frame right after a resume drops the request";
@@ -263,6 +264,31 @@ TEST_F(Manager, PushedCommandsWaitingForTheRingAreWrittenByTheUpdate) {
     const std::vector<battleram::RingRecord> fifth = TakeRecords();
     ASSERT_EQ(fifth.size(), 1u);
     EXPECT_EQ(fifth[0].command, 4);
+}
+
+// The pause buttons press the icon only while it takes touches: pressed while the tutorial
+// is up, they leave no pause screen behind over the rounds that follow.
+TEST_F(Manager, PauseButtonsDoNothingWhileTheTutorialIsUp) {
+    BCmdSetTutorialRequest(1);
+    StartBattle();
+    ASSERT_EQ(State(), 4);
+    battletree::Buttons(0x4000);
+    for (int frame = 0; frame < 15; ++frame) {
+        UiUpdateScreens();
+        BCmdUpdate();
+        battletree::Buttons(0);
+    }
+    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL"));
+    ASSERT_NE(page, nullptr);
+    page->OnTapDecide(page->tap);
+    BCmdUpdate();
+    BCmdUpdate();
+    ASSERT_EQ(State(), 3);
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 0);
+    EXPECT_EQ(Tree().model->pauseIcon->state, 0);
+    EXPECT_FALSE(dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"))->IsShownWithInput());
+    EXPECT_TRUE(Tree().model->pauseIcon->IsIconShownWithInput());
 }
 
 }  // namespace battle_command_manager_test

@@ -299,6 +299,60 @@ TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
     }
 }
 
+// The host pauses the battle on focus loss with BCmdSetPaused(1, 1): the pause screen comes
+// up; regaining focus (0, 1) leaves it up and the battle paused under it, whether the focus
+// loss or the player's tap put it there; the player resumes from it.
+TEST_F(TreeElements, FocusPauseOpensThePauseScreenThatStaysUntilTapped) {
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    auto* pauseScreen = dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
+    ASSERT_NE(pauseScreen, nullptr);
+    ASSERT_FALSE(pauseScreen->IsShownWithInput());
+    BCmdSetPaused(1, 1);
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 1);
+    EXPECT_TRUE(pauseScreen->IsShownWithInput());
+    EXPECT_FALSE(icon.IsIconShownWithInput());
+    BCmdSetPaused(0, 1);
+    BCmdUpdate();
+    EXPECT_TRUE(pauseScreen->IsShownWithInput()) << "regaining focus does not close it";
+    EXPECT_EQ(BCmdIsPaused(), 1) << "nor does the battle run on under it";
+    icon.Decide(1, icon.taps[1]);
+    BCmdUpdate();
+    EXPECT_FALSE(pauseScreen->IsShownWithInput());
+    EXPECT_TRUE(icon.IsIconShownWithInput());
+    EXPECT_EQ(BCmdIsPaused(), 0);
+
+    icon.Decide(0, icon.taps[0]);
+    BCmdSetPaused(0, 1);
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 1) << "paused by the icon, focus lost and regained";
+    EXPECT_TRUE(pauseScreen->IsShownWithInput());
+    icon.Decide(1, icon.taps[1]);
+    BCmdUpdate();
+    EXPECT_FALSE(pauseScreen->IsShownWithInput());
+    EXPECT_TRUE(icon.IsIconShownWithInput());
+    EXPECT_EQ(BCmdIsPaused(), 0);
+}
+
+// Either pause button (logical bits 11 and 14) presses the icon as a tap would.
+TEST_F(TreeElements, PauseButtonsPressTheIcon) {
+    for (uint32_t button : {0x800u, 0x4000u}) {
+        cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+        ASSERT_EQ(icon.state, 0);
+        Buttons(button);
+        for (int frame = 0; frame < 15 && icon.state == 0; ++frame) {
+            UiUpdateScreens();
+            BCmdUpdate();
+            Buttons(0);
+        }
+        EXPECT_EQ(BCmdIsPaused(), 1) << button;
+        EXPECT_TRUE(dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"))->IsShownWithInput()) << button;
+        icon.Decide(1, icon.taps[1]);
+        BCmdUpdate();
+        ASSERT_EQ(BCmdIsPaused(), 0);
+    }
+}
+
 TEST_F(TreeElements, PauseIconHitTestOnlyWhileItTakesInput) {
     int left = 0, top = 0, right = 0, bottom = 0;
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
