@@ -385,11 +385,12 @@ void cEquipMenu::DecideCandidate(int index) {
             SndPlaySoundById(kSoundRefused);
             return;
         }
-        // The old item goes back first; an inventory that cannot take it refuses the
-        // exchange, and nothing changes.
+        // The old item goes back first; an inventory that cannot take it stops the
+        // exchange and nothing changes. That stop plays the move sound, as the handheld
+        // equip and accessory menus do, not the refusal of an unusable row.
         const int old = member.GetEquip(slot_);
         if (old != kMenuEmptyItem && gameData_->AddItem(old, 1) == -1) {
-            SndPlaySoundById(kSoundRefused);
+            SndPlaySoundById(kSoundMove);
             return;
         }
         SndPlaySoundById(kSoundMove);

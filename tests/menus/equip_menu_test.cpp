@@ -152,7 +152,7 @@ TEST_F(EquipMenuTest, AnExchangeGivesTheOldItemBackUnlessTheInventoryRefusesIt) 
     menu.RunState();
     ClearEffect();
     menu.DecideCandidate(IndexOf(kSword));
-    EXPECT_EQ(LastEffect(), 358);
+    EXPECT_EQ(LastEffect(), 356) << "an exchange the inventory cannot take back stops with the move sound";
     EXPECT_EQ(Member(0).GetEquip0(), kBlade);
     EXPECT_EQ(AppGetInventoryCount(5), 1);
     EXPECT_EQ(AppGetInventoryCount(6), 99);
