@@ -11,6 +11,7 @@
 #include "battle_special_move_layout.h"
 #include "battle_sword_layout.h"
 #include "battle_tree_fixture.h"
+#include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_slot.h"
 #include "battle_ui/battle_special_move.h"
 #include "battle_ui/parts/battle_list_window.h"
@@ -225,7 +226,10 @@ TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {
     EXPECT_EQ(Palette().reelPaused, 1);
     Frame();
     EXPECT_EQ(Model().returnButton->active, 1);
-    BCmdSetPaused(0, 1);
+    // The player resumes from the pause screen the pause put up.
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    ASSERT_EQ(icon.state, 1);
+    icon.Decide(1, icon.taps[1]);
     EXPECT_EQ(Palette().reelPaused, 0);
     Frame();
     EXPECT_EQ(Model().returnButton->active, 0);
