@@ -83,6 +83,12 @@ void cBattleCommandButton::SetActive(bool on) {
 
 void cBattleCommandButton::ShowIcon(bool) {}
 
+// A pause turns every button's input off; a button that can still be used gets it back at
+// the next per-frame pass, as the corner buttons do.
+void BCmdUpdateBackButton(cBattleCommandButton& b) {
+    if (b.active && !b.view->IsShownWithInput()) b.view->Open();
+}
+
 bool cBattleCommandButton::cView::Create() {
     cBattleCommandButton& b = *owner;
     const BCmdButtonLayout& l = b.layout;

@@ -601,6 +601,7 @@ private:
 
 // Per-frame visibility of the auto and escape buttons under the corner-button block.
 void BCmdUpdateCornerButton(cBattleCommandButton& button);
+void BCmdUpdateBackButton(cBattleCommandButton& button);
 
 // ---- tap regions and background taps -------------------------------------------------------
 

@@ -262,6 +262,8 @@ void cBattleCommand::Update() {
     if (m.escapeButton->on) BCmdSetEscapeHeld();
     BCmdUpdateCornerButton(*m.escapeButton);
     BCmdUpdateCornerButton(*m.autoButton);
+    BCmdUpdateBackButton(*m.returnButton);
+    BCmdUpdateBackButton(*m.paletteBackButton);
     if (InputDevicesGet()->IsButtonDown(1, true)) Back();
     m.pauseIcon->Update();
     if (m.palette->IsSwordSelectionOpen()) {

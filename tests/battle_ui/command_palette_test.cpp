@@ -471,6 +471,26 @@ TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
     EXPECT_TRUE(TakeRecords().empty());
 }
 
+// A pause taken and given back from the pause screen while a list is open: the
+// palette-back button takes the finger again.
+TEST_F(PaletteFromTheMenus, ThePaletteBackButtonTakesTheFingerAgainAfterAPause) {
+    Frame();
+    const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
+    DecideButton(0, 1);
+    ASSERT_TRUE(list->IsOpen());
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    icon.Decide(0, icon.taps[0]);
+    Frame();
+    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+    icon.Decide(1, icon.taps[1]);
+    Frame();
+    ASSERT_EQ(BCmdIsPaused(), 0);
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_TRUE(back.view->IsShownWithInput());
+    TapAt(back.view->handle, back.view->tapId);
+    EXPECT_FALSE(list->IsOpen()) << "the palette-back button closed the list";
+}
+
 TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
     SetB(battlesword::kLearnedTechniques, 0x0F);
     Frame();
