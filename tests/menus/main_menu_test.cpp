@@ -375,6 +375,19 @@ TEST_F(MainMenuTest, AFlickBringsTheLastCommandsIntoViewAndTheNextOpeningKeepsTh
     EXPECT_EQ(ShownCommands(), (std::vector<int>{3, 4, 5, 6, 7, 8}));
 }
 
+TEST_F(MainMenuTest, TheFirstPageStandsAtItsPriorities) {
+    Open();
+    const auto priority = [](int handle) {
+        const cUiFlbBase* screen = UiGetScreen(handle);
+        return screen != nullptr ? screen->priority : 0u;
+    };
+    EXPECT_EQ(priority(menu->topHandle), 0x800003u);
+    EXPECT_EQ(priority(menu->commandHandle), 0x800004u);
+    EXPECT_EQ(priority(menu->faceHandle), 0x800010u);
+    EXPECT_EQ(priority(menu->backgroundHandle), 0x800000u) << "three below the top screen";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(priority(menu->positionButtons[i]), 0x800004u) << "a press effect, one above";
+}
+
 TEST_F(MainMenuTest, ThePadPicksAPositionAndFlipsItsRowOnTheSecondDecide) {
     AppSetKeyInputMode(1);
     Open();
