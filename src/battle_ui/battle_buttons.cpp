@@ -74,6 +74,13 @@ void cBattleCommandButton::SetGroupEnabled(bool enabled) const {
     if (cTapGroupCtrl* g = UiGetTapGroupCtrl()) g->SetGroupEnabled(layout.group, enabled);
 }
 
+void cBattleCommandButton::SetActive(bool on) {
+    active = on ? 1 : 0;
+    SetGroupEnabled(on);
+    if (on) view->Open();
+    else view->Close();
+}
+
 void cBattleCommandButton::ShowIcon(bool) {}
 
 bool cBattleCommandButton::cView::Create() {

@@ -514,6 +514,9 @@ public:
 
     // The tap group of the button on or off.
     void SetGroupEnabled(bool on) const;
+    // Usable or not (the return and palette-back buttons): the active flag, the tap group,
+    // and the button shown with input or hidden.
+    void SetActive(bool on);
     // Shows the "on" or "off" icon.
     virtual void ShowIcon(bool on);
     // What a decided tap does.

@@ -34,14 +34,18 @@ constexpr const char* kNameLabel = "MES_CC_h_mon_mes_Ins0000";
 constexpr const char* kDisabledImage = "IMG_Btn_022_Off_Ins0000";
 constexpr size_t kLongestText = 4096;
 
-constexpr const char* kIcons[8] = {
+constexpr int kMemberIcon = 8;
+constexpr const char* kIcons[9] = {
     "IMG_Ico_BattleCom_Fight_00_Ins0000",   "IMG_Ico_BattleCom_Original_00_Ins0000",
     "IMG_Ico_BattleCom_Magic_00_Ins0000",   "IMG_Ico_BattleCom_Item_00_Ins0000",
     "IMG_Ico_BattleCom_Defense_00_Ins0000", "IMG_Ico_BattleCom_Equip_00_Ins0000",
     "IMG_Ico_BattleCom_Change_00_Ins0000",  "IMG_ErasingParts_Ins0000",
+    "IMG_Ico_BattleCom_Menber_00_Ins0000",
 };
 
 bool AutoBattle() { return cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle(); }
+
+bool NewLayout(const cBattleCommand::cCharMenu& menu) { return menu.owner->newLayout != 0; }
 
 int Scope(const cBattleCommand& tree) {
     const cBattleCommand::cSelectTarget* target = tree.model->selectTarget;
@@ -183,7 +187,7 @@ void Button::cView::SetTapStyleFor(int mode, int scope) {
 void Button::cView::SetIcon(int kind) {
     cBattleCommandUi* s = Screen();
     if (s == nullptr) return;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         if (i == kind) {
             s->IncludeInstance(kIcons[i]);
             s->ShowInstance(kIcons[i]);
@@ -192,6 +196,10 @@ void Button::cView::SetIcon(int kind) {
             s->ExcludeInstance(kIcons[i]);
         }
     }
+    // The New layout's member button shows its icon in place of the command label.
+    if (!NewLayout(*owner->owner)) return;
+    if (kind == kMemberIcon) s->HideInstance(kCommandLabel);
+    else s->ShowInstance(kCommandLabel);
 }
 
 void Button::cView::SetLabel(int message) {
@@ -287,18 +295,21 @@ void Button::cControl::Decide() {
             target.SetPendingCommand(command, 0);
             target.StartForCommand(slot, entry.targeting, HandlingOf(command) == Handling::kTargetSelf ? slot : kNoTarget);
             break;
+        case Handling::kSword:
+            // The technique is issued by the palette as command 7; the selection opens
+            // like every sub-window, with the return button to back out of it.
+            target.SetPendingCommand(command, 0);
+            [[fallthrough]];
         case Handling::kPalette:
-            m.palette->OpenSubWindow(command, slot, menu.character, 0);
+            // A list opened from the menu starts afresh: no pick of a two-spell cast is
+            // pending, and the cursor goes where cursor memory says.
+            m.palette->OpenSubWindow(command, slot, menu.character, 1);
             for (cBattleCommand::cCharMenu* other : m.charMenus) {
                 if (other->character != 255) other->SetAreaMode(1);
                 other->RemoveFieldAreas();
             }
             m.palette->openSlot = static_cast<int16_t>(slot);
             m.palette->openCommand = command;
-            break;
-        case Handling::kSword:
-            target.SetPendingCommand(command, 0);
-            m.palette->OpenSwordSelect(slot);
             break;
         case Handling::kIssue: BCmdIssueCommand(1, 1, slot, command, 0, 0, 0, 0); break;
         case Handling::kMember: ChangeMember(tree); break;
@@ -329,8 +340,6 @@ SharedFocus* g_sharedFocus = nullptr;
 int g_viewCount = 0;
 // The menu whose button the shared focus was last anchored to.
 const cBattleCommand::cCharMenu* g_focusMenu = nullptr;
-
-bool NewLayout(const cBattleCommand::cCharMenu& menu) { return menu.owner->newLayout != 0; }
 
 bool ListWindowOpen(const cBattleCommand& tree) {
     const cBattleCommand::cCommandPallete* palette = tree.model->palette;

@@ -26,8 +26,6 @@ constexpr uint32_t kSlotPriority = 0x800300;
 
 constexpr int kEscapeGroup = 3;
 constexpr int kAutoGroup = 4;
-constexpr int kReturnGroup = 6;
-constexpr int kPaletteBackGroup = 7;
 constexpr int kFirstCharMenuGroup = 11;
 constexpr int kAllSelectRegion = 4;
 constexpr int kNoKind = -1;
@@ -161,20 +159,16 @@ bool cBattleCommand::cCommandPallete::OpenSubWindow(int command, int slot, int c
             else listWindow->OpenKind(kind, slot, character, fresh);
             opened = true;
             tree.CloseCommandButtonFocus();
-            m.paletteBackButton->active = 1;
-            SetGroupEnabled(kPaletteBackGroup, true);
-            m.returnButton->active = 0;
-            SetGroupEnabled(kReturnGroup, false);
+            m.paletteBackButton->SetActive(true);
+            m.returnButton->SetActive(false);
         }
     } else if (command == kSwordCommand) {
         OpenSwordSelect(slot);
         opened = IsSwordSelectionOpen();
         if (opened) {
             tree.CloseCommandButtonFocus();
-            m.returnButton->active = 1;
-            SetGroupEnabled(kReturnGroup, true);
-            m.paletteBackButton->active = 0;
-            SetGroupEnabled(kPaletteBackGroup, false);
+            m.returnButton->SetActive(true);
+            m.paletteBackButton->SetActive(false);
             SetGroupEnabled(kAutoGroup, false);
         }
     } else if (command == kSpecialMoveCommand || command == kReelCommand) {
@@ -190,10 +184,8 @@ bool cBattleCommand::cCommandPallete::OpenSubWindow(int command, int slot, int c
             tree.CloseCommandButtonFocus();
             for (int i = 0; i < 4; ++i) m.tapRegions[i]->view->Close();
             m.tapRegions[kAllSelectRegion]->view->Close();
-            m.returnButton->active = 1;
-            SetGroupEnabled(kReturnGroup, true);
-            m.paletteBackButton->active = 0;
-            SetGroupEnabled(kPaletteBackGroup, false);
+            m.returnButton->SetActive(true);
+            m.paletteBackButton->SetActive(false);
             SetGroupEnabled(kAutoGroup, false);
             for (cCharMenu* menu : m.charMenus) menu->ResetListFlick();
         }
@@ -257,10 +249,8 @@ void cBattleCommand::cCommandPallete::CloseAll(bool resetSlot) {
     CloseSwordSelect();
     DropSwordCharges();
 
-    m.paletteBackButton->active = 0;
-    SetGroupEnabled(kPaletteBackGroup, false);
-    m.returnButton->active = 0;
-    SetGroupEnabled(kReturnGroup, false);
+    m.paletteBackButton->SetActive(false);
+    m.returnButton->SetActive(false);
     m.autoButton->available = 1;
     m.backgroundTaps[kAllSelectRegion]->swipeEnabled = 1;
     m.tapRegions[kAllSelectRegion]->view->Open();
@@ -408,10 +398,8 @@ void cBattleCommand::cCommandPallete::HandOffList() {
     if (command < 0) return;
     if (kind == 0)
         if (cTapGroupCtrl* g = Groups()) g->SetGroupShowCursor(1, false);
-    SetGroupEnabled(kPaletteBackGroup, false);
-    m.paletteBackButton->active = 0;
-    m.returnButton->active = 0;
-    SetGroupEnabled(kReturnGroup, false);
+    m.paletteBackButton->SetActive(false);
+    m.returnButton->SetActive(false);
     m.autoButton->available = 1;
     const int slot = listWindow->slot;
     m.selectTarget->SetPendingCommand(command, listWindow->decidedId);
@@ -433,8 +421,7 @@ void cBattleCommand::cCommandPallete::HandOffSword() {
     CloseSwordSelect();
     rememberedTechnique = choice;
     StartSwordTechnique(slot, choice);
-    m.returnButton->active = 0;
-    SetGroupEnabled(kReturnGroup, false);
+    m.returnButton->SetActive(false);
     m.autoButton->available = 1;
     m.tapRegions[kAllSelectRegion]->view->Open();
     tree.UpdateTapRegions(true);
@@ -451,6 +438,7 @@ void cBattleCommand::cCommandPallete::UpdateSwordCharges() {
         if ((quiet || MenuConfigRef::GetOption0Bit() == 0) && charge->Step() == 0) {
             const int level = charge->maximumLevel;
             DropSwordCharge(slot);
+            m.charMenus[slot]->AddFieldArea();
             BCmdIssueCommand(1, 0, slot, kSwordCommand, level + 1, 0, 0, 0);
             continue;
         }
@@ -485,10 +473,7 @@ void cBattleCommand::cCommandPallete::Update() {
     }
 
     if (slotReel != nullptr && slotReel->open) {
-        if (slotReel->reelState[0] == 2) {
-            m.returnButton->active = 0;
-            SetGroupEnabled(kReturnGroup, false);
-        }
+        if (slotReel->reelState[0] == 2) m.returnButton->SetActive(false);
         if (slotReel->decided) {
             slotReel->decided = 0;
             AppAchievementCommandUsed(slotReel->result);
@@ -496,10 +481,7 @@ void cBattleCommand::cCommandPallete::Update() {
         }
     }
     if (specialMove != nullptr && specialMove->open) {
-        if (specialMove->state == 1) {
-            m.returnButton->active = 0;
-            SetGroupEnabled(kReturnGroup, false);
-        }
+        if (specialMove->state == 1) m.returnButton->SetActive(false);
         if (specialMove->decided) {
             specialMove->decided = 0;
             const int mask = wram::kMonstersCounted.Get() << 8;

@@ -21,8 +21,6 @@ constexpr int kAllSelectRegion = 4;
 constexpr int kSoundDecide = 356;
 constexpr int kEscapeGroup = 3;
 constexpr int kAutoGroup = 4;
-constexpr int kReturnGroup = 6;
-constexpr int kPaletteBackGroup = 7;
 constexpr int kSelectAllGroup = 15;
 constexpr uint32_t kSideSwitchKeys = 0x0C;
 constexpr int kDualSpellCommand = 23;
@@ -59,12 +57,8 @@ void SelectTarget::ShowBackground() {
 
 void SelectTarget::SetCornerButtons(bool selecting) {
     cBattleCommand::cModel& m = *owner->model;
-    m.returnButton->active = selecting ? 1 : 0;
-    SetGroupEnabled(kReturnGroup, selecting);
-    if (selecting) {
-        m.paletteBackButton->active = 0;
-        SetGroupEnabled(kPaletteBackGroup, false);
-    }
+    m.returnButton->SetActive(selecting);
+    if (selecting) m.paletteBackButton->SetActive(false);
     m.escapeButton->available = selecting ? 0 : 1;
     m.autoButton->available = selecting ? 0 : 1;
     SetGroupEnabled(kEscapeGroup, !selecting);
@@ -342,8 +336,9 @@ bool CanMarkAs(int index, int& kind) {
 }  // namespace
 
 void SelectTarget::UpdateRoulette() {
-    // The counter rests one below 0, so that the first frame of a roulette steps.
-    if (rule != 4) {
+    // The counter rests one below 0, so that the first frame of a roulette steps. The rule
+    // outlives the selection: the mark runs only until the player confirms.
+    if (rule != 4 || active == 0) {
         rouletteCounter = -1;
         return;
     }

@@ -180,7 +180,10 @@ void cMainMenu::Setup() {
     data = MenuGameData::Get();
     g_shown = this;
 
-    const uint32_t p = MenuFieldMenuPriority;
+    // The top screen stands one above the field menus' base priority; the command list one
+    // above it, the faces at 0x800010; the background three below it and the press effects
+    // one above it, as on every field-menu screen.
+    const uint32_t p = MenuFieldMenuPriority + 1;
     topHandle = UiCreateScreen(kTopScreen, -1, nullptr, p);
     if (MenuScreenFailed(topHandle, "main menu")) {
         // Leave as Back would, through the fade-out.
@@ -194,7 +197,7 @@ void cMainMenu::Setup() {
         setup.hitScreen = topHandle;
         setup.hitName = "AREA_Ins0000";
         setup.cellScreen = commandHandle;
-        setup.cellName = "TAP_Ins0000";
+        setup.cellName = "AREA_Ins0000";
         setup.barScreen = topHandle;
         setup.thumbName = "IMG_Scrollbar_00_Ins0000";
         setup.trackName = "AREA_Ins0001";
@@ -202,19 +205,20 @@ void cMainMenu::Setup() {
         setup.visibleColumns = 1;
         setup.totalRows = kButtons;
         setup.totalColumns = 1;
-        list->SetUpLinkedList(-1, setup);
+        // The whole command screen moves with the scroll.
+        list->SetUpLinkedList(commandHandle, setup);
         list->SetScrollPos(MenuMainListPosition, 0);
     }
-    faceHandle = UiCreateScreen(kFaceScreen, topHandle, "COMMON_Common_Fieldmenu_chara_Ins0000", p + 2);
+    faceHandle = UiCreateScreen(kFaceScreen, topHandle, "COMMON_Common_Fieldmenu_chara_Ins0000", p + 13);
     if (cUiFlbFieldMenuFace* face = Face(faceHandle)) {
         face->Init(faceHandle);
         UiHideScreen(faceHandle);
     }
     for (int i = 0; i < kPositions; ++i)
         statusHandles[i] = UiCreateScreen(kStatusScreen, topHandle, Ins("COMMON_Common_Status", i).c_str(), p + 1);
-    backgroundHandle = UiCreateScreen(UiGetBackgroundScreenId(), topHandle, "COMMON_Common_Bg_Ins0000", p - 1);
+    backgroundHandle = UiCreateScreen(UiGetBackgroundScreenId(), topHandle, "COMMON_Common_Bg_Ins0000", p - 3);
     for (int i = 0; i < kPositions; ++i) {
-        positionButtons[i] = UiCreateScreen(kPositionEffect, topHandle, Ins("IMG_Btn_Position_00", i).c_str(), p + 2);
+        positionButtons[i] = UiCreateScreen(kPositionEffect, topHandle, Ins("IMG_Btn_Position_00", i).c_str(), p + 1);
         UiHideScreen(positionButtons[i]);
         positionTaps[i] = UiAddTapAt(topHandle, Ins("TAP", 10 + i).c_str(), positionButtons[i], -1,
                                      "COMMON_Common_anime_Btn_008_On_Ins0000");
@@ -597,7 +601,7 @@ void cMainMenu::RefreshProgress() {
     lastA = a;
     lastB = b;
     if (progressHandle < 0)
-        progressHandle = UiCreateScreen(kProgressScreen, topHandle, "COMMON_Common_Progress_Ins0000", MenuFieldMenuPriority + 1);
+        progressHandle = UiCreateScreen(kProgressScreen, topHandle, "COMMON_Common_Progress_Ins0000", MenuFieldMenuPriority + 2);
     auto* progress = dynamic_cast<cUiFlbCommonProgress*>(UiGetScreen(progressHandle));
     if (progress == nullptr) return;
     if (data != nullptr) {

@@ -619,9 +619,14 @@ void cSpecialMenu::OnFlick(int argument) {
         SwitchCharacter(-1, false);
 }
 
-void cSpecialMenu::OnFlickStart() { flicking = 1; }
+// While the character panel is flicked the guard swallows every tap of the screen.
+void cSpecialMenu::OnFlickStart() {
+    flicking = 1;
+    EnableTouchGuard();
+}
 
 void cSpecialMenu::OnFlickEnd() {
+    DisableTouchGuard();
     UiResetAllTaps();
     flicking = 0;
 }

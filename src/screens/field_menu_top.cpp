@@ -23,6 +23,15 @@ void cUiFlbCommonFieldMenuCommand::Update() {
     cUiFlbListBase::Update();
     if (!moving) return;
     CPartsFlick::Update();
+    PlaceLinked();
+}
+
+void cUiFlbCommonFieldMenuCommand::SetScrollPos(int row, int column) {
+    cUiFlbListBase::SetScrollPos(row, column);
+    PlaceLinked();
+}
+
+void cUiFlbCommonFieldMenuCommand::PlaceLinked() {
     if (cUiFlbBase* linked = linkedHandle >= 0 ? UiGetScreen(linkedHandle) : nullptr) {
         linked->SetPosition(static_cast<int>(std::trunc(scrollX)), static_cast<int>(std::trunc(scrollY)));
     }

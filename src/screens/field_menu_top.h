@@ -20,6 +20,9 @@ public:
     int32_t LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path) override;
     // While the list moves, the linked screen follows the flick part's scroll offset.
     void Update() override;
+    // A scroll set directly (a remembered position, a row brought into view) takes the
+    // linked screen along at once.
+    void SetScrollPos(int row, int column) override;
     void SetUpLinkedList(int linkedHandle, const UiCommonListSetup& setup);
 
     bool moving = false;
@@ -27,6 +30,8 @@ public:
 
 private:
     static void OnScroll(bool atRest, int32_t user);
+    // The linked screen, when it exists, at the flick part's scroll offset.
+    void PlaceLinked();
 };
 
 class cUiFlbFieldMenuFace : public cUiFlbTapBase {

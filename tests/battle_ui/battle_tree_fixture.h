@@ -15,11 +15,16 @@
 #include "battle_ram_fixture.h"
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
 #include "app/app.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/param_record.h"
 #include "sound/sound_bridge.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
@@ -69,7 +74,8 @@ inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
                      "Common_Common_Battle_ButtonMenu_Ins0001", "Common_Common_Battle_ButtonMenu_Ins0002",
                      "Common_Common_Battle_ButtonMenu_Ins0003"})},
         {147, Names({"AREA_Ins0000", "MES_LC_h_com_mes_Ins0000", "MES_CC_h_mon_mes_Ins0000", "IMG_Btn_030_Off_Ins0000",
-                     "COMMON_Common_anime_Btn_030_On_Ins0000"})},
+                     "COMMON_Common_anime_Btn_030_On_Ins0000", "IMG_Ico_BattleCom_Fight_00_Ins0000",
+                     "IMG_Ico_BattleCom_Menber_00_Ins0000"})},
         {149, Names({"IMG_Buttlegage_L_Ins0000"})},
     };
     for (int row : {108, 109, 110, 111, 112}) rows.push_back({row, Names({"IMG_DEBUG_Window_00_Ins0000"})});
@@ -85,6 +91,16 @@ inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
     }
     for (int row : {121, 122, 123, 124, 125, 126, 142, 145, 148, 150, 185}) rows.push_back({row, {}});
     EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
+}
+
+// Whether the named instance is in the screen's picture: included and not hidden.
+inline bool InstanceVisible(int handle, const char* name) {
+    const cUiFlbBase* screen = UiGetScreen(handle);
+    CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
+    if (layout == nullptr || layout->GetRootTimeline().IsExcluded(name)) return false;
+    CFlbObjectManager& objects = layout->GetObjectManager();
+    const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+    return object != nullptr && object->overrides.visible != 0;
 }
 
 inline void Buttons(uint32_t pressed) {
@@ -139,6 +155,37 @@ protected:
         BCmdUpdate();
     }
     static cBattleCommand& Tree() { return *BCmdGetCommand(); }
+    // One host frame of the battle interface and the screens with their taps.
+    static void Frame() {
+        BCmdUpdate();
+        UiUpdateScreens();
+    }
+    // A finger put down on the middle of a tap and lifted there, a frame each.
+    static void TapAt(int handle, int tapId) {
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_NE(UiGetTapBounds(handle, tapId, &l, &t, &r, &b), 0);
+        const float x = (l + r) / 2.0f, y = (t + b) / 2.0f;
+        touch_test::Touch(touch_test::Ev::kDown, x, y);
+        Frame();
+        touch_test::Touch(touch_test::Ev::kUp, x, y);
+        Frame();
+        touch_test::Touch(touch_test::Ev::kNone);
+        Frame();
+    }
+    // The shown button of a command in a slot's menu (null when none shows it), and the
+    // player deciding it.
+    static cBattleCommand::cCommandButton* CommandButton(int slot, int command) {
+        for (cBattleCommand::cCommandButton* b : Tree().model->charMenus[static_cast<size_t>(slot)]->model->buttons)
+            if (b->model->kind == cBattleCommand::cCommandButton::kCommand && b->model->id == command &&
+                b->view->IsShownWithInput())
+                return b;
+        return nullptr;
+    }
+    void DecideButton(int slot, int command) {
+        const cBattleCommand::cCommandButton* button = CommandButton(slot, command);
+        ASSERT_NE(button, nullptr) << "command " << command << " of slot " << slot;
+        mgr->DecideTap(button->view->handle, button->view->tapId);
+    }
     static int State() { return BCmdManagerGet()->state; }
     // The screen of a screen-table id string, or null.
     cUiFlbBase* ScreenNamed(const char* id) const {

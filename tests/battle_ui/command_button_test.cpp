@@ -196,4 +196,35 @@ TEST_F(CommandButton, ADecideSoundsOnlyForAReadySlotWithIdleGraphics) {
     }
 }
 
+// The New layout's member button shows its own icon, where the other buttons show their
+// command's icon and label.
+class NewLayoutButtons : public battletree::TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        Options().SetCommandLayout(1);
+        PlantReadyParty();
+        for (int s = 0; s < 4; ++s) SetCommandList(s, 0, 0, 0, 0);
+        BattleGfxBusyWord = 0;
+        StartBattle();
+        Frame();
+    }
+};
+
+TEST_F(NewLayoutButtons, TheMemberButtonShowsItsIconInsteadOfALabel) {
+    constexpr const char* kMemberIcon = "IMG_Ico_BattleCom_Menber_00_Ins0000";
+    constexpr const char* kFightIcon = "IMG_Ico_BattleCom_Fight_00_Ins0000";
+    constexpr const char* kLabel = "MES_LC_h_com_mes_Ins0000";
+    const Button* member = CommandButton(0, 240);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(battletree::InstanceVisible(member->view->handle, kMemberIcon));
+    EXPECT_FALSE(battletree::InstanceVisible(member->view->handle, kLabel));
+    EXPECT_FALSE(battletree::InstanceVisible(member->view->handle, kFightIcon));
+    const Button* fight = CommandButton(0, 0);
+    ASSERT_NE(fight, nullptr);
+    EXPECT_TRUE(battletree::InstanceVisible(fight->view->handle, kFightIcon));
+    EXPECT_TRUE(battletree::InstanceVisible(fight->view->handle, kLabel));
+    EXPECT_FALSE(battletree::InstanceVisible(fight->view->handle, kMemberIcon));
+}
+
 }  // namespace command_button_test

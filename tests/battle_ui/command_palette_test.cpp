@@ -21,6 +21,7 @@
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 #include "store/menu_game_data.h"
 #include "native/battle_native.h"
 
@@ -57,6 +58,7 @@ protected:
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
         for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
+        BeforeStart();
         StartBattle();
         ASSERT_EQ(State(), 3);
         list = Palette().listWindow;
@@ -67,6 +69,8 @@ protected:
         reels = Palette().slotReel;
         ASSERT_NE(reels, nullptr);
     }
+    // What the battle holds before it starts.
+    virtual void BeforeStart() {}
     static cBattleCommand::cModel& Model() { return *Tree().model; }
     static Pallete& Palette() { return *Model().palette; }
     static bool Group(int g) { return UiGetTapGroupCtrl()->IsGroupEnabled(g); }
@@ -190,23 +194,6 @@ TEST_F(CommandPalette, ReelAtRestAndEvaluatedSpecialMoveTakeTheReturnButtonAway)
     EXPECT_EQ(Model().returnButton->active, 0);
 }
 
-TEST_F(CommandPalette, TwoPickCommandReopensAfterTheSecondPickIsCancelled) {
-    ASSERT_TRUE(Palette().OpenSubWindow(23, 0, 1, 1));
-    EXPECT_EQ(list->repeat, 1);
-    list->repeat = 2;
-    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, false) & 0xFF, 1);
-    EXPECT_EQ(list->repeat, 1) << "reset, then counted again by the reopening";
-    EXPECT_EQ(Model().paletteBackButton->active, 1);
-
-    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, true) & 0xFF, 1);
-    EXPECT_EQ(list->repeat, 1) << "a cancelled target choice lowers the count before reopening";
-
-    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, false) & 0xFF, 0);
-    EXPECT_EQ(Palette().OpenSlot(), -1);
-    EXPECT_EQ(Model().paletteBackButton->active, 0);
-    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11);
-}
-
 TEST_F(CommandPalette, BackgroundTapDecidesOnlyWithAListOpen) {
     RomImageSandbox rom;
     EXPECT_EQ(Palette().DecideFromBackground(), -1);
@@ -289,6 +276,189 @@ TEST_F(CommandPalette, ChosenTechniqueIsRememberedOnlyWithCursorMemory) {
         EXPECT_TRUE(Group(4));
     }
     MenuGameData::Release();
+}
+
+// The palette as the character menus drive it: a decided command button opens the
+// command's sub-window, the corner buttons back out of it, and the list of a magic pick
+// starts afresh at every opening.
+class PaletteFromTheMenus : public CommandPalette {
+protected:
+    // Slot 0 casts two spells, casts magic, uses an item or a sword technique; slot 1
+    // fights a monster.
+    void BeforeStart() override {
+        PlantReadyParty();
+        PlantMonster(0, 1, 100);
+        for (int s = 0; s < 4; ++s)
+            for (uint32_t i = 0; i < 356; ++i) SetB(wram::kBattleMemberListBlock + 356 * static_cast<uint32_t>(s) + i, 0xFF);
+        SetCommandList(0, 0, 23, 0, 0);
+        SetCommandList(0, 1, 2, 0, 0);
+        SetCommandList(0, 2, 1, 0, 0);
+        SetCommandList(0, 3, 7, 0, 0);
+        SetB(0x02003BA4, 0x02);  // slot 0 may use its techniques
+        SetCommandList(1, 0, 0, 0, 0x41);
+        BattleGfxBusyWord = 0;
+    }
+    void TearDown() override {
+        BattleGfxBusyWord = 0;
+        CommandPalette::TearDown();
+    }
+    static void Mp(int slot, int mp) {
+        SetW(wram::kDisplayCurrentMp.address + 2 * slot, mp);
+        SetW(wram::kDisplayMaximumMp.address + 2 * slot, mp);
+    }
+    // The list's cursor row taken by a short tap on the field, handed on by the next frame,
+    // and the marked monster confirmed.
+    void PickAndConfirm() {
+        Tree().ShortBackgroundTap();
+        Frame();
+        cBattleCommand::cSelectTarget& target = *Model().selectTarget;
+        ASSERT_TRUE(target.IsSelecting());
+        const cBattleCommand::cTapRegion::cView& monster = *target.regions[4]->view;
+        mgr->DecideTap(monster.handle, monster.tapId);
+        Frame();
+    }
+};
+
+TEST_F(PaletteFromTheMenus, AMagicPickAfterATwoSpellCastIsTheSpellChosen) {
+    SetSpell(0, 1, 3, 0, 0x41, 1);  // a monster spell of the first tab
+    Mp(0, 50);
+    Frame();
+    DecideButton(0, 23);
+    ASSERT_TRUE(list->IsOpen());
+    PickAndConfirm();
+    ASSERT_TRUE(list->IsOpen()) << "the first spell waits for the second";
+    PickAndConfirm();
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
+
+    DecideButton(0, 2);
+    ASSERT_TRUE(list->IsOpen());
+    PickAndConfirm();
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 2, 3, 0x0100, 0, 0}}));
+}
+
+TEST_F(PaletteFromTheMenus, AMagicListOpensOnTheFirstTabHoldingSpells) {
+    SetSpell(0, 1, 30, 0, 0x41, 1);  // a spell of the third tab only
+    Mp(0, 50);
+    Frame();
+    DecideButton(0, 2);
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_TRUE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_02_Ins0000"));
+    EXPECT_FALSE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_00_Ins0000"));
+}
+
+// Backing out of a two-spell cast: the return button during a pick's target choice opens
+// the list again for the same pick, the palette-back button after the first pick starts the
+// cast over, and with no pick made it closes the list.
+TEST_F(PaletteFromTheMenus, ATwoSpellCastBacksOutOnePickAtATime) {
+    SetSpell(0, 1, 3, 0, 0x41, 1);
+    Mp(0, 50);
+    Frame();
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
+    DecideButton(0, 23);
+    Tree().ShortBackgroundTap();
+    Frame();
+    ASSERT_TRUE(Model().selectTarget->IsSelecting());
+    TapAt(ret.view->handle, ret.view->tapId);
+    EXPECT_FALSE(Model().selectTarget->IsSelecting());
+    ASSERT_TRUE(list->IsOpen()) << "the same pick again";
+    EXPECT_EQ(Model().paletteBackButton->active, 1);
+    PickAndConfirm();
+    ASSERT_TRUE(list->IsOpen()) << "the second pick";
+    EXPECT_TRUE(TakeRecords().empty());
+
+    TapAt(back.view->handle, back.view->tapId);
+    ASSERT_TRUE(list->IsOpen()) << "the cast starts over";
+    PickAndConfirm();
+    EXPECT_TRUE(TakeRecords().empty()) << "a first pick again";
+    ASSERT_TRUE(list->IsOpen());
+    PickAndConfirm();
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
+
+    DecideButton(0, 23);
+    ASSERT_TRUE(list->IsOpen());
+    TapAt(back.view->handle, back.view->tapId);
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(Palette().OpenSlot(), -1);
+    EXPECT_EQ(Model().paletteBackButton->active, 0);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11);
+}
+
+// The return button and the palette-back button are shown exactly while they can be used,
+// and a finger on them backs out.
+TEST_F(PaletteFromTheMenus, TheListBacksOutWithThePaletteBackButton) {
+    Frame();
+    const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
+    EXPECT_FALSE(back.view->IsShownWithInput()) << "hidden while nothing can be left";
+    DecideButton(0, 1);
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_TRUE(back.view->IsShownWithInput());
+    TapAt(back.view->handle, back.view->tapId);
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_FALSE(back.view->IsShownWithInput());
+    EXPECT_EQ(Model().charMenus[0]->model->listMode, 0);
+}
+
+TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
+    Frame();
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    EXPECT_FALSE(ret.view->IsShownWithInput()) << "hidden while nothing can be left";
+    DecideButton(1, 0);
+    ASSERT_TRUE(Model().selectTarget->IsSelecting());
+    EXPECT_TRUE(ret.view->IsShownWithInput());
+    TapAt(ret.view->handle, ret.view->tapId);
+    EXPECT_FALSE(Model().selectTarget->IsSelecting());
+    EXPECT_FALSE(ret.view->IsShownWithInput());
+    EXPECT_EQ(Model().autoButton->on, 0) << "the finger was the return button's";
+    EXPECT_EQ(Model().charMenus[1]->model->listMode, 0);
+    EXPECT_TRUE(TakeRecords().empty());
+}
+
+TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    Frame();
+    const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
+    DecideButton(0, 7);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    EXPECT_TRUE(ret.view->IsShownWithInput());
+    EXPECT_TRUE(Group(6));
+    EXPECT_FALSE(Group(4)) << "the auto button's keys rest while a technique is chosen";
+    TapAt(ret.view->handle, ret.view->tapId);
+    EXPECT_FALSE(Palette().IsSwordSelectionOpen());
+    EXPECT_FALSE(ret.view->IsShownWithInput());
+    EXPECT_TRUE(Group(4));
+    EXPECT_EQ(Model().autoButton->on, 0) << "the finger was the return button's";
+    EXPECT_TRUE(TakeRecords().empty()) << "nothing chosen";
+
+    // A tap on another character's menu closes the selection too.
+    DecideButton(0, 7);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    const cBattleCommand::cCommandButton* other = CommandButton(1, 0);
+    ASSERT_NE(other, nullptr);
+    mgr->FocusTap(other->view->handle, other->view->tapId);
+    EXPECT_FALSE(Palette().IsSwordSelectionOpen());
+}
+
+// A charged technique given in: the acting menu takes touches on the battle field again,
+// which the sword technique selection took from it.
+TEST_F(PaletteFromTheMenus, AChargedTechniqueGivesTheMenuTheFieldBack) {
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    Frame();
+    const cBattleCommand::cCharMenu::cModel& menu = *Model().charMenus[0]->model;
+    DecideButton(0, 7);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    EXPECT_FALSE(menu.list.areas.Contains(&menu.touchAreas[2])) << "the selection takes the field";
+    const cUiFlbBattleMotalSwordSelect& select = *Palette().swordSelect;
+    mgr->DecideTap(select.screen, select.taps[1]);  // technique 1: one level to charge
+    Frame();
+    ASSERT_NE(Palette().swordWait[0], nullptr);
+    std::vector<battleram::RingRecord> records;
+    for (int frame = 0; frame < 400 && records.empty(); ++frame) {
+        Frame();
+        records = TakeRecords();
+    }
+    EXPECT_EQ(records, (std::vector<battleram::RingRecord>{{0, 7, 1, 0, 0, 0}}));
+    EXPECT_TRUE(menu.list.areas.Contains(&menu.touchAreas[2]));
 }
 
 }  // namespace command_palette_test

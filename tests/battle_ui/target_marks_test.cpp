@@ -2,6 +2,7 @@
 // by keys, the mark that jumps off a killed monster, the roulette and the confirmation.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ protected:
         TreeTest::SetUp();
         PlantReadyParty();
         for (int s = 0; s < 4; ++s) SetCommandList(s, 0, 0, 0, 0);
+        SetCommandList(0, 1, 5, 0, 0x80);  // a command whose mark runs by itself
         PlantMonster(0, 1, 100);
         PlantMonster(1, 2, 200);  // nearer to the party's side (x 240)
         BattleGfxBusyWord = 0;
@@ -143,6 +145,27 @@ TEST_F(TargetMarks, RouletteStepsEveryFourthFrameAndWraps) {
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(marks[4 * i], steps[i]) << "frame " << 4 * i;
         EXPECT_EQ(marks[4 * i + 3], steps[i]) << "held until frame " << 4 * i + 3;
+    }
+}
+
+// A roulette command chosen on the menu: the mark runs by itself until the player confirms
+// it; once confirmed nothing is marked any more and the menu keeps its commands.
+TEST_F(TargetMarks, TheRouletteStopsAtTheConfirm) {
+    DecideButton(0, 5);
+    ASSERT_TRUE(T().IsSelecting());
+    ASSERT_EQ(T().Rule(), 4);
+    for (int frame = 0; frame < 6; ++frame) Frame();
+    const int mask = T().mask;
+    ASSERT_EQ(std::popcount(static_cast<unsigned>(mask)), 1);
+    const int bit = std::countr_zero(static_cast<unsigned>(mask));
+    const cBattleCommand::cTapRegion::cView& region = *T().regions[static_cast<size_t>(bit < 4 ? bit : bit - 4)]->view;
+    mgr->DecideTap(region.handle, region.tapId);
+    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{0, 5, 0, mask, 0, 0}}));
+    for (int frame = 0; frame < 12; ++frame) {
+        Frame();
+        EXPECT_EQ(T().mask, mask) << "frame " << frame;
+        EXPECT_TRUE(ShownCursors().empty()) << "frame " << frame;
+        EXPECT_EQ(Menu(0).listMode, 0) << "frame " << frame;
     }
 }
 

@@ -1,5 +1,6 @@
 // The touch main menu over headless screens: the word of each command, the character
-// pick and its refusals, the party order and rows, the pad cursor, the way back from
+// pick and its refusals, the party order and rows, the pad cursor, the command list that
+// scrolls its buttons by flick and by pad focus and keeps its place, the way back from
 // another menu, the countdown shown on the progress panel, the expired countdown that
 // leaves the menu system and the runner's answer.
 #include "menus/main_menu.h"
@@ -20,6 +21,7 @@
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
+#include "../ui/touch_support.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
 
@@ -28,6 +30,7 @@ namespace {
 
 constexpr uint32_t kTimer0 = 0x02001188;
 constexpr uint32_t kRequestOperand = 0x02000201;
+constexpr int kListX = 100, kListY = 100, kCell = 12;  // the command list's area and cell
 
 // The menu with every fade brought to its end at each blank (the frozen picture draws
 // none) and the frames counted.
@@ -55,27 +58,33 @@ protected:
             RecordOf(c)[22] = 2;  // a command of the abilities list
             Join(c, c);
         }
-        std::vector<std::string> top = {"AREA_Ins0000", "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000",
-                                        "COMMON_Common_Fieldmenu_Cmd_Ins0000", "COMMON_Common_Fieldmenu_chara_Ins0000",
-                                        "COMMON_Common_Bg_Ins0000", "COMMON_Common_Progress_Ins0000",
-                                        "COMMON_Common_BtmPanel_S_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
-                                        "MES_CC_hcamp_str_Ins0000"};
+        // The command list: its area on the top screen holds six rows of 12 points; the
+        // command screen sits on the area's corner with one 12-point cell and nine buttons
+        // of 10 points, one a cell.
+        std::vector<screenlayout::Instance> top = {
+            {"AREA_Ins0000", kListX, kListY, 40, 6 * kCell}, {"AREA_Ins0001", kListX + 50, kListY, 4, 6 * kCell},
+            {"COMMON_Common_Fieldmenu_Cmd_Ins0000", kListX, kListY}};
+        for (const char* name : {"IMG_Scrollbar_00_Ins0000", "COMMON_Common_Fieldmenu_chara_Ins0000",
+                                 "COMMON_Common_Bg_Ins0000", "COMMON_Common_Progress_Ins0000",
+                                 "COMMON_Common_BtmPanel_S_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
+                                 "MES_CC_hcamp_str_Ins0000"})
+            top.push_back({name, -1, 0});
         for (int i = 0; i < 4; ++i) {
-            top.push_back(Ins("TAP", 10 + i));
-            top.push_back(Ins("COMMON_Common_Status", i));
-            top.push_back(Ins("IMG_Btn_Position_00", i));
-            top.push_back(Ins("IMG_Btn_Position_01", i));
+            for (const std::string& name : {Ins("TAP", 10 + i), Ins("COMMON_Common_Status", i),
+                                            Ins("IMG_Btn_Position_00", i), Ins("IMG_Btn_Position_01", i)})
+                top.push_back({name, -1, 0});
         }
-        std::vector<std::string> list = {"MES_CC_hcamp_str_table7_Ins0000"};
-        for (int b = 0; b < 9; ++b) list.push_back(Ins("TAP", b));
+        std::vector<screenlayout::Instance> list = {{"AREA_Ins0000", 0, 0, 40, kCell},
+                                                    {"MES_CC_hcamp_str_table7_Ins0000", 60, 0}};
+        for (int b = 0; b < 9; ++b) list.push_back({Ins("TAP", b), 0, kCell * b, 20, 10});
         std::vector<std::string> faces;
         for (int b = 0; b < 4; ++b) {
             faces.push_back(Ins("TAP", b));
             faces.push_back(Ins("COMMON_Common_anime_Btn_007_On", b));
             faces.push_back(Ins("MES_CC_h_cha_mes", b));
         }
-        ASSERT_TRUE(screenlayout::WriteRows(folder, {{90, Named(top)},
-                                                     {91, Named(list)},
+        ASSERT_TRUE(screenlayout::WriteRows(folder, {{90, top},
+                                                     {91, list},
                                                      {92, Named(faces)},
                                                      {10, {}},
                                                      {11, Named({"MES_LC_num_Ins0000"})},
@@ -88,6 +97,8 @@ protected:
     void TearDown() override {
         if (menu != nullptr && menu->topHandle >= 0) menu->Teardown();
         menu.reset();
+        touch_test::ClearTouches();
+        MenuMainListPosition = 0;
         TouchMenuTest::TearDown();
     }
     void Open(int returnCommand = 0) {
@@ -118,6 +129,19 @@ protected:
         menu->FrameStep();
         Buttons(0, 0);
         UiGetTapGroupCtrl()->Update();
+    }
+    // The command buttons that show whole inside the list's area, where the last frame drew
+    // them.
+    std::vector<int> ShownCommands() {
+        int areaTop = 0, areaBottom = 0;
+        EXPECT_EQ(UiGetInstanceBounds(menu->topHandle, "AREA_Ins0000", nullptr, &areaTop, nullptr, &areaBottom), 0);
+        std::vector<int> shown;
+        for (int b = 0; b < 9; ++b) {
+            int top = 0, bottom = 0;
+            EXPECT_EQ(UiGetInstanceBounds(menu->commandHandle, Ins("TAP", b).c_str(), nullptr, &top, nullptr, &bottom), 0);
+            if (top >= areaTop && bottom <= areaBottom) shown.push_back(b);
+        }
+        return shown;
     }
     static int Group() { return UiGetTapGroupCtrl()->GetCurrentGroup(); }
     static int Cursor() { return UiGetTapGroupCtrl()->GetGroupCursor(Group()); }
@@ -303,21 +327,65 @@ TEST_F(MainMenuTest, ThePadMovesAlongAColumnAndPastItsEndIntoTheNext) {
     EXPECT_EQ(Cursor(), 0);
     // Along the commands: the greyed save-anywhere command is passed over, and the focused
     // command is highlighted and scrolled into the six rows shown.
+    menu->WaitFrame(true);
+    EXPECT_EQ(ShownCommands(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     for (int n = 0; n < 5; ++n) Pad(kButtonDown);
     EXPECT_EQ(Cursor(), 6);
     EXPECT_EQ(menu->highlightedButton, 6);
-    auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(menu->commandHandle));
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->topRow, 1);
+    menu->WaitFrame(true);
+    EXPECT_EQ(ShownCommands(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     Pad(kButtonDown);
     Pad(kButtonDown);
     EXPECT_EQ(Cursor(), 8);
-    EXPECT_EQ(list->topRow, 3);
+    menu->WaitFrame(true);
+    EXPECT_EQ(ShownCommands(), (std::vector<int>{3, 4, 5, 6, 7, 8})) << "the last commands come into view";
     // Past the last command: the status panels offer nothing without a phantom beast, so
     // the positions follow.
     Pad(kButtonDown);
     EXPECT_EQ(Group(), 2);
     EXPECT_EQ(Cursor(), 0);
+}
+
+TEST_F(MainMenuTest, AFlickBringsTheLastCommandsIntoViewAndTheNextOpeningKeepsThem) {
+    Open(MainMenuReturnCommand(2));  // straight to the running frame step
+    menu->Pass();
+    EXPECT_EQ(ShownCommands(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // A finger drags the list up from its lower end, beside the buttons, and lets go.
+    const float x = kListX + 30;
+    float y = kListY + 5 * kCell + 5;
+    touch_test::Queue(0, touch_test::Ev::kDown, x, y);
+    menu->Pass();
+    for (int n = 0; n < 5; ++n) {
+        y -= 10;
+        touch_test::Queue(0, touch_test::Ev::kMove, x, y);
+        menu->Pass();
+        if (n == 2) {
+            const std::vector<int> shown = ShownCommands();
+            EXPECT_TRUE(!shown.empty() && shown.front() > 0) << "the buttons follow the finger";
+        }
+    }
+    touch_test::Queue(0, touch_test::Ev::kUp, x, y);
+    for (int frame = 0; frame < 40; ++frame) menu->Pass();
+    EXPECT_EQ(menu->decided, 0) << "a drag decides no command";
+    EXPECT_EQ(ShownCommands(), (std::vector<int>{3, 4, 5, 6, 7, 8})) << "the last commands come into view";
+    // Back from another menu, the list stands where it was left.
+    menu->Teardown();
+    Open(MainMenuReturnCommand(4));
+    menu->Pass();
+    EXPECT_EQ(ShownCommands(), (std::vector<int>{3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(MainMenuTest, TheFirstPageStandsAtItsPriorities) {
+    Open();
+    const auto priority = [](int handle) {
+        const cUiFlbBase* screen = UiGetScreen(handle);
+        return screen != nullptr ? screen->priority : 0u;
+    };
+    EXPECT_EQ(priority(menu->topHandle), 0x800003u);
+    EXPECT_EQ(priority(menu->commandHandle), 0x800004u);
+    EXPECT_EQ(priority(menu->faceHandle), 0x800010u);
+    EXPECT_EQ(priority(menu->backgroundHandle), 0x800000u) << "three below the top screen";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(priority(menu->positionButtons[i]), 0x800004u) << "a press effect, one above";
 }
 
 TEST_F(MainMenuTest, ThePadPicksAPositionAndFlipsItsRowOnTheSecondDecide) {

@@ -2,8 +2,8 @@
 // magic order, MP costs, the target rules, opening on the kind-1 list, the eligibility of
 // the character switch, the warp that ends the menu system, casting (with the MP check
 // made before anything is cast), the cursor memory and the party's scratch table; and,
-// run through its runner over its screens, the target view's field message on the text
-// layer of the emulated picture.
+// run over its screens, the target view's field message on the text layer of the emulated
+// picture and the taps that a flick of the character panel swallows.
 #include "menus/special_menu.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "screens/common_panels.h"
 #include "support/rom_image.h"
 #include "touch_menu_fixture.h"
+#include "../ui/touch_support.h"
 
 namespace special_menu_test {
 
@@ -524,10 +525,9 @@ void DecideTwoSpells() {
     }
 }
 
-class SpecialPictureTest : public MenuTouchTest {
+// The menu over layouts of its screens, with one member who knows field spells 45 and 46.
+class SpecialRunTest : public MenuTouchTest {
 protected:
-    static constexpr int kMessage45 = 301, kMessage46 = 302;  // glyphs
-
     void SetUp() override {
         MenuTouchTest::SetUp();
         Layouts({{cUiFlbFieldMenuSpecial::kScreenId, special_menu_layouts::SpecialScreen()},
@@ -562,6 +562,22 @@ protected:
             RomImageSandbox::At(kSpells + 14 * spell + 5) = 5;
             *BlockAt(kLearn + spell) = 255;
         }
+    }
+    void TearDown() override {
+        touch_test::ClearTouches();
+        SpecialResetCursorMemory();
+        MenuTouchTest::TearDown();
+    }
+
+    RomImageSandbox rom_;
+};
+
+class SpecialPictureTest : public SpecialRunTest {
+protected:
+    static constexpr int kMessage45 = 301, kMessage46 = 302;  // glyphs
+
+    void SetUp() override {
+        SpecialRunTest::SetUp();
         ASSERT_TRUE(menu_text_font::RegisterTestText({{1995, {kMessage45}}, {1996, {kMessage46}}}));
         g_pictures.clear();
         g_framesOpen = 0;
@@ -571,11 +587,8 @@ protected:
         SetFrameAction(nullptr);
         g_pictures.clear();
         menu_text_font::UnregisterText();
-        SpecialResetCursorMemory();
-        MenuTouchTest::TearDown();
+        SpecialRunTest::TearDown();
     }
-
-    RomImageSandbox rom_;
 };
 
 TEST_F(SpecialPictureTest, TheTargetViewShowsItsSpellsFieldMessageOnTheTextLayer) {
@@ -590,6 +603,62 @@ TEST_F(SpecialPictureTest, TheTargetViewShowsItsSpellsFieldMessageOnTheTextLayer
     const composed_picture::Picture& second = g_pictures[1];
     EXPECT_EQ(second.Glyphs().size(), 1u) << "the second spell's message alone:" << composed_picture::Picture::Text(second.Glyphs());
     EXPECT_TRUE(second.ShowsGlyph(160, 64, kMessage46, -1));
+}
+
+TEST_F(SpecialRunTest, TapsMidFlickAreSwallowedAndTakenAgainOnceThePanelSettles) {
+    // The screen's guard area covers the back button and the first magic tab; the character
+    // panel's flick area lies below it.
+    std::vector<screenlayout::Instance> screen = special_menu_layouts::SpecialScreen();
+    for (screenlayout::Instance& i : screen) {
+        if (i.name == "SCISSOR_Ins0001") i = {i.name, 0, 200, 200, 20};
+        if (i.name == "TAP_Ins0010") i = {i.name, 40, 205};
+        if (i.name == "COMMON_Common_CharaInfo_Special_Ins0000") i = {i.name, 0, 260};
+    }
+    screen.push_back({"TAP_Ins0000", 10, 205});
+    Layouts({{cUiFlbFieldMenuSpecial::kScreenId, screen},
+             {cUiFlbCommonCharaInfoSpecial::kScreenId, {{"AREA_Ins0100", 0, 0, 200, 40}}}});
+    const auto tap = [](float x, float y) {
+        touch_test::Queue(0, touch_test::Ev::kDown, x, y);
+        touch_test::Queue(0, touch_test::Ev::kUp, x, y);
+    };
+    constexpr float kBackX = 15, kTabX = 45, kTapY = 210;
+
+    cSpecialMenu menu(0x30000);
+    SpecialRunRecord record;
+    ASSERT_EQ(menu.Step(record), 0x01000000u);
+    cUiFlbCommonCharaInfoSpecial* panel = menu.specialScreen != nullptr ? menu.specialScreen->CharaInfo() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(menu.listKind, 1);
+
+    // A flick to the right (pressed, dragged past the flick distance, let go far enough to
+    // turn the page) and, while the page moves, a tap on the first magic tab or on the back
+    // button; then the frames until the page has settled.
+    for (float x : {kTabX, kBackX}) {
+        SCOPED_TRACE(x == kTabX ? "the magic tab" : "the back button");
+        touch_test::Queue(0, touch_test::Ev::kDown, 20, 280);
+        menu.Step(record);
+        touch_test::Queue(0, touch_test::Ev::kMove, 50, 280);
+        menu.Step(record);
+        touch_test::Queue(0, touch_test::Ev::kMove, 90, 280);
+        menu.Step(record);
+        touch_test::Queue(0, touch_test::Ev::kUp, 90, 280);
+        menu.Step(record);
+        ASSERT_NE(panel->flickState, cUiFlbFlickControl::kIdle) << "the page is still moving";
+        tap(x, kTapY);
+        EXPECT_EQ(menu.Step(record), 0x01000000u);
+        EXPECT_EQ(menu.Step(record), 0x01000000u) << "the menu goes on";
+        ASSERT_NE(panel->flickState, cUiFlbFlickControl::kIdle) << "the page is still moving";
+        EXPECT_EQ(menu.listKind, 1) << "the tab was not taken";
+        for (int frame = 0; frame < 60 && (panel->flickState != cUiFlbFlickControl::kIdle || menu.flicking != 0); ++frame)
+            menu.Step(record);
+        ASSERT_EQ(panel->flickState, cUiFlbFlickControl::kIdle);
+        for (int frame = 0; frame < 3; ++frame) menu.Step(record);
+    }
+    // Settled: the back button takes its tap again and leaves to the main menu.
+    tap(kBackX, kTapY);
+    uint32_t word = menu.Step(record);
+    if (word == 0x01000000u) word = menu.Step(record);
+    EXPECT_EQ(word, 0x02010000u);
 }
 
 }  // namespace

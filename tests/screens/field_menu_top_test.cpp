@@ -1,8 +1,7 @@
-// The main menu's first page: party faces packed from the left, guests only when asked,
-// and the command list that carries its linked screen while it moves.
+// The main menu's first page: party faces packed from the left, guests only when asked.
+// (The command list that carries its screen along is seen through the main menu.)
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,32 +69,6 @@ TEST_F(FieldMenuTopTest, FacesPackFromTheLeftAndShowGuestsOnlyWhenAsked) {
     EXPECT_EQ(faces->GetPartyPosition(-1), -1);
     faces->Release();
     EXPECT_EQ(faces->GetTapId(0), -1);
-}
-
-TEST_F(FieldMenuTopTest, TheCommandListCarriesItsLinkedScreenOnlyWhileMoving) {
-    Layouts({{cUiFlbCommonFieldMenuCommand::kScreenId, Names({"AREA_Ins0000", "AREA_Ins0001"})}});
-    const int h = UiCreateScreen(cUiFlbCommonFieldMenuCommand::kScreenId, -1, nullptr, 0x800004);
-    auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(h));
-    ASSERT_NE(list, nullptr);
-    const UiCommonListSetup setup{h, "AREA_Ins0000", h, "AREA_Ins0000", h, nullptr, "AREA_Ins0001", 6, 1, 9, 1,
-                                  nullptr, -1, -1, nullptr, nullptr, nullptr};
-    list->SetUpLinkedList(h, setup);
-    EXPECT_EQ(list->linkedHandle, h);
-    ASSERT_NE(list->scrollCallback, nullptr);
-
-    list->scrollCallback(false, list->scrollUserData);
-    EXPECT_TRUE(list->moving);
-    list->scrollY = -12.75f;
-    list->Update();
-    EXPECT_EQ(list->offsetX, static_cast<int>(std::trunc(list->scrollX)));
-    EXPECT_EQ(list->offsetY, static_cast<int>(std::trunc(list->scrollY)));
-
-    list->scrollCallback(true, list->scrollUserData);
-    EXPECT_FALSE(list->moving);
-    const int y = list->offsetY;
-    list->scrollY = -40.0f;
-    list->Update();
-    EXPECT_EQ(list->offsetY, y) << "at rest the screen stays where it was placed";
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // layout written by tools/flb_writer.py that holds a small square sprite at every instance
 // name the screen's code uses, so that screens build, place and hit-test headless.
 //
-// Each instance is a 10 x 10 pixel square placed at its own position (given, or 12 pixels
-// further right for each next name); "TAP_Ins0000" is always there. Layouts are written
+// Each instance is a 10 x 10 pixel square (or a rectangle of a given size) placed at its
+// own position (given, or 12 pixels further right for each next name); "TAP_Ins0000" is
+// always there. Layouts are written
 // once per distinct set of names and reused from a cache for the rest of the process.
 #pragma once
 
@@ -31,6 +32,7 @@ namespace screenlayout {
 struct Instance {
     std::string name;
     int x = -1, y = -1;  // pixels; -1: the next free place
+    int width = 10, height = 10;  // pixels
 };
 
 namespace detail {
@@ -45,12 +47,12 @@ inline std::vector<Instance> WithTap(const std::vector<Instance>& instances) {
 
 inline std::string KeyOf(const std::vector<Instance>& all) {
     std::ostringstream key;
-    for (const Instance& i : all) key << i.name << '@' << i.x << ',' << i.y << ';';
+    for (const Instance& i : all) key << i.name << '@' << i.x << ',' << i.y << ',' << i.width << 'x' << i.height << ';';
     return key.str();
 }
 
-// The writer's description of a layout: a 10 x 10 pixel square sprite at each instance
-// (positions in twips, 20 to a pixel).
+// The writer's description of a layout: a 10 x 10 pixel square sprite at each instance,
+// scaled to the instance's size (positions in twips, 20 to a pixel).
 inline std::string Description(const std::vector<Instance>& all) {
     std::ostringstream json;
     json << R"({"shapes": [{"id": 2, "entries": [{"fill": 0, "colour": [255, 255, 255, 255],)"
@@ -64,7 +66,9 @@ inline std::string Description(const std::vector<Instance>& all) {
         const int y = i.y >= 0 ? i.y : 0;
         next = x + 12;
         json << (d ? ", " : "") << R"({"place": {"depth": )" << d + 1 << R"(, "character": 10, "name": ")" << i.name
-             << R"(", "matrix": {"tx": )" << 20 * x << R"(, "ty": )" << 20 * y << "}}}";
+             << R"(", "matrix": {"tx": )" << 20 * x << R"(, "ty": )" << 20 * y;
+        if (i.width != 10 || i.height != 10) json << R"(, "sx": )" << i.width / 10.0 << R"(, "sy": )" << i.height / 10.0;
+        json << "}}}";
     }
     json << "]]}}";
     return json.str();
