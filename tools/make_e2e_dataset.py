@@ -286,15 +286,32 @@ def battle_command_layouts():
             "Flb/Ui/Common/Common_Battle_CmdButton.flb.gz": named_layout([(90, 50, 20)], button)}
 
 
+# The main menu's command list: its place on the screen, the row pitch of its nine
+# buttons, how many rows its area shows, and each button's colour.
+COMMAND_LIST = (20, 40)
+COMMAND_PITCH = 26
+COMMAND_ROWS_SHOWN = 6
+COMMAND_COLOURS = tuple((60 + 20 * b, 60, 120) for b in range(9))
+
+
 def save_path_layouts():
     """The main menu and the save menu, as far as keys drive them: the main menu's top
-    layout with its command list's place and hit areas, the command list's nine buttons
-    (Save is the fifth), and the save and load screen's file, Yes, No and back buttons."""
-    top = [("COMMON_Common_Fieldmenu_Cmd_Ins0000", 20, 40, 160, 240, (30, 30, 70, 255)),
-           ("AREA_Ins0000", 20, 40, 160, 240, (20, 20, 50, 255)),
-           ("AREA_Ins0001", 184, 40, 8, 240, (60, 60, 60, 255)),
+    layout with its command list's place and hit areas, the command list's cell and nine
+    buttons (Save is the fifth), each of its own colour (COMMAND_COLOURS), and the save and
+    load screen's file, Yes, No and back buttons. The list's area holds the six rows the
+    main menu shows at a time (COMMAND_ROWS_SHOWN), below the top's title band; the command
+    screen moves up as the list scrolls."""
+    list_height = COMMAND_PITCH * COMMAND_ROWS_SHOWN
+    top = [("COMMON_Common_Fieldmenu_Cmd_Ins0000", COMMAND_LIST[0], COMMAND_LIST[1], 160, list_height,
+            (30, 30, 70, 255)),
+           ("AREA_Ins0000", COMMAND_LIST[0], COMMAND_LIST[1], 160, list_height, (20, 20, 50, 255)),
+           ("AREA_Ins0001", COMMAND_LIST[0] + 164, COMMAND_LIST[1], 8, list_height, (60, 60, 60, 255)),
            ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255))]
-    commands = [("TAP_Ins%04d" % b, 0, 26 * b, 150, 24, (60 + 20 * b, 60, 120, 255)) for b in range(9)]
+    commands = [("AREA_Ins0000", 0, 0, 150, COMMAND_PITCH, (0, 0, 0, 0))]
+    for b, colour in enumerate(COMMAND_COLOURS):
+        # A tap area is not drawn: the button's picture under it shows the command.
+        commands += [("IMG_Btn_Cmd_Ins%04d" % b, 0, COMMAND_PITCH * b, 150, COMMAND_PITCH - 2, colour + (255,)),
+                     ("TAP_Ins%04d" % b, 0, COMMAND_PITCH * b, 150, COMMAND_PITCH - 2, colour + (255,))]
     load_save = [("TAP_Ins%04d" % k, 20, 20 + 44 * k, 300, 40, (50, 50 + 30 * k, 100, 255)) for k in range(5)]
     load_save += [("TAP_Ins0005", 340, 200, 60, 30, (60, 160, 60, 255)),
                   ("TAP_Ins0006", 410, 200, 60, 30, (160, 60, 60, 255)),

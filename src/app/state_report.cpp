@@ -15,6 +15,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "screens/field_win_screens.h"
+#include "ui/tap_group.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 #include "wram/battle.h"
@@ -67,6 +68,14 @@ std::string RootScreens() {
     return names;
 }
 
+// The pad cursor: the tap group it moves in now and its entry there, -1 -1 when none
+// (which command of a menu a key press would decide).
+std::string TapGroupCursor() {
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    const int current = groups != nullptr ? groups->GetCurrentGroup() : -1;
+    return std::to_string(current) + ' ' + std::to_string(current >= 0 ? groups->GetGroupCursor(current) : -1);
+}
+
 const char* ReportPath() {
     static const char* path = [] {
         const char* p = std::getenv("QX7_STATE_REPORT");
@@ -101,6 +110,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   g_lastMessageWindow);
     report += text;
     report += "screens" + RootScreens() + "\n";
+    report += "tap_group " + TapGroupCursor() + "\n";
     // Whether a handheld-style menu runs (it reads its keys from the key register), and
     // the display control it has set: which of its screens is up.
     std::snprintf(text, sizeof text, "handheld_menu %d %04X\n", AppIsMenuKeyRegister(),

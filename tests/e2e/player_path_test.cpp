@@ -44,7 +44,8 @@ constexpr char kTitleDataSet[] = "title";
 
 // The player's path in one run: the start logo, the title scene and menu, a new game on
 // the first field map, talking to an object, walking, the main menu with its items, status
-// and equipment pages, a map change and an event battle fought to its end.
+// and equipment pages, a save, the main menu scrolled to its last command, a map change
+// and an event battle fought to its end.
 using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -98,6 +99,14 @@ TEST_F(PlayerPath, EnterOnTheTitleMenuStartsANewGameOnTheFirstMap) {
 
 bool InTheMenus(const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }
 bool OnTheField(const Report& r) { return r.Number("screen_mode") == kScreenModeField; }
+
+// The pad cursor's entry in its current group (the "tap_group" line), or -1.
+long CursorEntry(const Report& r) {
+    const auto it = r.values.find("tap_group");
+    long group = -1, entry = -1;
+    if (it != r.values.end()) std::istringstream(it->second) >> group >> entry;
+    return group >= 0 ? entry : -1;
+}
 
 // The leader's tile when the first run saved on map 3 (the second run loads that save).
 std::pair<int, int> tileAtSave = {-1, -1};
@@ -319,6 +328,53 @@ TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(after.LeaderTile(), before.LeaderTile()) << after.Text();
     tileAtSave = before.LeaderTile();
+}
+
+// The data set's main menu command list (make_e2e_dataset.py, COMMAND_*): its place on
+// the 480 x 320 screen, its row pitch, the rows its area shows, the buttons' width, and the
+// colours of the first and the last (ninth) command's buttons.
+constexpr int kCommandListX = 20, kCommandListY = 40, kCommandPitch = 26, kCommandRowsShown = 6, kCommandWidth = 150;
+constexpr int kCommands = 9;
+constexpr uint32_t kFirstCommandColour = 0x3C3C78, kLastCommandColour = 0xDC3C78;
+
+// How many pixels of the picture inside the rectangle (in points of the 480 x 320 screen)
+// have the colour, each channel within 8.
+int PixelsOfColour(const e2e::Game::Picture& picture, int x0, int y0, int width, int height, uint32_t colour) {
+    int n = 0;
+    for (int y = y0 / 2; y < (y0 + height) / 2; ++y)
+        for (int x = x0 / 2; x < (x0 + width) / 2; ++x) {
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(picture.Channel(x, y, c) - static_cast<int>(colour >> (16 - 8 * c) & 0xFF)) <= 8;
+            n += near ? 1 : 0;
+        }
+    return n;
+}
+
+// The main menu's command list shows six of its nine commands at a time. The Down key
+// steps the pad cursor down the list, and past the sixth command the list scrolls: with
+// the cursor on the ninth, the last command's button shows inside the list's area, and the
+// first command's button, scrolled out, no longer does. The back key then leaves the menus.
+TEST_F(PlayerPath, TheMainMenusCursorBringsItsLastCommandIntoView) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->PressUntil("Escape", [](const Report& r) { return r.ShowsScreen("FieldMenu_Top"); }, kPressFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFrames(40));  // the menu's fade-in
+    ASSERT_EQ(CursorEntry(game_->ReadReport()), 0) << game_->ReadReport().Text();
+    // A step takes about eight frames; a command the menu cannot offer now is stepped over.
+    ASSERT_TRUE(game_->PressUntil("Down", [](const Report& r) { return CursorEntry(r) == kCommands - 1; }, 12, kCommands))
+        << "the cursor did not reach the last command: " << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFrames(12));
+    const e2e::Game::Picture picture = game_->EmulatedPicture("main-menu-last-command");
+    ASSERT_FALSE(picture.Empty());
+    const int area = kCommandPitch * kCommandRowsShown;
+    const int button = (kCommandWidth / 2) * (kCommandPitch / 2 - 1);
+    EXPECT_GE(PixelsOfColour(picture, kCommandListX, kCommandListY, kCommandWidth, area, kLastCommandColour), button / 2)
+        << "the last command does not show in the list";
+    EXPECT_EQ(PixelsOfColour(picture, kCommandListX, kCommandListY, kCommandWidth, area, kFirstCommandColour), 0)
+        << "the first command still shows in the list";
+
+    ASSERT_TRUE(game_->PressUntil("BackSpace", OnTheField, 45, 10)) << game_->ReadReport().Text();
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.

@@ -11,6 +11,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "wram/battle.h"
 #include "wram/native.h"
@@ -119,6 +120,30 @@ TEST(AppStateReport, NamesTheLayoutsOfTheScreensUnderTheRoot) {
     UiDestroyScreen(top);
     EXPECT_NE(AppStateReportText(3).find("\nscreens FieldMenu_Item\n"), std::string::npos) << AppStateReportText(3);
     UiDestroyScreen(item);
+    UiMgrShutdown();
+}
+
+// The pad cursor: the group it moves in and its entry there (none before a group is chosen).
+TEST(AppStateReport, NamesThePadCursorsGroupAndEntry) {
+    constexpr int kTopRow = 90;
+    render_test::DataFolder folder;
+    ASSERT_TRUE(screenlayout::WriteRows(folder, {{kTopRow, screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002"})}}));
+    flbtest::FakeTexManager textures;
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
+    UiMgrInit();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_NE(AppStateReportText(1).find("\ntap_group -1 -1\n"), std::string::npos) << AppStateReportText(1);
+    const int screen = UiCreateScreen(kTopRow, -1, nullptr, 0x800002);
+    ASSERT_GT(screen, 0);
+    cTapGroupTable* column = UiNewTapGroupTable(1, 1);
+    for (const char* tap : {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002"}) column->AddEntry(screen, UiAddTap(screen, tap, -1, -1));
+    groups->SetGroup(2, column);
+    groups->SelectGroup(2, 1);
+    EXPECT_NE(AppStateReportText(2).find("\ntap_group 2 1\n"), std::string::npos) << AppStateReportText(2);
+    groups->DeleteAllGroups();
+    UiDestroyScreen(screen);
     UiMgrShutdown();
 }
 
