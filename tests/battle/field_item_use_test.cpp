@@ -52,6 +52,10 @@ TEST_F(ItemUseTest, RestoresByPointsOrBySixteenthsWithinTheEffectiveMaximum) {
         {"already at the maximum", 0x08, 10, 500, 500, 10, 50, 500, 10},
         {"neither HP nor MP", 0x80, 16, 100, 500, 10, 50, 100, 10},
         {"the MP cap of 999", 0x90, 16, 100, 500, 10, 1200, 100, 999},
+        // The cap comes before the scaling: half of 9999 (a maximum of 9000 boosted by a
+        // quarter), half of 999.
+        {"sixteenths of an HP maximum past the cap", 0x88, 8, 100, 0x4000 | 9000, 10, 50, 100 + 9999 * 8 / 16, 10},
+        {"sixteenths of an MP maximum past the cap", 0x90, 8, 100, 500, 10, 1200, 100, 10 + 999 * 8 / 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

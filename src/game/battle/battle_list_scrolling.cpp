@@ -39,6 +39,7 @@ void QueueUpload(uint32_t slot) {
 
 struct ListScroll {
     void (*content)();
+    void (*prepare)();
     uint32_t state;
     bool movesHeldMarker;
 };
@@ -58,15 +59,15 @@ void Scroll(const ListScroll& list, bool forward) {
         wram::kBattleListRowSlot.Set(slot == kLastSlot ? 0 : slot + 1);
     else
         wram::kBattleListRowSlot.Set(slot == 0 ? kLastSlot : slot - 1);
-    Prepare(list);
+    list.prepare();
 }
 
-constexpr ListScroll kList10{BMenuDrawItemListRow, 10, true};
-constexpr ListScroll kList27{BMenuDrawListRow27, 27, false};
-constexpr ListScroll kList48{BMenuDrawLongListRow, 48, false};
-constexpr ListScroll kList14{BMenuDrawListRow14, 14, false};
-constexpr ListScroll kList30{BMenuDrawListRow30, 30, false};
-constexpr ListScroll kList45{BMenuDrawLongListRow, 45, false};
+constexpr ListScroll kList10{BMenuDrawItemListRow, BMenuScrollPrepare10, 10, true};
+constexpr ListScroll kList27{BMenuDrawListRow27, BMenuScrollPrepare27, 27, false};
+constexpr ListScroll kList48{BMenuDrawLongListRow, BMenuScrollPrepare48, 48, false};
+constexpr ListScroll kList14{BMenuDrawListRow14, BMenuScrollPrepare14, 14, false};
+constexpr ListScroll kList30{BMenuDrawListRow30, BMenuScrollPrepare30, 30, false};
+constexpr ListScroll kList45{BMenuDrawLongListRow, BMenuScrollPrepare45, 45, false};
 
 }  // namespace
 

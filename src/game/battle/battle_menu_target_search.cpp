@@ -132,8 +132,8 @@ void FindTarget(Direction direction) {
     }
 }
 
-void MoveTargetInGroup(Direction direction) {
-    FindTarget(direction);
+void MoveTargetInGroup(void (*findTarget)()) {
+    findTarget();
     const uint32_t best = dp::kBattleTargetSearchBestPosition.Get();
     if (best == kNoTarget) {
         emu::Clc();
@@ -254,7 +254,7 @@ void BMenuFindTargetLeft() { FindTarget(Direction::kLeft); }
 void BMenuFindTargetRight() { FindTarget(Direction::kRight); }
 void BMenuFindTargetUp() { FindTarget(Direction::kUp); }
 
-void BMenuMoveTargetLeftInGroup() { MoveTargetInGroup(Direction::kLeft); }
-void BMenuMoveTargetRightInGroup() { MoveTargetInGroup(Direction::kRight); }
+void BMenuMoveTargetLeftInGroup() { MoveTargetInGroup(BMenuFindTargetLeft); }
+void BMenuMoveTargetRightInGroup() { MoveTargetInGroup(BMenuFindTargetRight); }
 
 }  // extern "C"

@@ -29,27 +29,27 @@ void Cap(uint32_t cap) {
     if (dp::kWorkedMaximum.Get() > cap) dp::kWorkedMaximum.Set(cap);
 }
 
-void ClampCurrent(uint32_t current, uint32_t maximum, uint32_t cap) {
+void ClampCurrent(uint32_t current, uint32_t maximum, void (*cap)()) {
     const uint32_t y = emu::Get<16>(kY);
     dp::kWorkedMaximum.Set(RecordWord(y, maximum).Get());
     BtlSetBoostScratchMax();
-    Cap(cap);
+    cap();
     const EmuWord value = RecordWord(y, current);
     if (value.Get() >= dp::kWorkedMaximum.Get()) value.Set(dp::kWorkedMaximum.Get());
 }
 
-void ClampHp() { ClampCurrent(kCurrentHp, kMaxHp, kHpCap); }
-void ClampMp() { ClampCurrent(kCurrentMp, kMaxMp, kMpCap); }
+void ClampHp() { ClampCurrent(kCurrentHp, kMaxHp, BtlSetCapHp); }
+void ClampMp() { ClampCurrent(kCurrentMp, kMaxMp, BtlSetCapMp); }
 
 // A sixteenths amount, whole: the 24 bits the scaling left.
 uint32_t ScaledAmount() { return dp::kScaledAmount.Get() | static_cast<uint32_t>(dp::kScaledAmountTop.Get()) << 16; }
 
 // The sixteenths of the maximum `maximum` with the cap `cap`, added to `current`.
-void RestoreSixteenths(uint32_t current, uint32_t maximum, uint32_t cap, void (*clamp)()) {
+void RestoreSixteenths(uint32_t current, uint32_t maximum, void (*cap)(), void (*clamp)()) {
     const uint32_t y = emu::Get<16>(kY);
     dp::kWorkedMaximum.Set(RecordWord(y, maximum).Get());
     BtlSetBoostScratchMax();
-    Cap(cap);
+    cap();
     BtlSetScaleBySixteenths();
     btl_rules::AddBeforeClamp(RecordWord(y, current), ScaledAmount());
     clamp();
@@ -102,8 +102,8 @@ void BtlSetApplyItemHpMp() {
 
     const uint8_t flags = ItemByte(kUseFlags);
     if (flags & kSixteenths) {
-        if (flags & kRestoresHp) RestoreSixteenths(kCurrentHp, kMaxHp, kHpCap, BtlSetClampCurrentHp);
-        if (ItemByte(kUseFlags) & kRestoresMp) RestoreSixteenths(kCurrentMp, kMaxMp, kMpCap, BtlSetClampCurrentMp);
+        if (flags & kRestoresHp) RestoreSixteenths(kCurrentHp, kMaxHp, BtlSetCapHp, BtlSetClampCurrentHp);
+        if (ItemByte(kUseFlags) & kRestoresMp) RestoreSixteenths(kCurrentMp, kMaxMp, BtlSetCapMp, BtlSetClampCurrentMp);
     } else {
         if (flags & kRestoresHp) {
             btl_rules::AddBeforeClamp(RecordWord(y, kCurrentHp), dp::kItemAmount.Get());

@@ -148,7 +148,9 @@ void BtlLoadMonsterRecord() {
     Of(wram::kSlotHitRate, y).Set(byte(0x02));
     Of(wram::kMultiplierByte, y).Set(byte(0x10));
     Of(wram::kSpeedByte, y).Set(byte(0x00));
-    Of(wram::kMagicLevelByte, y).Set(ScaleByOneAndHalf(byte(0x07)));
+    emu::Put<8>(kA, byte(0x07));
+    BtlScaleByOneAndHalf();
+    Of(wram::kMagicLevelByte, y).Set(emu::Get<8>(kA));
     Of(wram::kTurnFlags, y).Set(Of(wram::kTurnFlags, y).Get() | (byte(0x1E) & 0x82));
     Of(wram::kRecordFlags, y).Set(byte(0x13));
 

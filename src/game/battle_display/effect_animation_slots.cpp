@@ -144,7 +144,7 @@ void CommonBody(uint32_t x, uint32_t keptPosition, uint32_t keptAnimation) {
 void TableBody(uint32_t x) {
     SetB(kScriptBankByte, kScriptBank);
     const uint32_t position = W(kPosition), animation = W(kAnimation);
-    ClearSlot(x);
+    BFxClearAnimSlot();
     SetW(kBlockA + x + 1, position);
     const uint32_t script = EmuMapRead16(kAnimationScriptTable + ((2 * animation) & 0xFFFF));
     SetW(kPosition, script);
@@ -191,7 +191,7 @@ void BFxLoadEffectLayout() {
     SetB(kState, 1);
     SetB(kStartDelay, 1);
     const uint32_t position = W(kPosition), address = W(kAnimation);
-    ClearSlot(x);
+    BFxClearAnimSlot();
     SetW(kBlockA + x + 1, position);
     SetW(kPosition, address);
     SetW(kBlockA + x + 3, address + 2);

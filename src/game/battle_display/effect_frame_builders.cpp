@@ -241,7 +241,7 @@ void BFxBuildEffectSpriteTables() {
     BFxClearSpriteTables();
     EmuMapWrite16(kTarget, kSpriteTable1);
     EmuMapWrite16(kTarget2, kSpriteTable2);
-    BuildSpriteFrames(SpriteFramesThatFit(kSpriteTable1));
+    BFxBuildSpriteTableEntries();
 }
 
 void BFxBuildSpriteTableEntries() { BuildSpriteFrames(SpriteFramesThatFit(Word(kTarget))); }

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "game/events/event_flags.h"
 #include "game/events/event_hooks.h"
 #include "bridges/port_bridges.h"
 #include "screens/field_overlay_bridges.h"
 #include "game/events/flow_commands.h"
-#include "game/events/leader_flags.h"
 #include "game/events/touch_rules.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
@@ -58,7 +58,7 @@ bool ReadyForCommand() {
         const uint8_t state = EmuMapReadByte(wram::kLayerRefreshStates + i);
         if (state != 0 && state != 5) return false;
     }
-    evt::SyncLeaderFlags();
+    EvtSyncLeaderFlags();
     const uint8_t flags = wram::kEventWaitFlags.Get();
     if (flags & 0x80) {
         const uint32_t y = EvtMultiply(wram::kFieldObjectRecordSize, wram::kAwaitedObject.Get());
@@ -120,30 +120,6 @@ EvtEnd RunObjectCommand() {
     return EvtEnd::Advance;
 }
 
-// The pre-command hook (EvtBeforeCommandHook), inline in the command loop.
-inline int BeforeCommandHook(int index) {
-    if (index == static_cast<int>(kStopCommandIndex)) {
-        if (UiTestFlags(0x80) != 0) {
-            for (uint32_t mask : {0x80u, 0x08u, 0x10u, 0x20u, 0x40u}) UiClearFlags(mask);
-            EmuSetBlowIconMode(0);
-        }
-        return 0;
-    }
-    UiSetFlags(0x80);
-    UiClearFlags(0x04);
-    if ((index >= 0x8B && index <= 0xAA) || index == static_cast<int>(kReturnCommandIndex)) return 0;
-    if (UiTestFlags(0x20) != 0) {
-        if (EmuGetBlowIconMode() == 2) {
-            UiSetFlags(0x02);
-            EmuRequestEventBlowIcon(1);
-            return 1;
-        }
-        UiClearFlags(0x02);
-    }
-    UiClearFlags(0x10);
-    return 0;
-}
-
 // b: the command byte just fetched.
 EvtEnd RunCommand(uint32_t b) {
     if (b < kEvtFirstCommand) return RunObjectCommand();
@@ -151,7 +127,7 @@ EvtEnd RunCommand(uint32_t b) {
     wram::kCommandScratch.Set(0);
     emu::Put<16>(emu::kA, 0);
     EvtApplyTouchRules(index);
-    if (BeforeCommandHook(index) == 1) return EvtCmdReturn();
+    if (EvtBeforeCommandHook(index) == 1) return EvtCmdReturn();
     emu::Put<16>(emu::kA, 0);  // every handler starts with A = 0
     return EvtCommandTable[index]();
 }
@@ -209,7 +185,28 @@ uint8_t* EvtGetObjectByte1Pointer(int n) {
 
 // ---- the pre-command hook -------------------------------------------------------------------
 
-int EvtBeforeCommandHook(int index) { return BeforeCommandHook(index); }
+int EvtBeforeCommandHook(int index) {
+    if (index == static_cast<int>(kStopCommandIndex)) {
+        if (UiTestFlags(0x80) != 0) {
+            for (uint32_t mask : {0x80u, 0x08u, 0x10u, 0x20u, 0x40u}) UiClearFlags(mask);
+            EmuSetBlowIconMode(0);
+        }
+        return 0;
+    }
+    UiSetFlags(0x80);
+    UiClearFlags(0x04);
+    if ((index >= 0x8B && index <= 0xAA) || index == static_cast<int>(kReturnCommandIndex)) return 0;
+    if (UiTestFlags(0x20) != 0) {
+        if (EmuGetBlowIconMode() == 2) {
+            UiSetFlags(0x02);
+            EmuRequestEventBlowIcon(1);
+            return 1;
+        }
+        UiClearFlags(0x02);
+    }
+    UiClearFlags(0x10);
+    return 0;
+}
 
 // ---- the call -------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
+#include "game/events/event_services.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "store/event_flags.h"
@@ -89,7 +90,10 @@ bool EvtPushLoopStart(uint32_t length) {
 EvtEnd EvtCmdLoopStart() {
     const uint8_t repeat = Argument(1);
     if (wram::kFieldMapNumber.Get() == kRealTimeMap) EmuStartSceneTimer();
-    if (!EvtPushLoopStart(2)) return EvtEnd::StopInPlace;
+    const uint32_t depth = wram::kEventDepthOffset.Get();
+    emu::Put<8>(emu::kA, 2);
+    EvtPushReturnPosition();
+    if (wram::kEventDepthOffset.Get() != depth + 3) return EvtEnd::StopInPlace;  // the push ended the event
     EmuMapWriteByte(wram::kEventRepeatCounts + emu::Get<16>(emu::kX), repeat);
     return EvtEnd::WaitCheck;
 }

@@ -103,22 +103,19 @@ extern "C" {
 
 void FldAnimatePalettes() {
     if (wram::kPaletteAnimMode.Get() == 0) return;
-    bool ran = false;
-    uint32_t a = 0;
     for (uint32_t y : {0u, wram::kPaletteAnimRecordSize}) {
-        uint8_t* const record = RecordBytes(y);
-        if ((record[kControl] & kRecordOff) != 0) continue;
-        const uint32_t kind = (record[kControl] >> 4) & 7;
+        const uint8_t control = RecordBytes(y)[kControl];
+        if ((control & kRecordOff) != 0) continue;
+        const uint32_t kind = (control >> 4) & 7;
         if (kind > 3) continue;
-        ran = true;
-        a = StepCycle(record);
-        if (kind == 1 && a == 0) Rotate(record);
-        if (kind == 2) CopyFrame(record), a = 0;
-        if (kind == 3) Pulse(record), a = 0;
+        emu::Put<16>(emu::kY, y);
+        FldStepPaletteCycle();
+        if (kind == 1 && emu::Get<16>(emu::kA) == 0) FldRotatePaletteRange();
+        if (kind == 2) FldCopyPaletteFrame();
+        if (kind == 3) FldPulsePaletteRange();
     }
     // Y holds the last record's offset (saved around the routines that count with it).
     emu::Put<16>(emu::kY, wram::kPaletteAnimRecordSize);
-    if (ran) emu::Put<16>(emu::kA, a);
 }
 
 void FldStepPaletteCycle() { emu::Put<16>(emu::kA, StepCycle(RecordInY())); }

@@ -75,7 +75,7 @@ void BAnimComputeHeading() {
     const uint32_t cell = (spanY & 0xF8) * 4 + (spanX >> 3);
     kCell.Set(cell);
     kDistance.Set(EmuMapRead16(wram::kAnimDistanceTable + 2 * cell));
-    const uint32_t t = AtanTableArray()[cell];
+    const uint32_t t = anim_motion::AnimAtanTable()[cell];
     uint32_t heading;
     if (x1 < x2)
         heading = y1 < y2 ? t : 0 - t;
