@@ -112,24 +112,37 @@ void DrawSlotGroup(uint32_t group) {
         const uint32_t slot = wram::kAnimSlotPlaneA + offset;
         if (Byte(slot) == 0) continue;
         const bool back = Byte(slot + 9) != 0;
-        if (kFront ? (!back && (Byte(wram::kAnimSlotMode + offset) & 3) == 0) : back) EmitAnimSlot(offset);
+        if (kFront ? (!back && (Byte(wram::kAnimSlotMode + offset) & 3) == 0) : back) {
+            EmuSetX(offset);
+            NBtlEmitAnimSlotSprite();
+        }
     }
+}
+
+// The group routine of the side, with X = the group offset.
+template <bool kFront>
+void RunSlotGroup(uint32_t group) {
+    EmuSetX(group);
+    if (kFront)
+        NBtlDrawAnimSlotGroupFront();
+    else
+        NBtlDrawAnimSlotGroupBack();
 }
 
 template <bool kFront>
 void DrawFigureSlots(uint32_t group) {
     if (wram::kSlotGroupsByOwner.Get() == 0) {
-        DrawSlotGroup<kFront>(group);
+        RunSlotGroup<kFront>(group);
         return;
     }
     for (uint32_t g = 0; g < kFigures; ++g)
-        if (Byte(wram::kSlotGroupOwners + g) == wram::kFigureCode.Get()) DrawSlotGroup<kFront>(kSlotGroupBytes * g);
+        if (Byte(wram::kSlotGroupOwners + g) == wram::kFigureCode.Get()) RunSlotGroup<kFront>(kSlotGroupBytes * g);
 }
 
 void DrawFirstSingleSlot() {
     wram::kSlotGroupCount.Set(1);
     BattleComposition.pictureLink = 1;
-    DrawSlotGroup<true>(kFirstSingleSlot);
+    RunSlotGroup<true>(kFirstSingleSlot);
     BattleComposition.pictureLink = 0;
 }
 
@@ -188,7 +201,7 @@ void NBtlComposeBattleSprites() {
     if (wram::kSingleSlotAfterFigures.Get() == 0) DrawFirstSingleSlot();
     for (const uint32_t single : {kSecondSingleSlot, kThirdSingleSlot}) {
         wram::kSlotGroupCount.Set(1);
-        DrawSlotGroup<true>(single);
+        RunSlotGroup<true>(single);
     }
     for (uint32_t rank = 0; rank < kFigures; ++rank) {
         wram::kSlotGroupCount.Set(wram::kMonsterSlotCount.Get());

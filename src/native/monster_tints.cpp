@@ -319,7 +319,9 @@ void NBtlSinkMonster(int monsterOffset) {
     if (!IsMonsterSlot(slot)) return;
     const TextureSlotMesh* mesh = GfxGetSlotMesh(slot);
     if (!mesh || !mesh->multiplyColors) return;
-    GfxSetSlotMeshCrop(slot, 0, std::min(mesh->cropBottom + 2, static_cast<int>(mesh->extentHeight)));
+    const int16_t* crop = GfxGetSlotMeshCrop(slot);      // right, bottom
+    const int16_t* extent = GfxGetSlotMeshExtent(slot);  // used width, height
+    GfxSetSlotMeshCrop(slot, 0, std::min(crop[1] + 2, static_cast<int>(extent[1])));
 }
 
 void NBtlStepAnimatedMonsterImage() {

@@ -35,13 +35,8 @@ constexpr Band kFront{wram::kSpriteBandFront, kTable + 0x000, kTable + 0x020, kH
 constexpr Band kNormal{wram::kSpriteBandNormal, kTable + 0x040, kTable + 0x100, kHigh + 0x04, kHigh + 0x10};
 constexpr Band kBack{wram::kSpriteBandBack, kTable + 0x1C0, kTable + 0x1E0, kHigh + 0x1C, kHigh + 0x1E};
 
-const Band& BandOf(uint32_t r) {
-    switch (obj::Get8(r, obj::kIdleBits) & 0xC0) {
-    case 0x00: return kNormal;
-    case 0x40: return kFront;
-    default: return kBack;
-    }
-}
+// Band of the object by its +37 bits 6-7: 0 normal, 1 front, 2 or 3 back.
+int BandIndex(uint32_t r) { return (obj::Get8(r, obj::kIdleBits) >> 6) & 3; }
 
 uint32_t g_faults = 0;
 void Fault(const char* what, uint32_t value, uint32_t r) {
@@ -193,8 +188,9 @@ void NFldDrawStandardSprite() {
         const int variant = (i == 6 && wram::kFieldMapNumber.Get() == 7) ? 7 : (kUpperAttribute.Get() >> 1) & 7;
         LoadSheet(i, sheet == 115 ? 114 : static_cast<int>(sheet), variant);
     }
-    const Band& band = BandOf(r);
-    PlaceCharacter(band, x, static_cast<uint16_t>(y - 16), y);
+    static void (*const kPlace[4])(int, int, int) = {NFldPlaceCharacterNormal, NFldPlaceCharacterFront,
+                                                      NFldPlaceCharacterBack, NFldPlaceCharacterBack};
+    kPlace[BandIndex(r)](x, static_cast<uint16_t>(y - 16), y);
 }
 
 void NFldDrawAnimatedSprite() {
@@ -243,8 +239,9 @@ void NFldDrawAnimatedSprite() {
     if (picture >= 0) LoadSheet(i, picture, (kUpperAttribute.Get() >> 1) & 7);
 
     EmuSetX(r);
-    const Band& band = BandOf(r);
-    PlaceAnimated(band, x, y);
+    static void (*const kPlace[4])(int, int) = {NFldPlaceAnimatedNormal, NFldPlaceAnimatedFront,
+                                                 NFldPlaceAnimatedBack, NFldPlaceAnimatedBack};
+    kPlace[BandIndex(r)](x, y);
 }
 
 }  // extern "C"

@@ -361,7 +361,7 @@ void NFldFollowLeaderScroll() {
         if (EmuGetY() != kCameraRecord) return;
         kLayer1ScrollSpeedX.Set(obj::Get16(kCameraRecord, obj::kXSpeed));
         wram::kLayer1ScrollSpeedY.Set(obj::Get16(kCameraRecord, obj::kYSpeed));
-        SetParallax();
+        NFldSetParallaxScrollSpeeds();
         return;
     }
     const uint32_t leader = Leader();
@@ -387,7 +387,7 @@ void NFldFollowLeaderScroll() {
         wram::kLayer1ScrollSpeedY.Set(sy);
     else
         wram::kLayer1ScrollSpeedY.Set(FollowsAxis(sy, py, yLow, yHigh) ? sy : Zero());
-    SetParallax();
+    NFldSetParallaxScrollSpeeds();
 }
 
 void NFldSetParallaxScrollSpeeds() { SetParallax(); }

@@ -397,10 +397,10 @@ void NFldOrderSpritePairs(uint32_t start, uint32_t end, const char* sheetA, cons
 void NFldApplySpriteReorderFix(uint32_t start, uint32_t end) {
     const Range r = RangeOf(start, end);
     switch (FieldDisplayModes.fieldSpriteFixType) {
-        case 8: OrderSpritePairs(r, SheetName(0x1A, 0).path, SheetName(0x1C, 4).path, true); break;
+        case 8: NFldOrderSpritePairs(start, end, SheetName(0x1A, 0).path, SheetName(0x1C, 4).path, 1); break;
         case 9: Fix9(r); break;
         case 10: Fix10(r); break;
-        case 11: OrderSpritePairs(r, SheetName(0, 2).path, SheetName(0x1D, 4).path, false); break;
+        case 11: NFldOrderSpritePairs(start, end, SheetName(0, 2).path, SheetName(0x1D, 4).path, 0); break;
         case 12: CarryThroughPriority(r, SheetName(0x11, 1), true); break;
         case 15: CarryThroughPriority(r, SheetName(0x39, 0), false); break;
         case 16: Fix16(r); break;

@@ -233,7 +233,7 @@ int GfxRegisterBattleDrawer(const char* name, BattleDrawerUpdateFn update, const
             break;
         }
     if (index < 0) return 0;
-    Unregister(index);
+    GfxUnregisterBattleDrawer(index);
     BattleDrawerEntry& e = g_entries[index];
     std::strcpy(e.name, name);
     e.update = update;
@@ -275,7 +275,7 @@ void GfxUnregisterBattleDrawer(int index) {
 void GfxSetBattleDrawers(int on) {
     if (!on) {
         g_active = false;
-        for (int i = 0; i < kBattleDrawerCount; ++i) Unregister(i);
+        GfxUnregisterBattleDrawer(-1);
         return;
     }
     if (!g_used) {

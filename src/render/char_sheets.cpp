@@ -15,6 +15,7 @@
 #include "machine/text_tables.h"
 #include "render/battle_effect_state.h"
 #include "render/field_sprites.h"
+#include "render/palette_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
 #include "wram/render.h"
@@ -335,11 +336,7 @@ void GfxGreySheetPalette(uint8_t* out, int sheet) {
     if (!out || sheet < 0 || sheet >= kSheetCount) return;
     const TextureSlot* s = GfxGetTextureSlot(kFirstSheetSlot + sheet);
     if (!s->pixels || !s->workingPalette) return;
-    for (int e = 0; e < 256; ++e) {
-        const uint8_t* c = s->workingPalette + 4 * e;
-        const uint8_t grey = static_cast<uint8_t>(0.3 * c[0] + 0.6 * c[1] + 0.1 * c[2]);
-        out[4 * e] = out[4 * e + 1] = out[4 * e + 2] = grey;
-    }
+    GfxGreyColours(out, s->workingPalette, 256);
 }
 
 // ---- battle party sheets ------------------------------------------------------------------

@@ -235,17 +235,18 @@ void MeasureExtent(int slot, bool makeEven) {
     m->extentHeight = static_cast<int16_t>(RoundUp(h, m->rows));
 }
 
-void AllocMesh(int slot, int columns, int rows, bool makeEven) {
+// True when the grid was made anew; its extent is then to be measured again.
+bool AllocMesh(int slot, int columns, int rows) {
     TextureSlotMesh* m = MeshOf(slot);
-    if (!m) return;
-    if (m->multiplyColors && m->columns == columns && m->rows == rows) return;
+    if (!m) return false;
+    if (m->multiplyColors && m->columns == columns && m->rows == rows) return false;
     if (columns <= 0 || rows <= 0) {
         FreeMesh(m);
-        return;
+        return false;
     }
     if (columns * rows > kMaxMeshCells) {
         std::fprintf(stderr, "mesh of slot %d: %d x %d cells refused\n", slot, columns, rows);
-        return;
+        return false;
     }
     std::free(m->multiplyColors);
     std::free(m->addColors);
@@ -257,7 +258,7 @@ void AllocMesh(int slot, int columns, int rows, bool makeEven) {
     std::memset(m->multiplyColors, 255, bytes);
     m->columns = static_cast<int16_t>(columns);
     m->rows = static_cast<int16_t>(rows);
-    MeasureExtent(slot, makeEven);
+    return true;
 }
 
 void FillMesh(uint8_t* colors, int cells, int r, int g, int b, int a) {
@@ -520,7 +521,9 @@ void GfxBuildQuadTriangles(float x, float y, float w, float h, float u, float v,
 
 TextureSlotMesh* GfxGetSlotMesh(int slot) { return MeshOf(slot); }
 
-void GfxAllocSlotMesh(int slot, int columns, int rows) { AllocMesh(slot, columns, rows, true); }
+void GfxAllocSlotMesh(int slot, int columns, int rows) {
+    if (AllocMesh(slot, columns, rows)) GfxMeasureSlotExtent(slot);
+}
 
 void GfxFreeSlotMesh(int slot) {
     if (TextureSlotMesh* m = MeshOf(slot)) FreeMesh(m);
@@ -706,7 +709,9 @@ void GfxLoadPictureSlot(const char* path) {
     s->drawHeight = static_cast<int16_t>(s->height);
 }
 
-void GfxAllocPictureMesh(int columns, int rows) { AllocMesh(kPictureSlot, columns, rows, false); }
+void GfxAllocPictureMesh(int columns, int rows) {
+    if (AllocMesh(kPictureSlot, columns, rows)) MeasureExtent(kPictureSlot, false);
+}
 
 void GfxFreePictureMesh() { GfxFreeSlotMesh(kPictureSlot); }
 

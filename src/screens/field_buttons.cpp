@@ -398,21 +398,18 @@ void cUiFlbFieldVirtualPad::SetMode(int mode) {
         }
         HideInstance("AREA_Ins0002");
         HideArrows();
-        HideInstance(kPadKnob);
+        ShowKnob(false);
         HideInstance("NULL_POS_Ins0021");
-        HideInstance(kCentreB);
-        HideInstance(kCentreR);
+        ShowCentre(false);
     } else if (mode == 1) {
         const PadStyle& s = kPadStyles[style_];
         ShowInstance(s.base);
-        ShowInstance(kPadKnob);
+        ShowKnob(true);
         for (const char* part : kPadPartImages) HideInstance(part);
         for (const char* area : kPadAreas) HideInstance(area);
         HideArrows();
         HideInstance("NULL_POS_Ins0021");
-        HideInstance(kCentreB);
-        HideInstance(kCentreR);
-        ShowInstance(s.centre);
+        ShowCentre(true);
     }
 }
 

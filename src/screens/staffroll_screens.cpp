@@ -171,7 +171,7 @@ void cUiFlbStaffrollFont::Update() {
         frameCount = 0;
         PauseTimeline(false);
         pageType = static_cast<int32_t>(item->type);
-        lineCount = LineCountOf(pageType);
+        lineCount = GetLineCount();
         ShowPage(item->message);
         state = kFadingIn;
         return;

@@ -48,7 +48,7 @@ void SndThreadTrampoline(ThreadStartRecord record) { record.body(record.argument
 
 void SndUpdateThread(uint32_t) {
     while (true) {
-        SoundSystem::UpdateTurn();
+        SndUpdateTurn();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         if (g_updateStop.load()) break;
     }
@@ -181,7 +181,7 @@ uint8_t SoundSystem::Release() {
         SoundManager::StopAll(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         SndLogInfo("update");
-        UpdateTurn();
+        SndUpdateTurn();
         ++passes;
     }
     if (const uint32_t left = SoundManager::GetSoundCount()) {

@@ -468,7 +468,7 @@ void cUiMgr::DispatchTouch() {
         if (r.blocked != 0) continue;
         r.previousEventWord = r.eventWord;
         r.eventWord = 0;
-        if (touch != kAppTouchStateNone && r.screen->HitTestArea(x, y, *area)) {
+        if (touch != kAppTouchStateNone && r.screen->HitTestTap(x, y, r.tapId)) {
             r.eventWord |= kUiTapEventInside;
             r.screen->PlaceTapEffect(r.tapId);
             if (touch == kAppTouchStateDown) {

@@ -304,10 +304,12 @@ protected:
 };
 
 TEST_F(FollowScrollTest, TheViewFollowsTheLeaderWithinTheScrollLimits) {
+    EmuMapWrite8(0x02000553, 16);  // layer-2 x factor
     Leader(0xFF00, 0x0100);
     Follow();
     EXPECT_EQ(SpeedX(), 0xFF00);  // no limits
     EXPECT_EQ(SpeedY(), 0x0100);
+    EXPECT_EQ(EmuMapRead16(0x02000077), 0xFF00);  // parallax: m = 16, 16 x 16, negative
 
     struct Case {
         uint8_t tile;

@@ -49,6 +49,7 @@ TEST(StaffrollScreens, FadeInEndsAtHalfTheTimelineAndTheScenePlaysToItsEnd) {
     ASSERT_EQ(font.state, cUiFlbStaffrollFont::kFadingIn);
     EXPECT_EQ(font.pageType, 0) << "scene 5 uses the ten-line page";
     EXPECT_EQ(font.GetLineCount(), 10);
+    EXPECT_EQ(font.lineCount, 10) << "the page takes its type's line count";
     EXPECT_FALSE(font.paused);
 
     for (int step = 1; step < 10; ++step) font.Step();
