@@ -50,8 +50,6 @@ public:
     int GetStringCount() const;    // 0 without a table
     uint32_t Length() const { return length_; }
     uint32_t Position() const { return position_; }
-    // Puts the cursor back to a byte position read earlier (clamped to the string).
-    void SetPosition(uint32_t position) { position_ = position < length_ ? position : (length_ ? length_ - 1 : 0); }
     int CharIndex() const { return charIndex_; }
     int SelectedString() const { return string_; }
     int SelectedLanguage() const { return language_; }

@@ -92,7 +92,7 @@ void GameControllerManager::OnEvent(const SDL_Event& event) {
         SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
         // A controller that is listed already was opened once more just now: give that
         // extra reference back so that its later removal really closes it.
-        if (c && !Add(c)) SDL_GameControllerClose(c);
+        if (c && !AddController(c)) SDL_GameControllerClose(c);
         break;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
@@ -105,7 +105,7 @@ void GameControllerManager::OnEvent(const SDL_Event& event) {
     }
 }
 
-bool GameControllerManager::Add(SDL_GameController* controller) {
+bool GameControllerManager::AddController(SDL_GameController* controller) {
     if (!controller) return false;
     std::string name = RecordNameOf(controller);
     int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));

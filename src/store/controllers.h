@@ -61,7 +61,8 @@ public:
     void OnEvent(const SDL_Event& event);
     // Registers an opened controller (null is ignored) and makes sure a key-mapping
     // record of kind 1 exists for its name. A controller already listed is ignored.
-    void AddController(SDL_GameController* controller) { Add(controller); }
+    // Answers whether the controller was added.
+    bool AddController(SDL_GameController* controller);
     // Closes every open controller and forgets it (the input driver does this when it
     // is replaced).
     void CloseAll();
@@ -73,7 +74,6 @@ public:
     std::vector<InputState>& States() { return states_; }
 
 private:
-    bool Add(SDL_GameController* controller);
     int IndexOf(int32_t instanceId) const;
     void ReadAxes(int index);
     void Remove(int index);

@@ -273,11 +273,11 @@ void MenuGameData::StoreConfig() {
     wram::kExtraConfig.Set(extraByte_);
     wram::kExtraConfigFollower.Set(0);
     if (param_ != nullptr) {
-        uint8_t* opt = param_ + kParamOptionAreaOffset;
-        opt[kOptCommandLayout] = options_[kMenuOptBattleWindow];
-        opt[kOptMusicVolume] = options_[kMenuOptMusicVolume];
-        opt[kOptEffectVolume] = options_[kMenuOptEffectVolume];
-        opt[kOptByte481] = 2;
+        MobileOptionView record{param_ + kParamOptionAreaOffset};
+        record.SetCommandLayout(options_[kMenuOptBattleWindow]);
+        record.SetMusicVolume(options_[kMenuOptMusicVolume]);
+        record.SetEffectVolume(options_[kMenuOptEffectVolume]);
+        record.SetByte481(2);
     }
 }
 

@@ -71,7 +71,7 @@ int PhantomBeastDataRef::GetNameMessageId() const { return id_ < 27 ? id_ + 721 
 
 int PhantomBeastDataRef::GetHelpMessageId() const {
     if (id_ >= 27) return id_ + 2631;
-    return 1892 + MenuRomByte(kBeastOrder + static_cast<uint32_t>(id_ < 0 ? 0 : id_)) - 1;
+    return 1892 + MenuPhantomBeastAtOrder(id_ < 0 ? 0 : id_);
 }
 
 ActorDataRef::ActorDataRef(int actor) : record_(actor < 0 ? 0 : At(kActorRecords, 22, actor), 22) {}

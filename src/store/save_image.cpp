@@ -55,7 +55,7 @@ bool ImageCrcMatches(const uint8_t* image, uint32_t end) {
 }
 
 // The CRC of a slot-shaped block (CRC at 0 over bytes 16..size-1).
-uint32_t BlockCrc(const uint8_t* block, uint32_t size) { return Crc(0, block + 16, size - 16); }
+uint32_t BlockCrc(const uint8_t* block, uint32_t size) { return AppComputeCrc32(block + 16, size - 16); }
 bool BlockCrcGood(const uint8_t* block, uint32_t size) { return BlockCrc(block, size) == Get32(block); }
 
 bool HasTitle(const uint8_t* p, const char* title) { return std::memcmp(p, title, kTitleSize) == 0; }

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "common/hook.h"
+#include "store/menu_game_data.h"
 #include "ui/flb_format.h"
 #include "ui/hash_container.h"
 #include "ui/ui_mgr.h"
-#include "wram/ui.h"
 
 #define UI_WINDOW(name) "Flb/Ui/" name ".flb.gz"
 
@@ -226,7 +226,7 @@ void cUiMgr::ReleaseLayout(uint32_t id) {
 int cUiMgr::WindowColourSetting() const {
     int setting = 0;
     if (colourSource_ == 1) {
-        setting = wram::kConfigByte1.Get() & 0x1F;
+        setting = MenuConfigRef::GetWallpaper();
     } else {
         setting = g_menuWindowColour() & 0x1F;
     }

@@ -6,6 +6,7 @@
 #include "game/events/flow_commands.h"
 #include "game/events/handoff_commands.h"
 #include "machine/cpu_ops.h"
+#include "machine/rom_patches.h"
 #include "store/event_flags.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
@@ -78,8 +79,8 @@ EvtEnd EvtCmdWaitForReply() {
 
 EvtEnd EvtCmdMessageThenCall() {
     if ((wram::kEventArgument1.Word().Get() & 0x1FFF) == kPatchedMessage) {
-        PutBackUnlessOnTile(23, 0x34, 13, 0xFE90FC, 0x1F0);
-        PutBackUnlessOnTile(24, 0x38, 13, 0xFE9104, 0x1F1);
+        PutBackUnlessOnTile(23, 0x34, 13, EmuPortPieceA(), 0x1F0);
+        PutBackUnlessOnTile(24, 0x38, 13, EmuPortPieceB(), 0x1F1);
     }
     StartMessage();
     EmuMapWriteByte(wram::kEventArgument1.address, 0x01);

@@ -18,6 +18,7 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
+#include "machine/rom_patches.h"
 #include "native/sprite_table.h"
 #include "bridges/ui_bridges.h"
 #include "game/save/save_packing.h"
@@ -38,7 +39,9 @@
 
 namespace {
 
-constexpr uint32_t kEventScriptBase = 0xFA0000;
+// The event scripts lie in the bank of this ROM address; their 24-bit script addresses
+// count from the bank's script base.
+constexpr uint32_t kEventScriptRom = 0x087A0000;
 constexpr uint32_t kEntranceBufferGame = 0x7FF800;
 constexpr uint8_t kReturnCommand = 0xFE;
 constexpr uint8_t kCallCommand = 0xB2;
@@ -67,6 +70,8 @@ void SetScriptPointer(uint32_t p) {
     wram::kEventAddressHigh.Set((p >> 16) & 0xFF);
 }
 
+uint32_t ScriptBaseBank() { return EmuRomToScriptAddress(kEventScriptRom) >> 16; }
+
 // The 24-bit script named by the scratch bytes 0x0200002A-0x0200002C.
 uint8_t FirstByteOfTestedScript() {
     const uint32_t game = wram::kCommandScratch.Get() | static_cast<uint32_t>(wram::kScratch2C.Get()) << 16;
@@ -82,7 +87,7 @@ void WriteCall(uint32_t at, uint8_t low, uint8_t high, uint8_t bank) {
 
 void TestScript(uint8_t low, uint8_t high, uint8_t offsetBank) {
     wram::kCommandScratch.Set(static_cast<uint16_t>(low | high << 8));
-    wram::kScratch2C.Set((offsetBank + 0xFA) & 0xFF);
+    wram::kScratch2C.Set((offsetBank + ScriptBaseBank()) & 0xFF);
 }
 
 bool EntranceEventRunning() { return (wram::kEventFlags456.Get() & kFlag1CFBit) != 0; }
@@ -154,7 +159,7 @@ void RunEntranceEvent() {
     const uint32_t top = wram::kEventDepthOffset.Get() - 3;
     if (EmuMapRead8(EmuLong24ToAddress(ScriptPointer())) == kReturnCommand &&
         EmuMapRead16(wram::kEventReturnAddresses + top) == 0 &&
-        EmuMapRead8(wram::kEventReturnAddresses + top + 2) == (kEventScriptBase >> 16))
+        EmuMapRead8(wram::kEventReturnAddresses + top + 2) == ScriptBaseBank())
         EvtRunEventScript();
 }
 
@@ -270,8 +275,13 @@ void MapAddExtraEntranceScripts() {
         break;
     }
     if (m == kMap0x163) {
-        WriteCall(0, 0x0C, 0x91, 0x04);
-        TestScript(0x0C, 0x91, 0x04);
+        // The port's piece in place of the map's own script; the call's bank byte counts
+        // from the script base, as the table's rows do.
+        const uint32_t piece = EmuPortPieceC();
+        const uint8_t low = piece & 0xFF, high = (piece >> 8) & 0xFF;
+        const uint8_t bank = ((piece >> 16) - ScriptBaseBank()) & 0xFF;
+        WriteCall(0, low, high, bank);
+        TestScript(low, high, bank);
         y = 4;
     }
     EmuSetY(y);
@@ -291,7 +301,7 @@ void MapLoadFieldMap() {
     MapSetLayerScrollRates();
     if (LoadPending()) AppApplyLoadedDataB();
     for (uint32_t k = 0; k < 3; ++k) EmuMapWrite16(wram::kLayerMapVramWords + 2 * k, 0x5800 + 0x800 * k);
-    if (wram::kEventAddressLow.Word().Get() == 0 && wram::kEventAddressHigh.Get() == (kEventScriptBase >> 16))
+    if (wram::kEventAddressLow.Word().Get() == 0 && wram::kEventAddressHigh.Get() == ScriptBaseBank())
         ObjRefreshPartyObjects();
 
     wram::kMapLoadPending.Set(0);
