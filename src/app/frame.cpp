@@ -279,8 +279,6 @@ int AppIsStartupNoticeConfirmed() {
 
 }  // extern "C"
 
-uint32_t AppFramePressedButtons() { return g_framePressed; }
-
 int32_t AppPendingFocusLoss() { return g_pendingFocusLoss; }
 
 void AppResetFrameState() {

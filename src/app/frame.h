@@ -30,10 +30,6 @@ void AppPumpEvents();
 int AppIsStartupNoticeConfirmed();
 }
 
-// The game buttons newly pressed in the last host frame that read input (as
-// ButtonState's newly pressed mask right after the input update).
-uint32_t AppFramePressedButtons();
-
 // The deferred focus loss countdown: -1 none, else pumps left before the loss counts.
 int32_t AppPendingFocusLoss();
 

@@ -15,7 +15,6 @@ constexpr size_t kArgumentRoom = 8;
 struct Answer {
     int64_t value = 0;
     int remaining = 0;  // < 0: for every call
-    int delay = 0;      // calls still answered with the neutral value first
 };
 
 struct NameState {
@@ -94,10 +93,6 @@ int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int
 
     if (n.action) n.action();
     if (!n.answered) return neutral;
-    if (n.answer.delay > 0) {
-        --n.answer.delay;
-        return neutral;
-    }
     const int64_t value = n.answer.value;
     if (n.answer.remaining > 0 && --n.answer.remaining == 0) n.answered = false;
     return value;
@@ -113,20 +108,14 @@ const std::vector<PendingCallRecord>& PendingCallLog() { return State().log; }
 void PendingSetAnswer(const char* name, int64_t value) {
     NameState& n = Named(name);
     n.answered = true;
-    n.answer = Answer{value, -1, 0};
+    n.answer = Answer{value, -1};
 }
 
 void PendingSetAnswerFor(const char* name, int64_t value, int times) {
     if (times <= 0) return;
     NameState& n = Named(name);
     n.answered = true;
-    n.answer = Answer{value, times, 0};
-}
-
-void PendingSetAnswerAfter(const char* name, int64_t value, int calls) {
-    NameState& n = Named(name);
-    n.answered = true;
-    n.answer = Answer{value, -1, calls > 0 ? calls : 0};
+    n.answer = Answer{value, times};
 }
 
 void PendingReset() {

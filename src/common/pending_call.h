@@ -38,10 +38,6 @@ void PendingSetAnswer(const char* name, int64_t value);
 // (a test can let a wait loop end after a few frames).
 void PendingSetAnswerFor(const char* name, int64_t value, int times);
 
-// Lets the next `calls` calls of a name answer its neutral value and every later call
-// answer `value` (a wait loop polls a few times before its condition comes true).
-void PendingSetAnswerAfter(const char* name, int64_t value, int calls);
-
 // Clears the call log, the counts and the answers set by tests.
 void PendingReset();
 

@@ -62,7 +62,6 @@ public:
     // the keyboard the name of the key (by its scan code, the pair's value).
     void SetMapping(int key, int value);
     int Key() const { return key_; }
-    int Value() const { return value_; }
     QString Text() const;
 
 signals:

@@ -53,7 +53,6 @@ void DecodeInto(uint32_t address, const Blob& table, int string, int language) {
 void TextTableReader::Bind(const uint8_t* table, uint32_t size) {
     table_ = nullptr;
     size_ = 0;
-    string_ = language_ = -1;
     start_ = length_ = position_ = 0;
     charIndex_ = 0;
     exhausted_ = false;
@@ -85,7 +84,6 @@ int TextTableReader::GetStringCount() const {
 uint32_t TextTableReader::Offset(uint32_t index) const { return Read32(table_ + kTextTableHeaderSize + 4 * index); }
 
 uint32_t TextTableReader::Select(int string, int language) {
-    string_ = language_ = -1;
     start_ = length_ = position_ = 0;
     charIndex_ = 0;
     exhausted_ = false;
@@ -104,8 +102,6 @@ uint32_t TextTableReader::Select(int string, int language) {
                      string, language, begin, end, size_);
         return 0;
     }
-    string_ = string;
-    language_ = language;
     start_ = begin;
     length_ = end - begin;
     return length_;

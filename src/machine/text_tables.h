@@ -48,11 +48,8 @@ public:
 
     int GetLanguageCount() const;  // 0 without a table
     int GetStringCount() const;    // 0 without a table
-    uint32_t Length() const { return length_; }
     uint32_t Position() const { return position_; }
     int CharIndex() const { return charIndex_; }
-    int SelectedString() const { return string_; }
-    int SelectedLanguage() const { return language_; }
     // True when nothing is selected, the string is empty, or a step was refused at its
     // last character: reading on gives no new characters.
     bool Exhausted() const { return length_ == 0 || exhausted_; }
@@ -64,8 +61,6 @@ private:
 
     const uint8_t* table_ = nullptr;
     uint32_t size_ = 0;
-    int string_ = -1;
-    int language_ = -1;
     uint32_t start_ = 0;  // blob offset of the selected string
     uint32_t length_ = 0;
     uint32_t position_ = 0;

@@ -12,7 +12,6 @@ namespace audio {
 namespace {
 
 std::atomic<bool> g_creationFails{false};
-std::atomic<bool> g_initializationFails{false};
 
 class SdlEngine;
 
@@ -149,7 +148,7 @@ public:
 
 class SdlEngine final : public Engine {
 public:
-    bool Initialize(uint32_t flags, uint32_t processors) override { return !g_initializationFails.load(); }
+    bool Initialize(uint32_t flags, uint32_t processors) override { return true; }
 
     void RegisterForCallbacks(IEngineCallback* callback) override { callback_ = callback; }
 
@@ -259,6 +258,5 @@ Engine* CreateEngine() {
 }
 
 void SetEngineCreationFails(bool fails) { g_creationFails.store(fails); }
-void SetEngineInitializationFails(bool fails) { g_initializationFails.store(fails); }
 
 }  // namespace audio

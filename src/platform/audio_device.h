@@ -113,8 +113,7 @@ protected:
 Engine* CreateEngine();
 
 // ---- test controls -------------------------------------------------------------------
-// Makes CreateEngine fail (answer null) or Engine::Initialize fail.
+// Makes CreateEngine fail (answer null).
 void SetEngineCreationFails(bool fails);
-void SetEngineInitializationFails(bool fails);
 
 }  // namespace audio

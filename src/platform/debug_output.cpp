@@ -23,20 +23,6 @@ void DebugOutput(const char* text) {
     std::fflush(stderr);
 }
 
-void DebugVPrintf(const char* format, va_list args) {
-    if (format == nullptr) return;
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    DebugOutput(buffer);
-}
-
-void DebugPrintf(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    DebugVPrintf(format, args);
-    va_end(args);
-}
-
 void SetDebugSink(DebugSink sink) { g_sink.store(sink); }
 
 }  // namespace platform

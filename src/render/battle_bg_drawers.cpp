@@ -31,14 +31,6 @@ void MonochromeRebuild(int slot) {
 
 }  // namespace
 
-float GfxBattleBgSin(int angle) {
-    // The program's own records keep angles at 0 or above; a negative angle (a phase plus
-    // a negative step) is brought into the table too.
-    angle %= 360;
-    if (angle < 0) angle += 360;
-    return g_sine.values[angle];
-}
-
 bool GfxEnsureBattleSlotTexture(int slot) {
     TextureSlot* s = GfxGetTextureSlot(slot);
     if (!s || !s->pixels || s->width == 0 || s->height == 0) return false;

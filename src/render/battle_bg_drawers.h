@@ -21,9 +21,6 @@ struct BattleBgRasterParams {
     int32_t amplitudeA, amplitudeB;
 };
 
-// sin(angle degrees) from the shared 360-entry table; any angle is brought into 0..359.
-float GfxBattleBgSin(int angle);
-
 class BattleBgDrawer {
 public:
     BattleBgDrawer(const BattleBgRect& rect, int slot);

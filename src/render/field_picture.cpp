@@ -169,7 +169,6 @@ FieldTint& GfxFixedColourTint() { return g_fixedTint; }
 FieldTint& GfxLayerTint(int index) { return g_layerTints[index & 7]; }
 FieldTint& GfxPaletteTint(int index) { return g_paletteTints[index & 7]; }
 int16_t* GfxScreenTintPrevious() { return g_screenTintPrevious; }
-bool GfxDepthTintsEnabled() { return g_depthTintsEnabled; }
 PaletteRing& GfxFieldPaletteQueue() { return g_fieldRing; }
 PaletteRing& GfxSlotPaletteQueue() { return g_slotRing; }
 int GfxRefusedPaletteCommands() { return g_refusedCommands; }

@@ -41,7 +41,6 @@ FieldTint& GfxLayerTint(int index);    // layer x 2 + pass, 0..7
 FieldTint& GfxPaletteTint(int index);  // background palette 0..7
 // The screen tint's deltas before its last change.
 int16_t* GfxScreenTintPrevious();
-bool GfxDepthTintsEnabled();
 
 // A recorder that tests put in place of the drawing of passes: each layer pass, sprite
 // pass and tiled picture reports here (with its depth) instead of drawing. Null draws.

@@ -224,7 +224,6 @@ void SetupLayer2Blend(uint16_t map) {
 
 }  // namespace
 
-const LayerPassVertices& GfxLastLayerPassVertices() { return g_vertices; }
 int GfxLayerPassDrawCalls() { return g_drawCalls; }
 void GfxResetLayerPassDrawCalls() { g_drawCalls = 0; }
 const int32_t* GfxWaveOffsets() { return g_waves; }

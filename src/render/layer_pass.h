@@ -7,13 +7,12 @@
 
 inline constexpr int kLayerPassVertices = 4608;  // 12 rows x 16 cells x 4 quadrants x 6
 
-// The vertex store of the last pass (positions x, y, z; texture coordinates u, v).
+// The vertices of one pass (positions x, y, z; texture coordinates u, v).
 struct LayerPassVertices {
     float position[kLayerPassVertices * 3];
     float texcoord[kLayerPassVertices * 2];
     int count;
 };
-const LayerPassVertices& GfxLastLayerPassVertices();
 // Draw calls issued by layer passes and the tiled picture since the counter was reset.
 int GfxLayerPassDrawCalls();
 void GfxResetLayerPassDrawCalls();

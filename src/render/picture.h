@@ -98,14 +98,8 @@ public:
     int Load(const char* path) override;
 
     int32_t GetBitDepth() const { return bitDepth_; }
-    int32_t GetInterlaceMethod() const { return interlace_; }
     int32_t GetPaletteCount() const { return paletteCount_; }
     int32_t GetTransparentCount() const { return transCount_; }
-    // The tRNS colour of a grey or RGB picture (16-bit samples as in the file).
-    uint16_t GetTransparentRed() const { return transRed_; }
-    uint16_t GetTransparentGreen() const { return transGreen_; }
-    uint16_t GetTransparentBlue() const { return transBlue_; }
-    uint16_t GetTransparentGrey() const { return transGrey_; }
 
     // Decodes PNG bytes already in memory (Load reads the file and calls this).
     int LoadFromMemory(const uint8_t* bytes, size_t size, const char* pathForMessages);

@@ -304,7 +304,6 @@ public:
     void SetTextureTable(int count, TsTextureEntry* table);
     TsModelEntry* GetModelEntry(int index) const;
     TsTextureEntry* GetTextureEntry(int index) const;
-    int ModelCount() const { return modelCount_; }
     void LoadModel(int index);
     // Frees the model data and releases its textures; the entry, or null outside the table.
     TsModelEntry* FreeModel(int index);

@@ -121,7 +121,6 @@ public:
     xpTexture* GetTexture() const { return texture_; }
     void SetBlendMode(int mode) { blendMode_ = mode; }
     int GetBlendMode() const { return blendMode_; }
-    int VertexCount() const { return count_; }
     void ClearArrays();
     void Draw() override;
 

@@ -81,7 +81,6 @@ public:
     void OnTapCancel(int id) override;
 
     cUiFlbCommonEventAlbum* List() const { return list_; }
-    int LastDecided() const { return lastDecided_; }
 
     cTapListener* listener = nullptr;
 

@@ -29,7 +29,6 @@ public:
     int TapId() const { return tap_; }
     bool Touched() const { return touched_ != 0; }
     void ClearTouched() { touched_ = 0; }
-    bool On() const { return on_ != 0; }
     bool ButtonShown() const { return shown_ != 0; }
 
     ToggleCallback toggleCallback = nullptr;
@@ -71,7 +70,6 @@ public:
     bool Held() const { return held_ != 0; }
     void ClearHeld() { held_ = 0; }
     bool Enabled() const { return enabled_ != 0; }
-    int EffectHandle() const { return effect_; }
 
 private:
     int32_t imagesOn_ = 0;

@@ -53,7 +53,6 @@ public:
     void SetSixthChoiceHidden(int window, bool hidden);
 
     const FieldWinShape& Shape() const { return shape_; }
-    const std::string& Line(int i) const { return lines_[size_t(i)]; }
     const std::string& Choice(int i) const { return choices_[size_t(i)]; }
 
 protected:

@@ -258,7 +258,6 @@ public:
     CategoryImpl(uint32_t number, uint32_t maxSounds);
     uint8_t AddSound(uint32_t handle);
     void Update(float ms);
-    uint32_t GetMemberCount() { return handles_.Count(); }
 
     FixedList<int32_t> handles_;
     InterpolatedParam volume_{0.0f, 1.0f, 0, 0, 0};

@@ -182,8 +182,6 @@ void CheckPhantomBeasts(uint8_t* rec) {
 
 }  // namespace
 
-const char* AchievementId(int i) { return i >= 0 && i < kAchievementCount ? kIds[i] : nullptr; }
-
 AchievementTracker* AchievementTracker::Get() { return g_tracker; }
 
 void AchievementTracker::Bind(uint8_t* image) {

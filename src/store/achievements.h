@@ -23,9 +23,6 @@ inline constexpr int kAchCommandConditionCount = 8;
 inline constexpr int kAchMessageConditions = 44;
 inline constexpr int kAchMessageConditionCount = 12;
 
-// The store's name of achievement i (0-27), or null.
-const char* AchievementId(int i);
-
 class AchievementTracker {
 public:
     // The tracker, or null before AppAchievementsInit.

@@ -32,7 +32,6 @@ public:
     // and hold the whole index its count announces (32 + 24 x count bytes).
     bool Attach(const uint8_t* buffer, size_t size);
     void Detach();
-    bool Attached() const { return buffer_ != nullptr; }
 
     // Bytes an index of `count` entries occupies.
     static uint64_t IndexSize(uint32_t count) { return kHeaderSize + uint64_t{24} * count; }

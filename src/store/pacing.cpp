@@ -92,8 +92,4 @@ int AppDecideFrameDraw() {
     return 1;
 }
 
-double AppFrameTimeAt(int index) {
-    return index >= 0 && index < kAppFrameRateCount ? kFrameTimes[index] : 0.0;
-}
-
 const AppFramePacingState& AppGetFramePacing() { return g_pacing; }

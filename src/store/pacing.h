@@ -54,6 +54,4 @@ int AppPaceFrame();
 void AppStartFramePacing();
 // The frame-skip decision of one host frame: 1 draw, 0 skip.
 int AppDecideFrameDraw();
-// Seconds per frame at a rate index (0 for an index outside the table).
-double AppFrameTimeAt(int index);
 const AppFramePacingState& AppGetFramePacing();

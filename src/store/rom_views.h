@@ -22,7 +22,6 @@ private:
 class ItemDataRef {
 public:
     explicit ItemDataRef(int id);
-    int GetId() const { return id_; }
     int GetKind() const { return record_.Byte(0) & 15; }  // equip slot kind (bits 0-3)
     int GetMask() const { return record_.Byte(1) | record_.Byte(2) << 8; }
     int GetRating() const { return record_.Byte(20); }

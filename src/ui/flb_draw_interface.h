@@ -72,8 +72,6 @@ public:
     void QueueScissor(int32_t id, int32_t textureSlot, const float corners[8]);
     void ClearQueue() { queue_.clear(); }
 
-    const std::vector<FlbDrawCommand>& Queue() const { return queue_; }
-
     uint8_t clearDepth = 0;  // set by the owning screen, read by the implementation
     uint8_t depthSort = 0;
 

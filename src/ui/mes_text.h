@@ -82,8 +82,6 @@ public:
     void Upload();
     // Draws icon n as a 16 x 16 quad at (x, y); the size is written even without picture.
     void Draw(int icon, int x, int y, int* width, int* height) const;
-    bool HasPicture(int icon) const { return icon >= 0 && icon < kUiMesIconCount && pictures_[icon] != nullptr; }
-    unsigned Texture(int icon) const { return icon >= 0 && icon < kUiMesIconCount ? textures_[icon] : 0; }
 
 private:
     cBaseTexture* pictures_[kUiMesIconCount] = {};
@@ -126,7 +124,6 @@ public:
     void SetColour(int32_t argb);
     int FontSize() const { return fontSize_; }
     void SetLanguage(int language) { language_ = language; }
-    int Language() const { return language_; }
     void SetIcons(const UiMesIconSet* icons) { icons_ = icons; }
 
     // Arguments (at most 5; a string is copied, at most 252 bytes).

@@ -215,7 +215,6 @@ public:
     void Update() override;
     void AddGuardedTap(int32_t screen, int32_t tapId) { guarded_.push_back({screen, tapId, 0}); }
     void StartReturn(int dir);
-    const std::vector<GuardedTap>& GuardedTaps() const { return guarded_; }
 
     cEvent* listener = nullptr;  // not owned
     int32_t flickState = kIdle;

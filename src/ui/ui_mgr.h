@@ -184,7 +184,6 @@ public:
     // past the tint table read as 0).
     int WindowColourSetting() const;
     void SetColourSource(int source) { colourSource_ = source; }
-    int ColourSource() const { return colourSource_; }
 
     // 1 while a pad-cursor event is forwarded to a tap screen.
     uint8_t cursorEvent = 0;

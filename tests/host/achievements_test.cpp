@@ -292,8 +292,6 @@ TEST_F(AchievementsTest, UnboundTrackerDoesNothing) {
     AppUpdateAchievements();
     EXPECT_EQ(rec_[0], 0);
     EXPECT_EQ(rec_[kAchBattleCounter], 0);
-    EXPECT_EQ(AchievementId(27), std::string("TolvanEmbrisYardGw"));
-    EXPECT_EQ(AchievementId(28), nullptr);
 }
 
 }  // namespace

@@ -56,18 +56,14 @@ TEST(PlatformClock, SleepWaitsAndTheCounterOnlyMovesForward) {
 std::vector<std::string> g_messages;
 void Capture(const char* text) { g_messages.push_back(text); }
 
-TEST(PlatformDebugOutput, MessagesReachTheSinkWholeAndCut) {
+TEST(PlatformDebugOutput, MessagesReachTheSinkWhole) {
     platform::SetDebugSink(&Capture);
     g_messages.clear();
     platform::DebugOutput("[warn] plain\n");
-    platform::DebugPrintf("[warn] %s %d\n", "value", 42);
-    platform::DebugPrintf("%s", std::string(3000, 'x').c_str());
     platform::DebugOutput(nullptr);
     platform::SetDebugSink(nullptr);
-    ASSERT_EQ(g_messages.size(), 3u);
+    ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "[warn] plain\n");
-    EXPECT_EQ(g_messages[1], "[warn] value 42\n");
-    EXPECT_EQ(g_messages[2].size(), 1023u);
 }
 
 }  // namespace

@@ -248,15 +248,9 @@ TEST_F(BattleBgTest, RasterPhasesWrapBy359AndScrollsReEnter) {
     EXPECT_FLOAT_EQ(s.rect_.u, 10);  // the base rectangle stays
 }
 
-TEST_F(BattleBgTest, SineLookupTakesAnyAngle) {
-    EXPECT_NEAR(GfxBattleBgSin(90), 1.0f, 1e-6);
-    EXPECT_NEAR(GfxBattleBgSin(450), 1.0f, 1e-6);
-    EXPECT_NEAR(GfxBattleBgSin(-90), -1.0f, 1e-6);
-    EXPECT_NEAR(GfxBattleBgSin(-1), GfxBattleBgSin(359), 1e-7);
-    EXPECT_NEAR(GfxBattleBgSin(-721), GfxBattleBgSin(359), 1e-7);
-}
-
 TEST_F(BattleBgTest, StripsFollowBothWavesAndGrowWithTheirCount) {
+    // sin of whole degrees; the waves' angles wrap by whole turns, as the sine does.
+    auto sinDeg = [](int degrees) { return std::sin(degrees * 3.14159265358979323846 / 180.0); };
     GfxCreateBlankSlot(2, 1024, 768);
     BattleBgRasterParams p{2, 30, 60, 0, 0, 80, 80, 7, -11, 6, 4};
     BattleBgLasterDrawer d({0, 0, 480, 320, 32, 128, 960, 640}, p, 2);
@@ -265,7 +259,7 @@ TEST_F(BattleBgTest, StripsFollowBothWavesAndGrowWithTheirCount) {
         const float* v = d.Vertices() + 18 * i;
         const float* t = d.Texcoords() + 12 * i;
         EXPECT_FLOAT_EQ(v[1], 4.0f * i) << i;  // int(320 / 80) = 4 points a strip
-        const float du = 6 * GfxBattleBgSin(30 + 7 * i), dv = 4 * GfxBattleBgSin(60 - 11 * i);
+        const float du = 6 * sinDeg(30 + 7 * i), dv = 4 * sinDeg(60 - 11 * i);
         EXPECT_NEAR(t[0] * 1024, 32 + du, 1e-3) << i;
         EXPECT_NEAR(t[1] * 768, 128 + 8 * i + dv, 1e-3) << i;
     }
@@ -274,7 +268,7 @@ TEST_F(BattleBgTest, StripsFollowBothWavesAndGrowWithTheirCount) {
     d.params_.countB = 120;  // more strips than the first build: new buffers
     ASSERT_EQ(d.BuildStrips(), 6 * 120);
     EXPECT_FLOAT_EQ(d.Vertices()[18 * 119], 4.0f * 119);  // int(480 / 120)
-    EXPECT_NEAR(d.Texcoords()[12 * 119] * 1024, 32 + 8 * 119 + 6 * GfxBattleBgSin(30 + 7 * 119), 1e-3);
+    EXPECT_NEAR(d.Texcoords()[12 * 119] * 1024, 32 + 8 * 119 + 6 * sinDeg(30 + 7 * 119), 1e-3);
     // Type 1 shifts v only; no strips for a count of 0 or a type outside 0..3.
     d.params_.type = 1;
     d.BuildStrips();

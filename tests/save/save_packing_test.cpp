@@ -491,7 +491,6 @@ protected:
             Bytes expected = RowSource(r);
             if (r == 21 && zeroedHead) expected[0] = expected[1] = 0;
             EXPECT_EQ(Bytes(block + pos, block + pos + kRows[r].size), expected) << "row " << r;
-            EXPECT_EQ(savepack::GlobalRow(r).blockOffset, pos) << r;
             pos += kRows[r].size;
         }
         EXPECT_EQ(pos, 8363u);

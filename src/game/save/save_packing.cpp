@@ -235,13 +235,6 @@ bool InCurrentParty(int character) {
 
 }  // namespace
 
-namespace savepack {
-GlobalRowLayout GlobalRow(int row) {
-    if (row < 0 || row >= kGlobalRowCount) return {0, 0};
-    return {RowOffset(row), kRows[row].size};
-}
-}  // namespace savepack
-
 extern "C" {
 
 uint16_t AppSaveSum16(const uint8_t* block, uint32_t size) {

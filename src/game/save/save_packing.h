@@ -49,15 +49,6 @@ inline constexpr int kFlagAreaSize = 288;
 inline constexpr int kObjectRecordsSize = 1968;  // 48 field-object records of 41 bytes
 inline constexpr int kMarkerSize = 32;
 
-// One row of the quick-save block: its size and where it sits in the block and in the
-// staging area (rows 6-22 only).
-struct GlobalRowLayout {
-    uint32_t blockOffset;
-    uint32_t size;
-};
-// Offsets and sizes of the 23 rows, for tests and the apply steps.
-GlobalRowLayout GlobalRow(int row);
-
 }  // namespace savepack
 
 extern "C" {

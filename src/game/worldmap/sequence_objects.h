@@ -44,8 +44,6 @@ inline constexpr uint8_t kShadowHidden = 0xE0;
 inline EmuWord StageFrame(uint32_t record) { return EmuWord{kStage + kStageBytes * record}; }
 inline EmuWord StageX(uint32_t record) { return EmuWord{kStage + kStageBytes * record + 2}; }
 inline EmuWord StageY(uint32_t record) { return EmuWord{kStage + kStageBytes * record + 4}; }
-inline EmuWord Param(uint32_t offset) { return EmuWord{kParams + offset}; }
-inline EmuByte ParamByte(uint32_t offset) { return EmuByte{kParams + offset}; }
 
 // ---- the piece frame table ----------------------------------------------------------------
 // Seven rows of six frames, each row starting with 0. The families read it at
