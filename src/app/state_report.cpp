@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "battle_ui/battle_command.h"
+#include "battle_ui/parts/battle_list_window.h"
 #include "game/battle/place_bits.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
@@ -35,6 +38,11 @@ std::array<unsigned long, 256> g_modeFrames{};
 // last one seen: a message that comes and goes between two reports still shows here.
 unsigned long g_messageWindowFrames = 0;
 int g_lastMessageWindow = -1;
+// The actions a battle took from its queue so far, command and argument ("02:01"), one for
+// each change of the performed action word; the last kBattleActionsKept of them.
+constexpr size_t kBattleActionsKept = 8;
+std::vector<uint16_t> g_battleActions;
+int g_lastPerformed = -1;
 // The input driver's buttons held in any frame since the last report: a key that a menu
 // takes (and clears) in the frame after it went down still shows.
 uint32_t g_inputSinceReport = 0;
@@ -69,11 +77,20 @@ std::string RootScreens() {
 }
 
 // The pad cursor: the tap group it moves in now and its entry there, -1 -1 when none
-// (which command of a menu a key press would decide).
+// (which main-menu command or battle list row a key press would decide).
 std::string TapGroupCursor() {
     const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
     const int current = groups != nullptr ? groups->GetCurrentGroup() : -1;
     return std::to_string(current) + ' ' + std::to_string(current >= 0 ? groups->GetGroupCursor(current) : -1);
+}
+
+// The list kind open in the touch battle interface's list window (0 the magic list), -1
+// when none is.
+int BattleListKind() {
+    const cBattleCommand* tree = BCmdGetCommand();
+    if (tree == nullptr || tree->model == nullptr || tree->model->palette == nullptr) return -1;
+    const cUiFlbBattleCommonWindowList* list = tree->model->palette->listWindow;
+    return list != nullptr ? list->kind : -1;
 }
 
 const char* ReportPath() {
@@ -117,22 +134,46 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   static_cast<unsigned>(EmuMapRead16(kDisplayControl)));
     report += text;
     if (EmuScreenMode == kScreenModeBattle) {
-        // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
-        // turn gauge; the monster slots in use and the battle menu's state.
+        // The ten combatants (party slots 0-3, then monster slots 0-5): current HP, current
+        // MP and turn gauge; the monster slots in use, the battle menu's state, the list
+        // open in the touch interface and the actions taken so far.
         report += "battle_hp";
         for (uint32_t x = 0; x < kCombatants; ++x)
             (report += ' ') += std::to_string(wram::ForCombatant(wram::kCurrentHp, 2 * x).Get());
+        report += "\nbattle_mp";
+        for (uint32_t x = 0; x < kCombatants; ++x)
+            (report += ' ') += std::to_string(wram::ForCombatant(wram::kCurrentMp, 2 * x).Get());
         report += "\nbattle_gauge";
         for (uint32_t x = 0; x < kCombatants; ++x)
             (report += ' ') += std::to_string(wram::ForCombatant(wram::kTurnGauge, 2 * x).Get());
-        std::snprintf(text, sizeof text, "\nbattle_monsters %02X\nbattle_menu_state %u\n",
-                      static_cast<unsigned>(wram::kMonsterSlotsFilled.Get()), static_cast<unsigned>(wram::kBMenuStateByte.Get()));
+        std::snprintf(text, sizeof text, "\nbattle_monsters %02X\nbattle_menu_state %u\nbattle_list %d\n",
+                      static_cast<unsigned>(wram::kMonsterSlotsFilled.Get()), static_cast<unsigned>(wram::kBMenuStateByte.Get()),
+                      BattleListKind());
         report += text;
+        report += "battle_actions";
+        for (const uint16_t action : g_battleActions) {
+            std::snprintf(text, sizeof text, " %02X:%02X", action & 0xFF, action >> 8);
+            report += text;
+        }
+        report += '\n';
     }
     return report;
 }
 
 void AppCountStateReportFrame() {
+    if (EmuScreenMode == kScreenModeBattle) {
+        const uint16_t performed = wram::kPerformedCommand.Word().Get();
+        // A battle's first frame takes the word as it finds it; each change is an action.
+        if (g_lastPerformed < 0) {
+            g_battleActions.clear();
+        } else if (performed != g_lastPerformed) {
+            if (g_battleActions.size() == kBattleActionsKept) g_battleActions.erase(g_battleActions.begin());
+            g_battleActions.push_back(performed);
+        }
+        g_lastPerformed = performed;
+    } else {
+        g_lastPerformed = -1;
+    }
     ++g_modeFrames[EmuScreenMode];
     if (const Vok::SmartPhone::Input* input = AppGetInputObject()) g_inputSinceReport |= input->Held();
     if (const int window = ShownMessageWindow(); window >= 0) {

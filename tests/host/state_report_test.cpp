@@ -71,16 +71,20 @@ TEST(AppStateReport, NamesTheHandheldMenuAndItsDisplayControl) {
     EXPECT_NE(none.find("\nhandheld_menu 0 3F40\n"), std::string::npos) << none;
 }
 
-// In a battle the report also gives the combatants' HP and gauges (party slots, then
-// monster slots), the monster slots in use and the battle menu's state; elsewhere not.
+// In a battle the report also gives the combatants' HP, MP and gauges (party slots, then
+// monster slots), the monster slots in use, the battle menu's state and the touch
+// interface's open list; elsewhere not.
 TEST(AppStateReport, NamesTheBattleValuesOnlyInABattle) {
     const uint8_t mode = EmuScreenMode;
     for (uint32_t x = 0; x < 20; x += 2) {
         wram::ForCombatant(wram::kCurrentHp, x).Set(0);
+        wram::ForCombatant(wram::kCurrentMp, x).Set(0);
         wram::ForCombatant(wram::kTurnGauge, x).Set(0);
     }
     wram::ForCombatant(wram::kCurrentHp, 0).Set(50);
     wram::ForCombatant(wram::kCurrentHp, 8).Set(1);
+    wram::ForCombatant(wram::kCurrentMp, 2).Set(33);
+    wram::ForCombatant(wram::kCurrentMp, 10).Set(999);
     wram::ForCombatant(wram::kTurnGauge, 18).Set(0x1234);
     wram::kMonsterSlotsFilled.Set(0x01);
     wram::kBMenuStateByte.Set(5);
@@ -91,9 +95,11 @@ TEST(AppStateReport, NamesTheBattleValuesOnlyInABattle) {
     EmuScreenMode = mode;
     EXPECT_EQ(field.find("battle_"), std::string::npos) << field;
     EXPECT_NE(battle.find("\nbattle_hp 50 0 0 0 1 0 0 0 0 0\n"), std::string::npos) << battle;
+    EXPECT_NE(battle.find("\nbattle_mp 0 33 0 0 0 999 0 0 0 0\n"), std::string::npos) << battle;
     EXPECT_NE(battle.find("\nbattle_gauge 0 0 0 0 0 0 0 0 0 4660\n"), std::string::npos) << battle;
     EXPECT_NE(battle.find("\nbattle_monsters 01\n"), std::string::npos) << battle;
     EXPECT_NE(battle.find("\nbattle_menu_state 5\n"), std::string::npos) << battle;
+    EXPECT_NE(battle.find("\nbattle_list -1\n"), std::string::npos) << "no battle interface, no list: " << battle;
 }
 
 // The screens under the UI manager's root name the page of the menus that is up: by layout
