@@ -12,7 +12,8 @@ screenshot tells the pages apart.
                         area, a picture and a name.
   Flb/Ui/FieldMenu/FieldMenu_Item.flb.gz   the item page: the Use, Sort and Rare tabs, the
                         list's place, the help line and the two character selections.
-  Flb/Ui/Common/Common_Item.flb.gz         the item list's row.
+  Flb/Ui/Common/Common_Item.flb.gz         the item list's row (also the battle list
+                        window's, e2e_dataset_magic.py).
   Flb/Ui/FieldMenu/FieldMenu_Status.flb.gz the status page: back, the two member arrows and
                         the command button, the places of the character panel and the
                         parameter panel, the equipment and command names.
@@ -77,9 +78,13 @@ def item_page():
 
 
 def item_row():
-    return [("TAP_Ins0000", 0, 0, 140, 24, (60, 90, 60, 255)),
+    """A row of the item lists (also the battle list window's): its cell, which sets the
+    list's row pitch, the tap area, the name and the number (a count or a spell's cost)."""
+    return [("AREA_Ins0000", 0, 0, 140, 24, (0, 0, 0, 0)),
+            ("TAP_Ins0000", 0, 0, 140, 24, (60, 90, 60, 255)),
             ("MES_LC_h_itm_mes_Ins0000", 4, 2, 100, 20, (230, 230, 230, 255)),
-            ("MES_LC_num_Ins0000", 110, 2, 26, 20, (230, 230, 230, 255))]
+            ("MES_LC_num_Ins0000", 110, 2, 26, 20, (230, 230, 230, 255)),
+            ("MES_RC_num_Ins0000", 110, 2, 26, 20, (230, 230, 230, 255))]
 
 
 def status_page():

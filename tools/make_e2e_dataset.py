@@ -16,12 +16,15 @@ original data. The output depends only on the options, so two runs give identica
                         (ROM_MAP_OBJECTS), map 4 has an event tile that starts a battle
                         once (ROM_TRIGGERS, BATTLE_SCRIPT) and map 23's own entrance script
                         returns at once.
-                        The battle: character start-data entry 0 has HP and speed
-                        (ROM_START_DATA), formation 0 holds monster 0 (ROM_FORMATIONS), a
-                        monster held still with one HP (ROM_MONSTERS), fight aims at a
-                        monster (ROM_COMMANDS), every battle display script ends at once
-                        (ROM_ACTION_SCRIPTS, ROM_ACTION_SEQUENCES), and the touch battle
-                        interface has its command layouts (battle_command_layouts).
+                        The battle: character start-data entry 0 has HP, MP, speed and
+                        the commands Fight and Magic (ROM_START_DATA), formation 0 holds
+                        monster 0 in three slots (ROM_FORMATIONS), a monster held still
+                        with one HP (ROM_MONSTERS), fight aims at a monster (ROM_COMMANDS),
+                        every battle
+                        display script ends at once (ROM_ACTION_SCRIPTS,
+                        ROM_ACTION_SEQUENCES), and the touch battle interface has its
+                        command layouts (battle_command_layouts). The leader's two spells
+                        and the battle list window: e2e_dataset_magic.py.
                         Formation set 0 and layer-3 graphics 0 unpack whole (tools/
                         e2e_dataset_map_graphics.py).
                         Every other table reads as zeros.
@@ -53,8 +56,9 @@ program/, the handheld-style menus' program data (e2e_dataset_handheld.py).
 
 The event bank: offset 0 ends the event (what a zero script pointer leads to); the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
-player chooses, and run again when the scene ends with no choice: TITLE) and 0xAB (acts
-on the choice), which --start field leaves out; then it sets up character 0 from
+player chooses, and run again when the scene ends with no choice: TITLE), 0xAB (acts
+on the choice) and, for a new game, 0xAA (the opening scene), which --start field leaves
+out; then it sets up character 0 from
 start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41, 0x46, 0x45, 0x47)
 under the player's control (0x3A), changes to field map 3 at tile (8, 8) (0x6B, fading in)
 and returns (0xFE), which ends the event and hands the leader to the player. TALK_SCRIPT
@@ -70,6 +74,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_dataset_handheld  # noqa: E402
 import e2e_dataset_load  # noqa: E402
+import e2e_dataset_magic  # noqa: E402
 import e2e_dataset_map_graphics  # noqa: E402
 from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
 import e2e_dataset_menus  # noqa: E402
@@ -140,8 +145,9 @@ TALK_SCRIPT = bytes([
 ])
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 # The battle's records. Character start-data entry 0 (22 bytes at ROM 0x62ACAC): byte 0 the
-# HP at level 1, bytes 2-5 the four menu commands (0: fight), bytes 6-9 the four stats
-# (7: speed), byte 10 the bare hands' power, bytes 15-20 the worn items (0xFF: none).
+# HP and byte 1 the MP at level 1, bytes 2-5 the four menu commands (Fight and Magic:
+# e2e_dataset_magic.py), bytes 6-9 the four stats (7: speed), byte 10 the bare hands'
+# power, bytes 15-20 the worn items (0xFF: none).
 ROM_START_DATA = 0x62ACAC
 START_HP = 50
 START_STATS = (10, 40, 10, 10)
@@ -151,8 +157,10 @@ HAND_POWER = 50
 ROM_COMMANDS = 0x62A5D8
 FIGHT_TARGETING = 0x41
 # Formation 0's 15-byte record at ROM 0x61C33C: byte 1 is the mask of the monster slots
-# in use, bytes 2-7 the low bytes of their monster ids: slot 0 holds monster 0.
+# in use, bytes 2-7 the low bytes of their monster ids: slots 0-2 hold monster 0, one for
+# each of the leader's two spells and its fight.
 ROM_FORMATIONS = 0x61C33C
+FORMATION_SLOTS = 0x07
 # Monster 0's 32-byte record at ROM 0x7379A6: byte 0 its speed, bytes 8-9 its HP, bytes
 # 0x1B-0x1C the statuses it enters with: 0x8000 holds it still (it takes no turn) and
 # lets every attack hit; one hit of any strength ends it.
@@ -195,6 +203,11 @@ PARTY = bytes([
     0x47,                                 # refresh the party objects
     0x3A,                                 # the leader is the player's (control and saved control 2)
 ])
+# A new game runs the opening scene before the party set-up, as the game's own script does:
+# the title menu's new-game choice leaves tap-to-advance on (a released key or touch presses
+# the emulated A button) and the opening turns it off again. Left on, every released Enter
+# in a battle would also confirm the pad-driven battle menu's command under its cursor.
+OPENING = bytes([0xAA])
 TO_FIRST_MAP = bytes([
     0x6B, 0x03, 0x00, 0x08, 0x08, 0x80,   # change to map 3 at once, tile (8, 8), fading in
     0xFE,                                 # return: the event ends, the player takes over
@@ -204,7 +217,7 @@ TO_FIRST_MAP = bytes([
 def new_game_script(start):
     if start in e2e_dataset_worldmap.STARTS:
         return PARTY + e2e_dataset_worldmap.script(start)
-    return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
+    return (TITLE + OPENING if start == "title" else b"") + PARTY + TO_FIRST_MAP
 
 
 # Field maps with a map file: 3, where a new game begins, 4, behind map 3's exit, and 23,
@@ -370,11 +383,15 @@ def rom_image(size, start):
                      TRIGGER_ENTRIES + len(trigger))
     rom[ROM_TRIGGERS + TRIGGER_ENTRIES:ROM_TRIGGERS + TRIGGER_ENTRIES + len(trigger)] = trigger
     rom[ROM_START_DATA] = START_HP
+    rom[ROM_START_DATA + 1] = e2e_dataset_magic.START_MP
+    rom[ROM_START_DATA + 2:ROM_START_DATA + 6] = bytes(e2e_dataset_magic.START_COMMANDS)
     rom[ROM_START_DATA + 6:ROM_START_DATA + 10] = bytes(START_STATS)
     rom[ROM_START_DATA + 10] = HAND_POWER
     rom[ROM_START_DATA + 15:ROM_START_DATA + 21] = bytes([0xFF]) * 6
     rom[ROM_COMMANDS + 1] = FIGHT_TARGETING
-    rom[ROM_FORMATIONS + 1] = 0x01
+    rom[ROM_COMMANDS + 2 * e2e_dataset_magic.MAGIC_COMMAND + 1] = e2e_dataset_magic.MAGIC_TARGETING
+    e2e_dataset_magic.fill_rom(rom)
+    rom[ROM_FORMATIONS + 1] = FORMATION_SLOTS
     rom[ROM_MONSTERS] = MONSTER_SPEED
     struct.pack_into("<H", rom, ROM_MONSTERS + 8, MONSTER_HP)
     struct.pack_into("<H", rom, ROM_MONSTERS + 0x1B, MONSTER_STATUS)
@@ -404,7 +421,8 @@ def build(out_dir, font, rom_size, start):
 
     for name, data in battle_command_layouts().items():
         write(out_dir, name, data)
-    for name, data in list(save_path_layouts().items()) + list(e2e_dataset_load.layouts().items()):
+    for name, data in (list(save_path_layouts().items()) + list(e2e_dataset_load.layouts().items()) +
+                       list(e2e_dataset_magic.layouts().items())):
         write(out_dir, name, data)
     e2e_dataset_message.write_files(lambda relative, data: write(out_dir, relative, data))
     e2e_dataset_menus.write_files(lambda relative, data: write(out_dir, relative, data))
@@ -419,6 +437,8 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
     if start in e2e_dataset_worldmap.STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
+    if start == "title":
+        e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), "opening")
     e2e_dataset_handheld.write(out_dir)
 
 

@@ -8,9 +8,11 @@
 // given again, a few times at most, until the state it should cause shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -30,6 +32,7 @@ constexpr long kScreenModeField = 1;
 constexpr long kScreenModeTitleDemo = 7;
 constexpr long kScreenModeBattle = 6;
 constexpr long kScreenModeMenus = 16;
+constexpr long kScreenModeOpening = 12;
 
 // The battle menu's state while a member's command window takes input.
 constexpr long kBattleMenuCommandWindow = 5;
@@ -45,7 +48,7 @@ constexpr char kTitleDataSet[] = "title";
 // The player's path in one run: the start logo, the title scene and menu, a new game on
 // the first field map, talking to an object, walking, the main menu with its items, status
 // and equipment pages, a save, the main menu scrolled to its last command, a map change
-// and an event battle fought to its end.
+// and an event battle in which the leader casts two spells and fights it to its end.
 using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -82,16 +85,25 @@ bool OnTheFirstMap(const Report& r) {
            r.values.at("leader_tile") == "8 8" && r.values.count("event") && r.values.at("event") == "FA0000";
 }
 
+// A new game's opening scene comes up and Enter skips it: true once it has gone.
+bool SkipTheOpening(e2e::Game& game) {
+    return game.WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeOpening; }, kStageFrames) &&
+           game.PressUntil("Return", [](const Report& r) { return r.Number("screen_mode") != kScreenModeOpening; },
+                           kPressFrames, 10);
+}
+
 // Enter on the title menu's first entry (without a save: "New Game") ends the menu with
-// choice 1; 0xAB seeds the random sources and the script goes on: character 0 becomes the
-// party's leader, field map 3 loads and fades in with the leader on (8, 8), and the event
-// ends, which hands the leader to the player.
+// choice 1; 0xAB seeds the random sources and the script goes on to the opening scene,
+// which Enter skips; then character 0 becomes the party's leader, field map 3 loads and
+// fades in with the leader on (8, 8), and the event ends, which hands the leader to the
+// player.
 TEST_F(PlayerPath, EnterOnTheTitleMenuStartsANewGameOnTheFirstMap) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
     // The menu takes no key while it fades in: a press it missed is given again.
     ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; },
                                   kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(SkipTheOpening(*game_)) << "no opening scene to skip: " << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFor(OnTheFirstMap, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_GT(game_->ScreenColours("new-game"), 2) << "the first map left the screen blank";
@@ -407,14 +419,14 @@ TEST_F(PlayerPath, TheEventTileStartsABattle) {
 }
 
 // The battle sets up the data set's formation 0: the leader with the HP of its start data,
-// monster 0 in slot 0 with its one HP; the leader's gauge fills first (speed 40 against a
+// monster 0 in slots 0-2, each with its one HP; the leader's gauge fills first (speed 40 against a
 // monster held still) and the battle menu opens the leader's command window (state 5).
 TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
-            return r.values.count("battle_hp") && r.values.at("battle_hp").rfind("50 0 0 0 1 ", 0) == 0 &&
-                   r.values.count("battle_monsters") && r.values.at("battle_monsters") == "01";
+            return r.values.count("battle_hp") && r.values.at("battle_hp").rfind("50 0 0 0 1 1 1 ", 0) == 0 &&
+                   r.values.count("battle_monsters") && r.values.at("battle_monsters") == "07";
         },
         kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
@@ -423,25 +435,99 @@ TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
         << game_->ReadReport().Text() << game_->Err();
 }
 
-// The monster's HP in a battle report (monster slot 0), or -1.
-long MonsterHp(const Report& r) {
+// The HP of the monster in slot `slot` in a battle report, or -1.
+long MonsterHp(const Report& r, int slot) {
     const auto it = r.values.find("battle_hp");
     if (it == r.values.end()) return -1;
     std::istringstream in(it->second);
-    long party[4], monster = -1;
-    in >> party[0] >> party[1] >> party[2] >> party[3] >> monster;
-    return in ? monster : -1;
+    long hp = -1;
+    for (int combatant = 0; combatant <= 4 + slot; ++combatant) in >> hp;
+    return in ? hp : -1;
 }
 
-// The keys fight the battle through the touch battle interface's command window: the
-// confirm key (Enter) chooses Fight, the first entry, and again the target it offers, the
-// monster; the hit ends the monster, the confirm key takes the battle through its end, and
-// the field comes back on map 4 with the leader on the event tile.
+// The actions the battle took from its queue so far ("battle_actions": command and
+// argument, "02:01" for Magic with spell 1).
+std::vector<std::string> BattleActions(const Report& r) {
+    std::vector<std::string> actions;
+    const auto it = r.values.find("battle_actions");
+    std::istringstream in(it != r.values.end() ? it->second : "");
+    for (std::string a; in >> a;) actions.push_back(a);
+    return actions;
+}
+
+// The data set's magic (tools/e2e_dataset_magic.py): the two spells the leader knows, on
+// the magic list's first tab at positions 1 and 2 (a tab places a spell by its number).
+constexpr long kFirstSpell = 1, kSecondSpell = 2;
+// The magic list's kind in the "battle_list" line; the command window's entries.
+constexpr long kMagicList = 0;
+constexpr long kFightEntry = 0, kMagicEntry = 1;
+
+// The leader casts two spells in turn, each chosen through the command window and the
+// magic list. Down moves the command window's cursor from Fight to Magic, the confirm key
+// opens the magic list, the arrow keys move its cursor onto the second spell, and the
+// confirm key takes it and then the target it offers, the nearest monster: the battle
+// casts it. When the leader's gauge has filled again, the command window takes input on
+// Magic, the command chosen last; the list opens again, the player moves its cursor onto
+// the first spell and takes it and the next monster: that spell is cast. Each spell ends
+// the monster it aims at (one HP); the third stands.
+TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
+    const auto cursorOn = [](long entry) { return [entry](const Report& r) { return CursorEntry(r) == entry; }; };
+    const auto listIs = [](long kind) { return [kind](const Report& r) { return r.Number("battle_list") == kind; }; };
+    // The battle's set-up may change the performed action word before the leader acts:
+    // the stage counts the actions after those.
+    const size_t before = BattleActions(game_->ReadReport()).size();
+    const auto actions = [before](size_t n) { return [before, n](const Report& r) { return BattleActions(r).size() >= before + n; }; };
+    const auto taken = [before](const Report& r) {
+        const std::vector<std::string> all = BattleActions(r);
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+    };
+    // Opens the magic list from the command window, picks the spell at `position` and
+    // confirms the target; true once the battle has taken `n` actions.
+    const auto cast = [&](long position, size_t n) {
+        if (!game_->PressUntil("Down", cursorOn(kMagicEntry), kPressFrames, 3) ||
+            !game_->PressUntil("Return", listIs(kMagicList), kPressFrames, 3))
+            return false;
+        const long at = CursorEntry(game_->ReadReport());
+        if (at != position && !game_->PressUntil(at < position ? "Right" : "Left", cursorOn(position), 30, 3)) return false;
+        return game_->PressUntil("Return", listIs(-1), kPressFrames, 3) && game_->PressUntil("Return", actions(n), kPressFrames, 4);
+    };
+    ASSERT_EQ(game_->ReadReport().Number("battle_menu_state"), kBattleMenuCommandWindow) << game_->ReadReport().Text();
+
+    ASSERT_TRUE(cast(kSecondSpell, 1)) << "no spell was cast: " << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(taken(game_->ReadReport()), (std::vector<std::string>{"02:02"})) << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("first-spell"), 2) << "the battle left the screen blank";
+
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow && CursorEntry(r) >= 0; },
+        kStageFrames))
+        << "the command window did not come back: " << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(CursorEntry(game_->ReadReport()), kMagicEntry) << game_->ReadReport().Text();
+    ASSERT_TRUE(cast(kFirstSpell, 2)) << "no second spell was cast: " << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(taken(game_->ReadReport()), (std::vector<std::string>{"02:02", "02:01"})) << game_->ReadReport().Text();
+
+    const std::string hp = game_->ReadReport().values["battle_hp"];
+    EXPECT_EQ(hp.rfind("50 0 0 0 0 0 1 ", 0), 0u) << "each spell ends one monster: " << game_->ReadReport().Text();
+    EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
+}
+
+// The keys fight the battle through the touch battle interface's command window: Up
+// moves its cursor from Magic to Fight, the first entry, the confirm key (Enter) chooses
+// it and again the target it offers, the last monster; the hit ends it, the confirm key
+// takes the battle through its end, and the field comes back on map 4 with the leader on
+// the event tile.
 TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
+    // The command window stays in its state between turns; the leader's menu has its pad
+    // cursor once the leader's gauge has filled again.
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow && CursorEntry(r) >= 0; },
+        kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->PressUntil("Up", [](const Report& r) { return CursorEntry(r) == kFightEntry; }, kPressFrames, 3))
+        << game_->ReadReport().Text() << game_->Err();
     // A press the interface misses while it opens is given again, a few times at most.
-    game_->PressUntil("Return", [](const Report& r) { return MonsterHp(r) == 0; }, kPressFrames, 8);
-    ASSERT_EQ(MonsterHp(game_->ReadReport()), 0) << game_->ReadReport().Text() << game_->Err();
+    game_->PressUntil("Return", [](const Report& r) { return MonsterHp(r, 2) == 0; }, kPressFrames, 8);
+    ASSERT_EQ(MonsterHp(game_->ReadReport(), 2), 0) << game_->ReadReport().Text() << game_->Err();
     game_->PressUntil("Return", [](const Report& r) { return r.Number("screen_mode") != kScreenModeBattle; }, kPressFrames,
                       12);
     ASSERT_TRUE(game_->WaitFor(
@@ -580,12 +666,13 @@ TEST_F(TitleLeftAlone, TheTitleSceneRunsToItsEndAndTheTitleMenuWaits) {
     EXPECT_GT(game_->ScreenColours("title-menu-after-the-scene"), 2) << "the title menu left the screen blank";
 }
 
-// From there New Game starts the game as it does after a skipped scene: the first map,
-// the leader in the player's hands, who walks it.
+// From there New Game starts the game as it does after a skipped scene: the opening,
+// then the first map, the leader in the player's hands, who walks it.
 TEST_F(TitleLeftAlone, NewGameFromThereStartsAGameOnTheFirstMap) {
     ASSERT_TRUE(InTheMenus(game_->ReadReport())) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return !InTheMenus(r); }, kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(SkipTheOpening(*game_)) << "no opening scene to skip: " << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFor(OnTheFirstMap, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
     EXPECT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.LeaderTile().first >= 10; }, kStageFrames))
         << game_->ReadReport().Text();
