@@ -23,7 +23,9 @@
 #include "support/rom_image.h"
 #include "machine/wram.h"
 #include "wram/battle.h"
+#include "store/buttons.h"
 #include "store/menu_game_data.h"
+#include "ui/tap_group.h"
 #include "native/battle_native.h"
 
 namespace command_palette_test {
@@ -282,6 +284,18 @@ protected:
         BattleGfxBusyWord = 0;
         CommandPalette::TearDown();
     }
+    // A key pressed for one frame and let go in the next.
+    static void Press(uint32_t key) {
+        HoldKey(key);
+        Frame();
+        HoldKey(0);
+        Frame();
+    }
+    static void HoldKey(uint32_t key) {
+        auto* state = const_cast<ButtonState*>(AppGetButtonState());
+        state->held = state->pressed = state->repeat = key;
+        state->released = 0;
+    }
     static void Mp(int slot, int mp) {
         SetW(wram::kDisplayCurrentMp.address + 2 * slot, mp);
         SetW(wram::kDisplayMaximumMp.address + 2 * slot, mp);
@@ -536,6 +550,33 @@ TEST_F(PaletteFromTheMenus, AChargedTechniqueGivesTheMenuTheFieldBack) {
     }
     EXPECT_EQ(records, (std::vector<battleram::RingRecord>{{0, 7, 1, 0, 0, 0}}));
     EXPECT_TRUE(menu.list.areas.Contains(&menu.touchAreas[2]));
+}
+
+// The keys alone, on a menu of Fight and Magic: Down moves slot 0's cursor onto Magic, the
+// confirm key opens the magic list, Right moves the list's cursor from the first spell to
+// the second, and the confirm key takes it and then the monster the target choice offers.
+// The record the battle takes is Magic with the second spell, not the menu's Fight.
+TEST_F(PaletteFromTheMenus, AMagicPickByKeysIsTheSpellChosen) {
+    SetCommandList(0, 0, 0, 0, 0x41);
+    SetSpell(0, 1, 3, 0, 0x41, 1);
+    SetSpell(0, 2, 4, 0, 0x41, 1);
+    Mp(0, 50);
+    Frame();
+    const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    ASSERT_EQ(groups.GetCurrentGroup(), 11) << "slot 0's menu takes the keys";
+    Press(kButtonDown);
+    Press(kButtonConfirm);
+    ASSERT_TRUE(list->IsOpen());
+    ASSERT_EQ(list->kind, 0);
+    const int first = groups.GetGroupCursor(groups.GetCurrentGroup());
+    Press(kButtonRight);
+    ASSERT_EQ(groups.GetGroupCursor(groups.GetCurrentGroup()), first + 1);
+    Press(kButtonConfirm);
+    EXPECT_FALSE(list->IsOpen());
+    ASSERT_TRUE(Model().selectTarget->IsSelecting());
+    EXPECT_TRUE(TakeRecords().empty()) << "nothing before the target";
+    Press(kButtonConfirm);
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 2, 4, 0x0100, 0, 0}}));
 }
 
 }  // namespace command_palette_test
