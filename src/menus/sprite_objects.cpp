@@ -8,6 +8,7 @@
 
 #include "machine/bios.h"
 #include "machine/memory_map.h"
+#include "store/rom_views.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr int kPaletteColours = 512;
 constexpr int kSpriteColours = 256;
 
 // The characters' figure tiles and palettes in the ROM image, 800 and 32 bytes each.
-constexpr uint32_t kFigureTiles = 0x085FE83Eu;
-constexpr uint32_t kFigurePalettes = 0x085FE55Eu;
 constexpr uint32_t kFigureTileBytes = 800;
 constexpr uint32_t kFigurePaletteBytes = 32;
 
@@ -137,7 +136,7 @@ void cAobAnmSys::LoadObjectGraphics(int s, int block, int p, bool immediate) {
     slot.slotPalette.Load(slotTable[s].palette);
     const bool figure = s >= 4 && s <= 26;
 
-    const uint8_t* tiles = figure ? Host(kFigureTiles + kFigureTileBytes * (s - 4)) : slot.slotTiles.GetTile(0);
+    const uint8_t* tiles = figure ? Host(MenuPortraitTiles(s - 4)) : slot.slotTiles.GetTile(0);
     const uint32_t room = kSpriteTileBytes - 512u * block;
     const uint32_t tileBytes = tiles == nullptr ? 0 : std::min(figure ? kFigureTileBytes : slot.slotTiles.GetSize(0), room);
     const uint32_t cleared = std::min((tileBytes + 511u) & ~511u, room);
@@ -158,7 +157,7 @@ void cAobAnmSys::LoadObjectGraphics(int s, int block, int p, bool immediate) {
     }
     slot.tileBlock = static_cast<uint8_t>(block);
 
-    const uint8_t* colours = figure ? Host(kFigurePalettes + kFigurePaletteBytes * (s - 4)) : slot.slotPalette.GetColour(0);
+    const uint8_t* colours = figure ? Host(MenuPortraitPalette(s - 4)) : slot.slotPalette.GetColour(0);
     const uint32_t paletteRoom = 32u * (16 - p);
     const uint32_t colourBytes = colours == nullptr ? 0 : std::min(figure ? kFigurePaletteBytes : slot.slotPalette.GetSize(0), paletteRoom);
     if (colourBytes != 0) {
