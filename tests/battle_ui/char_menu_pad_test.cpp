@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "../ui/touch_support.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
@@ -70,17 +69,10 @@ protected:
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    // A finger put down on the middle of a tap and lifted there.
+    // A finger put down on the middle of a tap and lifted there, with no key held.
     static void Tap(int handle, int tapId) {
-        int l = 0, t = 0, r = 0, b = 0;
-        ASSERT_NE(UiGetTapBounds(handle, tapId, &l, &t, &r, &b), 0);
-        const float x = (l + r) / 2.0f, y = (t + b) / 2.0f;
-        touch_test::Touch(touch_test::Ev::kDown, x, y);
-        Frame();
-        touch_test::Touch(touch_test::Ev::kUp, x, y);
-        Frame();
-        touch_test::Touch(touch_test::Ev::kNone);
-        Frame();
+        Keys(0);
+        TapAt(handle, tapId);
     }
     static cBattleCommand::cCharMenu& Menu() { return *Tree().model->charMenus[0]; }
     static const cBattleCommand::cCommandButton::cView& View(int p) {
