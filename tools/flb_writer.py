@@ -48,7 +48,10 @@ Description (JSON):
       "tags": [[code, index] ...] (instead of the generated tags), "sub_blocks": n,
       "depth_table": "auto" | [u16 ...]}
      events: {"place": {"depth", "character", "move": bool, "matrix": M, "colour": [8],
-                        "name", "key", "name_index", "clip", "blend", "tag": 26|70}}
+                        "name", "key", "name_index", "clip", "blend", "blend_byte",
+                        "tag": 26|70}}
+             ("blend" sets flag 0x0200 with the byte; "blend_byte" stores the byte alone,
+              which only a timeline that blends every placement applies)
              {"remove": depth}
              {"actions": [A ...]}
   A: {"code": n} | {"goto": frame} | {"url": s, "target": s}
@@ -254,7 +257,7 @@ class Timeline:
         index = len(self.placements)
         self.placements.append(struct.pack("<HHHHHHhBB", flags, p.get("character", 0), p["depth"],
                                            p.get("clip", 0), matrix_index, colour_index, name_index,
-                                           p.get("blend", 0), 0))
+                                           p.get("blend", p.get("blend_byte", 0)), 0))
         self.tags.append(p.get("tag", 26) | index << 16)
         return index
 

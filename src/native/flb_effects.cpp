@@ -393,6 +393,9 @@ bool MakeLayout(FlbEffectElement& e, CFlbData* data) {
     if (!e.drawer && g_drawerFactory) e.drawer = g_drawerFactory();
     if (!e.drawer) return false;
     e.flb = new CFlb();
+    // Effect layers are authored to blend every placement by its blend byte, whether or
+    // not the placement carries the blend flag; the frame placed on attaching too.
+    e.flb->GetRootTimeline().blendForAll = 1;
     if (e.flb->AttachData(data, e.drawer, 0) != 0) {
         DropLayout(e);
         return false;

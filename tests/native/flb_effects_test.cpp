@@ -45,6 +45,8 @@ class RecordingDrawer : public CFlbDrawer {
 public:
     void Flush() override {
         ++flushes;
+        for (const FlbDrawCommand& c : queue_)
+            if (c.code == FlbDrawCommand::kBlend) blends.push_back(c.blend);
         ClearQueue();
     }
     void Render() override { ++renders; }
@@ -54,6 +56,7 @@ public:
     void RemovePrimitiveRef(uint32_t) override {}
     void SetPrimitiveTexture(int32_t, int32_t) override {}
     int renders = 0, flushes = 0;
+    std::vector<uint32_t> blends;  // every blend byte flushed, in order
     int32_t nextId = 1;
 };
 
@@ -314,6 +317,20 @@ TEST_F(FlbEffects, AnimationsAtOrAboveTheCountAreDropped) {
     // A layer without data takes no animation.
     GfxPlayFlbEffectAnimation(1, 0, 2);
     EXPECT_EQ(Element(1).pendingAnimation, -1);
+}
+
+// Effect layouts blend every placement by its blend byte, flagged or not: the layer file's
+// first placement carries blend 8 without the flag.
+TEST_F(FlbEffects, EffectLayoutsApplyTheBlendByteOfEveryPlacement) {
+    Put(Name("magic", 18, "bg3", false));
+    Start('m', 18);
+    GfxLoadFlbEffectLayer(2);
+    GfxPlayFlbEffectAnimation(2, 0, 0);
+    Frame();
+    ASSERT_NE(Element(2).flb, nullptr);
+    const std::vector<uint32_t>& blends = DrawerOf(Element(2))->blends;
+    ASSERT_FALSE(blends.empty());
+    EXPECT_EQ(blends.back(), 8u);
 }
 
 TEST_F(FlbEffects, BackgroundElementsDrawAtTheirPriorityWithCountdowns) {
