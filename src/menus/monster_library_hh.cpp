@@ -146,8 +146,8 @@ void cMonsterLib::Init() {
     const uint8_t* frames = MenuProgramData("bestiary_sprite_aob", &bytes);
     newMark.Load(frames, bytes);
     newMark.Play(0, cAobAnm::kPlaying | cAobAnm::kLoop);
-    const cAob set(frames, bytes);
-    for (int k = 0; k < 3; ++k) sprites.objects[k].sprites = set.GetFrame(kStillFrames[k]);
+    sprites.frames.Load(frames, bytes);
+    for (int k = 0; k < 3; ++k) sprites.objects[k].sprites = sprites.frames.GetFrame(kStillFrames[k]);
     for (int k = 0; k < 6; ++k) {
         sprites.animations[k].Load(frames, bytes);
         sprites.animations[k].Play(static_cast<uint16_t>(kAnimations[k]), cAobAnm::kPlaying | cAobAnm::kLoop);

@@ -17,10 +17,11 @@
 #include "menus/menu_string.h"
 #include "menus/vblank_tasks.h"
 
-// The list's and detail pages' marks and arrows: nine entries, three still frames and
-// six animations.
+// The list's and detail pages' marks and arrows: nine entries, three still frames of the
+// frame set (which keeps its unpacked copy while the screen runs) and six animations.
 struct MenuBestiarySprites {
     static constexpr int kEntries = 9;
+    cAob frames;
     OamObject objects[kEntries];
     bool shown[kEntries] = {};
     cAobAnm animations[6];

@@ -20,6 +20,7 @@
 #include "store/rom_views.h"
 #include "hh_picture.h"
 #include "hh_resource_builder.h"
+#include "support/lz77_encoder.h"
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
 #include "hh_screen_fixture.h"
@@ -221,6 +222,31 @@ TEST_F(MonsterLibHhTest, TheTwoSpritePalettesFollowEachOtherFromObjectColourZero
     EXPECT_EQ(lib->palette[259], 0);
     MenuRegisterProgramData("bestiary_sprite_acl0", nullptr, 0);
     MenuRegisterProgramData("bestiary_sprite_acl1", nullptr, 0);
+}
+
+// A packed frame set is unpacked into the menu heap; the corner marks and the cursor keep
+// showing frames 3, 5 and 20 of it while the screen runs, even once later users of the
+// heap have written over whatever space the screen gave back.
+TEST_F(MonsterLibHhTest, StillMarksKeepTheirFramesFromAPackedSpriteSet) {
+    std::vector<std::vector<hh_resource_builder::Sprite>> frames;
+    for (int f = 0; f < 32; ++f) frames.push_back({{0, 0, static_cast<uint16_t>(f)}});
+    std::vector<std::vector<hh_resource_builder::Step>> animations;
+    for (int a = 0; a < 14; ++a) animations.push_back({{static_cast<uint16_t>(a), 0}});
+    const std::vector<uint8_t> packed = Lz77Encode(hh_resource_builder::FrameList(frames, animations));
+    ASSERT_TRUE(MenuRegisterProgramData("bestiary_sprite_aob", packed.data(), static_cast<uint32_t>(packed.size())));
+    Open();
+    for (void* block = MenuHeapAlloc(16); block != nullptr; block = MenuHeapAlloc(16)) std::memset(block, 0xFF, 16);
+    Keys(0);
+    struct Case {
+        int entry, x, y, tile;
+    } const cases[] = {{0, 12, 142, 3}, {1, 184, 142, 5}, {2, 32, 60, 20}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Oam32(2 * c.entry) & 0xFF, static_cast<uint32_t>(c.y)) << c.entry;
+        EXPECT_EQ(Oam32(2 * c.entry) >> 16 & 0x1FF, static_cast<uint32_t>(c.x)) << c.entry;
+        EXPECT_EQ(Oam32(2 * c.entry + 1) & 0x3FF, static_cast<uint32_t>(c.tile)) << c.entry;
+    }
+    lib.reset();
+    MenuRegisterProgramData("bestiary_sprite_aob", nullptr, 0);
 }
 
 TEST_F(MonsterLibHhTest, ListRowsShowNameAndCountOrTheUnknownMark) {
