@@ -24,7 +24,7 @@ bool AutoBattle() { return cMobileAdditionalParam::GetInstance()->Options().IsAu
 // The palette has a sub-screen open for the slot: it closes them all.
 void ClosePaletteFor(cBattleCommand& tree, int slot) {
     cBattleCommand::cCommandPallete* palette = tree.model->palette;
-    if (palette != nullptr && palette->OpenSlot() == slot && palette->IsSubWindowOpen()) palette->CloseAll(false);
+    if (palette != nullptr && palette->IsOpenForSlot(slot)) palette->CloseAll(false);
 }
 
 Menu* MenuOfSlot(int32_t slot) {

@@ -382,7 +382,7 @@ void cBattleCommand::CancelAll() {
 void cBattleCommand::ResetMenuToFirstCommand(int slot) {
     if (slot < 0 || slot > 3) return;
     cModel& m = *model;
-    if (m.palette->IsSubWindowOpen() && m.palette->OpenSlot() == slot) m.palette->CloseAll(false);
+    if (m.palette->IsOpenForSlot(slot)) m.palette->CloseAll(false);
     if (m.selectTarget->IsSelecting() && m.selectTarget->ActingSlot() == slot) {
         m.selectTarget->End();
         m.tapRegions[kAllSelectRegion]->view->Open();

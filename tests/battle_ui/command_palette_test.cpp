@@ -155,6 +155,20 @@ TEST_F(CommandPalette, OwnerTestClosesEverythingWhenTheMenuCannotAct) {
     EXPECT_FALSE(Group(7));
 }
 
+// A member who drops out (status-out) takes the window open for its own slot with it; another
+// slot's dropping out leaves the window alone.
+TEST_F(CommandPalette, AWindowClosesWhenItsOwnSlotDropsOut) {
+    ASSERT_TRUE(Palette().OpenSubWindow(12, 2, 3, 1));
+    Frame();
+    ASSERT_TRUE(list->IsOpen());
+    SetStatusA(1, 0x80, 0x00);
+    Frame();
+    EXPECT_TRUE(list->IsOpen()) << "slot 1 out";
+    SetStatusA(2, 0x80, 0x00);
+    Frame();
+    EXPECT_FALSE(list->IsOpen()) << "slot 2 out";
+}
+
 TEST_F(CommandPalette, ReelAtRestAndEvaluatedSpecialMoveTakeTheReturnButtonAway) {
     ASSERT_TRUE(Palette().OpenSubWindow(15, 1, 2, 1));
     StopFirstReel();
