@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kPartyWidth = 24;
-constexpr int kPartyHeight = 26;
 constexpr int kSmallestMonster = 24;
 constexpr float kRegionSize = 64.0f;
 constexpr int kPictureMiddle = 120;
@@ -34,8 +32,8 @@ int MonsterFacing(int centreX) {
 
 BCmdPlacement BCmdPartyRegion(int slot) {
     const BCmdPoint p = BCmdPartyPosition(slot);
-    return {(p.x - kPartyWidth / 2) * 2 - 16, (p.y - kPartyHeight / 2) * 2, 2 * kPartyWidth / kRegionSize,
-            2 * kPartyHeight / kRegionSize, 0};
+    const BCmdPoint size = BCmdPartyCursorOffset();
+    return {(p.x - size.x / 2) * 2 - 16, (p.y - size.y / 2) * 2, 2 * size.x / kRegionSize, 2 * size.y / kRegionSize, 0};
 }
 
 BCmdPlacement BCmdMonsterRegion(int monster) {
@@ -50,9 +48,10 @@ BCmdPlacement BCmdMonsterRegion(int monster) {
 
 BCmdPlacement BCmdPartyCursor(int slot, bool partyRule) {
     const BCmdPoint p = BCmdPartyPosition(slot);
-    const int facing = partyRule ? PartyFacing(slot) : MonsterFacing(p.x + kPartyWidth / 2);
-    const int x = facing == 1 ? 2 * (p.x - kPartyWidth) : 2 * p.x;
-    return {x, 2 * (p.y - kPartyHeight), 1.0f, 1.0f, facing};
+    const BCmdPoint size = BCmdPartyCursorOffset();
+    const int facing = partyRule ? PartyFacing(slot) : MonsterFacing(p.x + size.x / 2);
+    const int x = facing == 1 ? 2 * (p.x - size.x) : 2 * p.x;
+    return {x, 2 * (p.y - size.y), 1.0f, 1.0f, facing};
 }
 
 BCmdPlacement BCmdMonsterCursor(int monster) {
