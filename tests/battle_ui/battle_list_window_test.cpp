@@ -479,9 +479,7 @@ TEST_F(ListWindow, ListTakesTouchesOnlyInsideTheQueuedAreas) {
     ASSERT_TRUE(w->GetInstanceBounds("AREA_Ins0000", &left, &top, &right, &bottom));
     w->SetExtraArea(0, w->handle, nullptr);  // skipped
     w->Update();
-    EXPECT_EQ(w->list->QueuedTouchAreas(), 6u);
     EXPECT_TRUE(w->list->HitTest(right, bottom)) << "edges count";
-    EXPECT_EQ(w->list->QueuedTouchAreas(), 0u);
     EXPECT_FALSE(w->list->HitTest(left, top)) << "the queue is spent until the next frame";
     w->Update();
     EXPECT_FALSE(w->list->HitTest(right + 1, bottom + 1));

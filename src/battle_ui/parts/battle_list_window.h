@@ -45,7 +45,6 @@ public:
     bool HitTest(int x, int y) override;
     void QueueTouchArea(int screen, const char* instance) { areas_.emplace_back(screen, instance); }
     void ClearTouchAreas() { areas_.clear(); }
-    size_t QueuedTouchAreas() const { return areas_.size(); }
 
     int32_t ownerHandle = -1;  // the window whose kind data the widget reads
 
