@@ -174,7 +174,7 @@ void UpdateCharMenu(BattleCommandManager& m, int slot) {
         }
         menu.ResetListFocus();
     }
-    if (!m.firstReadyDone && BCmdSlotGauge(slot) < 255) {
+    if (!m.firstReadyDone && BCmdIsGaugeFilling(slot)) {
         menu.SetMode(0);
         m.firstReadyDone = 1;
     }

@@ -250,6 +250,26 @@ TEST_F(Manager, PauseRequestPausesOnceAndNotRightAfterAResume) {
     EXPECT_EQ(BCmdManagerGet()->pauseRequested, 0);
 }
 
+// The first menu of the battle whose slot is ready with its gauge below 255 is put back on
+// its command list, once a battle.
+TEST_F(Manager, FirstReadyMenuOfTheBattleGoesBackToItsCommands) {
+    PlantReadyParty();
+    SetB(battleram::kReadyMask, 0x01);
+    SetGauge(0, 300);
+    StartBattle();
+    ASSERT_EQ(State(), 3);
+    cBattleCommand::cCharMenu::cModel& menu = *Tree().model->charMenus[0]->model;
+    menu.SetMode(2);
+    BCmdUpdate();
+    EXPECT_EQ(menu.listMode, 2) << "gauge 300";
+    SetGauge(0, 100);
+    BCmdUpdate();
+    EXPECT_EQ(menu.listMode, 0) << "gauge 100";
+    menu.SetMode(2);
+    BCmdUpdate();
+    EXPECT_EQ(menu.listMode, 2) << "once a battle";
+}
+
 TEST_F(Manager, CornerOverrideEndsWithTheBattle) {
     BCmdAllowCornerButtons();
     BCmdSetMode(1);
