@@ -109,7 +109,7 @@ void BuildTree(BattleCommandManager& m) {
 bool ShowTutorial(BattleCommandManager& m) {
     const bool layout0 = Options().GetCommandLayout() == 0;
     uint8_t& shown = FlagArea()[layout0 ? kTutorialShownClassic : kTutorialShownNew];
-    if (!g_tutorialRequest || shown != 0) return false;
+    if (!BCmdGetTutorialRequest() || shown != 0) return false;
     // The flag goes first: a tutorial that cannot be made is not tried again.
     shown = 1;
     const int h = UiCreateScreen(kTutorialRow, -1, nullptr, kTutorialPriority);
