@@ -381,6 +381,21 @@ TEST_F(PaletteFromTheMenus, ListCommandsOpenTheListWithThePaletteBackButton) {
     }
 }
 
+// Choosing an entry on a menu keeps the window open for the menu's own slot while the choice
+// stays on the current entry, and closes it when the choice moves to another one.
+TEST_F(PaletteFromTheMenus, ChoosingAnotherEntryClosesTheMenusOwnWindow) {
+    SetCommandList(1, 1, 12, 0, 0);
+    Frame();
+    DecideButton(1, 12);
+    ASSERT_TRUE(list->IsOpen());
+    cBattleCommand::cCharMenu& menu = *Model().charMenus[1];
+    const int entry = menu.model->currentEntry;
+    menu.control->SelectEntry(entry);
+    EXPECT_TRUE(list->IsOpen()) << "the current entry";
+    menu.control->SelectEntry(entry == 0 ? 1 : 0);
+    EXPECT_FALSE(list->IsOpen()) << "another entry";
+}
+
 // The special move and the reels on a menu: the return button instead of the palette-back
 // button, the auto keys off (the special move's escape keys too), the field's regions
 // closed; the return button closes them again.
