@@ -1,5 +1,5 @@
-// The touch main menu over headless screens: the word of each command, the character
-// pick and its refusals, the party order and rows, the pad cursor, the command list that
+// The touch main menu over headless screens: the word of each command, the party faces
+// it sets up and fills for the character pick, the pick and its refusals, the party order and rows, the pad cursor, the command list that
 // scrolls its buttons by flick and by pad focus and keeps its place, the way back from
 // another menu, the countdown shown on the progress panel, the expired countdown that
 // leaves the menu system and the runner's answer.
@@ -19,6 +19,9 @@
 #include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
 #include "sound/sound_bridge.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "../ui/touch_support.h"
@@ -82,6 +85,7 @@ protected:
             faces.push_back(Ins("TAP", b));
             faces.push_back(Ins("COMMON_Common_anime_Btn_007_On", b));
             faces.push_back(Ins("MES_CC_h_cha_mes", b));
+            faces.push_back(Ins("IMG_Btn_007_Df", b));
         }
         ASSERT_TRUE(screenlayout::WriteRows(folder, {{90, top},
                                                      {91, list},
@@ -107,10 +111,19 @@ protected:
         ASSERT_GE(menu->topHandle, 0);
         ASSERT_GE(menu->commandHandle, 0);
     }
+    cUiFlbFieldMenuFace* Faces() const { return dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle)); }
+    // Whether the named instance of a screen is shown.
+    static bool Visible(cUiFlbBase* screen, const char* name) {
+        CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
+        if (layout == nullptr) return false;
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        return object != nullptr && object->overrides.visible != 0;
+    }
     void TapCommand(int button) { Tap(menu->commandHandle, menu->commandTaps[button]); }
     void TapPosition(int p) { Tap(menu->topHandle, menu->positionTaps[p]); }
     void TapFace(int button) {
-        auto* face = dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle));
+        cUiFlbFieldMenuFace* face = Faces();
         ASSERT_NE(face, nullptr);
         Tap(menu->faceHandle, face->GetTapId(button));
     }
@@ -255,6 +268,51 @@ TEST_F(MainMenuTest, OnlyTheStatusCommandOffersGuests) {
     TapFace(2);
     EXPECT_EQ(menu->decided, 1);
     EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x60002u);
+}
+
+TEST_F(MainMenuTest, TheFacesPackFromTheLeftAndShowGuestsOnlyForTheStatusCommand) {
+    for (int c = 0; c < 3; ++c) *BlockAt(592 + c) = 0;
+    struct Member {
+        int character, position, actor;
+    } const party[] = {{3, 0, 2}, {5, 2, 14 /* a guest */}, {7, 3, 4}};
+    for (const Member& m : party) {
+        RecordOf(m.character)[0] = static_cast<uint8_t>(m.actor);
+        Join(m.character, m.position);
+    }
+    Open();
+    cUiFlbFieldMenuFace* faces = Faces();
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->ownHandle, menu->faceHandle);
+    EXPECT_EQ(faces->positions[0], 255) << "no member shown before a command asks for one";
+    EXPECT_EQ(faces->TapSound(faces->GetTapId(0), 1), -1) << "the faces play no sound of their own";
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(UiGetTapStyle(menu->faceHandle, faces->GetTapId(b)), kUiTapButtonReleaseOnLeave) << b;
+
+    TapCommand(2);  // equip: members only
+    ASSERT_EQ(menu->characterSelection, 1);
+    EXPECT_EQ(faces->CountShown(false), 2);
+    EXPECT_EQ(faces->GetPartyPosition(faces->GetTapId(0)), 0);
+    EXPECT_EQ(faces->GetPartyPosition(faces->GetTapId(1)), 3);
+    EXPECT_EQ(faces->GetPartyPosition(faces->GetTapId(2)), -1);
+    EXPECT_TRUE(faces->IsTapEnabled(faces->GetTapId(1)));
+    EXPECT_FALSE(faces->IsTapEnabled(faces->GetTapId(2)));
+    EXPECT_TRUE(Visible(faces, "IMG_Btn_007_Df_Ins0001"));
+    EXPECT_FALSE(Visible(faces, "IMG_Btn_007_Df_Ins0002"));
+
+    Tap(menu->topHandle, menu->backTap);
+    ASSERT_EQ(menu->characterSelection, 0);
+    TapCommand(3);  // status: guests too
+    ASSERT_EQ(menu->characterSelection, 1);
+    EXPECT_EQ(faces->CountShown(true), 3);
+    EXPECT_EQ(faces->GetPartyPosition(faces->GetTapId(1)), 2);
+    EXPECT_EQ(faces->GetPartyPosition(faces->GetTapId(2)), 3);
+    EXPECT_TRUE(Visible(faces, "MES_CC_h_cha_mes_Ins0002"));
+
+    EXPECT_EQ(faces->GetTapId(4), -1);
+    EXPECT_EQ(faces->GetTapId(-1), -1);
+    EXPECT_EQ(faces->GetPartyPosition(-1), -1);
+    faces->Release();
+    EXPECT_EQ(faces->GetTapId(0), -1);
 }
 
 TEST_F(MainMenuTest, AStatusPanelOpensThePhantomBeastMenuOnlyWhenABeastIsOwned) {
