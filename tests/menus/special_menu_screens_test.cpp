@@ -1,5 +1,5 @@
-// The special menu's texts on a headless abilities screen: the command buttons of a
-// member with one special command, the magic rows by usability (partly learned rows in
+// The special menu's texts on its headless abilities screen, the menu opened as the main
+// menu's word asks: the command buttons of a member with one special command, the magic rows by usability (partly learned rows in
 // the progress colour, refusal sounds on restore), the target panel chosen by the list
 // column and the decide sounds of the target entries.
 #include <gtest/gtest.h>
@@ -10,17 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "../screens/common_widget_fixture.h"
 #include "../ui/mes_test_support.h"
 #include "special_menu_layouts.h"
-#include "machine/cpu_state.h"
-#include "menus/handheld_menu.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
+#include "screens/common_panels.h"
 #include "store/buttons.h"
 #include "support/rom_image.h"
+#include "touch_menu_fixture.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
@@ -32,12 +34,10 @@ namespace {
 constexpr uint32_t kSpells = 0x0862BC34;
 constexpr int kLearn = 617;
 
-class SpecialScreensTest : public widgettest::WidgetTest {
+class SpecialScreensTest : public MenuTouchTest {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
-        EmuResetCpuState();
-        EmuSaveContext();
+        MenuTouchTest::SetUp();
         ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
         UiMesMgrInit();
         ctrl = UiGetTapGroupCtrl();
@@ -45,6 +45,7 @@ protected:
         ctrl->DeleteAllGroups();
         SpecialResetCursorMemory();
         Layouts({{cUiFlbFieldMenuSpecial::kScreenId, special_menu_layouts::SpecialScreen()},
+                 {UiGetBackgroundScreenId(), {}},
                  {203, {}},
                  {204, {}},
                  {cUiFlbCommonItem::kScreenId, special_menu_layouts::ListRow()},
@@ -54,32 +55,34 @@ protected:
                  {205, {}},
                  {189, {}},
                  {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
-                 {kFingerRow, {}}});
-        const int h = UiCreateScreen(cUiFlbFieldMenuSpecial::kScreenId, -1, nullptr, 0x800010);
-        screen = dynamic_cast<cUiFlbFieldMenuSpecial*>(UiGetScreen(h));
-        ASSERT_NE(screen, nullptr);
-        screen->Init(h);
-        screen->SetUpList(4, 3, 86, 3);
-
+                 {cUiFlbCommonStatus::kScreenId, {}},
+                 {216, {}}});
         for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;
         Member(0, 0);
-        menu = std::make_unique<cSpecialMenu>();
-        menu->specialScreen = screen;
-        screen->listener = menu.get();
-        menu->Init(MenuHandheldTextTiles(), 15, 2);
-        menu->data = MenuGameData::Get();
-        menu->BuildMagicOrder(0);
-        menu->occupiedMask = 1;
-        menu->firstOccupied = 0;
     }
     void TearDown() override {
         menu.reset();
-        ctrl->DeleteAllGroups();
-        WidgetTest::TearDown();
+        SpecialResetCursorMemory();
         UiMesMgrShutdown();
         mes_test::Unregister();
+        MenuTouchTest::TearDown();
     }
 
+    // The menu opened for the member at party position 0, as the main menu's word asks.
+    void Open() {
+        menu = std::make_unique<cSpecialMenu>(0x30000u);
+        ASSERT_EQ(menu->Step(record), 0x01000000u);
+        screen = menu->specialScreen;
+        ASSERT_NE(screen, nullptr);
+    }
+    // Whether the named instance of a screen is shown.
+    static bool Visible(cUiFlbBase* on, const char* name) {
+        CFlb* layout = on != nullptr ? on->Layout() : nullptr;
+        if (layout == nullptr) return false;
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        return object != nullptr && object->overrides.visible != 0;
+    }
     static void Member(int c, int position) {
         uint8_t* r = BlockAt(37 * c);
         std::memset(r, 0, 37);
@@ -106,11 +109,12 @@ protected:
     cTapGroupCtrl* ctrl = nullptr;
     cUiFlbFieldMenuSpecial* screen = nullptr;
     std::unique_ptr<cSpecialMenu> menu;
+    SpecialRunRecord record;
 };
 
 TEST_F(SpecialScreensTest, OneSpecialCommandLabelsButtonFourAlone) {
     BlockAt(23)[0] = 10;  // command-table entry 3
-    menu->SetupCommandButtons(menu->params, 0);
+    Open();
     EXPECT_EQ(menu->commandSlots[0], 3);
     EXPECT_EQ(menu->commandSlots[1], -1);
     EXPECT_EQ(menu->commandSlots[2], -1);
@@ -133,8 +137,7 @@ TEST_F(SpecialScreensTest, MagicRowsFollowTheUsabilityOfEachSpell) {
     *BlockAt(kLearn + 45) = 255;
     *BlockAt(kLearn + 46) = 255;
     *BlockAt(kLearn + 47) = 40;
-    List()->SetListSize(4, 3, 3, 3);
-    List()->SetItemCount(9);
+    Open();
     menu->FillMagicRows(0, 1);
     ASSERT_NE(Row(0), nullptr);
     EXPECT_EQ(Row(0)->state, kUiRowNormal);
@@ -151,12 +154,12 @@ TEST_F(SpecialScreensTest, MagicRowsFollowTheUsabilityOfEachSpell) {
 
 TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheRules) {
     Member(1, 1);
-    menu->occupiedMask = 3;
     for (int s : {45, 47}) {
         Spell(s, true);
         *BlockAt(kLearn + s) = 255;
     }
     RomImageSandbox::At(kSpells + 14 * 45) = 0x20;  // may target all
+    Open();
     menu->menuState = kSpecialMagicView1;
     menu->OnMagicDecide(0);
     EXPECT_EQ(menu->menuState, kSpecialTarget);
@@ -191,6 +194,7 @@ TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheR
 }
 
 TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSecondLeaves) {
+    Open();
     menu->menuState = kSpecialMagicView1;
     AppSetKeyInputMode(1);
     ctrl->SetGroupShowCursor(1, true);
@@ -212,9 +216,11 @@ TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSec
 TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecycledRow) {
     BlockAt(1836)[0] = 0x05;       // entries 0 and 2
     BlockAt(1836 + 5)[0] = 0x01;   // entry 40
-    List()->SetListSize(4, 3, 85, 3);
-    List()->SetItemCount(255);
-    List()->ShowRowTexts(4);
+    BlockAt(23)[0] = 16;           // the long ability list's command
+    Open();
+    menu->OnButtonTap(4);
+    ASSERT_EQ(menu->Step(record), 0x01000000u);
+    ASSERT_EQ(menu->menuState, 7);
     menu->FillCommandRows(7);
     auto label = [&](int n) {
         cUiFlbBase* row = List()->RowScreen(UiListSlotOf(List(), n));
@@ -229,7 +235,6 @@ TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecyc
     EXPECT_TRUE(ends(label(2), UiMesLabelById(1041, 1))) << label(2);
     EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 1))->drawEnabled, 0);
     EXPECT_LT(List()->RowCount(), 255) << "the rows form a ring";
-    menu->menuState = 7;
     menu->OnListScroll(39);
     if (UiListSlotOf(List(), 40) >= 0) {
         EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
