@@ -26,9 +26,6 @@ extern const uint16_t ItemArrangeOrder[288];
 void MenuArrangeInventory();
 // The last occupied inventory position / 3 + 1; 0 for an empty inventory.
 int MenuInventoryRowCount();
-// Clears the 1.5 KB of video memory at 0x06005400 (the handheld-style item menu's help
-// line rows).
-void MenuClearVram5400();
 }
 
 // States of the item menu (bit 15: the menu ends; the low seven bits give the next menu).

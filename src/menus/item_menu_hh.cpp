@@ -199,7 +199,7 @@ void cItemMenuHh::ClearTextRows(int first, int last) {
     if (uint8_t* t = MenuHandheldTextTiles()) std::memset(t + first * 32 * 32, 0, static_cast<size_t>((last - first + 1) * 32 * 32));
 }
 
-void cItemMenuHh::ClearHelp() { std::memset(Vram(0x06005400), 0, 0x600); }
+void cItemMenuHh::ClearHelp() { MenuClearVram5400(); }
 
 void cItemMenuHh::RedrawRows() {
     ClearTextRows(2, 20);

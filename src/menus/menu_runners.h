@@ -40,5 +40,7 @@ uint32_t MenuRunPartyHh(uint32_t word);
 uint32_t MenuRunMonsterLibHh(int mode, int operand);
 }
 
-// Handheld-style item menu: the colosseum opponent's monster picture on background 1.
+// Handheld-style item menu: the colosseum opponent's monster picture on background 1,
+// and its help line rows (the 1.5 KB of video memory at 0x06005400) cleared.
 extern "C" void MenuDrawMonsterPicture(int picture);
+extern "C" void MenuClearVram5400();

@@ -105,6 +105,21 @@ TEST_F(ItemMenuHhTest, WithCursorMemoryOffTheListOpensOnTheTopRowsFirstEntry) {
     EXPECT_EQ(M().top, 9);
 }
 
+// The help line names the item at the cursor; an empty position has none, so moving onto
+// one leaves the line blank rather than still naming the item left behind.
+TEST_F(ItemMenuHhTest, MovingOntoAnEmptyPositionBlanksTheHelpLine) {
+    constexpr int kHelpGlyph = 41;
+    menu_text_font::RegisterTestText({{240 + 1529, {kHelpGlyph}}});
+    AppSetInventoryEntry(0, 240, 1);
+    Open();
+    ASSERT_EQ(ColourAt(Header(), kHelpGlyph, 8, 24), 0) << "the help line of position 0";
+    Press(kRight);
+    ASSERT_EQ(M().cursor, 1);
+    EXPECT_FALSE(Has(Header(), kHelpGlyph));
+    Press(kLeft);
+    EXPECT_EQ(ColourAt(Header(), kHelpGlyph, 8, 24), 0) << "drawn again on the way back";
+}
+
 // ---------------------------------------------------------------------------- use, swap, sort
 
 TEST_F(ItemMenuHhTest, TwoPicksSwapPositionsAndEquipmentPickedTwiceOpensItsDetails) {
