@@ -189,7 +189,7 @@ int MenuBuildKindCandidates(uint16_t* list, int mask, int kind) {
         list[n] = static_cast<uint16_t>(p);
         keys[n++] = data.GetRating();
     }
-    SortDescending(list, keys, n);
+    MenuSortByKeyDescending(list, keys, n);
     return n;
 }
 
