@@ -76,7 +76,6 @@ public:
     uint16_t SelectedMusic() const { return selectedMusic_; }
     uint16_t PlayingMusic() const { return playingMusic_; }
     int TapId(int entry) const { return entry >= 0 && entry < kConfigEntries ? taps_[entry] : -1; }
-    int EffectHandle(int entry) const { return entry >= 0 && entry < kConfigEntries ? effects_[entry] : -1; }
     int FocusedRow() const { return focusedRow_; }
     int TopPage() const { return topPage_; }
     int BottomPage() const { return bottomPage_; }

@@ -90,12 +90,10 @@ public:
     uint16_t StateWord() const { return auxWord1; }
     void SetStateWord(uint16_t value) { auxWord1 = value; }
     uint16_t Operand() const { return auxWord0; }
-    int Mode() const { return mode_; }
     int Position() const { return position_; }
     int TargetPosition() const { return target_; }
     int FadePhase() const { return fadePhase_; }
     int PartyMask() const { return partyMask_; }
-    int FirstMember() const { return firstMember_; }
     cUiFlbFieldMenuItem* ItemScreen() const { return Screen(); }
 
     uint8_t busy = 0;  // set while the detail view is shown
