@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/frame_draw.h"
+#include "flb_test_support.h"
 #include "store/display.h"
 #include "mes_test_support.h"
 #include "render/render_test_support.h"
@@ -17,6 +20,7 @@
 #include "ui/mes_mgr.h"
 #include "ui/mes_text.h"
 #include "ui/opening_credits.h"
+#include "ui/ui_mgr.h"
 
 namespace mes_font_test {
 
@@ -29,8 +33,9 @@ struct Lit {
 };
 
 // Lit pixels of the whole 480 x 320 frame, in virtual-screen rows (y down): red at
-// least `threshold`, or with `anyChannel` any of red, green and blue.
-Lit ReadLit(int threshold = 128, bool anyChannel = false) {
+// least `threshold`, or with `anyChannel` any of red, green and blue; with `redOnly`
+// green and blue must stay dark.
+Lit ReadLit(int threshold = 128, bool anyChannel = false, bool redOnly = false) {
     glFinish();
     std::vector<uint8_t> pixels(size_t(render_test::kWidth) * render_test::kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -40,7 +45,7 @@ Lit ReadLit(int threshold = 128, bool anyChannel = false) {
         for (int x = 0; x < render_test::kWidth; ++x) {
             const uint8_t* p = &pixels[(size_t(row) * render_test::kWidth + x) * 4];
             const int level = anyChannel ? std::max({p[0], p[1], p[2]}) : p[0];
-            if (level < threshold) continue;
+            if (level < threshold || (redOnly && (p[1] > 64 || p[2] > 64))) continue;
             const int y = render_test::kHeight - 1 - row;
             ++lit.count;
             lit.left = std::min(lit.left, x), lit.right = std::max(lit.right, x);
@@ -181,6 +186,66 @@ TEST_F(MesFontTest, AStripDrawLightsOnlyItsBand) {
         EXPECT_LE(lit.bottom - lit.top, 2) << strip;  // a band 3 pixels high
     }
     EXPECT_GT(lighting, 3);
+}
+
+// A layout's text label shows in the frame when the UI manager draws its screen: the
+// label's message, in the colour the screen gave it, lies at the label's place.
+TEST_F(MesFontTest, ALayoutTextShowsWhenItsScreenIsDrawn) {
+    folder_->Write("Flb/Ui/Field/Field_Win_mes.flb.gz", flbtest::Layout("text"));  // screen row 37
+    // The up arrow's picture is one of the committed fixtures (7 x 5, RGBA).
+    std::filesystem::create_directories(folder_->Path("Graphic/Ui/ICON"));
+    std::filesystem::copy_file(render_test::kFixturePictures / "src_rgba.png", folder_->Path("Graphic/Ui/ICON/UP.png"));
+    UiMesMgrShutdown();
+    UiMesMgrInit();
+    UiMesUploadIcons();
+    UiMgrInit();
+    const int screen = UiCreateScreen(37, -1, nullptr, 0x800);
+    ASSERT_GT(screen, 0);
+    UiShowScreen(screen);
+    const char* field = "MES_LC_h_cha_mes_Ins0000";  // the field at (10, 20)
+    ASSERT_EQ(UiSetInstanceText(screen, field, "HHHH"), 0);
+    ASSERT_EQ(UiSetInstanceTextColour(screen, field, 0xFFFF0000u), 0);
+    UiUpdateScreens();
+    render_test::BeginScene();
+    AppSetOverlayState();
+    UiDrawScreens();
+    // Only the text is red: the layout's own boxes are white.
+    const Lit red = ReadLit(128, false, true);
+    EXPECT_GT(red.count, 20);
+    EXPECT_NEAR(red.left, 10, 3);
+    EXPECT_GE(red.top, 18);
+    EXPECT_LT(red.bottom, 40);
+
+    // A message window's line carries its arrows as literal escapes: the arrow's picture
+    // shows where the text starts, and nothing else of the frame changes.
+    auto frame = [&](const char* text) {
+        EXPECT_EQ(UiSetInstanceText(screen, field, text), 0);
+        UiUpdateScreens();
+        render_test::BeginScene();
+        AppSetOverlayState();
+        UiDrawScreens();
+        glFinish();
+        std::vector<uint8_t> pixels(size_t(render_test::kWidth) * render_test::kHeight * 4);
+        glReadPixels(0, 0, render_test::kWidth, render_test::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<uint8_t> blank = frame(" ");
+    const std::vector<uint8_t> arrow = frame("\x01\xC8\x8B");  // the up arrow alone
+    Lit changed;
+    for (size_t i = 0; i < blank.size(); i += 4) {
+        if (std::memcmp(&blank[i], &arrow[i], 3) == 0) continue;
+        const int x = static_cast<int>(i / 4) % render_test::kWidth;
+        const int y = render_test::kHeight - 1 - static_cast<int>(i / 4) / render_test::kWidth;
+        ++changed.count;
+        changed.left = std::min(changed.left, x), changed.right = std::max(changed.right, x);
+        changed.top = std::min(changed.top, y), changed.bottom = std::max(changed.bottom, y);
+    }
+    EXPECT_GT(changed.count, 16 * 16 / 2);
+    EXPECT_NEAR(changed.left, 10, 1);
+    EXPECT_EQ(changed.right - changed.left, 15);
+    EXPECT_EQ(changed.bottom - changed.top, 15);
+    UiDestroyScreen(screen);
+    UiMgrShutdown();
 }
 
 // Layouts and the opening credits draw their texts at depth 1: the text shows all the same.
