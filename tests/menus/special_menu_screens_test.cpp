@@ -104,6 +104,12 @@ protected:
     cUiFlbCommonItem* List() const { return screen->List(); }
     static bool Shown(const cUiFlbCommonCharaSelect* panel) { return panel != nullptr && UiIsScreenShown(panel->ownHandle) == 1; }
     const UiListRow* Row(int n) const { return List()->GetRow(UiListSlotOf(List(), n)); }
+    // Whether the row of list entry n is drawn: shown on the manager and inside the band.
+    bool Drawn(int n) const {
+        const int slot = UiListSlotOf(List(), n);
+        const cUiFlbBase* row = List()->RowScreen(slot);
+        return row != nullptr && UiIsScreenShown(List()->GetRowHandle(slot)) == 1 && row->drawEnabled != 0;
+    }
 
     RomImageSandbox rom_;
     cTapGroupCtrl* ctrl = nullptr;
@@ -131,25 +137,28 @@ TEST_F(SpecialScreensTest, OneSpecialCommandLabelsButtonFourAlone) {
 }
 
 TEST_F(SpecialScreensTest, MagicRowsFollowTheUsabilityOfEachSpell) {
+    // The list opens with its cursor on the first entry to stand on, the partly learned
+    // 45, whose row the cursor does not highlight: each row shows its own state.
     Spell(45, true);
-    Spell(46, false);  // learned, not for the field
-    Spell(47, true);
-    *BlockAt(kLearn + 45) = 255;
+    Spell(46, true);
+    Spell(47, false);  // learned, not for the field
+    *BlockAt(kLearn + 45) = 40;
     *BlockAt(kLearn + 46) = 255;
-    *BlockAt(kLearn + 47) = 40;
+    *BlockAt(kLearn + 47) = 255;
     Open();
-    menu->FillMagicRows(0, 1);
+    ASSERT_EQ(menu->menuState, kSpecialMagicView1);
     ASSERT_NE(Row(0), nullptr);
-    EXPECT_EQ(Row(0)->state, kUiRowNormal);
-    EXPECT_EQ(Row(0)->restoreSound, 356);
-    EXPECT_EQ(Row(1)->state, kUiRowDisabled);
-    EXPECT_EQ(Row(1)->restoreSound, 358);
-    EXPECT_EQ(Row(2)->state, kUiRowMarked) << "partly learned: the progress colour";
-    EXPECT_EQ(UiRowStateColour(Row(2)->state), 0xFFD0AAD8u);
-    EXPECT_EQ(Row(2)->tapSound, 356);
+    EXPECT_EQ(List()->cursorIndex, 0);
+    EXPECT_EQ(Row(0)->state, kUiRowMarked) << "partly learned: the progress colour";
+    EXPECT_EQ(UiRowStateColour(Row(0)->state), 0xFFD0AAD8u);
+    EXPECT_EQ(Row(0)->tapSound, 356);
+    EXPECT_EQ(Row(0)->restoreSound, 358);
+    EXPECT_EQ(Row(1)->state, kUiRowNormal);
+    EXPECT_EQ(Row(1)->restoreSound, 356);
+    EXPECT_EQ(Row(2)->state, kUiRowDisabled);
     EXPECT_EQ(Row(2)->restoreSound, 358);
-    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 2))->drawEnabled, 1);
-    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 3))->drawEnabled, 0) << "not learned: hidden";
+    for (int n : {0, 1, 2}) EXPECT_TRUE(Drawn(n)) << n;
+    for (int n : {3, 8, 9}) EXPECT_FALSE(Drawn(n)) << n << ": not learned, or past the kind's nine entries";
 }
 
 TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheRules) {
