@@ -424,20 +424,24 @@ void cUiFlbCommonListBase::UpdateRows() {
     if (ring && n > 0 && topRow != previousTopRow) {
         const int d = topRow - previousTopRow;
         for (int k = 0; k < (d > 0 ? d : -d); ++k) {
+            // The ring moves before the recycled slot is refilled, so that the owner's
+            // row operations find the slot under the item it shows from now on.
             if (d > 0) {
-                RecycleRows(ringStart, n + ringBase);
+                const int slot = ringStart, item = n + ringBase;
                 ringStart += columns;
                 if (ringStart >= n) ringStart = 0;
                 ringEnd += columns;
                 if (ringEnd >= n) ringEnd = 0;
                 ringBase += columns;
+                RecycleRows(slot, item);
             } else {
-                RecycleRows(ringEnd, ringBase - columns);
+                const int slot = ringEnd, item = ringBase - columns;
                 ringStart -= columns;
                 if (ringStart < 0) ringStart = n - columns;
                 ringEnd -= columns;
                 if (ringEnd < 0) ringEnd = n - columns;
                 ringBase -= columns;
+                RecycleRows(slot, item);
             }
         }
     }

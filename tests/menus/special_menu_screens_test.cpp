@@ -1,7 +1,8 @@
 // The special menu's texts on its headless abilities screen, the menu opened as the main
-// menu's word asks: the command buttons of a member with one special command, the magic rows by usability (partly learned rows in
-// the progress colour, refusal sounds on restore), the target panel chosen by the list
-// column and the decide sounds of the target entries.
+// menu's word asks: the command buttons of a member with one special command, the magic
+// rows by usability (partly learned rows in the progress colour, refusal sounds on
+// restore), the ability lists' rows (also those the long list re-uses while it scrolls),
+// the target panel chosen by the list column and the decide sounds of the target entries.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -222,15 +223,14 @@ TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSec
     EXPECT_EQ(menu->menuState, kSpecialToMain) << "by touch the first back leaves";
 }
 
-TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecycledRow) {
-    BlockAt(1836)[0] = 0x05;       // entries 0 and 2
-    BlockAt(1836 + 5)[0] = 0x01;   // entry 40
-    BlockAt(23)[0] = 16;           // the long ability list's command
+TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRowsItReuses) {
+    BlockAt(1836)[0] = 0x05;      // entries 0 and 2
+    BlockAt(1836 + 5)[0] = 0x01;  // entry 40
+    BlockAt(23)[0] = 16;          // the long ability list's command
     Open();
-    menu->OnButtonTap(4);
+    Decide(screen->handle, screen->TapId(4));
     ASSERT_EQ(menu->Step(record), 0x01000000u);
     ASSERT_EQ(menu->menuState, 7);
-    menu->FillCommandRows(7);
     auto label = [&](int n) {
         cUiFlbBase* row = List()->RowScreen(UiListSlotOf(List(), n));
         CFlbShapeRecord* text = row != nullptr ? row->FindInstance("MES_LC_h_rare_mes_Ins0000") : nullptr;
@@ -242,12 +242,18 @@ TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecyc
     };
     EXPECT_TRUE(ends(label(0), UiMesLabelById(1039, 1))) << label(0);
     EXPECT_TRUE(ends(label(2), UiMesLabelById(1041, 1))) << label(2);
-    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 1))->drawEnabled, 0);
-    EXPECT_LT(List()->RowCount(), 255) << "the rows form a ring";
-    menu->OnListScroll(39);
-    if (UiListSlotOf(List(), 40) >= 0) {
-        EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
-    }
+    EXPECT_TRUE(Drawn(0));
+    EXPECT_FALSE(Drawn(1));
+    EXPECT_FALSE(Drawn(3));
+    // Entry 40 lies past the rows the list has: scrolling to it re-uses rows, which the
+    // menu fills again.
+    ASSERT_LT(UiListSlotOf(List(), 40), 0);
+    List()->ScrollDownToShow(40);
+    ASSERT_GE(UiListSlotOf(List(), 40), 0);
+    EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
+    EXPECT_TRUE(Drawn(40));
+    EXPECT_FALSE(Drawn(39));
+    EXPECT_FALSE(Drawn(41));
 }
 
 }  // namespace
