@@ -256,6 +256,21 @@ TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRow
     EXPECT_FALSE(Drawn(41));
 }
 
+TEST_F(SpecialScreensTest, TheEightEntryAbilityListsLeaveTheNinthCellOfTheirGridEmpty) {
+    BlockAt(23)[0] = 7;  // command-table entries 2, 3 and 6: buttons 4, 5 and 6
+    BlockAt(24)[0] = 10;
+    BlockAt(25)[0] = 19;
+    for (int flags : {1783, 1832, 1868}) BlockAt(flags)[0] = 0xFF;  // every entry learned
+    Open();
+    for (int button : {4, 5, 6}) {
+        Decide(screen->handle, screen->TapId(button));
+        ASSERT_EQ(menu->Step(record), 0x01000000u);
+        ASSERT_EQ(menu->menuState, button == 6 ? 8 : button) << button;
+        for (int n = 0; n < 8; ++n) EXPECT_TRUE(Drawn(n)) << button << ": entry " << n;
+        EXPECT_FALSE(Drawn(8)) << button << ": three rows of three hold eight entries";
+    }
+}
+
 }  // namespace
 
 }  // namespace special_menu_screens_test
