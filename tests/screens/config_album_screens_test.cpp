@@ -10,26 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "../menus/touch_menu_fixture.h"
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
 #include "machine/memory_map.h"
+#include "menus/colosseum_menu.h"
 #include "store/menu_game_data.h"
+#include "store/param_record.h"
 #include "support/rom_image.h"
 #include "ui/flb_layout.h"
+#include "ui/flb_shape.h"
 #include "ui/ui_mgr.h"
 
 namespace config_album_screens_test {
 
 namespace {
-
-struct Recorder : cUiFlbFieldMenuSelectChallenger::cTapListener {
-    std::vector<std::string> seen;
-    void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
-    void OnTapUp(int index) override { seen.push_back("up " + std::to_string(index)); }
-    void OnTapDecide(int, int index) override { seen.push_back("decide " + std::to_string(index)); }
-    void OnTapExtra(int) override {}
-    void OnTapCancel(int) override {}
-};
 
 class FieldScreensTest : public uimgr_test::ManagerTest {
 protected:
@@ -118,34 +113,58 @@ TEST_F(FieldScreensTest, SummonCostFollowsTheStatFlags) {
     EmuMapWrite8(flags, saved);
 }
 
-TEST_F(FieldScreensTest, ChallengerDecidesOnlyTheSameEntryTwice) {
-    ASSERT_TRUE(screenlayout::WriteRows(
-        folder, {{176, screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003",
-                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0000",
-                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0001",
-                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0002",
-                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0003",
-                                             "COMMON_Common_Colosseum_Ins0000", "COMMON_Common_Bg_Ins0000"})},
+// The challenger screen as the colosseum menu sets it up: the menu creates it, gives it
+// the party's four places and listens to it; a decide that reaches the menu chooses.
+class ChallengerScreenTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        Layouts({{cColosseumMenuSelectChallenger::kScreenId,
+                  Named({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003",
+                         "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0000",
+                         "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0001",
+                         "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0002",
+                         "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0003", "COMMON_Common_Colosseum_Ins0000",
+                         "COMMON_Common_Bg_Ins0000"})},
                  {223, {}},
-                 {173, {}}}));
-    const int h = UiCreateScreen(176, -1, nullptr, 0x800010);
-    auto* screen = dynamic_cast<cUiFlbFieldMenuSelectChallenger*>(UiGetScreen(h));
+                 {173, Named({"MES_CC_h_cha_mes_Ins0001"})}});
+    }
+    static void Member(int c, int position, const char* name) {
+        RecordOf(c)[0] = static_cast<uint8_t>(c);
+        Join(c, position);
+        cMobileAdditionalParam::GetInstance()->Names().SetName(c, name, 27);
+    }
+    // The name under the challenger on the left (the text part of its MES_ record).
+    static std::string LeftName(const cUiFlbFieldMenuSelectChallenger& screen) {
+        const cUiFlbBase* panel = UiGetScreen(screen.Panel());
+        const CFlbShapeRecord* record = panel != nullptr ? panel->FindInstance("MES_CC_h_cha_mes_Ins0001") : nullptr;
+        return record != nullptr ? std::string(record->instanceName + FlbMesLabelStart(record->instanceName)) : "";
+    }
+    // The member the menu has chosen, as it goes back to the game.
+    static int Chosen() { return MenuGameData::Get()->GetResultWord(1); }
+};
+
+TEST_F(ChallengerScreenTest, ChallengerDecidesOnlyTheSameEntryTwice) {
+    Member(5, 0, "Abel");
+    Member(7, 1, "Cora");
+    cColosseumMenuSelectChallenger menu;
+    ASSERT_EQ(menu.Step(nullptr), 0x01000000u);
+    cUiFlbFieldMenuSelectChallenger* screen = menu.screen;
     ASSERT_NE(screen, nullptr);
-    screen->Init(h);
     for (int i = 0; i < 4; ++i) ASSERT_GE(screen->TapId(i), 0) << i;
-    const int characters[4] = {0, 1, -1, -1};
-    screen->SetEntries(characters);
     EXPECT_EQ(screen->Filled(), 2);
     EXPECT_TRUE(screen->IsTapEnabled(screen->TapId(1)));
     EXPECT_FALSE(screen->IsTapEnabled(screen->TapId(2)));
 
-    Recorder r;
-    screen->listener = &r;
     screen->OnTapDecide(screen->TapId(0));  // entry 0: at once
+    EXPECT_EQ(Chosen(), 5);
     screen->OnTapDown(screen->TapId(1));
+    EXPECT_EQ(LeftName(*screen), "Cora") << "the press reaches the listener";
     screen->OnTapDecide(screen->TapId(1));  // another entry: selected only
+    EXPECT_EQ(Chosen(), 5);
     screen->OnTapDecide(screen->TapId(1));  // the second decide reaches the listener
-    EXPECT_EQ(r.seen, (std::vector<std::string>{"decide 0", "down 1", "decide 1"}));
+    EXPECT_EQ(Chosen(), 7);
     EXPECT_EQ(screen->Selected(), 1);
     screen->SelectEntry(0);
     EXPECT_EQ(screen->Selected(), 0);
@@ -153,7 +172,6 @@ TEST_F(FieldScreensTest, ChallengerDecidesOnlyTheSameEntryTwice) {
     EXPECT_EQ(screen->Selected(), 0) << "no such entry";
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
-    screen->listener = nullptr;
 }
 
 TEST_F(FieldScreensTest, SummonWithTwoSpellsShowsTwoLearnRows) {
