@@ -2,12 +2,16 @@
 // the cloud screen's button states and pages.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../menus/touch_menu_fixture.h"
 #include "../ui/mes_test_support.h"
 #include "common_widget_fixture.h"
+#include "menus/rename_menu.h"
+#include "store/text_input.h"
 #include "screens/common_chara_select.h"
 #include "screens/input_screens.h"
 #include "screens/load_save_screens.h"
@@ -45,21 +49,43 @@ protected:
     }
 };
 
-TEST_F(InputAndSaveTest, TheRenameFrameKeepsItsTapsAndShowsNoSecondEffect) {
+// The rename frame as the rename menu builds it: the menu creates the screen and has it
+// set itself up with its own handle.
+class RenameFrameTest : public MenuTouchTest {
+protected:
+    void TearDown() override {
+        menu_.reset();
+        AppSetTextInput(nullptr);
+        MenuRenameCharacter = -1;
+        MenuRenameEditing = 0;
+        MenuTouchTest::TearDown();
+    }
+    static bool Shown(cUiFlbBase* screen, const char* name) {
+        CFlbObjectManager& objects = screen->Layout()->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        return object != nullptr && object->overrides.visible != 0;
+    }
+
+    std::unique_ptr<cReNameMenu> menu_;
+};
+
+TEST_F(RenameFrameTest, TheRenameFrameKeepsItsTapsAndShowsNoSecondEffect) {
     Layouts({{cUiFlbInput::kScreenId,
               Names({"TAP_Ins0000", "TAP_Ins0002", "TAP_Ins0003", "COMMON_Common_anime_Btn_010_On_Ins0000",
                      "COMMON_Common_anime_Btn_010_On_Ins0001", "NULL_FACE_L_Ins0000", "IMG_Ico_Back_00_Ins0000"})},
              {cUiFlbInput::kEffectScreenId, Names({})}});
-    const int h = UiCreateScreen(cUiFlbInput::kScreenId, -1, nullptr, 0x800000);
-    auto* input = dynamic_cast<cUiFlbInput*>(UiGetScreen(h));
+    menu_ = std::make_unique<cReNameMenu>(0x82);
+    ASSERT_EQ(menu_->Step(nullptr), 0x01000000u);
+    cUiFlbInput* input = menu_->screen;
     ASSERT_NE(input, nullptr);
-    input->Init(h);
+    ASSERT_NE(input->Layout(), nullptr);
     for (int index : {0, 4, -1, 99}) EXPECT_EQ(input->GetTapId(index), -1) << index;
     for (int index : {1, 2, 3}) EXPECT_GE(input->GetTapId(index), 0) << index;
-    EXPECT_FALSE(Visible(input, "IMG_Ico_Back_00_Ins0000"));
+    EXPECT_FALSE(Shown(input, "IMG_Ico_Back_00_Ins0000"));
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     ASSERT_NE(ctrl->Group(0), nullptr);
     EXPECT_EQ(ctrl->Group(0)->GetEntryCount(), 2);
+    ASSERT_NE(ctrl->Group(1), nullptr);
     EXPECT_EQ(ctrl->Group(1)->entries.at(0).tapId, input->GetTapId(3));
 
     // A decide leaves the press effect as the press left it; nothing more is shown.
