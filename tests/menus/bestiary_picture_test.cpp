@@ -13,9 +13,11 @@
 
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
+#include "menus/monster_library_hh.h"
 #include "support/lzss_encoder.h"
 #include "wram/menus.h"
 #include "hh_screen_fixture.h"
+#include "menu_frame_driver.h"
 
 namespace bestiary_picture_test {
 namespace {
@@ -38,21 +40,24 @@ Bytes Le16s(std::initializer_list<uint16_t> words) {
     return b;
 }
 
-class BestiaryPictureTest : public HhScreenTest {
+// The picture as the bestiary sets it up: on the bestiary's own VBlank task list and
+// palette buffer, reached through the bestiary's set-up.
+class BestiaryPictureTest : public HhScreenFixture<MenuFrameTest> {
 protected:
     void SetUp() override {
-        HhScreenTest::SetUp();
+        HhScreenFixture<MenuFrameTest>::SetUp();
         PutRom(0x086E7002, Le16s({0x3000}));  // monster palettes from 0x086EA004
-        palette_ = static_cast<uint16_t*>(MenuArenaTake(1024));
-        picture_ = std::make_unique<MenuBestiaryPicture>();
-        picture_->taskList = &tasks_;
-        picture_->paletteBuffer = palette_;
+        lib_ = std::make_unique<cMonsterLib>(7);
+        lib_->Init();
+        lib_->tasks.Run();
+        picture_ = &lib_->picture;
+        tasks_ = &lib_->tasks;
+        palette_ = lib_->palette;
     }
     void TearDown() override {
-        picture_.reset();
-        tasks_.Clear();
-        MenuArenaGive(palette_);
-        HhScreenTest::TearDown();
+        if (cInterrupt::Current() == lib_.get()) cInterrupt::SetCurrent(lib_->previousInterrupt);
+        lib_.reset();
+        HhScreenFixture<MenuFrameTest>::TearDown();
     }
 
     void Background(int b, std::array<uint8_t, 3> sets, uint8_t map, uint8_t palette) {
@@ -84,8 +89,9 @@ protected:
     }
     static uint16_t Counter(int monster) { return EmuMapRead16(wram::kMonsterDefeatCounters + 2 * monster); }
 
-    std::unique_ptr<MenuBestiaryPicture> picture_;
-    cTaskList tasks_;
+    std::unique_ptr<cMonsterLib> lib_;
+    MenuBestiaryPicture* picture_ = nullptr;
+    cTaskList* tasks_ = nullptr;
     uint16_t* palette_ = nullptr;
 };
 
@@ -117,7 +123,7 @@ TEST_F(BestiaryPictureTest, AMonsterIsBuiltFromItsMaskAndMarkedViewedOnce) {
     EXPECT_EQ(picture_->record[31], 0x77);
     EXPECT_EQ(picture_->items[2], 9);
 
-    tasks_.Run();
+    tasks_->Run();
     EXPECT_EQ(Vram(0x06010C00 + 32 * 10)[0], 3) << "staged tiles copied to object tile 96";
     EXPECT_EQ(PaletteColour(256 + 32), 0x1234);
     OamBuffer oam;
@@ -128,7 +134,7 @@ TEST_F(BestiaryPictureTest, AMonsterIsBuiltFromItsMaskAndMarkedViewedOnce) {
     EmuMapWrite16(wram::kMonsterDefeatCounters + 2 * 400, 0);
     EXPECT_EQ(picture_->SelectRow(373), 0);
     EXPECT_EQ(Counter(400), 0);
-    EXPECT_EQ(tasks_.head, nullptr);
+    EXPECT_EQ(tasks_->head, nullptr);
     picture_->SelectRow(MenuBestiaryPicture::kNoRow);
     EXPECT_EQ(picture_->background, MenuBestiaryPicture::kNoBackground);
 }
@@ -160,7 +166,7 @@ TEST_F(BestiaryPictureTest, BackgroundsFillTheirSlotsCutToTheBufferAndAreCopiedA
     EXPECT_EQ(palette_[143], 0x5F5E);
 
     std::memset(Vram(0x0600A000), 0xEE, 0x3800);
-    tasks_.Run();
+    tasks_->Run();
     EXPECT_EQ(std::memcmp(Vram(0x0600A000), Vram(staged), 0x3800), 0);
     EXPECT_EQ(PaletteColour(96), 0x0100);
     EXPECT_EQ(PaletteColour(144), 0);
@@ -227,7 +233,7 @@ TEST_F(BestiaryPictureTest, PositionAndMarkerTablesSetOriginScrollAndMarker) {
     EXPECT_EQ(picture_->parts[0].x, 60 - 8 * 4);
     EXPECT_EQ(picture_->parts[0].y, 72);
     EXPECT_FALSE(picture_->markerShown);
-    tasks_.Run();
+    tasks_->Run();
     EXPECT_EQ(EmuMapRead16(0x0400001C), 256);
     EXPECT_EQ(EmuMapRead16(0x0400001E), 256);
 
@@ -240,7 +246,7 @@ TEST_F(BestiaryPictureTest, PositionAndMarkerTablesSetOriginScrollAndMarker) {
     EXPECT_EQ(picture_->markerY, 76);
     EXPECT_EQ(Vram(kStaging + 0x1FFF)[0], 0) << "the staging area cleared";
     std::memset(Vram(0x06010C00), 0xEE, 0x2000);
-    tasks_.Run();
+    tasks_->Run();
     EXPECT_EQ(EmuMapRead16(0x0400001C), 256 + 48);
     EXPECT_EQ(EmuMapRead16(0x0400001E), 256 + 16);
     EXPECT_EQ(Vram(0x06010C00 + 0x1FFF)[0], 0) << "256 cleared tiles";

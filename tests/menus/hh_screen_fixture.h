@@ -1,6 +1,6 @@
-// The handheld-style screens' test fixture: the menu fixture plus video, palette and
-// sprite memory cleared and given back, a menu heap in arena storage, and ROM bytes that
-// a test writes put back after it.
+// The handheld-style screens' test fixture: the menu fixture (or one built on it, such as
+// the frame driver) plus video, palette and sprite memory cleared and given back, a menu
+// heap in arena storage, and ROM bytes that a test writes put back after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,12 +15,13 @@
 #include "menus/menu_entry.h"
 #include "menu_fixture.h"
 
-class HhScreenTest : public MenuTest {
+template <class Base>
+class HhScreenFixture : public Base {
 protected:
     static constexpr uint32_t kHeapBytes = 0x8000;
 
     void SetUp() override {
-        MenuTest::SetUp();
+        Base::SetUp();
         display_.Take();
         std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
         std::memset(EmuMemory::Palette(), 0, kEmuPaletteSize);
@@ -35,7 +36,7 @@ protected:
         display_.PutBack();
         MenuHeapInit(nullptr, 0);
         MenuArenaGive(heap_);
-        MenuTest::TearDown();
+        Base::TearDown();
     }
 
     // Writes bytes into the ROM image at an emulated address, given back after the test.
@@ -60,3 +61,5 @@ private:
     void* heap_ = nullptr;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> rom_;
 };
+
+using HhScreenTest = HhScreenFixture<MenuTest>;
