@@ -10,12 +10,17 @@
 #include "../menus/touch_menu_fixture.h"
 #include "../ui/mes_test_support.h"
 #include "common_widget_fixture.h"
+#include "menus/cloud_save_menu.h"
 #include "menus/rename_menu.h"
+#include "render/fade_controls.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
 #include "store/text_input.h"
 #include "screens/common_chara_select.h"
 #include "screens/input_screens.h"
 #include "screens/load_save_screens.h"
 #include "support/shown_label.h"
+#include "support/store_sandbox.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/mes_text.h"
@@ -26,6 +31,20 @@ namespace input_and_save_screens_test {
 namespace {
 
 using screenlayout::Names;
+
+// The colour a text instance is drawn in (0 without a message).
+uint32_t ColourOf(cUiFlbBase* screen, const char* name) {
+    CFlbShapeRecord* record = screen->FindInstance(name);
+    cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
+    return message != nullptr ? static_cast<uint32_t>(message->Template().Colour()) : 0;
+}
+
+// Whether the named instance of a screen (made by a menu) is shown.
+bool Shown(cUiFlbBase* screen, const char* name) {
+    CFlbObjectManager& objects = screen->Layout()->GetObjectManager();
+    const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+    return object != nullptr && object->overrides.visible != 0;
+}
 
 class InputAndSaveTest : public widgettest::WidgetTest {
 protected:
@@ -40,13 +59,6 @@ protected:
         UiMesMgrShutdown();
         mes_test::Unregister();
     }
-
-    // The colour a text instance is drawn in (0 without a message).
-    static uint32_t ColourOf(cUiFlbBase* screen, const char* name) {
-        CFlbShapeRecord* record = screen->FindInstance(name);
-        cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
-        return message != nullptr ? static_cast<uint32_t>(message->Template().Colour()) : 0;
-    }
 };
 
 // The rename frame as the rename menu builds it: the menu creates the screen and has it
@@ -59,11 +71,6 @@ protected:
         MenuRenameCharacter = -1;
         MenuRenameEditing = 0;
         MenuTouchTest::TearDown();
-    }
-    static bool Shown(cUiFlbBase* screen, const char* name) {
-        CFlbObjectManager& objects = screen->Layout()->GetObjectManager();
-        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
-        return object != nullptr && object->overrides.visible != 0;
     }
 
     std::unique_ptr<cReNameMenu> menu_;
@@ -146,20 +153,46 @@ TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLa
     EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour);
 }
 
-TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
-    std::vector<screenlayout::Instance> names = Names({"TAP_Ins0000", "TAP_Ins0001", "IMG_Btn_006_Df_Ins0000",
-                                                       "IMG_Btn_006_Df_Ins0001", "MES_CC_hcamp_str_table898_Ins0000",
-                                                       "IMG_Arrow_Left_Ins0000", "IMG_Arrow_Right_Ins0000",
-                                                       "MES_LT_hcamp_str_table891_Ins0000", "IMG_Line_00_Ins0000",
-                                                       "MES_LC_h_cha_mes_Ins0033", "MES_LT_hcamp_str_table_Ins0001",
-                                                       "MES_LC_hcamp_str_table100_Ins0021",
-                                                       "MES_LT_hcamp_str_table892_Ins0000"});
-    Layouts({{cUiFlbLoadSaveCloud::kScreenId, names}});
-    const int h = UiCreateScreen(cUiFlbLoadSaveCloud::kScreenId, -1, nullptr, 0x800000);
-    auto* cloud = dynamic_cast<cUiFlbLoadSaveCloud*>(UiGetScreen(h));
+// The cloud screen as the cloud save menu builds it: the menu registers the button taps
+// on the screen and hands it their ids and the screen they are on.
+class CloudScreenTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        ASSERT_TRUE(sandbox_.Ok());
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+        SaveDeviceKind = 1;
+        SaveContainer::Instance().Reset(false);
+        GfxClearBlackStartPending();
+    }
+    void TearDown() override {
+        menu_.reset();
+        SaveContainer::Instance().Reset(false);
+        GfxClearBlackStartPending();
+        MenuTouchTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+
+    StoreSandbox sandbox_{"cloudscreen"};
+    std::unique_ptr<cCloudSaveMenu> menu_;
+};
+
+TEST_F(CloudScreenTest, CloudButtonStatesAndPages) {
+    std::vector<screenlayout::Instance> names = Names(
+        {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "COMMON_Common_Bg_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
+         "COMMON_Common_anime_Btn_006_On_Ons0000", "COMMON_Common_anime_Btn_006_On_Ons0001",
+         "COMMON_Common_anime_Connect_Ins0000", "IMG_Btn_006_Df_Ins0000", "IMG_Btn_006_Df_Ins0001",
+         "MES_CC_hcamp_str_table898_Ins0000", "IMG_Arrow_Left_Ins0000", "IMG_Arrow_Right_Ins0000",
+         "MES_LT_hcamp_str_table891_Ins0000", "IMG_Line_00_Ins0000", "MES_LC_h_cha_mes_Ins0033",
+         "MES_LT_hcamp_str_table_Ins0001", "MES_LC_hcamp_str_table100_Ins0021", "MES_LT_hcamp_str_table892_Ins0000"});
+    Layouts({{cUiFlbLoadSaveCloud::kScreenId, names}, {204, {}}, {183, {}}, {224, {}}, {UiGetBackgroundScreenId(), {}}});
+    menu_ = std::make_unique<cCloudSaveMenu>();
+    ASSERT_EQ(menu_->Step(nullptr), 0x01000000u);
+    cUiFlbLoadSaveCloud* cloud = menu_->cloud;
     ASSERT_NE(cloud, nullptr);
-    cloud->tapScreen = h;
-    cloud->SetTapIds(UiAddTapPlain(h, "TAP_Ins0000"), UiAddTapPlain(h, "TAP_Ins0001"), -1);
+    ASSERT_NE(cloud->Layout(), nullptr);
     const std::pair<const char*, const char*> labelled[] = {
         {"MES_LT_hcamp_str_table892_Ins0000", "hcamp_str_table892"},
         {"MES_LC_hcamp_str_table100_Ins0021", "hcamp_str_table100"}};
@@ -173,18 +206,19 @@ TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
     constexpr const char* kLabel = "MES_CC_hcamp_str_table898_Ins0000";
     cloud->SetButtonLabel(0, "hcamp_str_table898");
     cloud->SetButtonState(0, 2);
-    EXPECT_FALSE(Visible(cloud, "IMG_Btn_006_Df_Ins0000"));
-    EXPECT_FALSE(Visible(cloud, kLabel));
+    EXPECT_FALSE(Shown(cloud, "IMG_Btn_006_Df_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, kLabel));
     EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
     EXPECT_EQ(ColourOf(cloud, kLabel), kUiGreyColour);
     cloud->SetButtonState(0, 1);
-    EXPECT_TRUE(Visible(cloud, "IMG_Btn_006_Df_Ins0000"));
-    EXPECT_TRUE(Visible(cloud, kLabel));
+    EXPECT_TRUE(Shown(cloud, "IMG_Btn_006_Df_Ins0000"));
+    EXPECT_TRUE(Shown(cloud, kLabel));
     EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
     EXPECT_EQ(ColourOf(cloud, kLabel), kUiGreyColour) << "shown grey";
     cloud->SetButtonState(0, 0);
     EXPECT_TRUE(cloud->IsTapEnabled(cloud->taps[0]));
     EXPECT_EQ(ColourOf(cloud, kLabel), kUiValueColour);
+    cloud->SetButtonState(1, 0);
     cloud->SetButtonState(1, 3);  // no such state
     cloud->SetButtonState(2, 1);  // no such button
     EXPECT_EQ(cloud->GetButtonState(0), 0);
@@ -192,21 +226,21 @@ TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
     EXPECT_EQ(cloud->GetButtonState(2), -1);
 
     cloud->SetPage(1);
-    EXPECT_TRUE(Visible(cloud, "IMG_Arrow_Right_Ins0000"));
-    EXPECT_FALSE(Visible(cloud, "IMG_Arrow_Left_Ins0000"));
-    EXPECT_TRUE(Visible(cloud, "IMG_Line_00_Ins0000"));
-    EXPECT_FALSE(Visible(cloud, "MES_LT_hcamp_str_table891_Ins0000"));
+    EXPECT_TRUE(Shown(cloud, "IMG_Arrow_Right_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, "IMG_Arrow_Left_Ins0000"));
+    EXPECT_TRUE(Shown(cloud, "IMG_Line_00_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, "MES_LT_hcamp_str_table891_Ins0000"));
     cloud->SetTitleVisible(0, true);
     cloud->SetPage(0);
-    EXPECT_FALSE(Visible(cloud, "IMG_Arrow_Right_Ins0000"));
-    EXPECT_FALSE(Visible(cloud, "IMG_Arrow_Left_Ins0000"));
-    EXPECT_FALSE(Visible(cloud, "IMG_Line_00_Ins0000"));
-    EXPECT_FALSE(Visible(cloud, "MES_LC_h_cha_mes_Ins0033"));
-    EXPECT_FALSE(Visible(cloud, "MES_LT_hcamp_str_table_Ins0001"));
-    EXPECT_TRUE(Visible(cloud, "MES_LT_hcamp_str_table891_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, "IMG_Arrow_Right_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, "IMG_Arrow_Left_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, "IMG_Line_00_Ins0000"));
+    EXPECT_FALSE(Shown(cloud, "MES_LC_h_cha_mes_Ins0033"));
+    EXPECT_FALSE(Shown(cloud, "MES_LT_hcamp_str_table_Ins0001"));
+    EXPECT_TRUE(Shown(cloud, "MES_LT_hcamp_str_table891_Ins0000"));
     cloud->SetPage(5);
     EXPECT_EQ(cloud->page, 5);
-    EXPECT_TRUE(Visible(cloud, "MES_LT_hcamp_str_table891_Ins0000")) << "another page changes only the number";
+    EXPECT_TRUE(Shown(cloud, "MES_LT_hcamp_str_table891_Ins0000")) << "another page changes only the number";
 }
 
 }  // namespace
