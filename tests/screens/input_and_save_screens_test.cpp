@@ -9,9 +9,10 @@
 
 #include "../menus/touch_menu_fixture.h"
 #include "../ui/mes_test_support.h"
-#include "common_widget_fixture.h"
+#include "machine/memory_map.h"
 #include "menus/cloud_save_menu.h"
 #include "menus/rename_menu.h"
+#include "menus/save_menu.h"
 #include "render/fade_controls.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
@@ -45,21 +46,6 @@ bool Shown(cUiFlbBase* screen, const char* name) {
     const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
     return object != nullptr && object->overrides.visible != 0;
 }
-
-class InputAndSaveTest : public widgettest::WidgetTest {
-protected:
-    // Texts with messages, so that their colours can be read back.
-    void SetUp() override {
-        WidgetTest::SetUp();
-        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
-        UiMesMgrInit();
-    }
-    void TearDown() override {
-        WidgetTest::TearDown();
-        UiMesMgrShutdown();
-        mes_test::Unregister();
-    }
-};
 
 // The rename frame as the rename menu builds it: the menu creates the screen and has it
 // set itself up with its own handle.
@@ -105,38 +91,77 @@ TEST_F(RenameFrameTest, TheRenameFrameKeepsItsTapsAndShowsNoSecondEffect) {
     EXPECT_EQ(input->GetTapId(1), -1);
 }
 
-TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLabel) {
+// The save menus over a private, empty store, with texts that have messages so that
+// their colours can be read back.
+class SaveMenusTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        ASSERT_TRUE(sandbox_.Ok());
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+        SaveDeviceKind = 1;
+        SaveContainer::Instance().Reset(false);
+        GfxClearBlackStartPending();
+    }
+    void TearDown() override {
+        save_.reset();
+        cloud_.reset();
+        SaveContainer::Instance().Reset(false);
+        GfxClearBlackStartPending();
+        MenuTouchTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+
+    StoreSandbox sandbox_{"savescreens"};
+    std::unique_ptr<cSaveMenu> save_;
+    std::unique_ptr<cCloudSaveMenu> cloud_;
+};
+class SaveScreenTest : public SaveMenusTest {};
+class CloudScreenTest : public SaveMenusTest {};
+
+// The save screen as the save menu builds it: the menu registers the Yes, No and Back
+// taps and the five file taps on the screen and hands it their ids, and titles it by its
+// state; a decided file tap then moves the highlight.
+TEST_F(SaveScreenTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLabel) {
     std::vector<screenlayout::Instance> names;
     for (int k = 0; k < 5; ++k) names.push_back({"IMG_Btn_001_Ac_Ins000" + std::to_string(k)});
-    names.push_back({"MES_CC_hcamp_str_table_Ins0000"});
-    for (const char* n : {"IMG_Line_00_Ins0002", "IMG_Line_00_Ins0003", "TAP_Ins0007", "TAP_Ins0008"})
+    for (int k = 0; k < 9; ++k) names.push_back({"TAP_Ins000" + std::to_string(k)});
+    for (const char* n : {"MES_CC_hcamp_str_table_Ins0000", "IMG_Line_00_Ins0002", "IMG_Line_00_Ins0003"})
         names.push_back({n});
-    Layouts({{cUiFlbLoadSave::kScreenId, names}});
-    auto* save = Make<cUiFlbLoadSave>(cUiFlbLoadSave::kScreenId);
+    Layouts({{cUiFlbLoadSave::kScreenId, names}, {183, {}}, {204, {}}, {UiGetBackgroundScreenId(), {}}});
+    EmuMapWrite8(0x02000224, 3);  // the last file used: the cursor starts on file 2
+    save_ = std::make_unique<cSaveMenu>(0);
+    ASSERT_EQ(save_->Step(nullptr), cSaveMenu::kRunning);
+    auto* save = dynamic_cast<cUiFlbLoadSave*>(UiGetScreen(save_->loadSave));
     ASSERT_NE(save, nullptr);
-    const int32_t ids[8] = {10, 11, 12, 20, 21, 22, 23, 24};
-    save->SetTapIds(ids);
+    ASSERT_NE(save->Layout(), nullptr);
+    constexpr const char* kTitle = "MES_CC_hcamp_str_table_Ins0000";
+    EXPECT_EQ(shownlabel::ShownLabel(save, kTitle), "hcamp_str_table7") << "the file save's title";
+    EXPECT_EQ(save->currentFile, 2);
+
     save->HideInstance("IMG_Line_00_Ins0002");
     save->HideInstance("IMG_Line_00_Ins0003");
     save->ResetInstances();
     // Lines 0-2 shown, taps 0-7 hidden; the next ones are left as they were.
-    EXPECT_TRUE(Visible(save, "IMG_Line_00_Ins0002"));
-    EXPECT_FALSE(Visible(save, "IMG_Line_00_Ins0003"));
-    EXPECT_FALSE(Visible(save, "TAP_Ins0007"));
-    EXPECT_TRUE(Visible(save, "TAP_Ins0008"));
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(Visible(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()));
-    save->OnTapDecide(20);  // the current file: no change
-    EXPECT_TRUE(Visible(save, "IMG_Btn_001_Ac_Ins0003"));
-    save->OnTapDecide(23);
+    EXPECT_TRUE(Shown(save, "IMG_Line_00_Ins0002"));
+    EXPECT_FALSE(Shown(save, "IMG_Line_00_Ins0003"));
+    EXPECT_FALSE(Shown(save, "TAP_Ins0007"));
+    EXPECT_TRUE(Shown(save, "TAP_Ins0008"));
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(Shown(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()));
+    Decide(save_->loadSave, save_->fileTaps[2]);  // the current file: no change
+    EXPECT_TRUE(Shown(save, "IMG_Btn_001_Ac_Ins0003"));
+    Decide(save_->loadSave, save_->fileTaps[3]);
     EXPECT_EQ(save->currentFile, 3);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(Visible(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()), k == 3) << k;
+        EXPECT_EQ(Shown(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()), k == 3) << k;
     }
-    save->OnTapDecide(11);  // a button
+    for (int32_t button : {save_->yesTap, save_->noTap, save_->backTap}) Decide(save_->loadSave, button);
     save->OnTapDecide(99);
     EXPECT_EQ(save->currentFile, 3);
+    EXPECT_TRUE(Shown(save, "IMG_Btn_001_Ac_Ins0003"));
 
-    constexpr const char* kTitle = "MES_CC_hcamp_str_table_Ins0000";
     const std::pair<int, const char*> titles[] = {{1, "hcamp_str_table7"},   {7, "hcamp_str_table7"},
                                                   {2, "hcamp_str_table676"}, {3, "hcamp_str_table692"},
                                                   {6, "hcamp_str_table692"}, {4, "hcamp_str_table826"},
@@ -155,30 +180,6 @@ TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLa
 
 // The cloud screen as the cloud save menu builds it: the menu registers the button taps
 // on the screen and hands it their ids and the screen they are on.
-class CloudScreenTest : public MenuTouchTest {
-protected:
-    void SetUp() override {
-        MenuTouchTest::SetUp();
-        ASSERT_TRUE(sandbox_.Ok());
-        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
-        UiMesMgrInit();
-        SaveDeviceKind = 1;
-        SaveContainer::Instance().Reset(false);
-        GfxClearBlackStartPending();
-    }
-    void TearDown() override {
-        menu_.reset();
-        SaveContainer::Instance().Reset(false);
-        GfxClearBlackStartPending();
-        MenuTouchTest::TearDown();
-        UiMesMgrShutdown();
-        mes_test::Unregister();
-    }
-
-    StoreSandbox sandbox_{"cloudscreen"};
-    std::unique_ptr<cCloudSaveMenu> menu_;
-};
-
 TEST_F(CloudScreenTest, CloudButtonStatesAndPages) {
     std::vector<screenlayout::Instance> names = Names(
         {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "COMMON_Common_Bg_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
@@ -188,9 +189,9 @@ TEST_F(CloudScreenTest, CloudButtonStatesAndPages) {
          "MES_LT_hcamp_str_table891_Ins0000", "IMG_Line_00_Ins0000", "MES_LC_h_cha_mes_Ins0033",
          "MES_LT_hcamp_str_table_Ins0001", "MES_LC_hcamp_str_table100_Ins0021", "MES_LT_hcamp_str_table892_Ins0000"});
     Layouts({{cUiFlbLoadSaveCloud::kScreenId, names}, {204, {}}, {183, {}}, {224, {}}, {UiGetBackgroundScreenId(), {}}});
-    menu_ = std::make_unique<cCloudSaveMenu>();
-    ASSERT_EQ(menu_->Step(nullptr), 0x01000000u);
-    cUiFlbLoadSaveCloud* cloud = menu_->cloud;
+    cloud_ = std::make_unique<cCloudSaveMenu>();
+    ASSERT_EQ(cloud_->Step(nullptr), 0x01000000u);
+    cUiFlbLoadSaveCloud* cloud = cloud_->cloud;
     ASSERT_NE(cloud, nullptr);
     ASSERT_NE(cloud->Layout(), nullptr);
     const std::pair<const char*, const char*> labelled[] = {
