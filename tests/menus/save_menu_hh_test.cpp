@@ -27,6 +27,7 @@
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
 #include "hh_picture.h"
+#include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
@@ -399,6 +400,92 @@ TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
         EXPECT_EQ(picture.Bldy(159), 10) << "the gradation's last line";
         for (const ShownSprite& k : p.shown) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
         for (int tile : p.hidden) EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(tile)) << "no sprite of tile " << tile;
+    }
+}
+
+// Window styles 1 and 2 in looks of their own: tile t of style s shows what tile t + s of
+// style 0 shows, so that a window row says which style's tiles drew it. Their colours are
+// the configured window colours, as style 0's are.
+class SaveMenuHhStyleTest : public SaveMenuHhPictureTest {
+protected:
+    static constexpr const char* kStyleNames[3] = {"window_style_0", "window_style_1", "window_style_2"};
+
+    void SetUp() override {
+        SaveMenuHhPictureTest::SetUp();
+        graphics_->UseLayouts({{8, "menu_main_save_asc"}});
+        for (int style : {1, 2}) {
+            hh_picture::Bytes tiles(8, 0);
+            hh_resource_builder::PutLe16(tiles, 4, 64);
+            for (int t = 0; t < 64; ++t)
+                for (int j = 0; j < 8; ++j)
+                    tiles.insert(tiles.end(), 4, static_cast<uint8_t>(0x11 * hh_picture::WindowTileValue(t + style, j)));
+            ASSERT_TRUE(MenuRegisterProgramData(kStyleNames[style], tiles.data(), static_cast<uint32_t>(tiles.size())));
+            for (int k = 0; k < 7; ++k) MenuGameData::Get()->SetWindowSetColour(style, k, hh_picture::kWindowColours[k]);
+        }
+    }
+    void TearDown() override {
+        for (int style : {1, 2}) MenuRegisterProgramData(kStyleNames[style], nullptr, 0);
+        SaveMenuHhPictureTest::TearDown();
+    }
+    // The game's window style from now on (in the live game state).
+    static void UseStyle(int style) {
+        MenuGameData::Get()->SetOption(kMenuOptWindowPattern, style);
+        MenuGameData::Get()->StoreConfig();
+    }
+    // Screen row `row` across columns [from, to) shows row `layoutRow` of the save layout
+    // in the tiles of window style `style`.
+    static ::testing::AssertionResult ShowsStyledRow(int row, int layoutRow, int style, int from, int to) {
+        return hh_picture::ShowsWindowRow(row, hh_picture::LayoutTile(8, layoutRow) + style, from, to);
+    }
+};
+
+// File 1 was saved in window style 2, the game runs in style 1: the main window takes the
+// look of the file (style 2) and the right-hand frame the look the game had when the menu
+// opened (style 1), on the file list and on the confirm page drawn after it. The new-game
+// question binds no file: both take the game's look, the default look not coming in.
+TEST_F(SaveMenuHhStyleTest, TheMainWindowTakesTheFilesLookAndTheFrameTheLookTheMenuOpenedWith) {
+    using hh_picture::kSettle;
+    struct Page {
+        size_t picture;  // the beat after which the page is read
+        int frameRow;    // the row of the save layout the right-hand frame starts with
+    };
+    const struct {
+        const char* run;
+        int mode;
+        void (*prepare)();
+        std::vector<hh_picture::Beat> beats;
+        std::vector<Page> pages;  // the file list and the confirm page, or the question
+        int mainStyle, frameStyle;
+    } runs[] = {
+        {"file list, then confirm", 5,
+         [] {
+             UseStyle(2);
+             SaveFile1();
+             UseStyle(1);
+         },
+         {{0, kSettle}, {kA, 4}, {kB, 4}, {kB, 4}}, {{0, 0}, {1, 20}}, 2, 1},
+        {"new-game question over the quicksave", 4,
+         [] {
+             UseStyle(1);
+             SaveQuicksave();
+         },
+         {{0, kSettle}, {kB, 4}}, {{0, 20}}, 1, 1},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.run);
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        r.prepare();
+        const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); },
+                                  static_cast<uint32_t>(r.mode), r.beats);
+        EXPECT_EQ(word, 0x02000000u);
+        for (const Page& page : r.pages) {
+            SCOPED_TRACE(page.picture);
+            hh_picture::Script::At(page.picture).Show();
+            for (int row : {0, 19}) EXPECT_TRUE(ShowsStyledRow(row, row, r.mainStyle, 0, 19)) << "the main window";
+            for (int row : {0, 9})
+                EXPECT_TRUE(ShowsStyledRow(row, page.frameRow + row, r.frameStyle, 19, 30)) << "the right-hand frame";
+        }
     }
 }
 
