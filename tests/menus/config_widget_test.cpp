@@ -1,48 +1,49 @@
-// The configuration widget on headless pages: value choices and their wrap, the pattern
-// change that fades and asks for a restart (only on a real change), decides ignored
-// under a fade, the music player's records, play and stop, and values from a damaged
-// save kept inside their rows.
+// The configuration widget as the configuration menu opens it: value choices and their
+// wrap, the pattern change that fades and asks for a restart (only on a real change),
+// decides ignored under a fade, the help line a press shows on the configuration screen,
+// the pages clipped to that screen's list window, the music player's records, play and
+// stop, and values from a damaged save kept inside their rows.
 #include "menus/config_widget.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "../ui/screen_layout_builder.h"
-#include "../ui/ui_mgr_support.h"
-#include "common/pending_call.h"
-#include "app/frame.h"
-#include "store/menu_game_data.h"
-#include "render/blend.h"
+#include "menus/config_menu.h"
+#include "menus/menu_runners.h"
 #include "render/fade_controls.h"
+#include "sound/sound_bridge.h"
+#include "store/menu_game_data.h"
+#include "ui/flb_gl_drawer.h"
+#include "ui/flb_shape.h"
+#include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
+#include "touch_menu_fixture.h"
 
 namespace config_widget_test {
 
 namespace {
 
-std::vector<screenlayout::Instance> Named(const std::vector<std::string>& names) {
-    std::vector<screenlayout::Instance> out;
-    for (const std::string& n : names) out.push_back({n});
-    return out;
-}
+using screenlayout::Instance;
 
-std::string Ins(const std::string& stem, int n) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "_Ins%04d", n);
-    return stem + buffer;
-}
+constexpr uint32_t kRunning = 0x01000000;
+// Where the configuration screen's list window lies in its layout.
+constexpr int kWindowX = 100, kWindowY = 40, kWindowWidth = 200, kWindowHeight = 120;
 
-class ConfigWidgetTest : public uimgr_test::ManagerTest {
+class ConfigWidgetTest : public MenuTouchTest {
 protected:
     void SetUp() override {
-        ManagerTest::SetUp();
-        PendingReset();
-        MenuGameData::Release();
+        MenuTouchTest::SetUp();
+        ConfigRestartScrollRow = ConfigRestartFocusEntry = -1;
+        MenuResetConfig(-1);
+        fieldMusic_ = SndGetCurrentMusic();
         // The pages: every tap the entries name (with the page's images and labels).
         std::vector<std::string> top, bottom;
         for (int t : {0, 1, 2, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41, 42, 50, 51,
@@ -51,49 +52,66 @@ protected:
         for (int t : {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 93, 100, 101, 102, 202})
             bottom.push_back(Ins("TAP", t));
         for (int i = 0; i < 14; ++i) top.push_back(Ins("COMMON_Common_anime_Btn_026", i));
-        bottom.push_back("COMMON_Common_anime_Btn_027_Ins0000");
-        bottom.push_back("COMMON_Common_anime_Btn_026_Ins0007");
-        bottom.push_back("COMMON_Common_anime_Btn_026_Ins0008");
-        bottom.push_back("MES_CC_h_music_nam_Ins0000");
-        bottom.push_back("IMG_Btn_014_Ac_Ins0000");
-        ASSERT_TRUE(screenlayout::WriteRows(
-            folder, {{1, Named({"SCISSOR_Ins0000", "SCISSOR_Ins0001", "COMMON_Common_Config_Top_Ins0000",
-                                "COMMON_Common_Config_Bottom_Ins0000"})},
-                     {2, Named(top)},
-                     {5, Named(bottom)},
-                     {180, {}},
-                     {185, {}},
-                     {191, {}},
-                     {200, {}},
-                     {201, {}},
-                     {203, {}}}));
+        for (const char* n : {"COMMON_Common_anime_Btn_027_Ins0000", "COMMON_Common_anime_Btn_026_Ins0007",
+                              "COMMON_Common_anime_Btn_026_Ins0008", "MES_CC_h_music_nam_Ins0000",
+                              "IMG_Btn_014_Ac_Ins0000"})
+            bottom.push_back(n);
+        // The configuration screen, its list window at its own place; the widget, whose
+        // pages sit inside a clip group of its own.
+        std::vector<Instance> config = Named({"MES_CC_hcamp_str_table6_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
+                                              "COMMON_Common_Config_Ins0000", "COMMON_Common_Bg_Ins0000",
+                                              "AREA_Ins0000", "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000"});
+        config.push_back({"SCISSOR_Ins0000", kWindowX, kWindowY, kWindowWidth, kWindowHeight});
+        config.push_back({"SCISSOR_Ins0001", 0, 200, 480, 100});
+        config.push_back({"MES_LT_hcamp_str_table_Ins0000"});
+        Layouts({{102, config},
+                 {1, Named({"SCISSOR_Ins0000", "COMMON_Common_Config_Top_Ins0000",
+                            "COMMON_Common_Config_Bottom_Ins0000", "SCISSOR_Ins0001"})},
+                 {2, Named(top)},
+                 {5, Named(bottom)},
+                 {7, {}},
+                 {180, {}},
+                 {185, {}},
+                 {191, {}},
+                 {200, {}},
+                 {201, {}},
+                 {203, {}},
+                 {204, {}},
+                 {216, {}}});
     }
     void TearDown() override {
-        if (widget != nullptr) widget->Close();
-        GfxDestroyFadeManager();
-        MenuGameData::Release();
-        PendingReset();
-        ManagerTest::TearDown();
+        menu.reset();
+        SndSetCurrentMusic(fieldMusic_);
+        ConfigRestartScrollRow = ConfigRestartFocusEntry = -1;
+        MenuTouchTest::TearDown();
     }
-    cUiFlbCommonConfig* Open() {
-        handle = UiCreateScreen(1, -1, nullptr, 0x800000);
-        widget = dynamic_cast<cUiFlbCommonConfig*>(UiGetScreen(handle));
-        if (widget == nullptr) return nullptr;
-        widget->scissorParent = handle;
-        widget->configScreen = handle;  // a screen exists to show the help line
-        widget->SetMusic(3);
-        widget->CreatePages(2);
-        widget->Open(handle, 0x800003, nullptr);
-        return widget;
+    // The configuration menu opened and through its first frame; the widget it set up.
+    void Open() {
+        menu = std::make_unique<cConfigMenu>(0);
+        ASSERT_EQ(Step(), kRunning);
+        widget = menu->Widget();
+        ASSERT_NE(widget, nullptr);
     }
-    void Decide(int entry) { widget->SendTap(2, entry); }
+    uint32_t Step() { return menu->Step(nullptr); }
+    // A finger pressed on, or released on (decided), the button of a widget entry.
+    void Press(int entry) { mgr->FocusTap(widget->PageOfEntry(entry), widget->TapId(entry)); }
+    void DecideEntry(int entry) { Decide(widget->PageOfEntry(entry), widget->TapId(entry)); }
+    // The message label of the help line the configuration screen shows.
+    std::string HelpLine() const {
+        cUiFlbBase* screen = UiGetScreen(menu->configHandle);
+        const CFlbShapeRecord* line = screen != nullptr ? screen->FindInstance("MES_LT_hcamp_str_table_Ins0000") : nullptr;
+        return line != nullptr ? std::string(line->label + FlbMesLabelStart(line->label)) : std::string();
+    }
 
-    int handle = -1;
+    std::unique_ptr<cConfigMenu> menu;
     cUiFlbCommonConfig* widget = nullptr;
+
+private:
+    int32_t fieldMusic_ = 0;
 };
 
 TEST_F(ConfigWidgetTest, PatternRowOffersTwelveValuesThatWrap) {
-    ASSERT_NE(Open(), nullptr);
+    Open();
     ASSERT_GE(widget->TopPage(), 0);
     ASSERT_GE(widget->BottomPage(), 0);
     for (int v = 0; v < 12; ++v) EXPECT_GE(widget->TapId(ConfigOptionValueEntries[10][v]), 0) << v;
@@ -111,7 +129,7 @@ TEST_F(ConfigWidgetTest, PatternRowOffersTwelveValuesThatWrap) {
 }
 
 TEST_F(ConfigWidgetTest, EveryEntryTapsItsOwnButton) {
-    ASSERT_NE(Open(), nullptr);
+    Open();
     std::set<std::tuple<int, int, int, int, int>> places;
     int taps = 0;
     for (int e = 0; e < 64; ++e) {
@@ -125,35 +143,58 @@ TEST_F(ConfigWidgetTest, EveryEntryTapsItsOwnButton) {
     EXPECT_EQ(taps, 63) << "all but the row that is not offered";
 }
 
+TEST_F(ConfigWidgetTest, BothPagesClipToTheConfigurationScreensListWindow) {
+    Open();
+    for (int page : {widget->TopPage(), widget->BottomPage()}) {
+        cUiFlbBase* screen = UiGetScreen(page);
+        ASSERT_NE(screen, nullptr) << page;
+        std::vector<std::array<int32_t, 4>> clips;
+        for (const UiPrimitive* p : screen->Drawer()->Primitives())
+            if (p->kind == kUiPrimitiveScissor) clips.push_back({p->rect[0], p->rect[1], p->rect[2], p->rect[3]});
+        const std::array<int32_t, 4> window{kWindowX, kWindowY, kWindowWidth, kWindowHeight};
+        EXPECT_NE(std::find(clips.begin(), clips.end(), window), clips.end())
+            << "page " << page << " is not clipped to the list window (" << clips.size() << " clips)";
+    }
+}
+
+TEST_F(ConfigWidgetTest, APressShowsTheHelpOfItsOptionOnTheConfigurationScreen) {
+    Open();
+    EXPECT_EQ(HelpLine(), "hcamp_str_table967") << "the menu opens on the help of row 13";
+    Press(ConfigOptionValueEntries[10][3]);
+    EXPECT_EQ(HelpLine(), "hcamp_str_table869");
+    EXPECT_EQ(widget->FocusedRow(), 10);
+    Press(ConfigOptionValueEntries[1][2]);
+    EXPECT_EQ(HelpLine(), "hcamp_str_table968");
+    EXPECT_EQ(widget->FocusedRow(), 1);
+}
+
 TEST_F(ConfigWidgetTest, OnlyARealPatternChangeFadesAndAsksForARestart) {
-    GfxCreateFadeObjects();
-    GfxEnableFadeLayer();
-    ASSERT_NE(Open(), nullptr);
-    Decide(ConfigOptionValueEntries[10][0]);  // the pattern already chosen
+    Open();
+    DecideEntry(ConfigOptionValueEntries[10][0]);  // the pattern already chosen
     EXPECT_EQ(widget->patternChanged, 0);
     EXPECT_EQ(GfxIsFadeOut(), 0);
 
-    Decide(ConfigOptionValueEntries[10][11]);
+    DecideEntry(ConfigOptionValueEntries[10][11]);
     EXPECT_EQ(widget->Value(10), 11);
     EXPECT_EQ(widget->patternChanged, 1);
     EXPECT_EQ(GfxIsFadeOut(), 1);
 
     // Under the fade a decide changes nothing.
     ASSERT_EQ(GfxIsFadeCovering(), 1);
-    Decide(ConfigOptionValueEntries[3][0]);
-    EXPECT_EQ(widget->Value(3), 0);
-    EXPECT_EQ(widget->CycleValue(3, 1), 1);
+    ASSERT_EQ(widget->Value(3), 1);
+    DecideEntry(ConfigOptionValueEntries[3][0]);
+    EXPECT_EQ(widget->Value(3), 1);
 }
 
 TEST_F(ConfigWidgetTest, ChosenValuesAreStoredAndApplied) {
-    ASSERT_NE(Open(), nullptr);
-    Decide(ConfigOptionValueEntries[4][5]);
-    Decide(ConfigOptionValueEntries[6][2]);
-    Decide(ConfigOptionValueEntries[0][1]);  // music off
+    Open();
+    DecideEntry(ConfigOptionValueEntries[4][5]);
+    DecideEntry(ConfigOptionValueEntries[6][2]);
+    DecideEntry(ConfigOptionValueEntries[0][1]);  // music off
     EXPECT_EQ(widget->Value(4), 5);
     EXPECT_EQ(widget->Value(6), 2);
     EXPECT_EQ(widget->Value(0), 1);
-    widget->SendTap(2, 54);  // a header only shows its effect
+    DecideEntry(54);  // a header only shows its effect
     EXPECT_EQ(widget->Value(0), 1);
     MenuGameData* data = MenuGameData::Get();
     ASSERT_NE(data, nullptr);
@@ -169,12 +210,10 @@ TEST_F(ConfigWidgetTest, ValuesOutsideTheirRowLoadAsTheFirst) {
     data->SetOption(kMenuOptBattleWindow, 7);  // three values only
     data->SetOption(kMenuOptWindowPattern, 31);
     data->SetOption(kMenuOptBattleSpeed, 4);
-    ASSERT_NE(Open(), nullptr);
-    widget->LoadValues(data);
+    Open();  // the menu loads the view's values and shows them without reading past the entries
     EXPECT_EQ(widget->Value(6), 0);
     EXPECT_EQ(widget->Value(10), 0);
     EXPECT_EQ(widget->Value(4), 4);
-    widget->Refresh();  // shows the first value without reading past the entries
     widget->LoadValues(nullptr);
     EXPECT_EQ(widget->Value(4), 4);
 }
@@ -187,27 +226,28 @@ TEST_F(ConfigWidgetTest, MusicPlayerStepsWrapsPlaysAndStops) {
     EXPECT_EQ(ConfigMusicRecordAt(74).sound, 99);
     EXPECT_STREQ(ConfigMusicRecordAt(74).label, "h_music_nam96");
 
-    ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(widget->MusicRecord(), 2);  // the field's music 3
-    Decide(43);
-    Decide(43);
-    Decide(43);
+    SndSetCurrentMusic(3);  // the field's music
+    Open();
+    EXPECT_EQ(widget->MusicRecord(), 2);
+    DecideEntry(43);
+    DecideEntry(43);
+    DecideEntry(43);
     EXPECT_EQ(widget->MusicRecord(), 74);  // left from record 0
-    Decide(45);
+    DecideEntry(45);
     EXPECT_EQ(widget->MusicRecord(), 0);
 
-    // Play: selected at once, playing after two updates; play again stops it.
-    Decide(44);
+    // Play: selected at once, playing after two frames; play again stops it.
+    DecideEntry(44);
     EXPECT_EQ(widget->SelectedMusic(), 1);
     EXPECT_EQ(AppGetPlayState(), 4) << "the host plays";
-    widget->Update();
+    ASSERT_EQ(Step(), kRunning);
     EXPECT_EQ(widget->PlayingMusic(), 3);
-    widget->Update();
+    ASSERT_EQ(Step(), kRunning);
     EXPECT_EQ(widget->PlayingMusic(), 1);
-    Decide(44);
+    DecideEntry(44);
     EXPECT_EQ(widget->SelectedMusic(), kConfigNoMusic);
     EXPECT_EQ(AppGetPlayState(), 0);
-    widget->Update();
+    ASSERT_EQ(Step(), kRunning);
     EXPECT_EQ(widget->PlayingMusic(), kConfigNoMusic);
 
     // Closing gives the field its music back.
