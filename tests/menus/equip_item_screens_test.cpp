@@ -1,9 +1,10 @@
-// The equipment and item screens: taps reach the menu by index (the optimum button inert
-// in mode 1, every place of the information panel as 7 + place), the pad groups at their
-// fixed numbers, the simple item screen without tabs, the tab and back callbacks, and the
-// sort flash that ends by itself.
+// The equipment and item screens, opened by their menus: taps reach the menu by index
+// (the optimum button inert in mode 1, every place of the information panel as 7 +
+// place), the pad groups at their fixed numbers, the simple item screen without tabs,
+// the tab and back callbacks, and the sort flash that ends by itself.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,18 @@ protected:
         ctrl->DeleteAllGroups();
     }
     void TearDown() override {
+        equipMenu.reset();
+        itemMenu.reset();
         ctrl->DeleteAllGroups();
         WidgetTest::TearDown();
     }
 
+    // The equip menu (its calls written down) opened for the member at party position 0:
+    // the equipment screen it set up.
     cUiFlbFieldMenuEqu* Equip() {
+        BlockAt(0)[0] = 0;
+        for (int c = 1; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;
+        BlockAt(592)[0] = 0x40;
         Layouts({{cUiFlbFieldMenuEqu::kScreenId,
                   Names({"TAP_Ins0010", "TAP_Ins0011", "TAP_Ins0012", "TAP_Ins0020", "TAP_Ins0021",
                          "COMMON_Common_anime_Btn_006_On_Ins0000", "COMMON_Common_anime_Btn_006_On_Ins0001",
@@ -55,17 +63,19 @@ protected:
                          "IMG_Btn_006_Ac_Ins0000", "IMG_Btn_006_Ac_Ins0001", "IMG_Btn_006_Ac_Ins0002",
                          "IMG_Btn_024_Off_Ins0000", "MES_CC_hcamp_str_table3_Ins0000", "COMMON_Common_Bg_Ins0000",
                          "COMMON_Common_Parameter_Ins0000", "COMMON_Common_Equ_Ins0000",
-                         "COMMON_Common_CharaInfo_Equ_Ins0000", "SCISSOR_Ins0100", "SCISSOR_Ins0101"})},
+                         "COMMON_Common_CharaInfo_Equ_Ins0000", "SCISSOR_Ins0100", "SCISSOR_Ins0101",
+                         "AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001",
+                         "IMG_Scrollbar_00_Ins0000"})},
                  {183, {}},
                  {203, {}},
                  {cUiFlbCommonParameter::kScreenId, {}},
-                 {cUiFlbCommonEqu::kScreenId, {}},
+                 {cUiFlbCommonEqu::kScreenId, Names({"AREA_Ins0000"})},
+                 {cUiFlbCommonEqu::kCursorScreenId, {}},
                  {cUiFlbCommonCharaInfoEqu::kScreenId, {}},
                  {kFingerRow, {}}});
-        const int h = UiCreateScreen(cUiFlbFieldMenuEqu::kScreenId, -1, nullptr, 0x800010);
-        auto* screen = dynamic_cast<cUiFlbFieldMenuEqu*>(UiGetScreen(h));
-        if (screen != nullptr) screen->Init(h);
-        return screen;
+        equipMenu = std::make_unique<EquipRecorder>(0);
+        equipMenu->Start();
+        return equipMenu->EquipScreen();
     }
 
     cUiFlbFieldMenuItem* Item(bool simple) {
@@ -88,6 +98,31 @@ protected:
         return screen;
     }
 
+    // The item menu (its tab calls written down) opened on its touch screen: the item
+    // screen it set up.
+    cUiFlbFieldMenuItem* ItemByMenu() {
+        Layouts({{cUiFlbFieldMenuItem::kScreenId,
+                  Names({"TAP_Ins0010", "TAP_Ins0011", "TAP_Ins0012", "TAP_Ins0020", "TAP_Ins0021",
+                         "COMMON_Common_anime_Btn_006_On_Ins0001", "COMMON_Common_Bg_Ins0000",
+                         "COMMON_Common_Item_Ins0000", "COMMON_Common_ItemInfo_Ins0000",
+                         "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
+                         "MES_CC_hcamp_str_table1_Ins0000", "MES_CC_hcamp_str_table560_Ins0000",
+                         "MES_LC_hcamp_str_table663_Ins0000", "IMG_Btn_006_Ac_Ins0000", "IMG_Btn_006_Ac_Ins0001",
+                         "IMG_Btn_006_Ac_Ins0002", "IMG_Btn_006_Off_Ins0002", "IMG_Btn_006_Df_Ins0000",
+                         "AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001",
+                         "IMG_Scrollbar_00_Ins0000"})},
+                 {183, {}},
+                 {cUiFlbCommonItem::kScreenId, Names({"AREA_Ins0000"})},
+                 {cUiFlbCommonItem::kCursorScreenId, {}},
+                 {cUiFlbCommonItemInfo::kScreenId, {}},
+                 {cUiFlbCommonCharaSelect::kScreenId, {}},
+                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+                 {kFingerRow, {}}});
+        itemMenu = std::make_unique<ItemRecorder>();
+        itemMenu->Start();
+        return itemMenu->ItemScreen();
+    }
+
     // Runs a group's callback as the controller would.
     bool Callback(int slot, int code, int index = 0, int screen = -1, int tapId = -1) {
         cTapGroupCtrl::cTapGroup* group = ctrl->Group(slot);
@@ -108,6 +143,8 @@ protected:
     }
 
     cTapGroupCtrl* ctrl = nullptr;
+    std::unique_ptr<EquipRecorder> equipMenu;
+    std::unique_ptr<ItemRecorder> itemMenu;
 };
 
 TEST_F(EquipItemScreensTest, EquipmentReportsTapsByIndexAndModeOneMakesTheOptimumButtonInert) {
@@ -124,8 +161,7 @@ TEST_F(EquipItemScreensTest, EquipmentReportsTapsByIndexAndModeOneMakesTheOptimu
     EXPECT_EQ(screen->ParameterPanel()->priority, screen->priority + 2);
     EXPECT_EQ(screen->EquipList()->priority, screen->priority + 1);
     EXPECT_EQ(screen->CharaInfoPanel()->priority, screen->priority - 2);
-    EquipRecorder menu;
-    screen->listener = &menu;
+    EquipRecorder& menu = *equipMenu;
 
     screen->SetMode(1);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(screen->TapSound(screen->TapId(2), k), k == 3 ? 356 : 358) << k;
@@ -160,7 +196,6 @@ TEST_F(EquipItemScreensTest, EquipmentReportsTapsByIndexAndModeOneMakesTheOptimu
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
     EXPECT_EQ(mgr->FindTap(screen->handle, back), nullptr);
-    screen->listener = nullptr;
 }
 
 TEST_F(EquipItemScreensTest, EquipmentPadGroupsSitAtTheirNumbers) {
@@ -184,14 +219,11 @@ TEST_F(EquipItemScreensTest, EquipmentPadGroupsSitAtTheirNumbers) {
     EXPECT_TRUE(Callback(0, 1));
     EXPECT_FALSE(Callback(0, 2, 1, own, screen->TapId(2)));
 
-    EquipRecorder menu;
-    screen->listener = &menu;
-    screen->SetUpList(4, 2, 72, 2);
+    // The list the menu set up.
     ASSERT_NE(dynamic_cast<cTapGroupListTable*>(ctrl->Group(2)), nullptr);
     EXPECT_FALSE(Callback(2, 0));
     EXPECT_TRUE(Callback(2, 2)) << "a decide in the list is the menu's";
     screen->Release();
-    screen->listener = nullptr;
 }
 
 TEST_F(EquipItemScreensTest, SimpleItemScreenHasNoTabsSortOrSelections) {
@@ -219,7 +251,7 @@ TEST_F(EquipItemScreensTest, SimpleItemScreenHasNoTabsSortOrSelections) {
 }
 
 TEST_F(EquipItemScreensTest, ItemTabsSwitchAndTheSortFlashEndsAfterFifteenFrames) {
-    cUiFlbFieldMenuItem* screen = Item(false);
+    cUiFlbFieldMenuItem* screen = ItemByMenu();
     ASSERT_NE(screen, nullptr);
     for (int i = 1; i < cUiFlbFieldMenuItem::kTaps; ++i) ASSERT_GE(screen->TapId(i), 0) << i;
     EXPECT_EQ(screen->TapId(0), -1) << "no back tap is registered";
@@ -244,8 +276,7 @@ TEST_F(EquipItemScreensTest, ItemTabsSwitchAndTheSortFlashEndsAfterFifteenFrames
     EXPECT_EQ(tabSwitch->previousRowMask, 4u);
     EXPECT_EQ(tabSwitch->nextRowMask, 8u);
 
-    ItemRecorder menu;
-    screen->listener = &menu;
+    ItemRecorder& menu = *itemMenu;
     // Start moves the switch onto the Rare tab, which decides it at once.
     EXPECT_TRUE(Callback(2, 0, 1, screen->handle, screen->TapId(3)));
     EXPECT_EQ(screen->ActiveTab(), 3);
@@ -255,6 +286,7 @@ TEST_F(EquipItemScreensTest, ItemTabsSwitchAndTheSortFlashEndsAfterFifteenFrames
     EXPECT_EQ(screen->ActiveTab(), 3) << "only the two tabs can be selected";
 
     screen->OnTapDecide(screen->TapId(2));
+    ASSERT_FALSE(menu.seen.empty()) << "the sort tab reaches the menu";
     EXPECT_EQ(menu.seen.back(), "decide " + std::to_string(screen->TapId(2)) + " 2");
     EXPECT_EQ(screen->SortFlash(), 15);
     EXPECT_TRUE(Visible(screen, "IMG_Btn_006_Ac_Ins0001"));
@@ -263,17 +295,14 @@ TEST_F(EquipItemScreensTest, ItemTabsSwitchAndTheSortFlashEndsAfterFifteenFrames
     screen->Update();
     EXPECT_FALSE(Visible(screen, "IMG_Btn_006_Ac_Ins0001")) << "the flash ends without a further tap";
     screen->Release();
-    screen->listener = nullptr;
 }
 
 TEST_F(EquipItemScreensTest, ItemTabAndBackCallbacks) {
-    cUiFlbFieldMenuItem* screen = Item(false);
+    cUiFlbFieldMenuItem* screen = ItemByMenu();
     ASSERT_NE(screen, nullptr);
-    screen->SetUpList(6, 3, 6, 3);
     cUiFlbCommonItem* list = screen->ItemList();
     ASSERT_NE(list, nullptr);
-    ItemRecorder menu;
-    screen->listener = &menu;
+    ItemRecorder& menu = *itemMenu;
 
     // The tab callback: with an empty inventory the Use tab only sounds and locks.
     EXPECT_TRUE(Callback(1, 0));
@@ -302,7 +331,6 @@ TEST_F(EquipItemScreensTest, ItemTabAndBackCallbacks) {
     EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
     EXPECT_FALSE(Callback(7, 2)) << "outside the list the menu handles the back";
     screen->Release();
-    screen->listener = nullptr;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace taprecorders {
 // `Base` with its down, up and decide calls (one index each) written down instead of run.
 template <class Base>
 struct DownUpDecide : Base {
+    using Base::Base;
     std::vector<std::string> seen;
     void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
     void OnTapUp(int index) override { seen.push_back("up " + std::to_string(index)); }
