@@ -4,10 +4,14 @@
 // never show the value 18, and a command-setting screen that destroys itself on release.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../screens/common_widget_fixture.h"
+#include "menus/status_menu.h"
+#include "touch_menu_fixture.h"
 #include "store/buttons.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"
@@ -29,7 +33,9 @@ using screenlayout::Numbered;
 
 using SpecialRecorder = taprecorders::DownUpDecide<cSpecialMenu>;
 
-struct StatusRecorder : cUiFlbFieldMenuStatus::cTapListener {
+// The status menu with the calls its screen makes on it written down instead of run.
+struct StatusRecorder : cStatusMenu {
+    using cStatusMenu::cStatusMenu;
     std::vector<std::string> seen;
     void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
     void OnTapDecide(int index) override { seen.push_back("decide " + std::to_string(index)); }
@@ -167,7 +173,7 @@ TEST_F(SpecialStatusScreensTest, AbilitiesReportByIndexAndAHiddenCommandButtonNe
     screen->listener = nullptr;
 }
 
-TEST_F(SpecialStatusScreensTest, StatusDecideShowsNoSecondEffectAndTheCommandTapLeadsThePad) {
+TEST_F(SpecialStatusScreensTest, StatusTapsSitAtTheirGroupsAndTheSecondPageHidesTheLeftArrow) {
     Layouts(
         {{cUiFlbFieldMenuStatus::kScreenId,
           Joined({Numbered("TAP_Ins", 1, 3),
@@ -192,8 +198,61 @@ TEST_F(SpecialStatusScreensTest, StatusDecideShowsNoSecondEffectAndTheCommandTap
     ASSERT_NE(dynamic_cast<cTapGroupFinger*>(ctrl->Group(0)), nullptr);
     EXPECT_EQ(ctrl->GetCurrentGroup(), 0);
 
-    StatusRecorder menu;
-    screen->listener = &menu;
+    screen->DisableArrows();
+    EXPECT_FALSE(screen->IsTapEnabled(1));
+    EXPECT_FALSE(ctrl->IsGroupEnabled(2));
+    screen->ShowSecondPage();
+    EXPECT_FALSE(Visible(screen, "IMG_Win_FieldMenu_Status_00_Ins0000"));
+    EXPECT_TRUE(Visible(screen, "IMG_Win_FieldMenu_Status_00_Ins0001"));
+    EXPECT_FALSE(Visible(screen, "IMG_Btn_Arrow_Left_00_Ins0000"));
+    EXPECT_FALSE(screen->IsTapEnabled(4));
+    screen->Release();
+}
+
+// The status screen as the status menu opens it for the member at party position 0.
+class StatusScreenTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        ctrl = UiGetTapGroupCtrl();
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->DeleteAllGroups();
+        Layouts({{cUiFlbFieldMenuStatus::kScreenId,
+                  Joined({Numbered("TAP_Ins", 0, 3),
+                          Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
+                                 "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Status_Ins0000",
+                                 "COMMON_Common_Parameter_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
+                                 "IMG_Win_FieldMenu_Status_00_Ins0000", "IMG_Win_FieldMenu_Status_00_Ins0001",
+                                 "IMG_Btn_Arrow_Left_00_Ins0000", "SCISSOR_Ins0100", "SCISSOR_Ins0101",
+                                 "COMMON_Common_CharaInfo_Status_Ins0000"})})},
+                 {262, {}},
+                 {UiGetBackgroundScreenId(), {}},
+                 {203, {}},
+                 {185, {}},
+                 {cUiFlbCommonStatus::kScreenId, {}},
+                 {cUiFlbCommonParameter::kScreenId, {}},
+                 {216, {}}});
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        uint8_t* r = RecordOf(0);
+        std::memset(r, 0, kMenuRecordSize);
+        for (int k = 22; k < 26; ++k) r[k] = 255;
+        for (int k = 30; k < 37; ++k) r[k] = 255;
+        Join(0, 0);
+    }
+    void TearDown() override {
+        menu.reset();
+        MenuTouchTest::TearDown();
+    }
+    cTapGroupCtrl* ctrl = nullptr;
+    std::unique_ptr<StatusRecorder> menu;
+    StatusRunRecord record;
+};
+
+TEST_F(StatusScreenTest, StatusDecideShowsNoSecondEffectAndTheCommandTapLeadsThePad) {
+    menu = std::make_unique<StatusRecorder>(0x60000u);
+    ASSERT_EQ(menu->Step(record), 0x01000000u);
+    cUiFlbFieldMenuStatus* screen = menu->statusObject;
+    ASSERT_NE(screen, nullptr);
     screen->OnTapDecide(screen->TapId(3));
     EXPECT_EQ(UiIsScreenShown(screen->CommandEffect()), 0) << "no second effect on a decide";
 
@@ -204,20 +263,9 @@ TEST_F(SpecialStatusScreensTest, StatusDecideShowsNoSecondEffectAndTheCommandTap
     EXPECT_TRUE(screen->IsTapEnabled(3));
     EXPECT_EQ(ctrl->GetCurrentGroup(), 0);
     EXPECT_EQ(UiIsScreenShown(screen->CommandEffect()), 1);
-    EXPECT_EQ(menu.seen, (std::vector<std::string>{"decide 3", "down 3"}));
+    EXPECT_EQ(menu->seen, (std::vector<std::string>{"decide 3", "down 3"}));
     screen->HideEffects();
     EXPECT_EQ(UiIsScreenShown(screen->CommandEffect()), 0);
-
-    screen->DisableArrows();
-    EXPECT_FALSE(screen->IsTapEnabled(1));
-    EXPECT_FALSE(ctrl->IsGroupEnabled(2));
-    screen->ShowSecondPage();
-    EXPECT_FALSE(Visible(screen, "IMG_Win_FieldMenu_Status_00_Ins0000"));
-    EXPECT_TRUE(Visible(screen, "IMG_Win_FieldMenu_Status_00_Ins0001"));
-    EXPECT_FALSE(Visible(screen, "IMG_Btn_Arrow_Left_00_Ins0000"));
-    EXPECT_FALSE(screen->IsTapEnabled(4));
-    screen->Release();
-    screen->listener = nullptr;
 }
 
 TEST_F(SpecialStatusScreensTest, CommandSlotsSkipEighteenAndFollowTheGrid) {
