@@ -1,7 +1,8 @@
-// The abilities, status and command-setting screens: taps reach the menu by index, pad
-// groups at their fixed numbers, a hidden command button that never lights up and whose
-// pad entry is skipped, a status decide without second effect, the command slots that
-// never show the value 18, and a command-setting screen that destroys itself on release.
+// The abilities, status and command-setting screens: taps reach the menu that opened the
+// screen by index, pad groups at their fixed numbers, a hidden command button that never
+// lights up and whose pad entry is skipped, a status decide without second effect, the
+// command slots that never show the value 18, and a command-setting screen that destroys
+// itself on release.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "../screens/common_widget_fixture.h"
 #include "menus/status_menu.h"
+#include "special_menu_layouts.h"
+#include "support/rom_image.h"
 #include "touch_menu_fixture.h"
 #include "store/buttons.h"
 #include "menus/special_menu.h"
@@ -149,13 +152,7 @@ TEST_F(SpecialStatusScreensTest, AbilitiesReportByIndexAndAHiddenCommandButtonNe
     screen->SelectButton(5);
     EXPECT_TRUE(Visible(screen, "IMG_Btn_002_Ac_Ins0001"));
 
-    SpecialRecorder menu;
-    screen->listener = &menu;
-    screen->OnTapDown(screen->TapId(7));
-    screen->OnTapUp(screen->TapId(7));
     screen->OnTapDecide(screen->TapId(2));
-    screen->OnTapDecide(-5);
-    EXPECT_EQ(menu.seen, (std::vector<std::string>{"down 7", "up 7", "decide 2", "decide -1"}));
     EXPECT_TRUE(Visible(screen, "IMG_Btn_011_Ac_Ins0001"));
     EXPECT_FALSE(Visible(screen, "IMG_Btn_002_Ac_Ins0001"));
 
@@ -170,7 +167,6 @@ TEST_F(SpecialStatusScreensTest, AbilitiesReportByIndexAndAHiddenCommandButtonNe
     EXPECT_FALSE(ctrl->IsGroupEnabled(3));
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
-    screen->listener = nullptr;
 }
 
 TEST_F(SpecialStatusScreensTest, StatusTapsSitAtTheirGroupsAndTheSecondPageHidesTheLeftArrow) {
@@ -207,6 +203,57 @@ TEST_F(SpecialStatusScreensTest, StatusTapsSitAtTheirGroupsAndTheSecondPageHides
     EXPECT_FALSE(Visible(screen, "IMG_Btn_Arrow_Left_00_Ins0000"));
     EXPECT_FALSE(screen->IsTapEnabled(4));
     screen->Release();
+}
+
+// The abilities screen as the special menu opens it for the member at party position 0.
+class AbilitiesScreenTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
+        Layouts({{cUiFlbFieldMenuSpecial::kScreenId, special_menu_layouts::SpecialScreen()},
+                 {UiGetBackgroundScreenId(), {}},
+                 {203, {}},
+                 {204, {}},
+                 {cUiFlbCommonItem::kScreenId, special_menu_layouts::ListRow()},
+                 {cUiFlbCommonItem::kCursorScreenId, {}},
+                 {cUiFlbCommonCharaSelect::kScreenId, special_menu_layouts::CharacterSelect()},
+                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+                 {205, {}},
+                 {189, {}},
+                 {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
+                 {cUiFlbCommonStatus::kScreenId, {}},
+                 {216, {}}});
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        uint8_t* r = RecordOf(0);
+        std::memset(r, 0, kMenuRecordSize);
+        r[22] = 2;
+        for (int k = 23; k < 26; ++k) r[k] = 255;
+        for (int k = 30; k < 37; ++k) r[k] = 255;
+        Join(0, 0);
+    }
+    void TearDown() override {
+        menu.reset();
+        SpecialResetCursorMemory();
+        MenuTouchTest::TearDown();
+    }
+
+    RomImageSandbox rom_;
+    std::unique_ptr<SpecialRecorder> menu;
+    SpecialRunRecord record;
+};
+
+TEST_F(AbilitiesScreenTest, TheAbilitiesScreenReportsItsTapsByIndexToTheMenu) {
+    menu = std::make_unique<SpecialRecorder>(0x30000u);
+    ASSERT_EQ(menu->Step(record), 0x01000000u);
+    cUiFlbFieldMenuSpecial* screen = menu->specialScreen;
+    ASSERT_NE(screen, nullptr);
+    menu->seen.clear();  // the opening's own press on its first command button
+    screen->OnTapDown(screen->TapId(7));
+    screen->OnTapUp(screen->TapId(7));
+    screen->OnTapDecide(screen->TapId(2));
+    screen->OnTapDecide(-5);
+    EXPECT_EQ(menu->seen, (std::vector<std::string>{"down 7", "up 7", "decide 2", "decide -1"}));
 }
 
 // The status screen as the status menu opens it for the member at party position 0.
