@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "menus/config_menu.h"
-#include "menus/menu_runners.h"
+#include "menus/menu_config.h"
 #include "render/fade_controls.h"
 #include "sound/sound_bridge.h"
 #include "store/menu_game_data.h"
+#include "store/run_state.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_shape.h"
 #include "ui/ui_flb_base.h"
