@@ -140,6 +140,39 @@ TEST_F(CommonListTest, AHundredItemsRecycleARingOf42Rows) {
     EXPECT_EQ(list->topRow, 17);  // item 20 is the last visible row
 }
 
+// The owner fills a re-used row by its item (the row operations look the slot up by the
+// item it shows), so the ring has moved when the refill runs: inside the callback the
+// slot it names already shows the first item it names.
+TEST_F(CommonListTest, ARowDraggedIntoViewIsRefilledWhereTheRingAlreadyShowsItsNewItem) {
+    TestList* list = Make(100, 2, 4);
+    ASSERT_TRUE(list->RingMode());
+    static std::vector<std::vector<int>> s_seen;  // slot, columns, first; slot of first, item of slot
+    s_seen.clear();
+    list->refillUser = h;
+    list->refillCallback = [](int slot, int columns, int first, int32_t user) {
+        const auto* self = dynamic_cast<TestList*>(UiGetScreen(user));
+        s_seen.push_back({slot, columns, first, self->RowOfIndex(first, false), self->IndexOfRow(slot)});
+    };
+    UiUpdateScreens();
+    const auto drag = [&](float dy) {
+        Frame(Ev::kDown, 30, 100);
+        for (int k = 1; k <= 4; ++k) Frame(Ev::kMove, 30, 100 + dy * static_cast<float>(k) / 4);
+        Frame(Ev::kUp, 30, 100 + dy);
+        for (int i = 0; i < 20; ++i) Frame(Ev::kNone);
+    };
+    // Two columns of 50 rows; the ring of 42 rows starts two grid rows (four items) above
+    // the first item. The finger drags a row up and the list goes down a row: slot 0 takes
+    // the two items past the ring's end, 38 and 39.
+    drag(-20);
+    ASSERT_EQ(list->topRow, 1);
+    EXPECT_EQ(s_seen, (std::vector<std::vector<int>>{{0, 2, 38, 0, 38}}));
+    // Dragged back down: the same slot goes back to the two items above the window.
+    s_seen.clear();
+    drag(20);
+    ASSERT_EQ(list->topRow, 0);
+    EXPECT_EQ(s_seen, (std::vector<std::vector<int>>{{0, 2, -4, 0, -4}}));
+}
+
 TEST_F(CommonListTest, APressThenADragSelectsButDoesNotConfirm) {
     TestList* list = Make(10, 1, 4);
     Frame(Ev::kDown, 30, RowY(1));
