@@ -1,6 +1,7 @@
 // The touch item menu over its item screen: the first tap on a row shows its help and
-// the second uses it, an empty inventory leaves the pad on the tabs, the last rows of a
-// full inventory are filled, and the tabs lead to the rare list, Sort and back.
+// the second uses it, an empty inventory leaves the pad on the tabs, the rows a long list
+// re-uses as the pad scrolls it are filled again (in the wager list too, down to the last
+// rows of a full inventory), and the tabs lead to the rare list, Sort and back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -85,10 +86,28 @@ protected:
         ASSERT_NE(list->selectCallback, nullptr);
         list->selectCallback(code, index, -1, list->selectUser);
     }
+    // Whether the row of list entry n is drawn: shown on the manager and inside the band.
     bool RowShown(int n) const {
-        const int slot = List()->RowOfIndex(n, false);
-        cUiFlbCommonListBase* row = slot >= 0 ? List()->RowScreen(slot) : nullptr;
-        return row != nullptr && row->drawEnabled != 0;
+        const int slot = UiListSlotOf(List(), n);
+        cUiFlbCommonListBase* row = List()->RowScreen(slot);
+        return row != nullptr && UiIsScreenShown(List()->GetRowHandle(slot)) == 1 && row->drawEnabled != 0;
+    }
+    // The number text of the row that shows list entry n ("" without such a row).
+    std::string RowNumber(int n) const {
+        cUiFlbCommonListBase* row = List()->RowScreen(UiListSlotOf(List(), n));
+        const CFlbShapeRecord* record = row != nullptr ? row->FindInstance("MES_RC_num_Ins0000") : nullptr;
+        return record != nullptr ? std::string(record->instanceName).substr(7) : "";
+    }
+    // Pad presses, each in a screen update of its own, after an update without keys.
+    static void Pad(uint32_t button, int presses = 1) {
+        auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
+        *buttons = ButtonState{};
+        UiUpdateScreens();
+        for (int i = 0; i < presses; ++i) {
+            *buttons = ButtonState{button, button, 0, button};
+            UiUpdateScreens();
+        }
+        *buttons = ButtonState{};
     }
 
     RomImageSandbox rom;
@@ -153,19 +172,35 @@ TEST_F(ItemMenuScreenTest, TheLastPotionUsedClosesThePanelAndTheListGoesOnAtTheF
     EXPECT_EQ(m.Position(), 7) << "the list is built again on the first item";
 }
 
-TEST_F(ItemMenuScreenTest, TheWagerListShowsEveryHeldItemAndASecondTapChoosesIt) {
-    AppSetInventoryEntry(0, 5, 1);  // of no use in the field: not greyed in the wager list
+TEST_F(ItemMenuScreenTest, TheWagerListFillsTheRowsThePadScrollsToAndASecondTapChoosesAnItem) {
+    AppSetInventoryEntry(0, 6, 1);
+    AppSetInventoryEntry(2, 5, 1);  // of no use in the field: not greyed in the wager list
     AppSetInventoryEntry(4, 6, 2);
+    AppSetInventoryEntry(45, 6, 3);  // 16 rows: the list re-uses its rows as it scrolls
     menu = std::make_unique<cItemMenu>(1);
     menu->Start();
     ASSERT_NE(Screen(), nullptr);
     EXPECT_TRUE(Screen()->Simple());
     EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
     menu->RunState();
-    menu->OnListScrolled(6, 0);
-    EXPECT_EQ(State(List(), 0), kUiRowNormal);
+    ASSERT_TRUE(List()->RingMode());
+    ASSERT_LT(UiListSlotOf(List(), 45), 0);
+
+    // Down the first column to the held item of row 15, then back up to the first.
+    AppSetKeyInputMode(1);
+    Pad(kButtonDown);
+    ASSERT_EQ(List()->topRow, 10);
+    EXPECT_TRUE(RowShown(45));
+    EXPECT_EQ(RowNumber(45), "3");
+    Pad(kButtonUp);
+    ASSERT_EQ(List()->topRow, 0);
+    // The rows of the top came back into view re-used, and the menu filled them again.
+    EXPECT_EQ(RowNumber(0), "1");
+    EXPECT_EQ(RowNumber(2), "1");
+    EXPECT_EQ(State(List(), 2), kUiRowNormal);
+    EXPECT_EQ(RowNumber(4), "2");
     EXPECT_TRUE(RowShown(4));
-    EXPECT_FALSE(RowShown(1)) << "an empty position shows nothing";
+    for (int n : {1, 3}) EXPECT_FALSE(RowShown(n)) << "an empty position shows nothing: " << n;
     Select(0, 4);
     EXPECT_EQ(menu->StateWord(), kItemMenuWager);
     Select(2, 4);
@@ -180,20 +215,30 @@ TEST_F(ItemMenuScreenTest, AnEmptyInventoryLeavesThePadOnTheTabs) {
     EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kTabGroup);
 }
 
-TEST_F(ItemMenuScreenTest, TheLastRowsOfAFullInventoryAreFilled) {
+TEST_F(ItemMenuScreenTest, TheLastRowsOfAFullInventoryAreFilledWhenThePadReachesThem) {
     Item(7, 0x01);
+    Item(8, 0x00);  // of no use: its row is greyed when filled
     for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, 7, 1);
+    AppSetInventoryEntry(285, 7, 5);
+    AppSetInventoryEntry(286, 8, 6);
+    AppSetInventoryEntry(287, 7, 7);
     Open();
     cUiFlbCommonItem* list = List();
     ASSERT_EQ(list->itemCount, 288);
-    list->ScrollToRow(90 - list->topRow);
-    for (int n : {285, 286, 287}) ASSERT_GE(list->RowOfIndex(n, false), 0) << n;
-    for (int n : {285, 286, 287}) list->SetItemEnabled(n, false);
-    menu->OnListScrolled(3, 285);
+    ASSERT_LT(UiListSlotOf(list, 285), 0);
+    AppSetKeyInputMode(1);
+    ctrl->SelectGroup(cUiFlbFieldMenuItem::kListGroup, 0);
+    Pad(kButtonDown, 95);  // down the first column to the last row
+    ASSERT_EQ(list->topRow, 90);
+    // The rows that showed earlier positions show the last three now, as the menu filled them.
+    EXPECT_EQ(RowNumber(285), "5");
+    EXPECT_EQ(RowNumber(286), "6");
+    EXPECT_EQ(RowNumber(287), "7");
+    EXPECT_EQ(State(list, 286), kUiRowDisabled);
+    EXPECT_EQ(State(list, 287), kUiRowNormal);
     for (int n : {285, 286, 287}) EXPECT_TRUE(RowShown(n)) << n;
-    for (int n : {285, 286, 287}) list->SetItemEnabled(n, false);
-    menu->OnListScrolled(6, 285);
-    for (int n : {285, 286, 287}) EXPECT_TRUE(RowShown(n)) << "only indexes past 287 are disabled: " << n;
+    ASSERT_GE(UiListSlotOf(list, 288), 0);
+    EXPECT_FALSE(RowShown(288)) << "indexes past 287 are no positions";
 }
 
 TEST_F(ItemMenuScreenTest, RememberedCursorAndTopRowReopenTheListWhereItWas) {
