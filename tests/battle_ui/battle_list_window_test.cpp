@@ -1,10 +1,12 @@
 // The battle list window over planted battle RAM and the display inventory: magic tabs and
 // the usable rules, the fixed and work-RAM lists, the equipment hand change, the inventory
-// bookkeeping of issued commands, cursor memories, the item merge and the touch areas.
+// bookkeeping of issued commands, cursor memories, the rows a dragged item list re-uses,
+// the item merge and the touch areas.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_list_layout.h"
@@ -72,6 +74,18 @@ protected:
         SetW(wram::kDisplayMaximumMp.address + 2 * slot, max);
     }
     int RowState(int n) const { return w->list->GetRow(UiListSlotOf(w->list, n))->state; }
+    // The number text of the row that shows list entry n ("" without such a row).
+    std::string RowNumber(int n) const {
+        cUiFlbCommonListBase* row = w->list->RowScreen(UiListSlotOf(w->list, n));
+        const CFlbShapeRecord* record = row != nullptr ? row->FindInstance("MES_RC_num_Ins0000") : nullptr;
+        return record != nullptr ? std::string(record->instanceName).substr(7) : "";
+    }
+    // Whether the row of list entry n is drawn: shown on the manager and inside the band.
+    bool RowShown(int n) const {
+        const int slot = UiListSlotOf(w->list, n);
+        const cUiFlbBase* row = w->list->RowScreen(slot);
+        return row != nullptr && UiIsScreenShown(w->list->GetRowHandle(slot)) == 1 && row->drawEnabled != 0;
+    }
 
     RomImageSandbox rom;
     Window* w = nullptr;
@@ -453,6 +467,43 @@ TEST_F(ListWindow, CursorAndScrollComeBackPerCharacterAndKind) {
     EXPECT_EQ(BCmdListMemoryOf(255, 5), nullptr);
     EXPECT_EQ(BCmdListMemoryOf(64, 0), nullptr);
     for (int c = 0; c < 64; ++c) EXPECT_EQ(BCmdListMemoryOf(c, 5)->row, kept[static_cast<size_t>(c)].row);
+}
+
+// The item list spans the whole display inventory: dragged down past the rows it has, the
+// list re-uses its rows and the window fills them with the entries they show now.
+TEST_F(ListWindow, ADraggedItemListShowsTheEntriesOfTheRowsItReuses) {
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(9);
+    for (int n = 0; n < 40; ++n) Item(n, 9, n + 1);  // the count tells the entries apart
+    w->OpenKind(2, 0, 1, 1);
+    ASSERT_TRUE(w->list->RingMode());
+    ASSERT_EQ(w->list->RowCount(), 42);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(w->GetInstanceBounds("AREA_Ins0000", &left, &top, &right, &bottom));
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    const float rowHeight = static_cast<float>(w->list->rowHeight);
+    touch_test::Touch(touch_test::Ev::kDown, x, y);
+    Frame();
+    for (int k = 1; k <= 17; ++k) {
+        touch_test::Touch(touch_test::Ev::kMove, x, y - rowHeight * static_cast<float>(k));
+        Frame();
+    }
+    touch_test::Touch(touch_test::Ev::kUp, x, y - rowHeight * 17);
+    Frame();
+    touch_test::Touch(touch_test::Ev::kNone);
+    for (int i = 0; i < 30; ++i) Frame();
+    // The ring began two rows above the list: it showed entries up to 35 before.
+    const int first = 3 * w->list->topRow;
+    ASSERT_GE(first, 36) << "every row in view is a re-used one";
+    ASSERT_LT(first, 40) << "the last held entries are in view";
+    for (int n = first; n < first + 9; ++n) {
+        SCOPED_TRACE(n);
+        if (n < 40) {
+            EXPECT_EQ(RowNumber(n), std::to_string(n + 1));
+            EXPECT_TRUE(RowShown(n));
+        } else {
+            EXPECT_FALSE(RowShown(n)) << "an empty entry shows nothing";
+        }
+    }
 }
 
 TEST_F(ListWindow, PendingItemsMergeOnceWhenTheMenuFlagFalls) {
