@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../screens/common_widget_fixture.h"
+#include "../ui/touch_support.h"
 #include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "menus/item_menu.h"
@@ -33,6 +34,7 @@ protected:
         ASSERT_NE(ctrl, nullptr);
         ctrl->DeleteAllGroups();
         AppSetKeyInputMode(0);
+        touch_test::ClearTouches();
         for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;
         for (int c = 0; c < 2; ++c) {
             BlockAt(37 * c)[0] = static_cast<uint8_t>(c);
@@ -81,10 +83,22 @@ protected:
     }
     cUiFlbFieldMenuItem* Screen() const { return menu->ItemScreen(); }
     cUiFlbCommonItem* List() const { return Screen()->ItemList(); }
-    void Select(int code, int index) const {
-        cUiFlbCommonItem* list = List();
-        ASSERT_NE(list->selectCallback, nullptr);
-        list->selectCallback(code, index, -1, list->selectUser);
+    // The player's finger on the row that shows list entry n where a frame placed it: put
+    // down in the next frame, lifted in the one after, and a frame for the list to take
+    // the release in.
+    void Tap(int n) const {
+        UiUpdateScreens();
+        const UiListRow* row = List()->GetRow(UiListSlotOf(List(), n));
+        ASSERT_NE(row, nullptr) << "no row shows entry " << n;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(UiGetTapBounds(row->handle, row->tapId, &left, &top, &right, &bottom)) << n;
+        const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+        touch_test::Touch(touch_test::Ev::kDown, x, y);
+        UiUpdateScreens();
+        touch_test::Touch(touch_test::Ev::kUp, x, y);
+        UiUpdateScreens();
+        touch_test::Touch(touch_test::Ev::kNone);
+        UiUpdateScreens();
     }
     // Whether the row of list entry n is drawn: shown on the manager and inside the band.
     bool RowShown(int n) const {
@@ -124,14 +138,12 @@ TEST_F(ItemMenuScreenTest, AFirstTapShowsTheHelpAndASecondUsesTheItem) {
     EXPECT_EQ(m.Position(), 0) << "the first occupied position";
     EXPECT_EQ(m.PartyMask(), 0x3);
 
-    Select(0, 4);
+    Tap(4);
     EXPECT_EQ(m.Position(), 4);
     EXPECT_TRUE(Visible(Screen(), kHelp));
-    EXPECT_EQ(m.StateWord(), kItemMenuUseList) << "a first tap only moves the cursor";
-    Select(1, 4);
-    EXPECT_EQ(m.StateWord(), kItemMenuUseList) << "a plain decide is not a second tap";
+    EXPECT_EQ(m.StateWord(), kItemMenuUseList) << "a first tap only moves the cursor: its release is a plain decide";
 
-    Select(2, 4);
+    Tap(4);
     ASSERT_EQ(m.StateWord(), kItemMenuTarget);
     // Column 1: the right panel (selection B) with its pad group.
     EXPECT_TRUE(UiIsScreenShown(Screen()->CharaSelect(1)->handle));
@@ -154,8 +166,8 @@ TEST_F(ItemMenuScreenTest, TheLastPotionUsedClosesThePanelAndTheListGoesOnAtTheF
     AppSetInventoryEntry(2, 232, 1);
     AppSetInventoryEntry(7, 1, 4);
     cItemMenu& m = Open();
-    Select(0, 2);
-    Select(2, 2);
+    Tap(2);
+    Tap(2);
     ASSERT_EQ(m.StateWord(), kItemMenuTarget);
     // Column 2: the left panel (selection A).
     EXPECT_TRUE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));
@@ -201,9 +213,9 @@ TEST_F(ItemMenuScreenTest, TheWagerListFillsTheRowsThePadScrollsToAndASecondTapC
     EXPECT_EQ(RowNumber(4), "2");
     EXPECT_TRUE(RowShown(4));
     for (int n : {1, 3}) EXPECT_FALSE(RowShown(n)) << "an empty position shows nothing: " << n;
-    Select(0, 4);
+    Tap(4);
     EXPECT_EQ(menu->StateWord(), kItemMenuWager);
-    Select(2, 4);
+    Tap(4);
     EXPECT_EQ(menu->StateWord(), kItemMenuLeaveToChallenger);
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 6);
 }
@@ -307,8 +319,8 @@ TEST_F(ItemMenuScreenTest, AnEquipmentItemOpensItsDetailAndBackRestoresTheList) 
     RomImageSandbox::At(kItems + 30u * 10 + 20) = 37;  // its battle power
     AppSetInventoryEntry(2, 10, 1);
     cItemMenu& m = Open();
-    Select(0, 2);
-    Select(2, 2);
+    Tap(2);
+    Tap(2);
     ASSERT_EQ(m.StateWord(), kItemMenuDetail);
     EXPECT_EQ(m.busy, 1);
     EXPECT_TRUE(UiIsScreenShown(Screen()->ItemInfo()->handle));
@@ -321,7 +333,7 @@ TEST_F(ItemMenuScreenTest, AnEquipmentItemOpensItsDetailAndBackRestoresTheList) 
     EXPECT_TRUE(RowShown(2));
 
     // From the detail view straight to the rare items: the pad has the list again.
-    Select(2, 2);
+    Tap(2);
     ASSERT_EQ(m.StateWord(), kItemMenuDetail);
     EXPECT_FALSE(ctrl->IsGroupEnabled(cUiFlbFieldMenuItem::kListGroup));
     m.OnTab(3);
