@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../screens/common_widget_fixture.h"
-#include "../ui/touch_support.h"
+#include "list_player_input.h"
 #include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "menus/item_menu.h"
@@ -21,6 +21,7 @@
 namespace item_menu_screen_test {
 namespace {
 
+using listinput::Pad;
 using screenlayout::Names;
 
 constexpr uint32_t kItems = 0x0862CC64;
@@ -83,23 +84,7 @@ protected:
     }
     cUiFlbFieldMenuItem* Screen() const { return menu->ItemScreen(); }
     cUiFlbCommonItem* List() const { return Screen()->ItemList(); }
-    // The player's finger on the row that shows list entry n where a frame placed it: put
-    // down in the next frame, lifted in the one after, and a frame for the list to take
-    // the release in.
-    void Tap(int n) const {
-        UiUpdateScreens();
-        const UiListRow* row = List()->GetRow(UiListSlotOf(List(), n));
-        ASSERT_NE(row, nullptr) << "no row shows entry " << n;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        ASSERT_TRUE(UiGetTapBounds(row->handle, row->tapId, &left, &top, &right, &bottom)) << n;
-        const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
-        touch_test::Touch(touch_test::Ev::kDown, x, y);
-        UiUpdateScreens();
-        touch_test::Touch(touch_test::Ev::kUp, x, y);
-        UiUpdateScreens();
-        touch_test::Touch(touch_test::Ev::kNone);
-        UiUpdateScreens();
-    }
+    void Tap(int n) const { listinput::TapRow(List(), n); }
     // Whether the row of list entry n is drawn: shown on the manager and inside the band.
     bool RowShown(int n) const {
         const int slot = UiListSlotOf(List(), n);
@@ -111,17 +96,6 @@ protected:
         cUiFlbCommonListBase* row = List()->RowScreen(UiListSlotOf(List(), n));
         const CFlbShapeRecord* record = row != nullptr ? row->FindInstance("MES_RC_num_Ins0000") : nullptr;
         return record != nullptr ? std::string(record->instanceName).substr(7) : "";
-    }
-    // Pad presses, each in a screen update of its own, after an update without keys.
-    static void Pad(uint32_t button, int presses = 1) {
-        auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
-        *buttons = ButtonState{};
-        UiUpdateScreens();
-        for (int i = 0; i < presses; ++i) {
-            *buttons = ButtonState{button, button, 0, button};
-            UiUpdateScreens();
-        }
-        *buttons = ButtonState{};
     }
 
     RomImageSandbox rom;

@@ -1,0 +1,47 @@
+// The player's hands on a touch menu whose screens a test updates itself: a finger on the
+// row that shows a list entry, and presses of the pad's buttons, each read in screen
+// updates as a frame would read them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "../ui/touch_support.h"
+#include "screens/common_item.h"
+#include "store/buttons.h"
+#include "ui/common_list.h"
+#include "ui/ui_mgr.h"
+
+namespace listinput {
+
+// The finger on the row that shows list entry n where a frame placed it: put down in the
+// next frame, lifted in the one after, and a frame for the list to take the release in.
+inline void TapRow(cUiFlbCommonListBase* list, int n) {
+    UiUpdateScreens();
+    const UiListRow* row = list->GetRow(UiListSlotOf(list, n));
+    ASSERT_NE(row, nullptr) << "no row shows entry " << n;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(UiGetTapBounds(row->handle, row->tapId, &left, &top, &right, &bottom)) << n;
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    touch_test::Touch(touch_test::Ev::kDown, x, y);
+    UiUpdateScreens();
+    touch_test::Touch(touch_test::Ev::kUp, x, y);
+    UiUpdateScreens();
+    touch_test::Touch(touch_test::Ev::kNone);
+    UiUpdateScreens();
+}
+
+// Pad presses, each in a screen update of its own, after an update without keys.
+inline void Pad(uint32_t button, int presses = 1) {
+    auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
+    *buttons = ButtonState{};
+    UiUpdateScreens();
+    for (int i = 0; i < presses; ++i) {
+        *buttons = ButtonState{button, button, 0, button};
+        UiUpdateScreens();
+    }
+    *buttons = ButtonState{};
+}
+
+}  // namespace listinput
