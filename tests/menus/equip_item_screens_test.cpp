@@ -1,7 +1,8 @@
 // The equipment and item screens, opened by their menus: taps reach the menu by index
 // (the optimum button inert in mode 1, every place of the information panel as 7 +
 // place), the pad groups at their fixed numbers, the simple item screen without tabs,
-// the tab and back callbacks, and the sort flash that ends by itself.
+// the tab and back callbacks (B left to the item menu while its detail view is open), and
+// the sort flash that ends by itself.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "../screens/common_widget_fixture.h"
 #include "../ui/mes_test_support.h"
+#include "list_player_input.h"
 #include "menus/equip_menu.h"
 #include "menus/item_menu.h"
 #include "menus/equip_screen.h"
@@ -17,6 +19,8 @@
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "support/item_rom_builder.h"
+#include "support/rom_image.h"
 #include "support/tap_recorders.h"
 
 namespace equip_item_screens_test {
@@ -47,6 +51,7 @@ protected:
         equipMenu.reset();
         itemMenu.reset();
         ctrl->DeleteAllGroups();
+        AppSetKeyInputMode(0);
         WidgetTest::TearDown();
     }
 
@@ -302,7 +307,6 @@ TEST_F(EquipItemScreensTest, ItemTabAndBackCallbacks) {
     ASSERT_NE(screen, nullptr);
     cUiFlbCommonItem* list = screen->ItemList();
     ASSERT_NE(list, nullptr);
-    ItemRecorder& menu = *itemMenu;
 
     // The tab callback: with an empty inventory the Use tab only sounds and locks.
     EXPECT_TRUE(Callback(1, 0));
@@ -319,9 +323,6 @@ TEST_F(EquipItemScreensTest, ItemTabAndBackCallbacks) {
     list->ShowCursor();
     EXPECT_TRUE(Callback(7, 0));
     EXPECT_EQ(UiIsScreenShown(list->cursorScreen), 0);
-    menu.busy = 1;
-    EXPECT_FALSE(Callback(7, 2)) << "not while the menu is busy";
-    menu.busy = 0;
     screen->CharaSelect(0)->Show();
     screen->CharaSelect(1)->Show();
     EXPECT_TRUE(Callback(7, 2));
@@ -330,6 +331,30 @@ TEST_F(EquipItemScreensTest, ItemTabAndBackCallbacks) {
     EXPECT_EQ(list->selectHooksEnabled, 0) << "the list is unlocked";
     EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
     EXPECT_FALSE(Callback(7, 2)) << "outside the list the menu handles the back";
+    screen->Release();
+}
+
+TEST_F(EquipItemScreensTest, ItemBackIsLeftToTheMenuWhileTheDetailViewIsOpen) {
+    RomImageSandbox rom;
+    itemrom::ItemRecord().Kind(1).Plant(10);  // a weapon: deciding it opens its detail view
+    AppSetInventoryEntry(1, 10, 1);
+    cUiFlbFieldMenuItem* screen = ItemByMenu();
+    ASSERT_NE(screen, nullptr);
+    ItemRecorder& menu = *itemMenu;
+    menu.RunState();
+    menu.RunState();
+    ASSERT_EQ(menu.StateWord(), kItemMenuUseList);
+
+    // The pad cursor in the list, on the weapon: its decide opens the detail view.
+    AppSetKeyInputMode(1);
+    ctrl->SelectGroup(cUiFlbFieldMenuItem::kListGroup, 1);
+    listinput::Pad(kButtonConfirm);
+    ASSERT_EQ(menu.StateWord(), kItemMenuDetail);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
+    EXPECT_FALSE(Callback(7, 2)) << "B is the menu's while the detail view is open";
+    menu.OnTab(0);
+    ASSERT_EQ(menu.StateWord(), kItemMenuUseList);
+    EXPECT_TRUE(Callback(7, 2)) << "with the view closed the back callback takes B";
     screen->Release();
 }
 
