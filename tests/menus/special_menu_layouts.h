@@ -2,9 +2,16 @@
 // their layouts: the special screen itself, a row of its list and the character selection.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "../ui/screen_layout_builder.h"
+#include "menus/special_status_screens.h"
+#include "screens/common_chara_info.h"
+#include "screens/common_chara_select.h"
+#include "screens/common_item.h"
+#include "screens/common_panels.h"
+#include "ui/ui_mgr.h"
 
 namespace special_menu_layouts {
 
@@ -33,6 +40,24 @@ inline std::vector<screenlayout::Instance> CharacterSelect() {
     return screenlayout::Joined({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
                                  Numbered("COMMON_Common_CharaSelect_Status_Ins", 0, 3),
                                  screenlayout::Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})});
+}
+
+// Every screen the menu opens, by screen id: the three above with their instances, the
+// others empty.
+inline std::vector<std::pair<int, std::vector<screenlayout::Instance>>> MenuScreens() {
+    return {{cUiFlbFieldMenuSpecial::kScreenId, SpecialScreen()},
+            {UiGetBackgroundScreenId(), {}},
+            {203, {}},
+            {204, {}},
+            {cUiFlbCommonItem::kScreenId, ListRow()},
+            {cUiFlbCommonItem::kCursorScreenId, {}},
+            {cUiFlbCommonCharaSelect::kScreenId, CharacterSelect()},
+            {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+            {205, {}},
+            {189, {}},
+            {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
+            {cUiFlbCommonStatus::kScreenId, {}},
+            {216, {}}};
 }
 
 }  // namespace special_menu_layouts

@@ -45,19 +45,7 @@ protected:
         ASSERT_NE(ctrl, nullptr);
         ctrl->DeleteAllGroups();
         SpecialResetCursorMemory();
-        Layouts({{cUiFlbFieldMenuSpecial::kScreenId, special_menu_layouts::SpecialScreen()},
-                 {UiGetBackgroundScreenId(), {}},
-                 {203, {}},
-                 {204, {}},
-                 {cUiFlbCommonItem::kScreenId, special_menu_layouts::ListRow()},
-                 {cUiFlbCommonItem::kCursorScreenId, {}},
-                 {cUiFlbCommonCharaSelect::kScreenId, special_menu_layouts::CharacterSelect()},
-                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
-                 {205, {}},
-                 {189, {}},
-                 {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
-                 {cUiFlbCommonStatus::kScreenId, {}},
-                 {216, {}}});
+        Layouts(special_menu_layouts::MenuScreens());
         for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;
         Member(0, 0);
     }

@@ -530,19 +530,7 @@ class SpecialRunTest : public MenuTouchTest {
 protected:
     void SetUp() override {
         MenuTouchTest::SetUp();
-        Layouts({{cUiFlbFieldMenuSpecial::kScreenId, special_menu_layouts::SpecialScreen()},
-                 {UiGetBackgroundScreenId(), {}},
-                 {203, {}},
-                 {204, {}},
-                 {cUiFlbCommonItem::kScreenId, special_menu_layouts::ListRow()},
-                 {cUiFlbCommonItem::kCursorScreenId, {}},
-                 {cUiFlbCommonCharaSelect::kScreenId, special_menu_layouts::CharacterSelect()},
-                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
-                 {205, {}},
-                 {189, {}},
-                 {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
-                 {cUiFlbCommonStatus::kScreenId, {}},
-                 {216, {}}});
+        Layouts(special_menu_layouts::MenuScreens());
         SpecialResetCursorMemory();
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
         uint8_t* r = RecordOf(0);
