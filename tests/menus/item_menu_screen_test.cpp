@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../screens/common_widget_fixture.h"
 #include "list_player_input.h"
@@ -55,7 +56,7 @@ protected:
                  {cUiFlbCommonItem::kScreenId, Names({"AREA_Ins0000", "MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000"})},
                  {cUiFlbCommonItem::kCursorScreenId, {}},
                  {cUiFlbCommonItemInfo::kScreenId, Names({"MES_RC_num_Ins0004", "MES_RC_num_Ins0005"})},
-                 {cUiFlbCommonCharaSelect::kScreenId, {}},
+                 {cUiFlbCommonCharaSelect::kScreenId, Places()},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {kFingerRow, {}}});
     }
@@ -66,6 +67,12 @@ protected:
         WidgetTest::TearDown();
     }
 
+    // The character selections' four member places, in a row below everything else.
+    static std::vector<screenlayout::Instance> Places() {
+        std::vector<screenlayout::Instance> places;
+        for (int p = 0; p < 4; ++p) places.push_back({"TAP_Ins000" + std::to_string(p), 40 * p, 200, 30, 30});
+        return places;
+    }
     static void Item(int id, int byte0) { RomImageSandbox::At(kItems + 30u * id) = static_cast<uint8_t>(byte0); }
     // The text a MES_ instance of the item info shows (its name after "MES_" and the anchor code).
     std::string InfoText(const char* name) const {
@@ -85,6 +92,11 @@ protected:
     cUiFlbFieldMenuItem* Screen() const { return menu->ItemScreen(); }
     cUiFlbCommonItem* List() const { return Screen()->ItemList(); }
     void Tap(int n) const { listinput::TapRow(List(), n); }
+    // The finger on the place of party member p in a character selection.
+    static void TapPlace(cUiFlbCommonCharaSelect* select, int p) {
+        ASSERT_NE(select, nullptr);
+        listinput::TapInstance(select->ownHandle, select->taps[p]);
+    }
     // Whether the row of list entry n is drawn: shown on the manager and inside the band.
     bool RowShown(int n) const {
         const int slot = UiListSlotOf(List(), n);
@@ -127,8 +139,14 @@ TEST_F(ItemMenuScreenTest, AFirstTapShowsTheHelpAndASecondUsesTheItem) {
     EXPECT_TRUE(Screen()->IsTapEnabled(5));
     EXPECT_FALSE(Screen()->IsTapEnabled(4));
 
-    Screen()->CharaSelect(1)->listener->Confirm(1);
+    // The panel opened on the first member: a tap on the second only selects it, a second
+    // tap there uses the item on it.
+    TapPlace(Screen()->CharaSelect(1), 1);
+    EXPECT_EQ(AppGetInventoryCount(4), 3) << "a first tap on another member only selects it";
+    EXPECT_EQ(m.StateWord(), kItemMenuTarget);
+    TapPlace(Screen()->CharaSelect(1), 1);
     EXPECT_EQ(AppGetInventoryCount(4), 2) << "used on the member below its maximum HP";
+    EXPECT_EQ(m.StateWord(), kItemMenuTarget) << "potions are left for a further use";
 
     m.OnTab(5);
     EXPECT_EQ(m.StateWord(), kItemMenuUseList);
@@ -146,7 +164,7 @@ TEST_F(ItemMenuScreenTest, TheLastPotionUsedClosesThePanelAndTheListGoesOnAtTheF
     // Column 2: the left panel (selection A).
     EXPECT_TRUE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));
     EXPECT_EQ(ctrl->GetCurrentGroup(), 3);
-    m.OnCharacterChosen(0);
+    TapPlace(Screen()->CharaSelect(0), 0);  // the member the panel opened on: used at once
     EXPECT_EQ(AppGetInventoryItem(2), kMenuEmptyItem);
     EXPECT_EQ(m.StateWord(), kItemMenuUseList);
     EXPECT_FALSE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));

@@ -1,6 +1,6 @@
-// The player's hands on a touch menu whose screens a test updates itself: a finger on the
-// row that shows a list entry, and presses of the pad's buttons, each read in screen
-// updates as a frame would read them.
+// The player's hands on a touch menu whose screens a test updates itself: a finger on a
+// screen's tap or on the row that shows a list entry, and presses of the pad's buttons,
+// each read in screen updates as a frame would read them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,14 +15,13 @@
 
 namespace listinput {
 
-// The finger on the row that shows list entry n where a frame placed it: put down in the
-// next frame, lifted in the one after, and a frame for the list to take the release in.
-inline void TapRow(cUiFlbCommonListBase* list, int n) {
-    UiUpdateScreens();
-    const UiListRow* row = list->GetRow(UiListSlotOf(list, n));
-    ASSERT_NE(row, nullptr) << "no row shows entry " << n;
+namespace detail {
+
+// The finger on the middle of a tap: down in one frame, up in the next, and a frame for
+// the screen to take the release in.
+inline void TapMiddle(int handle, int tapId) {
     int left = 0, top = 0, right = 0, bottom = 0;
-    ASSERT_TRUE(UiGetTapBounds(row->handle, row->tapId, &left, &top, &right, &bottom)) << n;
+    ASSERT_TRUE(UiGetTapBounds(handle, tapId, &left, &top, &right, &bottom)) << "no tap " << tapId;
     const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
     touch_test::Touch(touch_test::Ev::kDown, x, y);
     UiUpdateScreens();
@@ -30,6 +29,24 @@ inline void TapRow(cUiFlbCommonListBase* list, int n) {
     UiUpdateScreens();
     touch_test::Touch(touch_test::Ev::kNone);
     UiUpdateScreens();
+}
+
+}  // namespace detail
+
+// The finger on the row that shows list entry n where a frame placed it: put down in the
+// next frame, lifted in the one after, and a frame for the list to take the release in.
+inline void TapRow(cUiFlbCommonListBase* list, int n) {
+    UiUpdateScreens();
+    const UiListRow* row = list->GetRow(UiListSlotOf(list, n));
+    ASSERT_NE(row, nullptr) << "no row shows entry " << n;
+    SCOPED_TRACE(testing::Message() << "the row of entry " << n);
+    detail::TapMiddle(row->handle, row->tapId);
+}
+
+// The finger on a screen's tap where a frame placed it, put down and lifted as on a row.
+inline void TapInstance(int handle, int tapId) {
+    UiUpdateScreens();
+    detail::TapMiddle(handle, tapId);
 }
 
 // Pad presses, each in a screen update of its own, after an update without keys.
