@@ -75,18 +75,17 @@ int cUiFlbCommonListBase::AddItem(int rowScreenId, const char* name) {
 int cUiFlbCommonListBase::RowOfIndex(int item, bool wrap) const {
     const int n = RowCount();
     if (n == 0) return -1;
-    int s = item + ringStart - ringBase;
     if (wrap) {
-        s %= n;
+        int s = (item + ringStart - ringBase) % n;
         if (s < 0) s += n;
         return s;
     }
-    if (s >= n) {
-        s -= n;
-    } else if (s < 0) {
-        s += n;
-    }
-    return s >= 0 && s < n ? s : -1;
+    // Only the items of the window have rows: one a ring of rows away would land on the
+    // row of another item.
+    const int place = item - ringBase;
+    if (place < 0 || place >= n) return -1;
+    const int s = place + ringStart;
+    return s >= n ? s - n : s;
 }
 
 int cUiFlbCommonListBase::IndexOfRow(int slot) const { return ringBase + slot - ringStart + (slot < ringStart ? RowCount() : 0); }
@@ -144,6 +143,8 @@ void cUiFlbCommonListBase::SetItemCount(int n) {
 }
 
 int cUiFlbCommonListBase::SetItemEnabled(int item, bool enabled) {
+    // The bit is the item's, kept while no row shows it: the pad reads it to reach the item.
+    if (item >= 0 && item < itemCount && static_cast<size_t>(item) < enabledItems_.size()) enabledItems_[item] = enabled;
     const int slot = RowOfIndex(item, false);
     if (slot < 0) return -1;
     if (cUiFlbCommonListBase* s = RowScreen(slot)) {
@@ -154,7 +155,6 @@ int cUiFlbCommonListBase::SetItemEnabled(int item, bool enabled) {
         }
         s->drawEnabled = enabled ? 1 : 0;
     }
-    if (item >= 0 && item < itemCount && static_cast<size_t>(item) < enabledItems_.size()) enabledItems_[item] = enabled;
     return 0;
 }
 

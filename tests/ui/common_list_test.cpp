@@ -1,6 +1,7 @@
 // Common lists on row screens of their own, with layouts written by tools/flb_writer.py
 // (the tap fixture: a TAP_Ins0000 in every row, 40 x 20 cells, the list's touch area
 // (0, 11)-(480, 211)). The rows are the game's item rows, made by their screen-table row.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,61 @@ TEST_F(CommonListTest, AHundredItemsRecycleARingOf42Rows) {
     EXPECT_EQ(list->ringBase, 8);
     EXPECT_TRUE(list->ScrollDownToShow(20));
     EXPECT_EQ(list->topRow, 17);  // item 20 is the last visible row
+}
+
+// The ring's rows show the items of its window only (from the ring base on, as many as
+// there are rows); an item outside it has no row, however near, so the operations on
+// items reach no row for it and leave the rows of the items shown as they are. The
+// item's enabled bit is its own and follows.
+TEST_F(CommonListTest, AnItemOutsideTheRingsWindowHasNoRowAndLeavesTheRowsShownAlone) {
+    TestList* list = Make(100, 1, 4);
+    ASSERT_TRUE(list->RingMode());
+    for (int i = 0; i < 40; ++i) list->SetItemEnabled(i, true);
+    UiUpdateScreens();
+    struct RowLook {
+        uint32_t flags;
+        int draw;
+        int32_t tapSound;
+        bool operator==(const RowLook& o) const {
+            return flags == o.flags && draw == o.draw && tapSound == o.tapSound;
+        }
+    };
+    const auto looks = [&] {
+        std::vector<RowLook> out;
+        for (int slot = 0; slot < list->RowCount(); ++slot)
+            out.push_back({list->RowScreen(slot)->flags & (kUiScreenShown | kUiScreenInput),
+                           list->RowScreen(slot)->drawEnabled, list->GetRow(slot)->tapSound});
+        return out;
+    };
+    const auto outside = [&](std::initializer_list<int> items) {
+        const std::vector<RowLook> before = looks();
+        for (int item : items) {
+            SCOPED_TRACE(testing::Message() << "item " << item << ", window from " << list->ringBase);
+            EXPECT_EQ(list->RowOfIndex(item, false), -1);
+            EXPECT_EQ(list->SetItemEnabled(item, false), -1);
+            list->SetRowInputEnabled(item, false);
+            EXPECT_EQ(list->SetRowTapSound(item, 300), -1);
+            EXPECT_EQ(list->SetRowTapSounds(item, 300, 301), -1);
+        }
+        EXPECT_TRUE(looks() == before) << "the rows of the items shown are as they were";
+    };
+    // The window: items -2 to 39. One ring of rows past either end, and further.
+    outside({40, 42, 50, 81, -3, -44, 82, 200});
+    // Its enabled bit follows all the same: the pad reaches the item later.
+    EXPECT_EQ(list->SetItemEnabled(50, true), -1);
+    EXPECT_TRUE(list->IsItemEnabled(50));
+    EXPECT_EQ(list->SetItemEnabled(50, false), -1);
+    EXPECT_FALSE(list->IsItemEnabled(50));
+
+    // Further down the window has moved: items 9 to 50.
+    list->ScrollToRow(11);
+    ASSERT_EQ(list->ringBase, 9);
+    outside({51, 60, 92, 8, 0, -2});
+    const int slot = list->RowOfIndex(50, false);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(list->IndexOfRow(slot), 50);
+    EXPECT_EQ(list->SetItemEnabled(50, false), 0);
+    EXPECT_EQ(list->RowScreen(slot)->flags & kUiScreenShown, 0u) << "the row of an item in the window follows it";
 }
 
 // The owner fills a re-used row by its item (the row operations look the slot up by the
