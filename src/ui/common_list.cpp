@@ -424,6 +424,12 @@ void cUiFlbCommonListBase::UpdateRows() {
     if (ring && n > 0 && topRow != previousTopRow) {
         const int d = topRow - previousTopRow;
         for (int k = 0; k < (d > 0 ? d : -d); ++k) {
+            // The current item leaving the window is deselected while its row still shows
+            // it: the row goes on to show another item, which must not look selected.
+            const int leaving = d > 0 ? ringBase : ringBase + n - columns;
+            if (selectMode == 2 && currentIndex >= leaving && currentIndex < leaving + columns &&
+                RowStateAllowsHooks(currentIndex))
+                OnItemDeselect(currentIndex);
             // The ring moves before the recycled slot is refilled, so that the owner's
             // row operations find the slot under the item it shows from now on.
             if (d > 0) {

@@ -1,13 +1,16 @@
 // The event album: its entry conditions with the battle latch over event flags 164 and
-// 763, the viewed marks as entries are shown, and the ways out (back, countdown timer
-// 0), over host frames and the real album screen.
+// 763, the viewed marks as entries are shown, the ways out (back, countdown timer 0),
+// and the list rows the player reads while the finger and the pad scroll it, over host
+// frames and the real album screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
 #include <memory>
+#include <string>
 
 #include "store/param_record.h"
 #include "machine/memory_map.h"
@@ -15,7 +18,12 @@
 #include "bridges/ui_bridges.h"
 #include "menus/event_album.h"
 #include "menus/menu_runners.h"
+#include "screens/common_equ.h"
 #include "ui/tap_group.h"
+#include "ui/flb_shape.h"
+#include "ui/mes_text.h"
+#include "../ui/mes_test_support.h"
+#include "list_player_input.h"
 #include "touch_menu_fixture.h"
 
 namespace event_album_test {
@@ -29,15 +37,39 @@ void SetFlag(uint32_t n, bool on) {
     EmuMapWrite8(address, on ? (EmuMapRead8(address) | mask) : (EmuMapRead8(address) & ~mask));
 }
 
+constexpr uint32_t kProgressFlag = 0x8000;  // bit 15 of a condition code: a progress flag
+
+// An album condition table whose row r (1 to 439) holds exactly when progress flag r is
+// set; rows 0 and 440 are the table's own.
+std::vector<EmuAlbumRow> ProgressFlagRows() {
+    std::vector<EmuAlbumRow> table(kEmuAlbumRowCount, EmuAlbumRow{nullptr, {0, 0, 0, 0}});
+    for (int r = 1; r < kEmuAlbumRowCount - 1; ++r)
+        table[r].codes[0] = static_cast<uint16_t>(kProgressFlag | static_cast<uint32_t>(r));
+    table[0] = EmuAlbumRow{"DL_A00000", {0x02E0, 0x02F0, 0x010B, 0x01E3}};
+    table[440] = EmuAlbumRow{"EVT_STATUES", {0x0072, 0x0073, 0x0074, 0}};
+    return table;
+}
+
 bool Viewed(int index) { return cMobileAdditionalParam::GetInstance()->Flags().TestAlbumFlag(index) != 0; }
+
+constexpr int kListTop = 100;  // of the list's touch area on the album screen
 
 class EventAlbumTest : public MenuTouchTest {
 protected:
     void SetUp() override {
         MenuTouchTest::SetUp();
-        Layouts({{cEventAlbumMenu::kScreenId, Names({"NULL_SS_Ins0000", "MES_LC_num_Ins0000", "SCISSOR_Ins0001",
-                                                     "COMMON_Common_Bg_Ins0000", "COMMON_Common_EventAlbum_Ins0000"})},
-                 {UiGetBackgroundScreenId(), {}}});
+        std::vector<screenlayout::Instance> album =
+            Names({"NULL_SS_Ins0000", "MES_LC_num_Ins0000", "SCISSOR_Ins0000", "SCISSOR_Ins0001",
+                   "COMMON_Common_Bg_Ins0000", "COMMON_Common_EventAlbum_Ins0000", "AREA_Ins0001",
+                   "IMG_Scrollbar_00_Ins0000"});
+        album.push_back({"AREA_Ins0000", 0, kListTop, 200, 80});  // the list's touch area
+        Layouts({{cEventAlbumMenu::kScreenId, album},
+                 {UiGetBackgroundScreenId(), {}},
+                 {cUiFlbCommonEventAlbum::kScreenId,
+                  Names({"AREA_Ins0000", "MES_LC_num_Ins0000", "MES_LC_albumtitle_mes_Ins0000", "NULL_FACE_S_Ins0000",
+                         "NULL_IMG_Ico_New_00_Ins0000", "COMMON_Common_anime_Btn_021_On_Ins0000"})},
+                 {cUiFlbCommonEventAlbum::kCursorScreenId, {}},
+                 {216, {}}});  // the pad's finger
     }
     void TearDown() override {
         menu_.reset();
@@ -148,7 +180,6 @@ TEST_F(EventAlbumTest, EachEntryUnlocksByTheConditionsListedForIt) {
     const char* const listed =
         "1: 1, 0; 2: 3, 0; 3: 4, 0; 4: 7, 1; 5: 10, 1; 6: 11, 4; 7: 14, 4; 8: 20, 0; 9: 24, 5; 10: 26, 0; 11: 29, 0; 12: 32, 0; 13: 39, 1; 14: 44, 6; 15: 49, 1; 16: 55, 0; 17: 57, 5; 18: 61, 2; 19: 63, 5; 20: 65, 5; 21: 74, 2; 22: 76, 2; 23: 79, 5; 24: 82, 2; 25: 87, 5; 26: 88, 5; 27: 91, 11; 28: 96, 5; 29: 97, 0; 30: 100, 0; 31: 104, 0; 32: 117, 0; 33: 121, 1; 34: 131, 6; 35: 141, 9; 36: 147, 1; 37: 157, 6; 38: 160, 6; 39: 172, 0; 40: 178, 0; 41: 183, 0; 42: 186, 0; 43: 188, 0; 44: 189, 0; 45: 195, 6; 46: 202, 7; 47: 206, 7; 48: 208, 0; 49: 211, 0; 50: 217, 0; 51: 224, 6; 52: 227, 6; 53: 230, 6; 54: 234 or 240, 6; 55: 245, 5; 56: 251, 0; 57: 254, 4; 58: 263, 4; 59: 267, 9; 60: 269, 9; 61: 272, 9; 62: 280, 0; 63: 289, 2; 64: 292, 11; 65: 303, 3; 66: 319, 8; 67: 321, 7; 68: 325, 10; 69: 334, 13; 70: 340, 1; 71: 343, 12; 72: 396, 6; 73: 406, 6; 74: 415, 0";
     constexpr int kNone = 0xFFFF;
-    constexpr uint32_t kProgressFlag = 0x8000;  // bit 15 of a code: a progress flag
     struct Conditions {
         int a = kNone, b = kNone;
     };
@@ -171,12 +202,7 @@ TEST_F(EventAlbumTest, EachEntryUnlocksByTheConditionsListedForIt) {
     }
     ASSERT_EQ(count, cEventAlbumMenu::kEntries);
 
-    // Row r holds on progress flag r alone; rows 0 and 440 are the table's own.
-    std::vector<EmuAlbumRow> table(kEmuAlbumRowCount, EmuAlbumRow{nullptr, {0, 0, 0, 0}});
-    for (int r = 1; r < kEmuAlbumRowCount - 1; ++r)
-        table[r].codes[0] = static_cast<uint16_t>(kProgressFlag | static_cast<uint32_t>(r));
-    table[0] = EmuAlbumRow{"DL_A00000", {0x02E0, 0x02F0, 0x010B, 0x01E3}};
-    table[440] = EmuAlbumRow{"EVT_STATUES", {0x0072, 0x0073, 0x0074, 0}};
+    const std::vector<EmuAlbumRow> table = ProgressFlagRows();
     ASSERT_EQ(EmuSetAlbumConditionTable(table.data(), kEmuAlbumRowCount), 1);
     struct Restore {
         ~Restore() { EmuSetAlbumConditionTable(nullptr, 0); }
@@ -227,6 +253,160 @@ TEST_F(EventAlbumTest, EachEntryUnlocksByTheConditionsListedForIt) {
     }
     fillFlags(0);
     *MenuAlbumLatchByte() = 0;
+}
+
+// What the player reads in the album's list: the rows on screen from the top, each with its
+// entry number, title and colour, at opening and as the finger drags the list down (with
+// the first entry selected) and back up (with the pad having selected the last), the rows
+// the list re-uses refilled by the menu. The list has fewer rows than entries, so a row
+// writing or keeping another entry's text or selection shows here: only a few entries are
+// unlocked, the others locked, and only the selected entry's row is in the selected colour.
+TEST_F(EventAlbumTest, EveryRowOnScreenShowsTheEntryItStandsFor) {
+    // Entries unlocked through their first condition (a row of the album condition table),
+    // spread over the list: one at the top, the others past the rows the list has.
+    const struct {
+        int entry, condition;
+    } unlocked[] = {{3, 4}, {44, 189}, {45, 195}, {50, 217}, {70, 340}, {74, 415}};
+    const std::vector<EmuAlbumRow> table = ProgressFlagRows();
+    ASSERT_EQ(EmuSetAlbumConditionTable(table.data(), kEmuAlbumRowCount), 1);
+    struct Restore {
+        ~Restore() { EmuSetAlbumConditionTable(nullptr, 0); }
+    } restore;
+    MobileFlagView& progress = cMobileAdditionalParam::GetInstance()->Flags();
+    for (uint32_t n = 0; n < kPortFlagCount; ++n) progress.SetEventFlag(kProgressFlag | n, false);
+    SetFlag(164, false);
+    SetFlag(763, false);
+    *MenuAlbumLatchByte() = 0;
+    for (const auto& u : unlocked) progress.SetEventFlag(kProgressFlag | static_cast<uint32_t>(u.condition), true);
+    const auto isUnlocked = [&](int entry) {
+        for (const auto& u : unlocked)
+            if (u.entry == entry) return true;
+        return false;
+    };
+
+    // The titles by their message labels.
+    ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+    UiMesMgrInit();
+    struct Messages {
+        ~Messages() {
+            UiMesMgrShutdown();
+            mes_test::Unregister();
+        }
+    } messages;
+
+    ASSERT_EQ(Open(), 0x01000000u);
+    ASSERT_NE(menu_->screen, nullptr);
+    cUiFlbCommonEventAlbum* list = menu_->screen->List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->RingMode());
+
+    // The rows drawn inside the list's band, from the top: entry number, title and the
+    // colour they are written in.
+    struct Row {
+        int y;
+        std::string number, title;
+        int32_t numberColour, titleColour;
+        bool operator<(const Row& o) const { return y < o.y; }
+    };
+    const auto onScreen = [&]() {
+        std::vector<Row> rows;
+        const int R = list->rowHeight;
+        for (int slot = 0; slot < list->RowCount(); ++slot) {
+            cUiFlbCommonListBase* row = list->RowScreen(slot);
+            if (row == nullptr || UiIsScreenShown(list->GetRowHandle(slot)) != 1 || row->drawEnabled == 0) continue;
+            if (row->offsetY < 0 || row->offsetY >= R * cEventAlbumMenu::kVisibleRows - R / 2) continue;
+            const CFlbShapeRecord* number = row->FindInstance("MES_LC_num_Ins0000");
+            const CFlbShapeRecord* title = row->FindInstance("MES_LC_albumtitle_mes_Ins0000");
+            const auto colour = [](const CFlbShapeRecord* text) {
+                const cSpMessage* message = text != nullptr ? UiMesPeekMessage(text->message) : nullptr;
+                return message != nullptr ? message->Template().Colour() : 0;
+            };
+            rows.push_back({row->offsetY, number != nullptr ? std::string(number->instanceName).substr(7) : "",
+                            title != nullptr ? std::string(title->label).substr(7) : "", colour(number),
+                            colour(title)});
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    // The rows on screen show entries first, first + 1, ...; only the row of the entry
+    // selected is written in the selected colour.
+    const auto expectEntries = [&](int first, int selected) {
+        const auto rows = onScreen();
+        ASSERT_EQ(rows.size(), static_cast<size_t>(cEventAlbumMenu::kVisibleRows)) << "from entry " << first;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int entry = first + static_cast<int>(k);
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", entry);
+            // An unlocked entry's title is message 8446 + its number; a locked one's the
+            // locked title.
+            const char* label = isUnlocked(entry) ? UiMesLabelById(8446 + entry, 1) : "albumtitle_mes000";
+            const std::string title = label != nullptr ? label : "(no message)";
+            // Rows a pixel off their grid place by the scroll's rounding still stand in it.
+            EXPECT_NEAR(rows[k].y, static_cast<int>(k) * list->rowHeight, 1) << "row " << k;
+            EXPECT_EQ(rows[k].number, number) << "row " << k << " stands for entry " << entry;
+            EXPECT_EQ(rows[k].title, title) << "row " << k << " stands for entry " << entry;
+            const uint32_t colour = entry == selected ? 0xFFF8D800u : 0xFFFFFFFFu;
+            EXPECT_EQ(static_cast<uint32_t>(rows[k].numberColour), colour)
+                << "row " << k << " stands for entry " << entry << ", entry " << selected << " selected";
+            EXPECT_EQ(static_cast<uint32_t>(rows[k].titleColour), colour)
+                << "row " << k << " stands for entry " << entry << ", entry " << selected << " selected";
+        }
+    };
+    // The finger drags the list by six rows at a time, up (dy < 0, the list goes down) or
+    // down, each drag let go and the list left to settle; then a frame of the album.
+    const auto drag = [&](float dy, int times) {
+        const float x = 100, y0 = dy < 0 ? kListTop + 70 : kListTop + 10;
+        for (int n = 0; n < times; ++n) {
+            touch_test::Touch(touch_test::Ev::kDown, x, y0);
+            UiUpdateScreens();
+            for (int k = 1; k <= 4; ++k) {
+                touch_test::Touch(touch_test::Ev::kMove, x, y0 + dy * static_cast<float>(k) / 4);
+                UiUpdateScreens();
+            }
+            touch_test::Touch(touch_test::Ev::kUp, x, y0 + dy);
+            UiUpdateScreens();
+            for (int i = 0; i < 30; ++i) {
+                touch_test::Touch(touch_test::Ev::kNone);
+                UiUpdateScreens();
+            }
+        }
+        ASSERT_EQ(menu_->Step(nullptr), 0x01000000u);
+    };
+    constexpr int kLastPage = cEventAlbumMenu::kEntries - cEventAlbumMenu::kVisibleRows + 1;  // its first entry
+
+    {
+        SCOPED_TRACE("at opening");
+        expectEntries(1, 1);
+    }
+    // Halfway: the rows re-used so far show the entries one ring of rows further on.
+    drag(-60, 7);
+    ASSERT_EQ(list->topRow, 42);
+    {
+        SCOPED_TRACE("dragged to entry 43");
+        expectEntries(43, 1);
+    }
+    drag(-60, 5);
+    ASSERT_EQ(list->topRow, kLastPage - 1);
+    {
+        SCOPED_TRACE("dragged to the last entry");
+        expectEntries(kLastPage, 1);
+    }
+    // The pad moves the selection from the first entry down to the last.
+    AppSetKeyInputMode(1);
+    listinput::Pad(kButtonDown, cEventAlbumMenu::kEntries - 1);
+    ASSERT_EQ(menu_->Step(nullptr), 0x01000000u);
+    ASSERT_EQ(list->topRow, kLastPage - 1);
+    {
+        SCOPED_TRACE("the pad down to the last entry");
+        expectEntries(kLastPage, cEventAlbumMenu::kEntries);
+    }
+    AppSetKeyInputMode(0);
+    drag(60, 12);
+    ASSERT_EQ(list->topRow, 0);
+    {
+        SCOPED_TRACE("dragged back to the first entry");
+        expectEntries(1, cEventAlbumMenu::kEntries);
+    }
 }
 
 }  // namespace
