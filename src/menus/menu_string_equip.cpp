@@ -86,8 +86,9 @@ void cMenuStringEquip::FillRow(int row, const MenuEquipCandidate* candidates, in
     const MenuEquipCandidate& candidate = candidates[row - 1];
     const int held = CandidateCount(candidate.word);
     list->SetRowKind(row, 0);
-    const int slotIndex = list->RowOfIndex(row, true);
-    if (cUiFlbCommonListBase* rowScreen = slotIndex >= 0 ? list->RowScreen(slotIndex) : nullptr) {
+    // Only a row that shows this candidate takes its texts: the list has fewer rows than a
+    // long candidate list, and fills the others as they scroll into view.
+    if (cUiFlbCommonListBase* rowScreen = list->RowScreen(UiListSlotOf(list, row))) {
         char number[16];
         std::snprintf(number, sizeof number, "%d", held);
         rowScreen->SetInstanceLabel(kRowName, Label(ItemDataRef(candidate.item).GetNameMessageId()));

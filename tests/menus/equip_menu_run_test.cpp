@@ -237,6 +237,42 @@ TEST_F(EquipMenuRunTest, BackOnTheCommandButtonsThePanelHidesItsPlaceCursor) {
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
 
+// A long candidate list has fewer row screens than candidates: each row the list shows
+// carries the count of its own candidate, never that of one a ring of rows further on.
+TEST_F(EquipMenuRunTest, EachCandidateRowShowsItsOwnCountWhenTheListOutgrowsItsRows) {
+    constexpr int kMore = 50;  // weapons beyond the two of every run, each held a different number of times
+    for (int k = 0; k < kMore; ++k) {
+        Item(100 + k, 1, 5);
+        AppSetInventoryEntry(3 + k, 100 + k, 1 + k);
+    }
+    Then([] {});
+    Then([] {
+        const int count = Menu()->CandidateCount();
+        ASSERT_GE(count, kMore + 2);
+        cUiFlbCommonEqu* list = Menu()->EquipScreen()->EquipList();
+        ASSERT_LT(list->RowCount(), count) << "the list re-uses its rows";
+        int checked = 0;
+        for (int slot = 0; slot < list->RowCount(); ++slot) {
+            const int index = list->IndexOfRow(slot);
+            if (index < 1 || index > count) continue;
+            const cUiFlbBase* row = list->RowScreen(slot);
+            ASSERT_NE(row, nullptr);
+            const CFlbShapeRecord* number = row->FindInstance("MES_RC_num_Ins0000");
+            ASSERT_NE(number, nullptr);
+            const int position = Menu()->Candidates()[index - 1].word & 0x7FFF;
+            EXPECT_EQ(number->instanceName + FlbMesLabelStart(number->instanceName),
+                      std::to_string(InventorySlotRef(position).GetCount()))
+                << "the row of candidate " << index;
+            ++checked;
+        }
+        EXPECT_GT(checked, 30);
+    });
+    DecideButton(0);
+    DecideButton(0);
+    EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
 }  // namespace
 
 }  // namespace equip_menu_run_test
