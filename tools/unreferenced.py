@@ -61,9 +61,6 @@ PROGRAMS = ('QX7', 'QX7_Launcher')
 # Reading what the tools print.
 
 GC_LINE = re.compile(r"removing unused section '([^']*)' in file '([^']*)'")
-# Prefixes GCC puts before a function's name in its section's name when it places the
-# function apart (cold, start-up and exit code); only optimised builds use them.
-SECTION_PREFIXES = ('unlikely.', 'startup.', 'hot.', 'exit.', 'split.')
 
 
 def parse_gc_lines(text):
@@ -103,17 +100,6 @@ def parse_nm(text):
         obj, kind, name, file, number = m.groups()
         objects.setdefault(obj, {})[name] = Symbol(kind, file or '', int(number) if number else 0)
     return objects
-
-
-def symbol_of_section(name, symbols):
-    """The function a removed section holds: the section's name, or that name without a
-    placement prefix when the object defines no symbol of the full name."""
-    if name in symbols:
-        return name
-    for prefix in SECTION_PREFIXES:
-        if name.startswith(prefix) and name[len(prefix):] in symbols:
-            return name[len(prefix):]
-    return name
 
 
 # ---------------------------------------------------------------------------------------
@@ -197,10 +183,9 @@ def unreferenced(links, symbols, defined, demangle, root=ROOT):
     removed_ids = {}
     removed_by = {p: set() for p in links}
     for program, (_, removed) in links.items():
-        for section, obj in removed:
+        for sym, obj in removed:
             if obj not in symbols:
                 continue                       # not one of the project's objects
-            sym = symbol_of_section(section, symbols[obj])
             info = symbols[obj].get(sym)
             local = info is not None and info.kind.islower()
             ident = (sym, obj) if local else (sym, None)
