@@ -152,7 +152,6 @@ TEST_F(TextureSlotTest, TextureSlotBmpKeepsIndicesPaletteAndWorkingPalette) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        PendingReset();
         Load(30, c.file, kSlotKindBmp8);
         TextureSlot& s = Slot(30);
         ASSERT_NE(s.pixels, nullptr) << GfxLastPictureError();
@@ -170,7 +169,7 @@ TEST_F(TextureSlotTest, TextureSlotBmpKeepsIndicesPaletteAndWorkingPalette) {
                 ASSERT_EQ(At(s.pixels + 4 * index), SrcColour(x, y)) << x << "," << y;
             }
         // Entry 0 goes through the transparency rule of the sprite code.
-        EXPECT_TRUE(PendingCallCount("GfxMakePaletteEntryClear") == 1 || s.pixels[3] == 0);
+        EXPECT_EQ(s.pixels[3], 0);
         // The working palette is the block's first 1024 bytes: with a short colour table
         // its tail holds index bytes of the picture, then zeros past the block.
         ASSERT_NE(s.workingPalette, nullptr);
@@ -225,7 +224,6 @@ TEST_F(TextureSlotTest, TextureSlotColourMappedTgaBecomesRgbaThroughTheWorkingPa
         // The top-origin file holds its rows top row first; its origin bit is not
         // consulted, so it reads upside down.
         const bool flipped = std::strstr(file, "_top") != nullptr;
-        PendingReset();
         Load(4, file, kSlotKindTgaMapped);
         TextureSlot& s = Slot(4);
         ASSERT_NE(s.pixels, nullptr) << GfxLastPictureError();
@@ -245,11 +243,8 @@ TEST_F(TextureSlotTest, TextureSlotColourMappedTgaBecomesRgbaThroughTheWorkingPa
                 for (int i = 0; i < 19 && !found; ++i) found = At(s.workingPalette + 4 * i) == c;
                 ASSERT_TRUE(found) << x << "," << y;
             }
-        const auto& log = PendingCallLog();
-        const bool cleared255 = std::any_of(log.begin(), log.end(), [](const PendingCallRecord& r) {
-            return r.name == "GfxMakePaletteEntryClear" && r.args == std::vector<int64_t>{255};
-        });
-        EXPECT_TRUE(cleared255 || s.workingPalette[4 * 255 + 3] == 0);
+        // Entry 255 of the working palette is made transparent before the expansion.
+        EXPECT_EQ(s.workingPalette[4 * 255 + 3], 0);
     }
 }
 
