@@ -554,8 +554,8 @@ TEST_P(AppRomImageProblem, StopsTheStartWithOneLineNamingIt) {
     }
     // Nothing after the ROM image ran, and the started sound was released again.
     EXPECT_EQ(PendingCallCount("EmuApplyRomPatches"), 0);
-    EXPECT_EQ(PendingCallCount("UiMgrInit"), 0);
-    EXPECT_EQ(PendingCallCount("SndSystemRelease"), PendingCallCount("SndSystemInitialize"));
+    EXPECT_EQ(UiGetMgr(), nullptr) << "the UI manager was created";
+    EXPECT_EQ(SndSystemRelease(), 255) << "the sound system was still running";
 }
 
 INSTANTIATE_TEST_SUITE_P(
