@@ -232,8 +232,6 @@ void cSpecialMenuHh::ComposeWindowFrame() {
     windowLayer->UploadWindowTiles(0, 0x4000, false);
 }
 
-void cSpecialMenuHh::ClearTargetPanelText(int position) { strings.ClearTargetPanel(position); }
-
 // ---------------------------------------------------------------------------- command list
 
 void cSpecialMenuHh::ShowCharacterSprite(bool immediate) {

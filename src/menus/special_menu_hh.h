@@ -183,7 +183,6 @@ private:
     void ClearHeaderCanvas();
     void ClearTextBuffer();
     void ComposeWindowFrame();
-    void ClearTargetPanelText(int position);
     void ChangeMember(int direction);
     bool MemberQualifies(int position) const;
     uint16_t BackToCommands();

@@ -632,11 +632,11 @@ uint16_t cSpecialMenuHh::OnTargetSelect(const MenuKeys& keys) {
     if (shownTop == 255) {
         const int casterPosition = partyPosition & 3;
         if (allTargets != 0) {
-            for (int p = 0; p < 4; ++p) ClearTargetPanelText(p);
+            for (int p = 0; p < 4; ++p) strings.ClearTargetPanel(p);
             strings.DrawTargetPanels(4);
         } else {
-            ClearTargetPanelText(casterPosition);
-            ClearTargetPanelText(listCursor & 3);
+            strings.ClearTargetPanel(casterPosition);
+            strings.ClearTargetPanel(listCursor & 3);
             strings.DrawTargetPanels(listCursor & 3);
             strings.DrawTargetPanels(casterPosition);
         }
