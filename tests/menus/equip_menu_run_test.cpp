@@ -18,9 +18,6 @@
 #include "store/menu_game_data.h"
 #include "support/rom_image.h"
 #include "touch_menu_fixture.h"
-#include "ui/flb_layout.h"
-#include "ui/flb_object.h"
-#include "ui/flb_object_manager.h"
 #include "ui/flb_shape.h"
 
 namespace equip_menu_run_test {
@@ -174,12 +171,7 @@ protected:
         return values;
     }
     // Whether the panel shows its preview column (its battle power's).
-    static bool PreviewShown() {
-        CFlb* layout = Menu()->EquipScreen()->ParameterPanel()->Layout();
-        CFlbObjectManager& objects = layout->GetObjectManager();
-        const CFlbObject* object = objects.FindObject(objects.FindNameIndex("MES_RC_num_cha_Ins0004"));
-        return object != nullptr && object->overrides.visible != 0;
-    }
+    static bool PreviewShown() { return Visible(Menu()->EquipScreen()->ParameterPanel(), "MES_RC_num_cha_Ins0004"); }
     static void ExpectCurrent(const char* when, int battlePower) {
         EXPECT_EQ(Shown(), Rules()) << when;
         EXPECT_EQ(Shown()[kBattlePower], std::to_string(battlePower)) << when;

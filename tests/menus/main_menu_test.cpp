@@ -19,9 +19,6 @@
 #include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
 #include "sound/sound_bridge.h"
-#include "ui/flb_layout.h"
-#include "ui/flb_object.h"
-#include "ui/flb_object_manager.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "../ui/touch_support.h"
@@ -112,14 +109,6 @@ protected:
         ASSERT_GE(menu->commandHandle, 0);
     }
     cUiFlbFieldMenuFace* Faces() const { return dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle)); }
-    // Whether the named instance of a screen is shown.
-    static bool Visible(cUiFlbBase* screen, const char* name) {
-        CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
-        if (layout == nullptr) return false;
-        CFlbObjectManager& objects = layout->GetObjectManager();
-        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
-        return object != nullptr && object->overrides.visible != 0;
-    }
     void TapCommand(int button) { Tap(menu->commandHandle, menu->commandTaps[button]); }
     void TapPosition(int p) { Tap(menu->topHandle, menu->positionTaps[p]); }
     void TapFace(int button) {

@@ -21,9 +21,6 @@
 #include "store/buttons.h"
 #include "support/rom_image.h"
 #include "touch_menu_fixture.h"
-#include "ui/flb_layout.h"
-#include "ui/flb_object.h"
-#include "ui/flb_object_manager.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
@@ -63,14 +60,6 @@ protected:
         ASSERT_EQ(menu->Step(record), 0x01000000u);
         screen = menu->specialScreen;
         ASSERT_NE(screen, nullptr);
-    }
-    // Whether the named instance of a screen is shown.
-    static bool Visible(cUiFlbBase* on, const char* name) {
-        CFlb* layout = on != nullptr ? on->Layout() : nullptr;
-        if (layout == nullptr) return false;
-        CFlbObjectManager& objects = layout->GetObjectManager();
-        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
-        return object != nullptr && object->overrides.visible != 0;
     }
     static void Member(int c, int position) {
         uint8_t* r = BlockAt(37 * c);

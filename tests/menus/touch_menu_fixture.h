@@ -19,6 +19,9 @@
 #include "store/display.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"
@@ -69,6 +72,14 @@ protected:
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "_Ins%04d", n);
         return stem + buffer;
+    }
+    // Whether the named instance of a screen is shown (false when it has none).
+    static bool Visible(const cUiFlbBase* screen, const char* name) {
+        CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
+        if (layout == nullptr) return false;
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        return object != nullptr && object->overrides.visible != 0;
     }
     // The frames a frozen picture does not draw: a running fade reaches its end as two
     // drawn frames would bring it there.
