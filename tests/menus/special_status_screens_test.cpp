@@ -13,6 +13,7 @@
 #include "../screens/common_widget_fixture.h"
 #include "menus/status_menu.h"
 #include "special_menu_layouts.h"
+#include "status_menu_layouts.h"
 #include "support/rom_image.h"
 #include "touch_menu_fixture.h"
 #include "store/buttons.h"
@@ -252,21 +253,13 @@ protected:
         ctrl = UiGetTapGroupCtrl();
         ASSERT_NE(ctrl, nullptr);
         ctrl->DeleteAllGroups();
-        Layouts({{cUiFlbFieldMenuStatus::kScreenId,
-                  Joined({Numbered("TAP_Ins", 0, 3),
-                          Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
-                                 "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Status_Ins0000",
-                                 "COMMON_Common_Parameter_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
-                                 "IMG_Win_FieldMenu_Status_00_Ins0000", "IMG_Win_FieldMenu_Status_00_Ins0001",
-                                 "IMG_Btn_Arrow_Left_00_Ins0000", "SCISSOR_Ins0100", "SCISSOR_Ins0101",
-                                 "COMMON_Common_CharaInfo_Status_Ins0000"})})},
-                 {262, {}},
-                 {UiGetBackgroundScreenId(), {}},
-                 {203, {}},
-                 {185, {}},
-                 {cUiFlbCommonStatus::kScreenId, {}},
-                 {cUiFlbCommonParameter::kScreenId, {}},
-                 {216, {}}});
+        Layouts(status_menu_layouts::MenuScreens(
+            Joined({Numbered("TAP_Ins", 0, 3),
+                    Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001",
+                           "COMMON_Common_Status_Ins0000", "COMMON_Common_Parameter_Ins0000",
+                           "COMMON_Common_anime_Btn_008_On_Ins0000", "IMG_Win_FieldMenu_Status_00_Ins0000",
+                           "IMG_Win_FieldMenu_Status_00_Ins0001", "IMG_Btn_Arrow_Left_00_Ins0000", "SCISSOR_Ins0100",
+                           "SCISSOR_Ins0101", "COMMON_Common_CharaInfo_Status_Ins0000"})})));
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
         uint8_t* r = RecordOf(0);
         std::memset(r, 0, kMenuRecordSize);

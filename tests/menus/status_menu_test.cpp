@@ -20,8 +20,8 @@
 #include "menu_text_font.h"
 #include "menus/interrupt.h"
 #include "composed_picture.h"
-#include "screens/common_panels.h"
 #include "support/rom_image.h"
+#include "status_menu_layouts.h"
 #include "touch_menu_fixture.h"
 
 namespace status_menu_test {
@@ -191,14 +191,7 @@ protected:
                                  "COMMON_Common_Parameter_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
                                  "IMG_Btn_008_Df_Ins0000", "MES_CC_hcamp_str_table830_Ins0000"})
             names.push_back({name});
-        Layouts({{cUiFlbFieldMenuStatus::kScreenId, names},
-                 {262, {}},
-                 {UiGetBackgroundScreenId(), {}},
-                 {203, {}},
-                 {185, {}},
-                 {cUiFlbCommonStatus::kScreenId, {}},
-                 {cUiFlbCommonParameter::kScreenId, {}},
-                 {216, {}}});
+        Layouts(status_menu_layouts::MenuScreens(names));
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
         uint8_t* r = RecordOf(0);
         std::memset(r, 0, kMenuRecordSize);
@@ -239,7 +232,6 @@ TEST_F(StatusPictureTest, TheTitleReachesTheTextLayerInItsColours) {
     EXPECT_EQ(p.PaletteEntry(15 * 16 + 6), 0x41F0);
 }
 
-
 // The command page opened from the status page over layouts of both screens.
 class StatusCommandPageTest : public MenuTouchTest {
 protected:
@@ -254,16 +246,10 @@ protected:
             page.push_back({Ins("COMMON_Common_anime_Btn_010_On", n)});
             page.push_back({Ins("COMMON_Common_anime_Cur_S", n)});
         }
-        Layouts({{cUiFlbFieldMenuStatus::kScreenId, status},
-                 {262, {}},
-                 {cUiFlbFieldMenuStatusZire::kScreenId, page},
-                 {UiGetBackgroundScreenId(), {}},
-                 {187, {}},
-                 {203, {}},
-                 {185, {}},
-                 {cUiFlbCommonStatus::kScreenId, {}},
-                 {cUiFlbCommonParameter::kScreenId, {}},
-                 {216, {}}});
+        auto screens = status_menu_layouts::MenuScreens(status);
+        screens.push_back({cUiFlbFieldMenuStatusZire::kScreenId, page});
+        screens.push_back({187, {}});
+        Layouts(screens);
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
     }
     void TearDown() override {
