@@ -18,6 +18,7 @@
 #include "screens/config_album_screens.h"
 #include "menus/config_widget.h"
 #include "menu_fixture.h"
+#include "config_menu_layouts.h"
 #include "touch_menu_fixture.h"
 
 namespace config_menu_test {
@@ -48,36 +49,11 @@ protected:
         TouchMenuTest::SetUp();
         ConfigRestartScrollRow = ConfigRestartFocusEntry = -1;
         MenuResetConfig(-1);
-        std::vector<std::string> top, bottom;
-        for (int t : {0, 1, 2, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 40, 41, 42, 50, 51,
-                      52, 60, 61, 62, 120, 121, 122, 123, 124, 130, 131, 132, 133, 134, 150, 151, 152, 153})
-            top.push_back(Ins("TAP", t));
-        for (int t : {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 93, 100, 101, 102, 202})
-            bottom.push_back(Ins("TAP", t));
-        for (int i = 0; i < 14; ++i) top.push_back(Ins("COMMON_Common_anime_Btn_026", i));
-        for (const char* n : {"COMMON_Common_anime_Btn_027_Ins0000", "COMMON_Common_anime_Btn_026_Ins0007",
-                              "COMMON_Common_anime_Btn_026_Ins0008", "MES_CC_h_music_nam_Ins0000",
-                              "IMG_Btn_014_Ac_Ins0000"})
-            bottom.push_back(n);
-        const auto config = Named({"MES_CC_hcamp_str_table6_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
-                                   "COMMON_Common_Config_Ins0000", "COMMON_Common_Bg_Ins0000", "AREA_Ins0000",
-                                   "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000", "SCISSOR_Ins0000", "SCISSOR_Ins0001",
-                                   "MES_LT_hcamp_str_table_Ins0000"});
         ASSERT_TRUE(screenlayout::WriteRows(
-            folder, {{102, config},
-                     {1, Named({"SCISSOR_Ins0000", "SCISSOR_Ins0001", "COMMON_Common_Config_Top_Ins0000",
-                                "COMMON_Common_Config_Bottom_Ins0000"})},
-                     {2, Named(top)},
-                     {5, Named(bottom)},
-                     {7, {}},
-                     {180, {}},
-                     {185, {}},
-                     {191, {}},
-                     {200, {}},
-                     {201, {}},
-                     {203, {}},
-                     {204, {}},
-                     {216, {}}}));
+            folder, config_menu_layouts::MenuScreens(Named(
+                        {"MES_CC_hcamp_str_table6_Ins0000", "COMMON_Common_BtmPanel_Ins0000", "COMMON_Common_Config_Ins0000",
+                         "COMMON_Common_Bg_Ins0000", "AREA_Ins0000", "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000",
+                         "SCISSOR_Ins0000", "SCISSOR_Ins0001", "MES_LT_hcamp_str_table_Ins0000"}))));
     }
     void TearDown() override {
         menu.reset();
