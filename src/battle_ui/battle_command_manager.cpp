@@ -297,8 +297,14 @@ void BCmdSetPaused(int pause, int update) {
     // from that screen.
     if (!pause && update && m.command != nullptr && m.command->model->pauseIcon->HoldsPause()) return;
     if (update && m.command != nullptr) {
-        if (pause) m.command->Pause();
-        else m.command->Resume();
+        if (pause) {
+            m.command->Pause();
+            // The host pauses on focus loss: the pause screen comes up with the icon's next
+            // update, and stays up until the player taps it.
+            m.command->model->pauseIcon->RequestPause();
+        } else {
+            m.command->Resume();
+        }
     }
     m.paused = pause ? 1 : 0;
 }

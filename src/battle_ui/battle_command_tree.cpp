@@ -300,9 +300,6 @@ void cBattleCommand::Pause() {
     m.returnButton->view->DisableInput();
     m.paletteBackButton->view->DisableInput();
     m.palette->Pause();
-    // The pause screen comes up with the icon's next update, also when the host pauses on
-    // focus loss; resuming leaves it up until the player taps it.
-    m.pauseIcon->RequestPause();
 }
 
 void cBattleCommand::Resume() {
