@@ -23,7 +23,6 @@ constexpr int kCooldown = 20;
 constexpr int kSettleFrames = 60;
 constexpr int kFramesPerSymbol = 5;
 constexpr int kSoundDecide = 356;
-constexpr int kNoSound = 0xFFFFFF;
 
 constexpr uint8_t kStrips[3][kSlotStripLength] = {
     {0, 1, 3, 2, 5, 3, 5, 4, 1, 5, 2, 5, 4, 3, 5, 4},
@@ -124,7 +123,7 @@ void cUiFlbBattleSlot::Open(int s) {
         g->SelectGroup(kTapGroup, -1);
         g->SetGroupEnabled(kTapGroup, true);
     }
-    if (tap != -1) SetTapSounds(tap, kSoundDecide, kNoSound, kNoSound);
+    if (tap != -1) SetTapSounds(tap, kSoundDecide, kUiNoSound, kUiNoSound);
     open = 1;
     Reset(s);
 }
@@ -133,7 +132,7 @@ void cUiFlbBattleSlot::Close() {
     open = 0;
     Hide();
     DisableInput(false);
-    if (tap != -1) SetTapSounds(tap, kNoSound, kNoSound, kNoSound);
+    if (tap != -1) SetTapSounds(tap, kUiNoSound, kUiNoSound, kUiNoSound);
     if (cTapGroupCtrl* g = UiGetTapGroupCtrl()) g->SetGroupEnabled(kTapGroup, false);
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kEffectRow = 217;
 constexpr uint32_t kScreenPriority = 0x800420;
-constexpr int kNoSound = 0xFFFFFF;
 constexpr int kTapGroup = 10;
 constexpr int kHighlightFrames = 6;
 constexpr int kHoldFrames = 5;
@@ -140,7 +139,7 @@ void cUiFlbBattleSpecialMove::Create(int handle) {
     // The covering tap only keeps touches off the taps beneath: silent, and first in line.
     tap = UiAddTapPlain(handle, "TAP_Ins0009");
     if (tap >= 0) {
-        UiSetTapSounds(handle, tap, kNoSound, kNoSound, kNoSound);
+        UiSetTapSounds(handle, tap, kUiNoSound, kUiNoSound, kUiNoSound);
         UiSetTapPriority(handle, tap, priority);
     }
     Reset();

@@ -37,7 +37,6 @@ constexpr uint32_t kLabelColour = 0xFF58D8E0;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFF8D800;
 constexpr int kGaugeFull = 256;
-constexpr int kNoSound = 0xFFFFFF;
 
 constexpr const char* kAnchors[4] = {"COMMON_Common_Battle_Cmd_Ins0011", "COMMON_Common_Battle_Cmd_Ins0021",
                                      "COMMON_Common_Battle_Cmd_Ins0031", "COMMON_Common_Battle_Cmd_Ins0041"};
@@ -206,7 +205,7 @@ bool View::RegisterTap() {
     const int id = UiAddTapEx(handle, kUiTapButton, "TAP_Ins0000", -1, -1, -1, nullptr, 0);
     if (id < 0) return false;
     UiClearTapClip(handle, id);
-    UiSetTapSounds(handle, id, kNoSound, kNoSound, kNoSound);
+    UiSetTapSounds(handle, id, kUiNoSound, kUiNoSound, kUiNoSound);
     tapId = id;
     return true;
 }

@@ -329,7 +329,6 @@ constexpr uint32_t kButtonPriority = 0x800190;
 constexpr uint32_t kFocusPriority = 0x800191;
 constexpr uint32_t kTapPriority = 0x800180;
 constexpr uint32_t kYellow = 0xFFF8D800;
-constexpr int kNoSound = 0xFFFFFF;
 constexpr int kSoundDecide = 356;
 constexpr int kSoundRefused = 358;
 constexpr int kFirstCharMenuGroup = 11;
@@ -402,7 +401,7 @@ bool Button::cView::CreateButton(bool member) {
     const int id = UiAddTapEx(handle, tapStyle, "TAP_Ins0000", privateFocus.handle, -1, handle, kNameLabel, kYellow);
     if (id >= 0) {
         UiSetTapPriority(handle, id, kTapPriority);
-        UiSetTapSounds(handle, id, kNoSound, kNoSound, kNoSound);
+        UiSetTapSounds(handle, id, kUiNoSound, kUiNoSound, kUiNoSound);
         tapId = id;
     }
     registeredStyle = tapStyle;
