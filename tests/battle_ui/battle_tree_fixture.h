@@ -155,6 +155,14 @@ protected:
         BCmdUpdate();
     }
     static cBattleCommand& Tree() { return *BCmdGetCommand(); }
+    // The pad's keys held, pressed and repeating (0: none), for the frames that follow.
+    static void Keys(uint32_t keys) {
+        auto* state = const_cast<ButtonState*>(AppGetButtonState());
+        state->held = keys;
+        state->pressed = keys;
+        state->released = 0;
+        state->repeat = keys;
+    }
     // One host frame of the battle interface and the screens with their taps.
     static void Frame() {
         BCmdUpdate();

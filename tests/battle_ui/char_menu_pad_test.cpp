@@ -52,13 +52,6 @@ protected:
         Options().SetCommandLayout(0);
         TreeTest::TearDown();
     }
-    static void Keys(uint32_t keys) {
-        auto* state = const_cast<ButtonState*>(AppGetButtonState());
-        state->held = keys;
-        state->pressed = keys;
-        state->released = 0;
-        state->repeat = keys;
-    }
     // One host frame's updates of the battle interface and the screens with their taps
     // and cursor groups.
     static void Frame(uint32_t keys = 0) {

@@ -300,15 +300,10 @@ protected:
     }
     // A key pressed for one frame and let go in the next.
     static void Press(uint32_t key) {
-        HoldKey(key);
+        Keys(key);
         Frame();
-        HoldKey(0);
+        Keys(0);
         Frame();
-    }
-    static void HoldKey(uint32_t key) {
-        auto* state = const_cast<ButtonState*>(AppGetButtonState());
-        state->held = state->pressed = state->repeat = key;
-        state->released = 0;
     }
     static void Mp(int slot, int mp) {
         SetW(wram::kDisplayCurrentMp.address + 2 * slot, mp);
