@@ -53,6 +53,16 @@ bool HasHandheldVersion(uint32_t id) {
     }
 }
 
+// The menus that read their keys from the key register: every handheld-style version,
+// the accessory menu, the name entry and the share screen (handheld-style in either
+// style), and id 18, whose touch version asks its two-choice question by the key flags.
+bool ReadsKeyRegister(uint32_t id, bool touch) {
+    switch (id) {
+    case 5: case 15: case 18: case 22: return true;
+    default: return !touch && HasHandheldVersion(id);
+    }
+}
+
 MenuGameData& Data() { return *MenuGameData::Get(); }
 
 // The save menus of ids 20 and 24 run with the destination map as the current map
@@ -124,9 +134,9 @@ extern "C" void MenuDispatch(int firstId, int operand) {
         if (id == 0 || id == kIdEnd || id > kLastId) break;
         if (id != kIdMain) previousId = id;
         const bool touch = ChoosesTouch(id);
-        // A handheld-style menu reads its keys from the key register only: the host
+        // A menu that reads its keys from the key register has nothing else: the host
         // frame fills it while one runs.
-        AppSetMenuKeyRegister(!touch && HasHandheldVersion(id) ? 1 : 0);
+        AppSetMenuKeyRegister(ReadsKeyRegister(id, touch) ? 1 : 0);
         switch (id) {
         case 1:
             if (touch) {
