@@ -6,7 +6,6 @@
 #include <string>
 
 #include "store/buttons.h"
-#include "store/controllers.h"
 #include "menus/character_panel.h"
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
@@ -37,7 +36,6 @@ constexpr int kSoundMove = 356;
 constexpr int kSoundRefused = 358;
 constexpr int kFadeSteps = 16;
 constexpr int kRequestSaveAllowed = 0x80;
-constexpr int kBackButton = 1;  // the input devices' logical button that acts as back
 constexpr int kPhantomBeasts = 31;
 constexpr int kFirstGuestActor = 14;
 constexpr int kStatusScreen = 10, kProgressScreen = 11, kTopScreen = 90, kCommandScreen = 91, kFaceScreen = 92;
@@ -321,9 +319,9 @@ void cMainMenu::FrameStep() {
         ChosenCommand = kMainLeave;
         return;
     }
-    if (decided == 0)
-        if (InputDevices* devices = InputDevicesGet(); devices != nullptr && devices->IsButtonDown(kBackButton, true) != 0)
-            Back();
+    // The way back is the cancel button alone, through the back tap's passive button: the
+    // input devices' button 1 is the same key with one confirm style, which would count
+    // one press twice, and the confirm key with the other, which would back out of a pick.
 
     AppUpdateKeyRepeat();
     if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl(); ctrl != nullptr && ctrl->GetCurrentGroup() < 0) {

@@ -5,6 +5,7 @@
 // leaves the menu system and the runner's answer.
 #include "menus/main_menu.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "store/buttons.h"
 #include "store/controllers.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "store/menu_game_data.h"
@@ -200,35 +203,127 @@ TEST_F(MainMenuTest, BackLeavesTheCharacterPickThenTheMenu) {
     EXPECT_EQ(menu->decided, 0) << "leaving fades out first";
 }
 
-TEST_F(MainMenuTest, TheBackButtonFirstForgetsTheMenuComeBackFromThenLeaves) {
-    Open(MainMenuReturnCommand(4));
-    auto press = [this] {
-        mgr->ResetTaps(-1, 2);  // the frame's dispatch clears the last tap
-        InputDevicesGet()->Keyboard().State().Set(1, true);
-        menu->FrameStep();
-        EXPECT_FALSE(InputDevicesGet()->Keyboard().State().Test(1)) << "read and cleared";
-    };
-    press();
-    EXPECT_EQ(menu->ReturnCommand, 0);
-    EXPECT_EQ(menu->ChosenCommand, kMainNone);
-    press();
-    EXPECT_EQ(menu->ChosenCommand, kMainLeave);
-    // In the character pick it leaves the pick; once a member is picked it is not read.
-    menu->Teardown();
-    Open();
-    TapCommand(3);
-    press();
-    EXPECT_EQ(menu->characterSelection, 0);
-    EXPECT_EQ(menu->ChosenCommand, kMainNone);
-    TapCommand(3);
-    TapFace(0);
-    ASSERT_EQ(menu->decided, 1);
-    mgr->ResetTaps(-1, 2);
-    InputDevicesGet()->Keyboard().State().Set(1, true);
-    menu->FrameStep();
-    EXPECT_TRUE(InputDevicesGet()->Keyboard().State().Test(1));
-    EXPECT_EQ(menu->ChosenCommand, kMainStatus);
-    InputDevicesGet()->Keyboard().State().Clear();
+// The menu run whole while the keyboard's keys are pressed in its frames, as a player
+// presses them: each press goes down at its frame and up two frames later; the menu's
+// state is noted at the frames to look at; countdown timer 0 runs out at the last frame
+// so that a menu that does not leave by itself ends.
+struct KeyPress {
+    int frame;
+    SDL_Scancode code;
+};
+struct Look {
+    int frame, returnCommand, characterSelection, chosenCommand, decided;
+};
+struct KeyRun {
+    std::vector<KeyPress> presses;
+    std::vector<int> lookAt;
+    int lastFrame = 120;
+    int frames = 0;
+    std::vector<Look> looks;
+};
+KeyRun g_keyRun;
+
+void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+}
+
+void PlayKeys() {
+    auto* menu = dynamic_cast<cMainMenu*>(cInterrupt::Current());
+    if (menu == nullptr) return;
+    KeyRun& run = g_keyRun;
+    const int frame = ++run.frames;
+    for (const KeyPress& p : run.presses) {
+        if (p.frame == frame) PushKey(p.code, true);
+        if (p.frame + 2 == frame) PushKey(p.code, false);
+    }
+    for (int at : run.lookAt)
+        if (at == frame)
+            run.looks.push_back({frame, menu->ReturnCommand, menu->characterSelection, menu->ChosenCommand, menu->decided});
+    if (frame == run.lastFrame) {
+        EmuMapWrite8(kTimer0, 0x10);
+        EmuMapWrite16(kTimer0 + 1, 0);
+    }
+}
+
+class MainMenuKeysTest : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        AppInstallDefaultKeyboardMap();
+        AppResetControllerStates(InputDevicesGet());
+        style_ = AppGetConfirmStyle();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        AppSetKeyInputMode(1);  // the menu was opened by key
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        AppResetControllerStates(InputDevicesGet());
+        AppSetConfirmStyle(style_);
+        EmuMapWrite8(kTimer0, 0);
+        MainMenuTest::TearDown();
+    }
+    // Runs a menu coming back from `returnCommand` through the keys pressed, noting its
+    // state at the frames to look at, until it leaves or `lastFrame` ends it.
+    Menu& RunWithKeys(int returnCommand, std::vector<KeyPress> presses, std::vector<int> lookAt, int lastFrame) {
+        g_keyRun = KeyRun{};
+        g_keyRun.presses = std::move(presses);
+        g_keyRun.lookAt = std::move(lookAt);
+        g_keyRun.lastFrame = lastFrame;
+        EmuMapWrite8(kTimer0, 0);  // no countdown left over from an earlier run
+        ran = std::make_unique<Menu>(returnCommand);
+        SetFrameAction(&PlayKeys);
+        ran->Run();
+        SetFrameAction(nullptr);
+        return *ran;
+    }
+    static const Look* LookAt(int frame) {
+        for (const Look& l : g_keyRun.looks)
+            if (l.frame == frame) return &l;
+        return nullptr;
+    }
+
+    std::unique_ptr<Menu> ran;
+    int style_ = 0;
+};
+
+TEST_F(MainMenuKeysTest, OneCancelPressStepsBackOnce) {
+    AppSetConfirmStyle(2);  // Return confirms, Backspace cancels
+    // From the character pick of the special command (Down to it, Return), one B leaves
+    // the pick and nothing more.
+    Menu& pick = RunWithKeys(0, {{5, SDL_SCANCODE_DOWN}, {15, SDL_SCANCODE_RETURN}, {30, SDL_SCANCODE_BACKSPACE}},
+                             {28, 70}, 100);
+    const Look* before = LookAt(28);
+    const Look* after = LookAt(70);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->characterSelection, 1) << "in the pick";
+    ASSERT_NE(after, nullptr) << "the menu left on the one press";
+    EXPECT_EQ(after->characterSelection, 0) << "the pick is left";
+    EXPECT_EQ(after->chosenCommand, kMainNone) << "and the menu stays";
+    EXPECT_EQ(pick.decided, 0);
+    // Coming back from the equip menu: the first B forgets it, the second leaves.
+    Menu& back = RunWithKeys(MainMenuReturnCommand(4), {{5, SDL_SCANCODE_BACKSPACE}, {50, SDL_SCANCODE_BACKSPACE}}, {45}, 200);
+    ASSERT_NE(LookAt(45), nullptr);
+    EXPECT_EQ(LookAt(45)->returnCommand, 0);
+    EXPECT_EQ(LookAt(45)->chosenCommand, kMainNone);
+    EXPECT_EQ(back.ChosenCommand, kMainLeave);
+    EXPECT_LT(g_keyRun.frames, 200) << "left by the second press, before the countdown";
+}
+
+TEST_F(MainMenuKeysTest, TheConfirmKeyOfEitherStylePicksAMember) {
+    // With style 1 Backspace confirms and Return cancels.
+    for (int style : {2, 1}) {
+        SCOPED_TRACE(style);
+        AppSetConfirmStyle(style);
+        const SDL_Scancode confirm = style == 2 ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
+        Menu& run = RunWithKeys(0, {{5, SDL_SCANCODE_DOWN}, {15, confirm}, {30, confirm}}, {}, 100);
+        EXPECT_EQ(run.decided, 1);
+        EXPECT_EQ(MainMenuWord(run.ChosenCommand, run.ChosenPosition), 0x30000u) << "the special menu of position 0";
+    }
 }
 
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
