@@ -883,6 +883,11 @@ void GfxPlaceFlbEffectSprite(int layer, int spriteRecord, int spriteIndex) {
     }
 }
 
+void GfxClearFlbEffectSpriteRecords() {
+    for (FlbEffectLayer& l : g_player.layers)
+        for (int i = 0; i < l.elementCount; ++i) l.elements[i].sourceRecord = -1;
+}
+
 void GfxUpdateFlbEffectSprites() {
     for (int i = kObjects - 1; i >= 0; --i) {
         const uint32_t a = kSpriteTable + 8u * static_cast<uint32_t>(i);

@@ -97,6 +97,9 @@ void GfxSetFlbEffectActor(int member, int facing, int secondFacing);
 // which that record lands.
 int GfxNoteFlbEffectSprite(int layer, int element, int spriteRecord);
 void GfxPlaceFlbEffectSprite(int layer, int spriteRecord, int spriteIndex);
+// A new conversion begins: the records noted for the last one are forgotten (a full
+// sprite table leaves some unplaced, and the next conversion numbers its records anew).
+void GfxClearFlbEffectSpriteRecords();
 
 // Once a host frame, in this order, before the battle drawers' update.
 void GfxUpdateFlbEffectSprites();

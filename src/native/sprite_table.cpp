@@ -336,6 +336,7 @@ void ConvertBattle(uint32_t source) {
     if (extra) first += 16;
 
     EmuResetSpriteLists();
+    GfxClearFlbEffectSpriteRecords();
     // The group goes first, so that it shows in front of the figures of its own chain.
     PlaceSpriteGroup();
     const uint8_t* sizes = SizePair();

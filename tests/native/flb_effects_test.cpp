@@ -487,6 +487,33 @@ TEST_F(FlbEffectsInBattle, ALayerZeroElementIsDrawnAtTheSpriteItsEntryLandsOn) {
     EXPECT_EQ(renders, expected) << "sprite priorities 3 and 1 draw at drawer priorities 6 and 2";
 }
 
+// A full sprite table leaves the last record of a conversion without a place: its element
+// must not take the place of the record with that number in the next conversion, which
+// belongs to another entry's sprite.
+TEST_F(FlbEffectsInBattle, AnElementWhoseSpriteFoundNoPlaceIsNotBoundByTheNextConversion) {
+    Put(Name("magic", 0x30, "obj", false));
+    Start('m', 0x30);
+    GfxLoadFlbEffectLayer(0);
+    // Entry 5 is listed first (record 0) at console priority 0, the chain laid out last;
+    // 112 sprites of entry 100 at console priority 3 then fill entries 16 to 127.
+    EmitSlotSprite(0x10, 5, 60, 50, 0x40, 0x0000);
+    for (int i = 0; i < 112; ++i) EmitSlotSprite(0x20, 100, 100, 70, 0x41, 0x3000);
+    NBtlConvertBattleSprites();
+    ASSERT_EQ(SpriteWithTile(0x80), -1) << "entry 5's sprite found no place";
+    GfxUpdateFlbEffectSprites();
+    GfxUpdateFlbEffect();
+
+    // The next frame lists only entry 7: its record 0 lands on the first free entry.
+    EmitSlotSprite(0x30, 7, 90, 40, 0x42, 0x0000);
+    NBtlConvertBattleSprites();
+    const int at = SpriteWithTile(0x82);
+    ASSERT_EQ(at, 16);
+    GfxUpdateFlbEffectSprites();
+    GfxUpdateFlbEffect();
+    EXPECT_EQ(Element(0, at).x, 2 * 90 - 16) << "the sprite shows entry 7's element";
+    EXPECT_EQ(Element(0, at).y, 2 * 40 - 64);
+}
+
 TEST_F(FlbEffects, WeaponSpritesBindTheirElements) {
     SetSprite(40, 19, 3);
     SetSprite(12, 19, 1);
