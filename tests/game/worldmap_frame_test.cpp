@@ -12,6 +12,7 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "wram/field.h"
 
 namespace worldmap_frame_test {
@@ -119,22 +120,45 @@ TEST_F(WorldMapFrameTest, VBlankPassBlocksByState) {
     }
 }
 
-TEST_F(WorldMapFrameTest, ScrollAndCentreWrap) {
-    SetW(0x02000034, 0xFFC);
-    SetW(0x02000038, 0x001);
+// The scroll and centre the VBlank pass leaves are those of background 1, the mode-7
+// layer: the display conversion turns them into its scroll registers and the affine
+// origin, ((BG1HOFS & 0x3FF) + (centre - scroll)) x 256 - PA x 124 - PB x 80 (and the
+// same for y with PC and PD), where BG1HOFS = scroll + 8 and BG1VOFS = scroll + 32.
+TEST_F(WorldMapFrameTest, ScrollAndCentreGiveTheFloorLayersOrigin) {
+    const uint8_t mode = EmuScreenMode;
+    EmuScreenMode = kScreenModeWorldGround;
+    EmuPpuRegisters.pa = 256;
+    EmuPpuRegisters.pb = 0;
+    EmuPpuRegisters.pc = 0;
+    EmuPpuRegisters.pd = 256;
     SetW(0x0200007B, 0x80);
     SetW(0x0200007D, 0x70);
+
+    // Ground view: the centre is the position moved by (+8, -2), wrapped at 12 bits; the
+    // scroll is the centre less the focus, wrapped at 13 bits.
+    SetW(0x02000034, 0xFFC);
+    SetW(0x02000038, 0x001);
     Run(6, 2);
     EXPECT_EQ(EmuPpuRegisters.centreX, 0x004);
     EXPECT_EQ(EmuPpuRegisters.centreY, 0xFFF);
-    EXPECT_EQ(EmuPpuRegisters.scroll[0], (0x004 - 0x80) & 0x1FFF);
-    EXPECT_EQ(EmuPpuRegisters.scroll[1], (0xFFF - 0x70) & 0x1FFF);
-    EXPECT_EQ(W(0x02000077), EmuPpuRegisters.scroll[0]);
+    EXPECT_EQ(W(0x02000077), 0x1F84);  // 0x004 - 0x80
+    EXPECT_EQ(W(0x02000079), 0x0F8F);  // 0xFFF - 0x70
+    EmuConvertPpuRegisters();
+    EXPECT_EQ(EmuDisplayShadow::Read16(kShadowScroll + 4), 0x1F8C);
+    EXPECT_EQ(EmuDisplayShadow::Read16(kShadowScroll + 6), 0x0FAF);
+    EXPECT_EQ(static_cast<int32_t>(EmuDisplayShadow::Read32(kShadowBg2X)), (0x38C + (0x004 - 0x1F84)) * 256 - 256 * 124);
+    EXPECT_EQ(static_cast<int32_t>(EmuDisplayShadow::Read32(kShadowBg2Y)), (0x70 + 0x3AF) * 256 - 256 * 80);
 
-    SetW(0x02000034, 0x0010);
+    // A flight view: the centre is the position itself.
+    SetW(0x02000034, 0x500);
+    SetW(0x02000038, 0x470);
     Run(6, 1);
-    EXPECT_EQ(EmuPpuRegisters.centreX, 0x10);
-    EXPECT_EQ(EmuPpuRegisters.scroll[0], (0x10 - 0x80) & 0x1FFF);
+    EXPECT_EQ(W(0x02000077), 0x480);
+    EXPECT_EQ(W(0x02000079), 0x400);
+    EmuConvertPpuRegisters();
+    EXPECT_EQ(static_cast<int32_t>(EmuDisplayShadow::Read32(kShadowBg2X)), (0x088 + 0x80) * 256 - 256 * 124);
+    EXPECT_EQ(static_cast<int32_t>(EmuDisplayShadow::Read32(kShadowBg2Y)), (0x70 + 0x020) * 256 - 256 * 80);
+    EmuScreenMode = mode;
 }
 
 TEST_F(WorldMapFrameTest, RailRideStateSetsItsMatrixAndNeverTicks) {
@@ -150,8 +174,13 @@ TEST_F(WorldMapFrameTest, RailRideStateSetsItsMatrixAndNeverTicks) {
     EXPECT_EQ(EmuPpuRegisters.pd, 0x0123);
     EXPECT_EQ(EmuPpuRegisters.centreX, 0x200);
     EXPECT_EQ(EmuPpuRegisters.centreY, 0x1E0);
-    EXPECT_EQ(EmuPpuRegisters.scroll[0], 0x180);
-    EXPECT_EQ(EmuPpuRegisters.scroll[1], 0x170);
+    // Background 1's scroll, which the display conversion shows 8 and 32 further on.
+    const uint8_t mode = EmuScreenMode;
+    EmuScreenMode = kScreenModeWorldRailRide;
+    EmuConvertPpuRegisters();
+    EmuScreenMode = mode;
+    EXPECT_EQ(EmuDisplayShadow::Read16(kShadowScroll + 4), 0x188);
+    EXPECT_EQ(EmuDisplayShadow::Read16(kShadowScroll + 6), 0x190);
     EXPECT_EQ(W(0x020000FA), 0x1200);
     EXPECT_EQ(B(0x03007209), 0x10);
     EXPECT_EQ(B(0x03007200), 0xB1);

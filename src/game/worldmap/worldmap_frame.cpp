@@ -26,6 +26,9 @@ constexpr uint32_t kLeaderTilesVram = 0x6F00;
 constexpr uint32_t kRowBuffer = 0x6D50, kColumnBuffer = 0x6E50, kPaletteWork = 0xE000, kSpriteTable = 0x6B30;
 constexpr uint32_t kWorkRamBank = 0x7E;
 constexpr uint32_t kNoTransfer = 0x8000;
+// The mode-7 layer is background 1: its scroll pair is the second of the four pairs,
+// which the display conversion and the floor take with the centre for the layer's origin.
+constexpr uint32_t kBg1HScroll = 2, kBg1VScroll = 3;
 
 // DMA channel 0 from work RAM to a port, then the enable bit of channel 0.
 void SetUpChannel0(uint32_t port, uint32_t source, uint32_t count) {
@@ -77,8 +80,8 @@ void ScrollAndCentre(uint32_t x, uint32_t y) {
     const uint32_t sy = (y - wram::wm::kWmScreenOriginY.Get()) & 0x1FFF;
     wram::wm::kWmScrollX.Set(sx);
     wram::wm::kWmScrollY.Set(sy);
-    EmuPpuRegisters.scroll[0] = static_cast<uint16_t>(sx);
-    EmuPpuRegisters.scroll[1] = static_cast<uint16_t>(sy);
+    EmuPpuRegisters.scroll[kBg1HScroll] = static_cast<uint16_t>(sx);
+    EmuPpuRegisters.scroll[kBg1VScroll] = static_cast<uint16_t>(sy);
     EmuPpuRegisters.centreX = static_cast<int16_t>(x & 0xFFFF);
     EmuPpuRegisters.centreY = static_cast<int16_t>(y & 0xFFFF);
 }
@@ -170,8 +173,8 @@ void VBlankPass(uint32_t state) {
                 emu::CallNative(NFldCopyMapRowsToVram);
             } else {
                 Palette();
-                EmuPpuRegisters.scroll[0] = 0x180;
-                EmuPpuRegisters.scroll[1] = 0x170;
+                EmuPpuRegisters.scroll[kBg1HScroll] = 0x180;
+                EmuPpuRegisters.scroll[kBg1VScroll] = 0x170;
             }
             EmuMapWrite8(0x020000FE, 0);
             EmuMapWrite8(kIrqLine, 0x10);
