@@ -122,7 +122,8 @@ void NFldSetAerialCamera() {
     const uint32_t inidisp = EmuMapRead8(kInidisp), mosaic = MosaicValue();
 
     if (mode == kScreenModeWorldScene11) {
-        const uint32_t vofs = (EmuPpuRegisters.scroll[7] + 35u) & 0xFFFF;
+        // Background 2's vertical scroll: the sky layer the beam scene moves.
+        const uint32_t vofs = (EmuPpuRegisters.scroll[5] + 35u) & 0xFFFF;
         const uint32_t bldy = inidisp % 16 >= 13 ? inidisp % 16 - 13 : 0;
         for (uint32_t m = 0; m < sky; ++m) {
             pri.Put16(m, kBg1Cnt, WmSkyBg1Cnt);

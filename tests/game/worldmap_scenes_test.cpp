@@ -6,6 +6,7 @@
 #include "worldmap_scene_support.h"
 
 #include "../support/worldmap_scene_rom.h"
+#include "machine/line_tables.h"
 #include "machine/screen_mode.h"
 #include "machine/tile_map_convert.h"
 #include "native/random_table.h"
@@ -18,6 +19,8 @@ namespace {
 using namespace scenetest;
 
 constexpr uint32_t kIdleObjectType = 25;
+// BG1VOFS in a line table's scroll record, which starts at BG0CNT.
+constexpr uint32_t kRecordBg1Vofs = 7;
 constexpr uint32_t kObjectCounter = kSceneWord0 + 0x0E;  // the rising figure's passes
 
 // Parks object slot 0 on the idle type once the scene's set-up has put its number there.
@@ -201,8 +204,10 @@ TEST_F(BeamScene, RunsItsFramesDrawsTheBeamsAndFadesOut) {
     std::vector<int> target;
     int lastActive = 0;
     uint8_t firstLine[4] = {}, line78 = 0, line79[2] = {};
+    std::vector<uint16_t> skyOffset;  // the top sky line's vertical offset, each frame
     OnFrame([&](int frame) {
         target.push_back(B(kTarget));
+        skyOffset.push_back(W(EmuLineTables.scrollBuffer + 2 * kRecordBg1Vofs));
         if (GfxIsEventEffectActive()) lastActive = frame;
         if (frame == 2) {
             for (uint32_t c = 0; c < 4; ++c) firstLine[c] = B(kWindowTable + c);
@@ -264,7 +269,15 @@ TEST_F(BeamScene, RunsItsFramesDrawsTheBeamsAndFadesOut) {
     EXPECT_EQ(B(kInterruptEnable), 0xB1);
     EXPECT_EQ(B(0x02001504), 5);
     EXPECT_EQ(B(kHdmaFlags) & 3, 3);
-    EXPECT_EQ(EmuPpuRegisters.scroll[3], 0x2F);
+    // The sky (background 2, drawn on the sky lines) scrolls by the high byte of its 8.8
+    // word: 0xF0 on the first loop frame, rising 0x0E a frame up to 0x2FFC, then still;
+    // the camera shows it 35 lines further on.
+    EXPECT_EQ(EmuPpuRegisters.scroll[5], 0x2F) << "background 2's vertical word";
+    ASSERT_EQ(skyOffset.size(), 1u + 1216u);
+    EXPECT_EQ(skyOffset[1], 0xF0 + 35);
+    EXPECT_EQ(skyOffset[19], 0xF0 + 35) << "0xF0FC";
+    EXPECT_EQ(skyOffset[20], 0xF1 + 35) << "0xF10A";
+    EXPECT_EQ(skyOffset.back(), 0x2F + 35);
 }
 
 TEST_F(BeamScene, APalettePointerPastTheImageLoadsNoColours) {

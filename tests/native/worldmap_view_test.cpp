@@ -88,7 +88,7 @@ protected:
     static void PlantLatches() {
         EmuPpuRegisters.scroll[2] = 0x0412;  // mode-7 scroll X
         EmuPpuRegisters.scroll[3] = 0x0030;
-        EmuPpuRegisters.scroll[7] = 5;
+        EmuPpuRegisters.scroll[5] = 5;  // background 2's vertical scroll: the sky
         EmuPpuRegisters.centreX = 0x0480;
         EmuPpuRegisters.centreY = 0x0010;
     }

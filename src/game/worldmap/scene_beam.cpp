@@ -29,6 +29,9 @@ constexpr uint32_t kPalettePointer = 0x0873AEBC;  // 3-byte pointer to 16 colour
 constexpr uint32_t kPackedTiles = 0x0879978A;
 constexpr uint32_t kPackedTileMap = 0x08799D92;
 constexpr uint32_t kLayerScroll = 0x02000064;      // the second layer's scroll, 8.8
+// The sky is background 2: its vertical word is the sixth of the eight scroll words
+// (H and V of backgrounds 0-3), the one the aerial camera gives the sky lines.
+constexpr uint32_t kSkyVScroll = 5;
 constexpr uint32_t kSign = 0x02000060;
 constexpr uint32_t kFrames = 0x04C0;
 
@@ -198,7 +201,7 @@ void WmRunBeamScene() {
         EmuMapWrite8(kColourMathsLayers, 3);
 
         const uint32_t scroll = EmuMapRead16(kLayerScroll);
-        EmuPpuRegisters.scroll[3] = static_cast<uint16_t>(scroll >> 8);
+        EmuPpuRegisters.scroll[kSkyVScroll] = static_cast<uint16_t>(scroll >> 8);
         const uint32_t next = (scroll + 0x0E) & 0xFFFF;
         if (((next - 0x3000) & 0x8000) != 0) EmuMapWrite16(kLayerScroll, next);
 
