@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,11 +32,13 @@
 #include "app/frame_draw.h"
 #include "store/save_image.h"
 #include "store/settings.h"
+#include "store/char_code_map.h"
 #include "machine/memory_map.h"
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/bg_layers.h"
+#include "render/blend.h"
 #include "render/field_sprites.h"
 #include "render/scanline_layers.h"
 #include "render/screen_offsets.h"
@@ -409,35 +412,63 @@ TEST_F(AppWindow, AFullScreenStartTogglesToTheSavedWindowSize) {
 
 // ---- game init, run and shut-down: order of the subsystem calls --------------------------
 
-// The subsystem calls of one phase, in order, for those still pending: the calls into
-// subsystems that have been built no longer show in the log.
-std::vector<std::string> LoggedAmong(const std::vector<std::string>& names) {
-    const std::set<std::string> wanted(names.begin(), names.end());
-    std::vector<std::string> out;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (wanted.count(r.name)) out.push_back(r.name);
-    return out;
+// The sound library's log is the one voice of game init and shut-down that speaks while
+// they run: what the other subsystems have made or released by its first line is the
+// order in which the sound system comes among them.
+struct SubsystemMoment {
+    bool seen = false;
+    bool uiManager = false, messageManager = false, blendManager = false, fadeManager = false;
+    bool screenOffsets = false, charMap = false, slotPixels = false;
+    uint8_t romByte = 0;
+};
+
+// A work texture slot that nothing in these tests loads, and a ROM byte that the start-up
+// adjustments change (its low half counts up by 3).
+constexpr int kProbeSlot = 236;
+constexpr uint32_t kAdjustedRomByte = 0x0861DC69;
+
+SubsystemMoment TakeMoment() {
+    SubsystemMoment m;
+    m.seen = true;
+    m.uiManager = UiGetMgr() != nullptr;
+    m.messageManager = UiMesLanguage() != kUiMesNoManager;
+    m.blendManager = EmuGetBlendManager() != nullptr;
+    m.fadeManager = GfxGetFadeManager() != nullptr;
+    // The offsets answer 0 for every screen while they do not exist.
+    GfxSetScreenOffset(0, 3, 4);
+    m.screenOffsets = GfxGetScreenOffsetX(0) == 3;
+    GfxSetScreenOffset(0, 0, 0);
+    m.charMap = !CharCodeMap().empty();
+    m.slotPixels = GfxGetTextureSlot(kProbeSlot)->pixels != nullptr;
+    m.romByte = EmuMapRead8(kAdjustedRomByte);
+    return m;
 }
 
-std::vector<std::string> Without(const std::vector<std::string>& names, const std::vector<std::string>& built) {
-    std::vector<std::string> out;
-    for (const std::string& n : names) {
-        bool isBuilt = false;
-        for (const std::string& b : built) isBuilt = isBuilt || b == n;
-        if (!isBuilt) out.push_back(n);
-    }
-    return out;
+std::mutex g_soundLogLock;
+std::vector<std::string> g_soundLog;
+SubsystemMoment g_atFirstSoundLine;
+const char* g_momentLine = "";  // the line that takes the moment
+
+// The library may log from its own threads.
+void NoteSoundLine(const char* line, void*) {
+    std::lock_guard<std::mutex> lock(g_soundLogLock);
+    g_soundLog.emplace_back(line);
+    if (!g_atFirstSoundLine.seen && std::strstr(line, g_momentLine) != nullptr) g_atFirstSoundLine = TakeMoment();
 }
 
-// Names of `names` that answer through the pending mechanism right now.
-std::vector<std::string> BuiltAmong(const std::vector<std::string>& names, const std::vector<std::string>& seen) {
-    std::vector<std::string> built;
-    for (const std::string& n : names) {
-        bool found = false;
-        for (const std::string& s : seen) found = found || s == n;
-        if (!found) built.push_back(n);
-    }
-    return built;
+void ListenToSound(const char* momentLine) {
+    std::lock_guard<std::mutex> lock(g_soundLogLock);
+    g_soundLog.clear();
+    g_atFirstSoundLine = {};
+    g_momentLine = momentLine;
+    SndSetLogSink(NoteSoundLine, nullptr);
+}
+
+bool SoundLogHas(const char* text) {
+    std::lock_guard<std::mutex> lock(g_soundLogLock);
+    for (const std::string& line : g_soundLog)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
 }
 
 class AppGameInit : public testing::Test {
@@ -468,17 +499,29 @@ protected:
 };
 
 TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
-    const std::vector<uint8_t> rom = apptest::RomPattern(300000);
+    // The image reaches past the places of the start-up adjustments and of the one
+    // unconditional patch, each given a value of its own.
+    std::vector<uint8_t> rom = apptest::RomPattern(0x720000);
+    rom[0x61DC69] = 0x1E;  // low half + 3
+    rom[0x61D307] = 0xFE;  // high half + 1, low half + 2, each modulo 16
+    rom[0x61D901] = 0xA7;
+    rom[0x61E82E] = 0x55;  // becomes the byte at 0x0861D901
+    rom[0x71E5C6] = 0x10;  // OR 0x04
     ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", rom));
     std::memset(EmuMemory::Rom(), 0, rom.size());
     UiMesMgrShutdown();
+    UiMgrShutdown();
     GfxDestroyScreenOffsets();
+    EmuDestroyBlendManager();
+    GfxDestroyFadeManager();
 
     testing::internal::CaptureStdout();
+    ListenToSound("");
     const std::time_t before = std::time(nullptr);
     EXPECT_EQ(AppInitGame(), 0);
     const int drawn = std::rand();
     const std::time_t after = std::time(nullptr);
+    SndSetLogSink(nullptr, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // The C library's generator was seeded with the time of the start.
     bool seeded = false;
@@ -488,32 +531,40 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     }
     EXPECT_TRUE(seeded);
 
-    EXPECT_EQ(std::memcmp(EmuMemory::Rom(), rom.data(), rom.size()), 0);
+    // The sound system came up before the ROM image and the managers.
+    ASSERT_TRUE(g_atFirstSoundLine.seen) << "the sound system was started";
+    EXPECT_EQ(g_atFirstSoundLine.romByte, 0) << "the ROM image was not loaded yet";
+    EXPECT_FALSE(g_atFirstSoundLine.uiManager);
+    EXPECT_FALSE(g_atFirstSoundLine.messageManager);
+    EXPECT_FALSE(g_atFirstSoundLine.blendManager);
+    EXPECT_FALSE(g_atFirstSoundLine.fadeManager);
+    EXPECT_FALSE(g_atFirstSoundLine.screenOffsets);
+    // Its update thread runs: a second one is refused.
+    EXPECT_EQ(SndStartUpdateThread(), 255) << "the update thread was not started";
     EXPECT_EQ(AppSoundStartAttempted, 1);
     EXPECT_EQ(AppSoundSuspended, 0);
-    EXPECT_NE(AppGetInputObject(), nullptr);
 
-    const std::vector<std::string> order = {"SndSystemInitialize", "SndStartUpdateThread", "EmuApplyRomPatches",
-                                            "EmuAdjustRomNibbles", "UiMgrInit",            "UiMesMgrInit",
-                                            "GfxCreateScreenOffsets"};
-    const std::vector<std::string> seen = LoggedAmong(order);
-    // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
-    EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    // The sound system's start, the UI and message managers and the screen offsets are
-    // built: they are seen by what they leave behind.
+    // The image was loaded, then patched and adjusted.
+    EXPECT_EQ(std::memcmp(EmuMemory::Rom(), rom.data(), 300000), 0);
+    EXPECT_EQ(EmuMapRead8(0x0861DC69), 0x11);
+    EXPECT_EQ(EmuMapRead8(0x0861D307), 0x00);
+    EXPECT_EQ(EmuMapRead8(0x0861E82E), 0xA7);
+    EXPECT_EQ(EmuMapRead8(0x0871E5C6), 0x14);
+
     EXPECT_NE(UiGetMgr(), nullptr) << "the UI manager exists";
     EXPECT_NE(UiMesLanguage(), kUiMesNoManager) << "the message manager exists";
+    EXPECT_NE(EmuGetBlendManager(), nullptr) << "the blend manager exists";
+    EXPECT_NE(GfxGetFadeManager(), nullptr) << "the fade manager exists";
     GfxSetScreenOffset(0, 3, 4);
     EXPECT_EQ(GfxGetScreenOffsetX(0), 3) << "the screen offsets exist";
+    EXPECT_NE(AppGetInputObject(), nullptr);
 
     // Sound is started once only: a second start would log (an "already initialized"
     // warning, or the failures of a start that failed before).
-    static std::vector<std::string> soundLog;
-    soundLog.clear();
-    SndSetLogSink([](const char* line, void*) { soundLog.emplace_back(line); }, nullptr);
+    ListenToSound("");
     EXPECT_EQ(AppInitGame(), 0);
     SndSetLogSink(nullptr, nullptr);
-    for (const std::string& line : soundLog) EXPECT_EQ(line.find("Initialize"), std::string::npos) << line;
+    EXPECT_FALSE(SoundLogHas("Initialize"));
     UiMesMgrShutdown();
     GfxDestroyScreenOffsets();
 }
@@ -522,7 +573,7 @@ TEST_F(AppGameInit, AFailedSoundStartLeavesTheGameSilent) {
     ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", apptest::RomPattern(1024)));
     SndSystemInitialize();  // running (now or from an earlier test): the game's start answers 255
     EXPECT_EQ(AppInitGame(), 0);
-    EXPECT_EQ(PendingCallCount("SndStartUpdateThread"), 0);
+    EXPECT_EQ(SndStartUpdateThread(), 0) << "the failed start started no update thread";
     EXPECT_EQ(AppSoundStartAttempted, 1);
     EXPECT_EQ(AppSoundSuspended, 1);  // untouched: no sound was started
     EXPECT_EQ(SndSystemRelease(), 0);
@@ -540,6 +591,8 @@ TEST_P(AppRomImageProblem, StopsTheStartWithOneLineNamingIt) {
     const RomProblemCase& c = GetParam();
     c.make(dir_);
     const std::string cwd = std::filesystem::current_path().string();
+    EmuMapWrite8(0x0861DC69, 0);
+    EmuMapWrite8(0x0871E5C6, 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(AppInitGame(), 1);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -552,8 +605,10 @@ TEST_P(AppRomImageProblem, StopsTheStartWithOneLineNamingIt) {
         if (at != std::string::npos) expanded.replace(at, 4, cwd);
         EXPECT_NE(lines[0].find(expanded), std::string::npos) << c.label << ": " << lines[0];
     }
-    // Nothing after the ROM image ran, and the started sound was released again.
-    EXPECT_EQ(PendingCallCount("EmuApplyRomPatches"), 0);
+    // Nothing after the ROM image ran (neither the patches nor the adjustments), and the
+    // started sound was released again.
+    EXPECT_EQ(EmuMapRead8(0x0871E5C6), 0) << "a ROM patch was applied";
+    EXPECT_EQ(EmuMapRead8(0x0861DC69), 0) << "a ROM adjustment was made";
     EXPECT_EQ(UiGetMgr(), nullptr) << "the UI manager was created";
     EXPECT_EQ(SndSystemRelease(), 255) << "the sound system was still running";
 }
@@ -630,14 +685,24 @@ private:
     static inline int64_t s_sleptMs = 0;
 };
 
-// The game's top routine never returns: the run's test puts this in its place and finds
-// its call in the call log, and whether the field mode entry had just asked the renderer
-// for both layer pictures.
-bool g_layersAskedAtTopRoutine = false;
+// The game's top routine never returns: the run's test puts this in its place and notes
+// what the run had set up by the time it was called.
+const char kSystemFont[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+struct TopRoutineMoment {
+    bool ran = false;
+    bool fontLoaded = false, tileImagesReset = false, floorOff = false, atlasMade = false, layersAsked = false;
+};
+TopRoutineMoment g_atTopRoutine;
 void TopRoutineStandIn() {
-    PendingCall("EmuTopRoutine", 0);
     const FieldAtlas& a = GfxGetFieldAtlas();
-    g_layersAskedAtTopRoutine = a.buffers[0].stripForce != 0 && a.buffers[1].stripForce != 0;
+    g_atTopRoutine.ran = true;
+    // A font loads into the holder at any time, but only an enabled holder gives it out.
+    g_atTopRoutine.fontLoaded = UiFontLoad(kSystemFont, kUiFontBaseSize) == 1 && UiFontIsLoaded() != 0;
+    g_atTopRoutine.tileImagesReset = GfxGetObjBlockTag(0) == -1;
+    g_atTopRoutine.floorOff = GfxIsMode7FloorEnabled() == 0;
+    g_atTopRoutine.atlasMade = a.savedPalettes != nullptr && a.effectPalettes != nullptr;
+    // The field mode entry's last step asks the renderer for both layer pictures.
+    g_atTopRoutine.layersAsked = a.buffers[0].stripForce != 0 && a.buffers[1].stripForce != 0;
 }
 
 int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
@@ -658,9 +723,11 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     SaveGetContainer()->loadState = kSaveLoaded;
     GfxSetObjBlockTag(0, 5);
     GfxSetMode7FloorEnabled(1);
+    GfxFreeBgPaletteBuffers();
+    UiFontRelease();
     testing::internal::CaptureStdout();
     EmuTopRoutine = &TopRoutineStandIn;
-    g_layersAskedAtTopRoutine = false;
+    g_atTopRoutine = {};
     EXPECT_EQ(AppRun(), 0);  // returns: the top routine is a stand-in
     EmuTopRoutine = &FldRunGame;
     const std::string out = testing::internal::GetCapturedStdout();
@@ -668,47 +735,53 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     // was asked to wait for them.
     EXPECT_GT(ScopedFakeClock::SleptMs(), 1000);
     EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
-    // The field mode entry (its last step asks the renderer for both layer pictures) comes
-    // before the top routine.
-    EXPECT_TRUE(g_layersAskedAtTopRoutine);
-    const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
-                                            "UiFontInit", "EmuTopRoutine", "UiFontRelease"};
-    const std::vector<std::string> seen = LoggedAmong(order);
-    EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "EmuTopRoutine"), seen.end()) << "the game's top routine ran";
-    // The built display set-up and font calls by their effects.
-    EXPECT_EQ(GfxGetObjBlockTag(0), -1) << "the sprite tile images were reset";
-    EXPECT_EQ(GfxIsMode7FloorEnabled(), 0);
+    // The display set-up, the font and the field mode entry came before the top routine.
+    ASSERT_TRUE(g_atTopRoutine.ran) << "the game's top routine ran";
+    EXPECT_TRUE(g_atTopRoutine.tileImagesReset) << "the sprite tile images were reset";
+    EXPECT_TRUE(g_atTopRoutine.atlasMade) << "the field atlas was made";
+    EXPECT_TRUE(g_atTopRoutine.floorOff) << "the perspective floor was switched off";
+    EXPECT_TRUE(g_atTopRoutine.fontLoaded) << "the font holder was made";
+    EXPECT_TRUE(g_atTopRoutine.layersAsked) << "the field mode was entered";
     EXPECT_EQ(UiFontIsLoaded(), 0) << "the font was released after the game";
     SaveGetContainer()->loadState = loadState;
     SDL_SetEventFilter(nullptr, nullptr);
     PendingReset();
 }
 
+// The sound system goes last: by the first line of its release everything else is gone.
 TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
     PendingReset();
     AppSoundStartAttempted = 1;
+    SndSystemInitialize();  // 255 when an earlier test left it running
+    SndStartUpdateThread();
+    UiMgrInit();
     UiMesMgrInit();
+    EmuCreateBlendManager();
+    GfxCreateFadeObjects();
     GfxCreateScreenOffsets();
-    GfxSetScreenOffset(0, 3, 4);
+    AppBuildCharMap();
+    GfxCreateBlankSlot(kProbeSlot, 8, 8);
+    ASSERT_TRUE(TakeMoment().slotPixels);
+    ListenToSound("SoundSystem::Release");
     AppShutdown();
-    const std::vector<std::string> order = {
-        "GfxReleaseBgTextures", "GfxFreeBgPaletteBuffers", "GfxDestroyScreenOffsets", "UiMesMgrShutdown",
-        "UiMgrShutdown",        "UiFingerCursorDestroy",   "UiFieldMenuIconClose",    "EmuCloseEventBlowIcon",
-        "EmuCloseBlowIcon",     "UiPartyChangeClose",      "UiNaviHintClose",         "UiDashShoesClose",
-        "SndSystemRelease"};
-    const std::vector<std::string> seen = LoggedAmong(order);
-    EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    // The built releases by their effects.
-    EXPECT_EQ(UiGetMgr(), nullptr) << "the UI manager is gone";
-    EXPECT_EQ(UiMesLanguage(), kUiMesNoManager) << "the message manager is gone";
-    EXPECT_EQ(GfxGetScreenOffsetX(0), 0) << "the screen offsets are gone";
+    SndSetLogSink(nullptr, nullptr);
+    ASSERT_TRUE(g_atFirstSoundLine.seen) << "the sound system was released";
+    EXPECT_FALSE(g_atFirstSoundLine.uiManager);
+    EXPECT_FALSE(g_atFirstSoundLine.messageManager);
+    EXPECT_FALSE(g_atFirstSoundLine.blendManager);
+    EXPECT_FALSE(g_atFirstSoundLine.fadeManager);
+    EXPECT_FALSE(g_atFirstSoundLine.screenOffsets);
+    EXPECT_FALSE(g_atFirstSoundLine.charMap);
+    EXPECT_FALSE(g_atFirstSoundLine.slotPixels);
+    EXPECT_TRUE(SoundLogHas("sound update thread join")) << "its update thread was stopped";
+    EXPECT_EQ(SndSystemRelease(), 255) << "the sound system still ran";
 
-    // Without an attempted sound start there is nothing to release.
-    PendingReset();
+    // Without an attempted sound start there is nothing to release: a sound system that
+    // the game did not start is left running.
     AppSoundStartAttempted = 0;
+    ASSERT_EQ(SndSystemInitialize(), 0);
     AppShutdown();
-    EXPECT_EQ(PendingCallCount("SndSystemRelease"), 0);
+    EXPECT_EQ(SndSystemRelease(), 0) << "the shut-down released a sound system it had not started";
     PendingReset();
 }
 

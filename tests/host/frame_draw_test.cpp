@@ -27,6 +27,8 @@
 #include "store/display.h"
 #include "app/frame_draw.h"
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "render/battle_drawers.h"
 #include "render/battle_swirl.h"
 #include "render/char_sheets.h"
@@ -37,6 +39,7 @@
 #include "render/field_picture.h"
 #include "render/mosaic.h"
 #include "render/opening_layers.h"
+#include "render/palette_effects.h"
 #include "render/scanline_layers.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
@@ -289,7 +292,6 @@ TEST(FrameDrawBattle, SwitchedOnDrawersTakeTheBattleBranch) {
         EmuScreenMode = mode;
         AppDrawFrame(1);
         EXPECT_NE(GfxFlbEffectLayer(1).elements[0].pendingPriority, -1) << int(mode);
-        EXPECT_EQ(PendingCallCount("GfxDrawFieldPicture"), 0) << int(mode);
         GfxSetBattleDrawers(0);
         GfxStartFlbEffect(1, "magic");
         PendingReset();
@@ -451,6 +453,30 @@ TEST_F(FrameDrawWindow, ADrawnFrameEndsInTheOverlayStateWithReplace) {
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+// The battle branch replaces the screen mode's passes: a field frame without its tile
+// sheet shows the backdrop colour (palette entry 0, here white) over the whole virtual
+// screen; the same frame with the battle drawers switched on shows none of it.
+TEST_F(FrameDrawWindow, SwitchedOnBattleDrawersLeaveTheFieldPictureUndrawn) {
+    constexpr int kFieldTileSheet = 146;
+    constexpr uint32_t kBackdropColour = 0x05000000;
+    const uint16_t colour = EmuMapRead16(kBackdropColour);
+    const int32_t offset = BackdropColourOffset;
+    GfxReleaseTextureSlot(kFieldTileSheet);
+    BackdropColourOffset = 0;
+    EmuMapWrite16(kBackdropColour, 0x7FFF);
+    EmuScreenMode = kScreenModeField;
+    AppDrawFrame(1);
+    EXPECT_EQ(BackPixel(480, 320), 255) << "the field picture drew its backdrop";
+
+    GfxSetBattleDrawers(1);
+    AppDrawFrame(1);
+    GfxSetBattleDrawers(0);
+    EXPECT_EQ(BackPixel(480, 320), 0) << "the battle frame drew no field picture";
+    EmuMapWrite16(kBackdropColour, colour);
+    BackdropColourOffset = offset;
+    EmuScreenMode = 0;
 }
 
 TEST_F(FrameDrawWindow, ASkippedFrameNeitherPresentsNorClears) {

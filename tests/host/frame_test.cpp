@@ -84,13 +84,6 @@ void PushKey(uint32_t type, SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod
 
 void PushReturn(uint32_t type) { PushKey(type, SDL_SCANCODE_RETURN, SDLK_RETURN); }
 
-std::vector<std::string> LoggedNames(const std::vector<std::string>& wanted) {
-    std::vector<std::string> names;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (std::find(wanted.begin(), wanted.end(), r.name) != wanted.end()) names.push_back(r.name);
-    return names;
-}
-
 // The game's top routine never returns: the machine reset's tests put this in its place
 // and find its call in the call log.
 void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }
@@ -146,10 +139,9 @@ protected:
 
 // ---- order of the steps -------------------------------------------------------------------
 
-// The host frame's direct calls into neighbours that are still pending, in the order of
-// its steps; a neighbour that lands leaves this list.
+// One battle frame runs its steps: the VBlank work and the album latch after it, the
+// battle interface's update, the frame clock of its start, and the frame draw.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
-    const std::vector<std::string> steps = {};  // every neighbour it calls has landed
     BCmdManagerGet()->hasRun = 0;
     GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the album latch follows the VBlank work
@@ -165,9 +157,6 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     EXPECT_EQ(*MenuAlbumLatchByte(), 3) << "both album conditions latched in the battle frame";
     *MenuAlbumLatchByte() = 0;
 
-    std::vector<std::string> logged = LoggedNames(steps);
-    logged.resize(std::min(logged.size(), steps.size()));  // the frame draw's own calls follow
-    EXPECT_EQ(logged, steps);
     EXPECT_EQ(BCmdManagerGet()->hasRun, 1) << "the battle interface's update ran";
     EXPECT_DOUBLE_EQ(GfxGetFrameClock(), (fakeclock::kStartMs + 250) / 1000.0);  // the frame's start time
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);  // the frame draw came last, then pacing
@@ -548,9 +537,13 @@ TEST_F(HostFrameTest, FocusLossOnTheFieldPausesUntilRegained) {
     // Paused frames: the VBlank work and input go on, nothing is drawn, no pacing sleep.
     const uint32_t counter = EmuFrameCounter;
     const int sleeps = fakeclock::sleeps;
+    static int drawOrSkipSteps = 0;
+    drawOrSkipSteps = 0;
+    AppSetPacingWaitObserver([](int waiting) { drawOrSkipSteps += waiting; });
     RunGameFrames(5, 5);
+    AppSetPacingWaitObserver(nullptr);
     EXPECT_EQ(AppDrawnFrameCounter, drawn);
-    EXPECT_EQ(PendingCallCount("UiApplyScreenViewports"), 0);  // not even a skipped frame
+    EXPECT_EQ(drawOrSkipSteps, 0) << "not even a skipped frame";
     EXPECT_EQ(fakeclock::sleeps, sleeps);
     EXPECT_EQ(EmuFrameCounter - counter, 5u);
     EXPECT_TRUE(KORV::SoundSystem::IsSuspended());
