@@ -47,6 +47,7 @@
 #include "screens/field_overlays.h"
 #include "screens/finger_cursor.h"
 #include "ui/opening_credits.h"
+#include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 
 namespace frame_draw_test {
@@ -303,22 +304,6 @@ TEST(FrameDrawBattle, SwitchedOnDrawersTakeTheBattleBranch) {
     PendingReset();
 }
 
-TEST(FrameDrawSkip, SkippedAndFrozenFramesOnlyApplyViewports) {
-    const std::set<std::string> pending = PendingPasses();
-    const uint32_t before = AppDrawnFrameCounter;
-    EmuScreenMode = 1;
-
-    AppDrawFrame(0);
-    GfxFreezeScreen();
-    AppDrawFrame(1);
-    GfxUnfreezeScreen();
-
-    EXPECT_EQ(AppDrawnFrameCounter, before);
-    EXPECT_EQ(LoggedPasses(), OnlyPending({{"UiApplyScreenViewports", {}}, {"UiApplyScreenViewports", {}}}, pending));
-    PendingReset();
-    EmuScreenMode = 0;
-}
-
 // ---- in a real window ---------------------------------------------------------------
 
 // A 960 x 640 window of the program's own making on the X display.
@@ -476,6 +461,39 @@ TEST_F(FrameDrawWindow, SwitchedOnBattleDrawersLeaveTheFieldPictureUndrawn) {
     EXPECT_EQ(BackPixel(480, 320), 0) << "the battle frame drew no field picture";
     EmuMapWrite16(kBackdropColour, colour);
     BackdropColourOffset = offset;
+    EmuScreenMode = 0;
+}
+
+// A skipped or a frozen frame draws nothing but gives the GL the screens' viewports (the
+// letterbox of a 1000 x 500 window, which each screen took when it was made).
+TEST_F(FrameDrawWindow, SkippedAndFrozenFramesOnlyApplyTheScreensViewports) {
+    ResizeTo(1000, 500);
+    AppDrawFrame(1);  // a drawn frame takes the new view size
+    const bool hadManager = UiGetMgr() != nullptr;
+    UiMgrInit();
+    const int screen = UiGetMgr()->AttachScreen(new cUiFlbDummy(), -1, nullptr, 10);
+    ASSERT_GE(screen, 0);
+    const uint32_t before = AppDrawnFrameCounter;
+    EmuScreenMode = kScreenModeField;
+    for (const bool frozen : {false, true}) {
+        glViewport(1, 2, 3, 4);
+        if (frozen) {
+            GfxFreezeScreen();
+            AppDrawFrame(1);
+            GfxUnfreezeScreen();
+        } else {
+            AppDrawFrame(0);
+        }
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 125) << frozen;
+        EXPECT_EQ(viewport[1], 0) << frozen;
+        EXPECT_EQ(viewport[2], 750) << frozen;
+        EXPECT_EQ(viewport[3], 500) << frozen;
+    }
+    EXPECT_EQ(AppDrawnFrameCounter, before) << "nothing was presented";
+    UiGetMgr()->DestroyScreen(screen, true);
+    if (!hadManager) UiMgrShutdown();
     EmuScreenMode = 0;
 }
 
