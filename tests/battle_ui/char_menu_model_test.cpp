@@ -311,15 +311,14 @@ TEST_F(CharMenuModel, SettleFocusesTheNewEntry) {
     SetCommandList(0, 0, 0, 0, 0);
     SetCommandList(0, 1, 2, 0, 0);
     Mm(0).BuildCommandList();
-    const int pitch = Mm(0).RowPitch();
-    ASSERT_EQ(pitch % 2, 0);
+    ASSERT_EQ(Mm(0).RowPitch(), 10) << "the height of the button's area instance in the fixture";
     Mm(0).cursorEntry = 0;
     Mm(0).settledScroll = 0;
-    Mm(0).list.scrollY = -1.5f * static_cast<float>(pitch);  // row 1 at the top, half a row on
+    Mm(0).list.scrollY = -15.0f;  // row 1 at the top, half a row on
     Queue() = {2};
     Mm(0).Settle();
     EXPECT_EQ(Mm(0).cursorEntry, 4) << "row 2 holds entry 4";
-    EXPECT_EQ(Mm(0).settledScroll, -3 * pitch / 2);
+    EXPECT_EQ(Mm(0).settledScroll, -15);
     EXPECT_EQ(Mm(0).currentEntry, 4) << "the entry took the focus";
     EXPECT_EQ(Queue(), (std::deque<int32_t>{0, 2})) << "and its menu became the active one";
 }
@@ -345,15 +344,16 @@ TEST_F(CharMenuModel, CursorScrollsAndRemembersInTheCommandList) {
     EXPECT_EQ(Mm(0).rememberedEntry, 4) << "target lists leave the remembered command";
 }
 
+// The scroll range is the rows past the two visible ones times the row pitch, 10 pixels
+// (the height of the button's area instance in the fixture).
 TEST_F(CharMenuModel, TheListScrollsOverTheRowsPastTheFirstTwo) {
     auto& m = Mm(0);
-    const int pitch = m.RowPitch();
     struct Case {
-        int rows, hiddenRows, scrolls;
-    } const cases[] = {{2, 0, 0}, {3, 1, 1}, {5, 3, 1}};
+        int rows, extent, scrolls;
+    } const cases[] = {{2, 0, 0}, {3, 10, 1}, {5, 30, 1}};
     for (const Case& c : cases) {
         m.SetListSize(c.rows - m.extraRows);
-        EXPECT_EQ(m.list.extentY, c.hiddenRows * pitch) << c.rows << " rows";
+        EXPECT_EQ(m.list.extentY, c.extent) << c.rows << " rows";
         EXPECT_EQ(m.list.scrollEnabled, c.scrolls) << c.rows << " rows";
     }
     m.SetListSize(1 - m.extraRows);

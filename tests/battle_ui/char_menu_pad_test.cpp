@@ -3,7 +3,6 @@
 // the player sees to the neighbouring button, in the classic list and in both New grids.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -157,21 +156,17 @@ TEST_F(CharMenuPadBase, AReleaseAfterAWindowTapReturnsToTheEntryBeforeTheTap) {
 // moves down its track by the track's free length over the rows that scroll, one step per
 // top row, as the pad moves the focus through the list. Slot 0's seven commands and the
 // list's extra row make eight rows, two of them visible; going down, the focused row
-// becomes the lower visible row, going up the top one.
+// becomes the lower visible row, going up the top one. The fixture's track is 10 pixels
+// long: the thumb is a quarter of it, 2.5 pixels, and travels the other 7.5 over the six
+// top rows that scroll, 1.25 pixels a row, each place cut to a whole pixel.
 TEST_F(CharMenuPadBase, TheScrollBarThumbFollowsTheListAsThePadScrollsIt) {
     Start(0);
     const int window = Menu().view->handle;
     constexpr const char* kThumb = "IMG_Scrollbar_00_Ins0000";
     constexpr const char* kTrack = "AREA_Ins0001";
-    constexpr int kVisible = 2, kRows = 7 + 1;
     int top = 0, bottom = 0;
     ASSERT_EQ(UiGetInstanceBounds(window, kTrack, nullptr, &top, nullptr, &bottom), 0);
-    const float track = static_cast<float>(bottom - top);
-    const float share = static_cast<float>(kVisible) / kRows;
-    const float travel = track - share * track;
-    const auto thumbFor = [&](int topRow) {
-        return std::min(static_cast<int>(static_cast<float>(topRow) * (travel / (kRows - kVisible))), static_cast<int>(travel));
-    };
+    ASSERT_EQ(bottom - top, 10) << "the fixture's track";
     const auto thumbBelowTrackTop = [&] {
         int x = 0, thumbY = 0, trackY = 0;
         EXPECT_EQ(UiGetInstancePos(window, kThumb, &x, &thumbY), 0);
@@ -179,14 +174,15 @@ TEST_F(CharMenuPadBase, TheScrollBarThumbFollowsTheListAsThePadScrollsIt) {
         return thumbY - trackY;
     };
     ASSERT_EQ(UiGetInstanceBounds(window, kThumb, nullptr, &top, nullptr, &bottom), 0);
-    EXPECT_NEAR(bottom - top, share * track, 1.0) << "the thumb shows the visible share";
+    EXPECT_NEAR(bottom - top, 2.5, 1.0) << "the thumb shows the visible share";
     EXPECT_EQ(thumbBelowTrackTop(), 0);
 
     struct Step {
         uint32_t key;
-        int topRow;
-    } const steps[] = {{kButtonDown, 0}, {kButtonDown, 1}, {kButtonDown, 2}, {kButtonDown, 3}, {kButtonDown, 4},
-                       {kButtonDown, 5}, {kButtonUp, 5},   {kButtonUp, 4},   {kButtonUp, 3}};
+        int topRow, thumb;
+    } const steps[] = {{kButtonDown, 0, 0}, {kButtonDown, 1, 1}, {kButtonDown, 2, 2}, {kButtonDown, 3, 3},
+                       {kButtonDown, 4, 5}, {kButtonDown, 5, 6}, {kButtonUp, 5, 6},   {kButtonUp, 4, 5},
+                       {kButtonUp, 3, 3}};
     int row = 0;
     for (const Step& step : steps) {
         row += step.key == kButtonDown ? 1 : -1;
@@ -194,7 +190,7 @@ TEST_F(CharMenuPadBase, TheScrollBarThumbFollowsTheListAsThePadScrollsIt) {
         Frame();
         ASSERT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kSlot0Group), row);
         EXPECT_EQ(Menu().model->TopRow(), step.topRow) << "row " << row;
-        EXPECT_EQ(thumbBelowTrackTop(), thumbFor(step.topRow)) << "row " << row;
+        EXPECT_EQ(thumbBelowTrackTop(), step.thumb) << "row " << row;
     }
 }
 

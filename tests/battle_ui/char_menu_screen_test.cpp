@@ -73,17 +73,20 @@ protected:
 
 // The set-up gives each window the distance between its closed and open places on the
 // command screen (the fixture's layout: closed at 300, open at 200, 220, 240 and 260 for
-// slots 0 to 3); a battle frame with the slot's gauge puts the window there.
+// slots 0 to 3); a battle frame with the slot's gauge puts the window there: the slide
+// offset less gauge / 65535 of it. Slot 1's offset is 80 pixels; 13107 and 39321 are a
+// fifth and three fifths of 65535, so the window rises by exactly 16 and 48 pixels.
 TEST_F(CharMenuScreen, ClassicWindowSlidesByItsOffsetWithTheGauge) {
-    constexpr int kOffset = 300 - 220;  // slot 1
+    constexpr int kOffset = 80;  // slot 1
     struct Case {
         int gauge;
         int offset;
     } const cases[] = {
-        {65535, 0},                               // just before full: at the open place
-        {256, kOffset - 256 * kOffset / 65535},   // just filling: nearly closed
-        {30000, kOffset - 30000 * kOffset / 65535},
-        {100, 0},                                 // full and not blocked: open
+        {65535, 0},       // just before full: at the open place
+        {256, 80},        // just filling: a third of a pixel above the closed place
+        {13107, 64},
+        {39321, 32},
+        {100, 0},         // full and not blocked: open
     };
     for (const Case& c : cases) EXPECT_EQ(DrawnOffsetAfterFrame(1, c.gauge), c.offset) << c.gauge;
     SetCombatantFlags(1, 0x0B);  // bit 2 clear: blocked
