@@ -146,10 +146,11 @@ TEST_F(CharMenuView, TheNewTabShowsTheOpenOrTheClosedPiecesOnly) {
     EXPECT_FALSE(Visible(view->tabHandle, kQuietBody));
 }
 
-// The New gauge shows the filling only while the time gauge is shown: hidden, it stays at
-// frame 0 (the layout here has five frames, so a value of 2000, frame 3, is still seen).
-// The window stays at its place although the set-up gave it a slide offset (slot 1's
-// closed place 300, open place 220 in the fixture's command screen).
+// The New gauge shows the filling a battle frame reads from the slot's gauge only while the
+// time gauge is shown: hidden, it stays at frame 0 (the layout here has five frames, so a
+// value of 2000, frame 3 of 99, is still seen). The window stays at its place although the
+// set-up gave it a slide offset (slot 1's closed place 300, open place 220 in the fixture's
+// command screen).
 TEST_F(CharMenuView, HiddenTimeGaugeKeepsTheNewGaugeAtFrameZero) {
     folder.Write(UiScreenTable[149].layoutPath, flbtest::Layout("frames"));
     Options().SetCommandLayout(1);
@@ -161,12 +162,12 @@ TEST_F(CharMenuView, HiddenTimeGaugeKeepsTheNewGaugeAtFrameZero) {
     ASSERT_NE(gauge, nullptr);
     ASSERT_NE(gauge->Layout(), nullptr);
     const auto frame = [&] { return static_cast<int>(gauge->Layout()->GetRootTimeline().nextFrame); };
-    view.SetGauge(2000);
-    EXPECT_EQ(frame(), 2000 * 99 / 65535);
+    SetGauge(1, 2000);
+    Frame();
+    EXPECT_EQ(frame(), 3) << "2000 / 65535 of 99 frames";
     SetB(0x02001D4E, 0x80);
-    view.SetGauge(2000);
+    Frame();
     EXPECT_EQ(frame(), 0) << "hidden time gauge";
-    UiUpdateScreens();
     int x = 0, open = 0, drawn = 0;
     ASSERT_EQ(UiGetInstancePos(Tree().view->handle, "COMMON_Common_Battle_Cmd_Ins0021", &x, &open), 0);
     ASSERT_EQ(UiGetInstancePos(view.handle, "NULL_SDCHARA_Ins0000", &x, &drawn), 0);
