@@ -293,6 +293,16 @@ protected:
         SetB(0x02003BA4, 0x02);  // slot 0 may use its techniques
         SetCommandList(1, 0, 0, 0, 0x41);
         BattleGfxBusyWord = 0;
+        // The menu window's scissor, which clips its buttons' taps, two 10-pixel rows tall:
+        // a finger reaches both rows a menu shows.
+        std::vector<battletree::Instance> window =
+            battletree::Names({"SCISSOR_Ins0000", "SCISSOR_Ins0001", "AREA_Ins0001", "AREA_Ins0002",
+                               "IMG_Scrollbar_00_Ins0000", "NULL_SDCHARA_Ins0000", "MES_RC_hp_Ins0000",
+                               "MES_RC_maxhp_Ins0000", "MES_RC_mp_Ins0000", "MES_RC_maxmp_Ins0000",
+                               "MES_LC_hcamp_str_table101_Ins0000", "MES_LC_hcamp_str_table103_Ins0000",
+                               "MES_CC_hcamp_str_table557_Ins0001", "COMMON_Common_anime_Buttlegage_Ins0000"});
+        window[0].height = 20;  // SCISSOR_Ins0000
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{105, window}}));
     }
     void TearDown() override {
         BattleGfxBusyWord = 0;
@@ -310,14 +320,24 @@ protected:
         SetW(wram::kDisplayMaximumMp.address + 2 * slot, mp);
     }
     // The list's cursor row taken by a short tap on the field, handed on by the next frame,
-    // and the marked monster confirmed.
+    // and the marked target confirmed with the confirm key.
     void PickAndConfirm() {
         Tree().ShortBackgroundTap();
         Frame();
-        cBattleCommand::cSelectTarget& target = *Model().selectTarget;
-        ASSERT_TRUE(target.IsSelecting());
-        const cBattleCommand::cTapRegion::cView& monster = *target.regions[4]->view;
-        mgr->DecideTap(monster.handle, monster.tapId);
+        ASSERT_TRUE(Model().selectTarget->IsSelecting());
+        Press(kButtonConfirm);
+    }
+    // A finger put down on the middle of a button's tap and held there for a frame.
+    static void PutFingerOn(const cBattleCommand::cCommandButton& button) {
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_NE(UiGetTapBounds(button.view->handle, button.view->tapId, &l, &t, &r, &b), 0);
+        touch_test::Touch(touch_test::Ev::kDown, (l + r) / 2.0f, (t + b) / 2.0f);
+        Frame();
+    }
+    // The held finger gone without a release on its tap, and the tap idle again.
+    static void TakeFingerAway() {
+        touch_test::ClearTouches();
+        Frame();
         Frame();
     }
 };
@@ -376,18 +396,26 @@ TEST_F(PaletteFromTheMenus, ListCommandsOpenTheListWithThePaletteBackButton) {
     }
 }
 
-// Choosing an entry on a menu keeps the window open for the menu's own slot while the choice
-// stays on the current entry, and closes it when the choice moves to another one.
+// Choosing an entry on a menu (a finger put down on its button) keeps the window open for
+// the menu's own slot while the choice stays on the current entry, and closes it when the
+// choice moves to another one.
 TEST_F(PaletteFromTheMenus, ChoosingAnotherEntryClosesTheMenusOwnWindow) {
     SetCommandList(1, 1, 12, 0, 0);
     Frame();
     DecideButton(1, 12);
     ASSERT_TRUE(list->IsOpen());
-    cBattleCommand::cCharMenu& menu = *Model().charMenus[1];
-    const int entry = menu.model->currentEntry;
-    menu.control->SelectEntry(entry);
+    const cBattleCommand::cCharMenu::cModel& menu = *Model().charMenus[1]->model;
+    const int entry = menu.currentEntry;
+    const cBattleCommand::cCommandButton* current = menu.ButtonAt(entry);
+    const cBattleCommand::cCommandButton* other = menu.ButtonAt(entry == 0 ? 1 : 0);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->view->IsShownWithInput());
+    PutFingerOn(*current);
     EXPECT_TRUE(list->IsOpen()) << "the current entry";
-    menu.control->SelectEntry(entry == 0 ? 1 : 0);
+    TakeFingerAway();
+    ASSERT_TRUE(list->IsOpen());
+    PutFingerOn(*other);
     EXPECT_FALSE(list->IsOpen()) << "another entry";
 }
 
@@ -435,8 +463,8 @@ TEST_F(PaletteFromTheMenus, TwoSpellPicksBecomeOneRecord) {
     cBattleCommand::cSelectTarget& target = *Model().selectTarget;
     ASSERT_TRUE(target.IsSelecting());
     EXPECT_TRUE(TakeRecords().empty()) << "the first pick waits for the second";
-    const cBattleCommand::cTapRegion::cView& caster = *target.regions[0]->view;
-    mgr->DecideTap(caster.handle, caster.tapId);
+    ASSERT_EQ(target.mask, 0x0001) << "the caster marked";
+    Press(kButtonConfirm);
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 4, 0x0001}}));
     EXPECT_EQ(BCmdRememberedFlags(BCmdSlotCharacter(0)), (BCmdTargetFlags{1, 0, 5, 0}));
 }
@@ -563,9 +591,10 @@ TEST_F(PaletteFromTheMenus, AChargedTechniqueGivesTheMenuTheFieldBack) {
     DecideButton(0, 7);
     ASSERT_TRUE(Palette().IsSwordSelectionOpen());
     EXPECT_FALSE(menu.list.areas.Contains(&menu.touchAreas[2])) << "the selection takes the field";
-    const cUiFlbBattleMotalSwordSelect& select = *Palette().swordSelect;
-    mgr->DecideTap(select.screen, select.taps[1]);  // technique 1: one level to charge
-    Frame();
+    ASSERT_EQ(Palette().swordSelect->cursor, 0);
+    Frame();  // the selection takes keys after a frame with none held
+    Press(kButtonRight);  // technique 1: one level to charge
+    Press(kButtonConfirm);
     ASSERT_NE(Palette().swordWait[0], nullptr);
     std::vector<battleram::RingRecord> records;
     for (int frame = 0; frame < 400 && records.empty(); ++frame) {

@@ -154,12 +154,12 @@ TEST_F(TargetMarks, TheRouletteStopsAtTheConfirm) {
     ASSERT_TRUE(T().IsSelecting());
     ASSERT_EQ(T().Rule(), 4);
     for (int frame = 0; frame < 6; ++frame) Frame();
+    Keys(kButtonConfirm);
+    Frame();
+    Keys(0);
     const int mask = T().mask;
     ASSERT_EQ(std::popcount(static_cast<unsigned>(mask)), 1);
-    const int bit = std::countr_zero(static_cast<unsigned>(mask));
-    const cBattleCommand::cTapRegion::cView& region = *T().regions[static_cast<size_t>(bit < 4 ? bit : bit - 4)]->view;
-    mgr->DecideTap(region.handle, region.tapId);
-    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{0, 5, 0, mask, 0, 0}}));
+    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{0, 5, 0, mask, 0, 0}})) << "the mark shown at the confirm";
     for (int frame = 0; frame < 12; ++frame) {
         Frame();
         EXPECT_EQ(T().mask, mask) << "frame " << frame;
