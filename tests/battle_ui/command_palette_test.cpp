@@ -74,6 +74,13 @@ protected:
     }
     // What the battle holds before it starts.
     virtual void BeforeStart() {}
+    // A key pressed for one frame and let go in the next.
+    static void Press(uint32_t key) {
+        Keys(key);
+        Frame();
+        Keys(0);
+        Frame();
+    }
     // One frame with the pad's held buttons.
     static void HoldFrame(uint32_t held) {
         const_cast<ButtonState*>(AppGetButtonState())->held = held;
@@ -228,8 +235,8 @@ TEST_F(CommandPalette, AThrowChosenByTouchBecomesTheSlotsChosenItem) {
     cBattleCommand::cSelectTarget& target = *Model().selectTarget;
     ASSERT_TRUE(target.IsSelecting());
     ASSERT_EQ(target.mask, 0x0100);
-    const cBattleCommand::cTapRegion::cView& monster = *target.regions[4]->view;
-    mgr->DecideTap(monster.handle, monster.tapId);
+    Frame();  // the acting menu takes keys after a frame with none held
+    Press(kButtonConfirm);
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{1, 8, 261 & 0xFF, 0x0100, 0, 0}}));
     EXPECT_EQ(ChosenItemIds[1], 261);
     ChosenItemIds[1] = 0;
@@ -263,8 +270,9 @@ TEST_F(CommandPalette, ChosenTechniqueIsRememberedOnlyWithCursorMemory) {
         EXPECT_EQ(Model().returnButton->active, 1);
         EXPECT_FALSE(Group(7));
         EXPECT_FALSE(Group(4));
-        select.controller.OnTapDecide(select.taps[0]);
-        Palette().Update();
+        ASSERT_EQ(select.cursor, 0);
+        Frame();  // the selection takes keys after a frame with none held
+        Press(kButtonConfirm);
         EXPECT_EQ(Palette().swordSelect, nullptr) << "a chosen technique closes the selection";
         EXPECT_EQ(Palette().rememberedTechnique, 0);
         EXPECT_EQ(Options().GetByte0(), memory ? 0 : 255);
@@ -307,13 +315,6 @@ protected:
     void TearDown() override {
         BattleGfxBusyWord = 0;
         CommandPalette::TearDown();
-    }
-    // A key pressed for one frame and let go in the next.
-    static void Press(uint32_t key) {
-        Keys(key);
-        Frame();
-        Keys(0);
-        Frame();
     }
     static void Mp(int slot, int mp) {
         SetW(wram::kDisplayCurrentMp.address + 2 * slot, mp);
@@ -454,12 +455,11 @@ TEST_F(PaletteFromTheMenus, TwoSpellPicksBecomeOneRecord) {
     DecideButton(0, 23);
     PickAndConfirm();  // the first usable spell on the monster
     ASSERT_TRUE(list->IsOpen());
-    const UiListRow& second = *list->list->GetRow(UiListSlotOf(list->list, 4));
-    mgr->FocusTap(second.handle, second.tapId);  // a finger on the second spell's row
+    const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
     Frame();
-    mgr->DecideTap(second.handle, second.tapId);  // and off it
-    Frame();
-    Frame();
+    Press(kButtonRight);  // from the first spell's row to the second's
+    ASSERT_EQ(groups.GetGroupCursor(groups.GetCurrentGroup()), 4);
+    Press(kButtonConfirm);
     cBattleCommand::cSelectTarget& target = *Model().selectTarget;
     ASSERT_TRUE(target.IsSelecting());
     EXPECT_TRUE(TakeRecords().empty()) << "the first pick waits for the second";
@@ -578,7 +578,7 @@ TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
     ASSERT_TRUE(Palette().IsSwordSelectionOpen());
     const cBattleCommand::cCommandButton* other = CommandButton(1, 0);
     ASSERT_NE(other, nullptr);
-    mgr->FocusTap(other->view->handle, other->view->tapId);
+    PutFingerOn(*other);
     EXPECT_FALSE(Palette().IsSwordSelectionOpen());
 }
 
