@@ -320,11 +320,10 @@ protected:
         SetW(wram::kDisplayCurrentMp.address + 2 * slot, mp);
         SetW(wram::kDisplayMaximumMp.address + 2 * slot, mp);
     }
-    // The list's cursor row taken by a short tap on the field, handed on by the next frame,
-    // and the marked target confirmed with the confirm key.
+    // The list's cursor row taken with the confirm key, and then the marked target.
     void PickAndConfirm() {
-        Tree().ShortBackgroundTap();
-        Frame();
+        Frame();  // the list takes keys after a frame with none held
+        Press(kButtonConfirm);
         ASSERT_TRUE(Model().selectTarget->IsSelecting());
         Press(kButtonConfirm);
     }
@@ -479,8 +478,8 @@ TEST_F(PaletteFromTheMenus, ATwoSpellCastBacksOutOnePickAtATime) {
     const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
     const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
     DecideButton(0, 23);
-    Tree().ShortBackgroundTap();
     Frame();
+    Press(kButtonConfirm);  // the first spell
     ASSERT_TRUE(Model().selectTarget->IsSelecting());
     TapAt(ret.view->handle, ret.view->tapId);
     EXPECT_FALSE(Model().selectTarget->IsSelecting());
