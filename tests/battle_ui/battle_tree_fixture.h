@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -193,6 +194,31 @@ protected:
         const cBattleCommand::cCommandButton* button = CommandButton(slot, command);
         ASSERT_NE(button, nullptr) << "command " << command << " of slot " << slot;
         mgr->DecideTap(button->view->handle, button->view->tapId);
+    }
+    // The player choosing a command on a slot's classic menu with the pad's keys: Right
+    // until the slot's menu takes the keys, Down or Up until its cursor is on the command's
+    // button, then the confirm key; each key held for a frame and let go for one.
+    void ChooseByKeys(int slot, int command) {
+        const cBattleCommand::cCommandButton* button = CommandButton(slot, command);
+        ASSERT_NE(button, nullptr) << "command " << command << " of slot " << slot;
+        const auto& buttons = Tree().model->charMenus[static_cast<size_t>(slot)]->model->buttons;
+        const int entry = static_cast<int>(std::find(buttons.begin(), buttons.end(), button) - buttons.begin());
+        const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+        const int group = 11 + slot;
+        const auto press = [](uint32_t key) {
+            Keys(key);
+            Frame();
+            Keys(0);
+            Frame();
+        };
+        Keys(0);
+        Frame();
+        for (int i = 0; i < 4 && groups.GetCurrentGroup() != group; ++i) press(kButtonRight);
+        ASSERT_EQ(groups.GetCurrentGroup(), group) << "slot " << slot << "'s menu takes the keys";
+        for (int i = 0; i < 10 && groups.GetGroupCursor(group) != entry; ++i)
+            press(groups.GetGroupCursor(group) < entry ? kButtonDown : kButtonUp);
+        ASSERT_EQ(groups.GetGroupCursor(group), entry) << "command " << command << " of slot " << slot;
+        press(kButtonConfirm);
     }
     static int State() { return BCmdManagerGet()->state; }
     // The screen of a screen-table id string, or null.

@@ -346,14 +346,14 @@ TEST_F(PaletteFromTheMenus, AMagicPickAfterATwoSpellCastIsTheSpellChosen) {
     SetSpell(0, 1, 3, 0, 0x41, 1);  // a monster spell of the first tab
     Mp(0, 50);
     Frame();
-    DecideButton(0, 23);
+    ChooseByKeys(0, 23);
     ASSERT_TRUE(list->IsOpen());
     PickAndConfirm();
     ASSERT_TRUE(list->IsOpen()) << "the first spell waits for the second";
     PickAndConfirm();
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
 
-    DecideButton(0, 2);
+    ChooseByKeys(0, 2);
     ASSERT_TRUE(list->IsOpen());
     PickAndConfirm();
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 2, 3, 0x0100, 0, 0}}));
@@ -363,7 +363,7 @@ TEST_F(PaletteFromTheMenus, AMagicListOpensOnTheFirstTabHoldingSpells) {
     SetSpell(0, 1, 30, 0, 0x41, 1);  // a spell of the third tab only
     Mp(0, 50);
     Frame();
-    DecideButton(0, 2);
+    ChooseByKeys(0, 2);
     ASSERT_TRUE(list->IsOpen());
     EXPECT_TRUE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_02_Ins0000"));
     EXPECT_FALSE(battletree::InstanceVisible(list->screen, "IMG_Win_Battle_Masic_00_Ins0000"));
@@ -380,7 +380,7 @@ TEST_F(PaletteFromTheMenus, ListCommandsOpenTheListWithThePaletteBackButton) {
         SCOPED_TRACE(c.command);
         SetCommandList(1, 1, c.command, 0, 0);
         Frame();
-        DecideButton(1, c.command);
+        ChooseByKeys(1, c.command);
         EXPECT_EQ(list->kind, c.kind);
         EXPECT_EQ(back.active, 1);
         EXPECT_TRUE(Group(7));
@@ -402,7 +402,7 @@ TEST_F(PaletteFromTheMenus, ListCommandsOpenTheListWithThePaletteBackButton) {
 TEST_F(PaletteFromTheMenus, ChoosingAnotherEntryClosesTheMenusOwnWindow) {
     SetCommandList(1, 1, 12, 0, 0);
     Frame();
-    DecideButton(1, 12);
+    ChooseByKeys(1, 12);
     ASSERT_TRUE(list->IsOpen());
     const cBattleCommand::cCharMenu::cModel& menu = *Model().charMenus[1]->model;
     const int entry = menu.currentEntry;
@@ -428,7 +428,7 @@ TEST_F(PaletteFromTheMenus, SpecialMoveAndReelsTakeTheReturnButtonAndTheRegions)
         SCOPED_TRACE(command);
         SetCommandList(2, 1, command, 0, 0);
         Frame();
-        DecideButton(2, command);
+        ChooseByKeys(2, command);
         EXPECT_TRUE(Palette().IsOpenForSlot(2));
         EXPECT_EQ(ret.active, 1);
         EXPECT_TRUE(Group(6));
@@ -451,7 +451,7 @@ TEST_F(PaletteFromTheMenus, TwoSpellPicksBecomeOneRecord) {
     SetSpell(0, 2, 4, 0, 0x02, 1);  // on the caster
     Mp(0, 50);
     Frame();
-    DecideButton(0, 23);
+    ChooseByKeys(0, 23);
     PickAndConfirm();  // the first usable spell on the monster
     ASSERT_TRUE(list->IsOpen());
     const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
@@ -477,7 +477,7 @@ TEST_F(PaletteFromTheMenus, ATwoSpellCastBacksOutOnePickAtATime) {
     Frame();
     const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
     const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
-    DecideButton(0, 23);
+    ChooseByKeys(0, 23);
     Frame();
     Press(kButtonConfirm);  // the first spell
     ASSERT_TRUE(Model().selectTarget->IsSelecting());
@@ -497,7 +497,7 @@ TEST_F(PaletteFromTheMenus, ATwoSpellCastBacksOutOnePickAtATime) {
     PickAndConfirm();
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
 
-    DecideButton(0, 23);
+    ChooseByKeys(0, 23);
     ASSERT_TRUE(list->IsOpen());
     TapAt(back.view->handle, back.view->tapId);
     EXPECT_FALSE(list->IsOpen());
@@ -512,7 +512,7 @@ TEST_F(PaletteFromTheMenus, TheListBacksOutWithThePaletteBackButton) {
     Frame();
     const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
     EXPECT_FALSE(back.view->IsShownWithInput()) << "hidden while nothing can be left";
-    DecideButton(0, 1);
+    ChooseByKeys(0, 1);
     ASSERT_TRUE(list->IsOpen());
     EXPECT_TRUE(back.view->IsShownWithInput());
     TapAt(back.view->handle, back.view->tapId);
@@ -525,7 +525,7 @@ TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
     Frame();
     const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
     EXPECT_FALSE(ret.view->IsShownWithInput()) << "hidden while nothing can be left";
-    DecideButton(1, 0);
+    ChooseByKeys(1, 0);
     ASSERT_TRUE(Model().selectTarget->IsSelecting());
     EXPECT_TRUE(ret.view->IsShownWithInput());
     TapAt(ret.view->handle, ret.view->tapId);
@@ -541,7 +541,7 @@ TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
 TEST_F(PaletteFromTheMenus, ThePaletteBackButtonTakesTheFingerAgainAfterAPause) {
     Frame();
     const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
-    DecideButton(0, 1);
+    ChooseByKeys(0, 1);
     ASSERT_TRUE(list->IsOpen());
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
     icon.Decide(0, icon.taps[0]);
@@ -560,7 +560,7 @@ TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
     SetB(battlesword::kLearnedTechniques, 0x0F);
     Frame();
     const cBattleCommand::cButtonReturn& ret = *Model().returnButton;
-    DecideButton(0, 7);
+    ChooseByKeys(0, 7);
     ASSERT_TRUE(Palette().IsSwordSelectionOpen());
     EXPECT_TRUE(ret.view->IsShownWithInput());
     EXPECT_TRUE(Group(6));
@@ -573,7 +573,7 @@ TEST_F(PaletteFromTheMenus, TheSwordSelectionBacksOutWithTheReturnButton) {
     EXPECT_TRUE(TakeRecords().empty()) << "nothing chosen";
 
     // A tap on another character's menu closes the selection too.
-    DecideButton(0, 7);
+    ChooseByKeys(0, 7);
     ASSERT_TRUE(Palette().IsSwordSelectionOpen());
     const cBattleCommand::cCommandButton* other = CommandButton(1, 0);
     ASSERT_NE(other, nullptr);
@@ -587,7 +587,7 @@ TEST_F(PaletteFromTheMenus, AChargedTechniqueGivesTheMenuTheFieldBack) {
     SetB(battlesword::kLearnedTechniques, 0x0F);
     Frame();
     const cBattleCommand::cCharMenu::cModel& menu = *Model().charMenus[0]->model;
-    DecideButton(0, 7);
+    ChooseByKeys(0, 7);
     ASSERT_TRUE(Palette().IsSwordSelectionOpen());
     EXPECT_FALSE(menu.list.areas.Contains(&menu.touchAreas[2])) << "the selection takes the field";
     ASSERT_EQ(Palette().swordSelect->cursor, 0);

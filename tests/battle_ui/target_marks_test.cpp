@@ -150,7 +150,7 @@ TEST_F(TargetMarks, RouletteStepsEveryFourthFrameAndWraps) {
 // A roulette command chosen on the menu: the mark runs by itself until the player confirms
 // it; once confirmed nothing is marked any more and the menu keeps its commands.
 TEST_F(TargetMarks, TheRouletteStopsAtTheConfirm) {
-    DecideButton(0, 5);
+    ChooseByKeys(0, 5);
     ASSERT_TRUE(T().IsSelecting());
     ASSERT_EQ(T().Rule(), 4);
     for (int frame = 0; frame < 6; ++frame) Frame();
