@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "../ui/touch_support.h"
 #include "screens/common_item.h"
 #include "store/buttons.h"
+#include "store/controllers.h"
+#include "store/display.h"
 #include "ui/common_list.h"
 #include "ui/ui_mgr.h"
 
@@ -59,6 +62,28 @@ inline void Pad(uint32_t button, int presses = 1) {
         UiUpdateScreens();
     }
     *buttons = ButtonState{};
+}
+
+// The keyboard as the host frame reads it: the logical key slots a player's keys drive
+// (confirm is the controller-A slot, which confirms in confirm style 2).
+namespace keys {
+inline constexpr int kConfirm = 0, kBack = 1, kL = 9, kR = 10, kUp = 11, kDown = 12, kLeft = 13, kRight = 14;
+}  // namespace keys
+
+// The keyboard's slots held from the next host frame on; every other slot let go.
+inline void HoldKeys(std::initializer_list<int> slots) {
+    InputState& keyboard = InputDevicesGet()->Keyboard().State();
+    keyboard.Clear();
+    for (int slot : slots) keyboard.Set(slot, true);
+}
+
+// A finger event at the middle of a screen's tap where the last frame placed it, for the
+// next host frame's touch update to take in (false when the tap has no bounds).
+inline bool FingerOnTap(int handle, int tapId, touch_test::Ev ev) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!UiGetTapBounds(handle, tapId, &left, &top, &right, &bottom)) return false;
+    touch_test::Queue(0, ev, (left + right) / 2.0f, (top + bottom) / 2.0f);
+    return true;
 }
 
 }  // namespace listinput

@@ -1,7 +1,7 @@
 // The phantom beast menu's test fixture: host frames over a headless UI manager with
 // small layouts of the menu's screens, the beast order table as the identity (position n
 // shows beast n), fourteen characters with no beast, and the menu opened through its
-// runner for a party position.
+// runner for a party position while the player's keys and finger act frame by frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,12 +23,17 @@
 #include "menus/phantom_beast_menu.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
+#include "list_player_input.h"
 #include "menu_frame_driver.h"
 
 namespace phantom_beast_fixture {
 
 constexpr uint32_t kBeastOrder = 0x0862CC40;
 constexpr uint32_t kOwnedBits = 0x02039000;
+
+// What the player does in one host frame, after that frame's work (the next frame reads
+// it), with the open menu at hand to look at.
+using Beat = std::function<void(cPhantomBeastMenu&)>;
 
 class PhantomBeastMenuTest : public MenuFrameTest {
 protected:
@@ -39,6 +44,8 @@ protected:
         UiMgrInit();
         ASSERT_NE(UiGetMgr(), nullptr);
         ASSERT_EQ(AppCreateInputObjects(), 1);
+        AppSetConfirmStyle(2);  // the confirm slot confirms
+        AppSetKeyInputMode(0);
         touch_test::ClearTouches();
         for (uint32_t i = 0; i < 33; ++i) {
             saved_.push_back({kBeastOrder + i, EmuMemory::Rom()[kBeastOrder + i - kEmuRomBase]});
@@ -82,7 +89,9 @@ protected:
     }
     void TearDown() override {
         SetFrameAction(nullptr);
-        Body() = nullptr;
+        Beats().clear();
+        InputDevicesGet()->Keyboard().State().Clear();
+        AppSetConfirmStyle(-1);
         for (const auto& [address, value] : saved_) EmuMemory::Rom()[address - kEmuRomBase] = value;
         touch_test::ClearTouches();
         AppSetKeyInputMode(0);
@@ -94,36 +103,81 @@ protected:
     }
 
     static void Own(int beast) { EmuMapWrite8(kOwnedBits + beast / 8, EmuMapRead8(kOwnedBits + beast / 8) | 1u << (beast % 8)); }
-    static void PressBack() { InputDevicesGet()->Keyboard().State().bits |= 1u << 1; }
 
-    // Runs the menu through its runner for the member at a party position: in its first
-    // frame the body acts on the open menu, then the back key leaves. Answers the runner's
-    // request word.
-    static uint32_t RunOpen(int position, std::function<void(cPhantomBeastMenu&)> body) {
-        Body() = std::move(body);
-        SetFrameAction(&FirstFrame);
+    using Beat = phantom_beast_fixture::Beat;
+
+    // Runs the menu through its runner for the member at a party position, one beat a
+    // frame; every frame starts with the keys let go. Once the beats are done the back key
+    // leaves. Answers the runner's request word.
+    static uint32_t Play(int position, std::vector<Beat> beats) {
+        Beats() = std::move(beats);
+        Next() = 0;
+        SetFrameAction(&OnFrame);
         const uint32_t word = MenuRunPhantomBeast(position);
         SetFrameAction(nullptr);
-        EXPECT_FALSE(Body()) << "the menu never ran a frame";
-        Body() = nullptr;
+        EXPECT_EQ(Next(), Beats().size()) << "the menu left before the player was done";
+        Beats().clear();
+        listinput::HoldKeys({});
         return word;
+    }
+    // Looks at the open menu in its first frame, then leaves by the back key.
+    static uint32_t RunOpen(int position, Beat body) { return Play(position, {std::move(body)}); }
+
+    // Beats: keys held for one frame (a press), frames without input, a finger on a row.
+    static Beat Press(std::initializer_list<int> slots) {
+        const std::vector<int> held(slots);
+        return [held](cPhantomBeastMenu&) {
+            InputState& keyboard = InputDevicesGet()->Keyboard().State();
+            for (int slot : held) keyboard.Set(slot, true);
+        };
+    }
+    static Beat Idle() {
+        return [](cPhantomBeastMenu&) {};
+    }
+    static Beat Finger(int row, touch_test::Ev ev) {
+        return [row, ev](cPhantomBeastMenu& menu) {
+            ASSERT_TRUE(listinput::FingerOnTap(menu.items[row].handle, menu.items[row].tap, ev)) << "row " << row;
+        };
+    }
+    // n presses of one key, each followed by a frame with the key let go.
+    static void Presses(std::vector<Beat>& beats, int slot, int n) {
+        for (int i = 0; i < n; ++i) {
+            beats.push_back(Press({slot}));
+            beats.push_back(Idle());
+        }
+    }
+    // A finger put down on a row in one frame and lifted in the next, then a frame.
+    static void TapRow(std::vector<Beat>& beats, int row) {
+        beats.push_back(Finger(row, touch_test::Ev::kDown));
+        beats.push_back(Finger(row, touch_test::Ev::kUp));
+        beats.push_back(Idle());
+    }
+    static void Wait(std::vector<Beat>& beats, int frames) {
+        for (int i = 0; i < frames; ++i) beats.push_back(Idle());
     }
 
     flbtest::FakeTexManager textures;
     render_test::DataFolder folder;
 
 private:
-    static std::function<void(cPhantomBeastMenu&)>& Body() {
-        static std::function<void(cPhantomBeastMenu&)> body;
-        return body;
+    static std::vector<Beat>& Beats() {
+        static std::vector<Beat> beats;
+        return beats;
     }
-    static void FirstFrame() {
+    static size_t& Next() {
+        static size_t next = 0;
+        return next;
+    }
+    static void OnFrame() {
         auto* menu = dynamic_cast<cPhantomBeastMenu*>(cInterrupt::Current());
-        if (menu == nullptr || !Body()) return;
-        const std::function<void(cPhantomBeastMenu&)> body = std::move(Body());
-        Body() = nullptr;
-        body(*menu);
-        PressBack();
+        if (menu == nullptr) return;
+        listinput::HoldKeys({});
+        if (Next() < Beats().size()) {
+            const Beat beat = Beats()[Next()++];
+            beat(*menu);
+        } else {
+            listinput::HoldKeys({listinput::keys::kBack});
+        }
     }
 
     std::vector<std::pair<uint32_t, uint8_t>> saved_;
