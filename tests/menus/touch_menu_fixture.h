@@ -14,6 +14,7 @@
 #include "../render/render_test_support.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
+#include "../ui/touch_support.h"
 #include "app/app.h"
 #include "store/buttons.h"
 #include "store/display.h"
@@ -89,8 +90,22 @@ protected:
             f->finishCounter = 2;
         }
     }
-    // The tap registration of a screen's tap decided, as a finger release on it would.
+    // The tap registration of a screen's tap decided directly, as a release on it would be,
+    // with no look at whether the tap is enabled, shown or on top: what a player can reach
+    // is tested with TouchTap or with the pad's keys.
     void Decide(int handle, int tapId) { mgr->DecideTap(handle, tapId); }
+    // A finger put down on the middle of a screen's tap, where the last update placed it,
+    // in one screen update and lifted there in the next, through the host's touch path: a
+    // tap that is disabled, hidden or under another screen's tap is not decided.
+    void TouchTap(int handle, int tapId) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(UiGetTapBounds(handle, tapId, &left, &top, &right, &bottom)) << "no tap " << tapId;
+        const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+        touch_test::Touch(touch_test::Ev::kDown, x, y);
+        UiUpdateScreens();
+        touch_test::Touch(touch_test::Ev::kUp, x, y);
+        UiUpdateScreens();
+    }
 
     flbtest::FakeTexManager textures;
     render_test::DataFolder folder;

@@ -150,14 +150,14 @@ TEST_F(SaveScreenTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLabe
     EXPECT_FALSE(Shown(save, "TAP_Ins0007"));
     EXPECT_TRUE(Shown(save, "TAP_Ins0008"));
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(Shown(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()));
-    Decide(save_->loadSave, save_->fileTaps[2]);  // the current file: no change
+    TouchTap(save_->loadSave, save_->fileTaps[2]);  // the current file: no change
     EXPECT_TRUE(Shown(save, "IMG_Btn_001_Ac_Ins0003"));
-    Decide(save_->loadSave, save_->fileTaps[3]);
+    TouchTap(save_->loadSave, save_->fileTaps[3]);
     EXPECT_EQ(save->currentFile, 3);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(Shown(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()), k == 3) << k;
     }
-    for (int32_t button : {save_->yesTap, save_->noTap, save_->backTap}) Decide(save_->loadSave, button);
+    for (int32_t button : {save_->yesTap, save_->noTap, save_->backTap}) TouchTap(save_->loadSave, button);
     save->OnTapDecide(99);
     EXPECT_EQ(save->currentFile, 3);
     EXPECT_TRUE(Shown(save, "IMG_Btn_001_Ac_Ins0003"));

@@ -54,7 +54,7 @@ TEST(StaffrollScreens, FadeInEndsAtHalfTheTimelineAndTheScenePlaysToItsEnd) {
 
     for (int step = 1; step < 10; ++step) font.Step();
     EXPECT_EQ(font.state, cUiFlbStaffrollFont::kFadingIn);
-    EXPECT_EQ(font.Alpha(), 9u * 255 / 10);
+    EXPECT_EQ(font.Alpha(), 229u) << "frame 9 of a fade over half of 20 frames: 9 x 25.5";
     font.Step();  // frame 10 = 20 / 2
     EXPECT_EQ(font.state, cUiFlbStaffrollFont::kHolding);
     EXPECT_EQ(font.shownColour, 0xFFFFFFFFu);
