@@ -20,6 +20,7 @@
 #include "screens/common_panels.h"
 #include "store/buttons.h"
 #include "support/rom_image.h"
+#include "list_player_input.h"
 #include "touch_menu_fixture.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
@@ -29,6 +30,8 @@ namespace special_menu_screens_test {
 
 namespace {
 
+namespace keys = listinput::keys;
+
 constexpr uint32_t kSpells = 0x0862BC34;
 constexpr int kLearn = 617;
 
@@ -36,6 +39,7 @@ class SpecialScreensTest : public MenuTouchTest {
 protected:
     void SetUp() override {
         MenuTouchTest::SetUp();
+        AppSetConfirmStyle(2);  // the confirm slot confirms
         ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
         UiMesMgrInit();
         ctrl = UiGetTapGroupCtrl();
@@ -48,6 +52,8 @@ protected:
     }
     void TearDown() override {
         menu.reset();
+        listinput::HoldKeys({});
+        AppSetConfirmStyle(-1);
         SpecialResetCursorMemory();
         UiMesMgrShutdown();
         mes_test::Unregister();
@@ -78,6 +84,24 @@ protected:
     static void Spell(int id, bool field) {
         RomImageSandbox::At(kSpells + 14 * id + 3) = field ? 1 : 0;
         RomImageSandbox::At(kSpells + 14 * id + 5) = 5;
+    }
+    // One press of a key: held through a frame, then a frame with it let go.
+    uint32_t Press(int slot) {
+        listinput::HoldKeys({slot});
+        const uint32_t word = menu->Step(record);
+        listinput::HoldKeys({});
+        return word == 0x01000000u ? menu->Step(record) : word;
+    }
+    // B presses the back button, which decides once its press time (10 frames) is over.
+    uint32_t PressBack() {
+        uint32_t word = Press(keys::kBack);
+        for (int frame = 0; frame < 10 && word == 0x01000000u; ++frame) word = menu->Step(record);
+        return word;
+    }
+    // A finger on one of the screen's taps, then the menu's frame.
+    uint32_t Touch(int index) {
+        TouchTap(screen->handle, screen->TapId(index));
+        return menu->Step(record);
     }
     cUiFlbCommonItem* List() const { return screen->List(); }
     static bool Shown(const cUiFlbCommonCharaSelect* panel) { return panel != nullptr && UiIsScreenShown(panel->ownHandle) == 1; }
@@ -139,6 +163,8 @@ TEST_F(SpecialScreensTest, MagicRowsFollowTheUsabilityOfEachSpell) {
     for (int n : {3, 8, 9}) EXPECT_FALSE(Drawn(n)) << n << ": not learned, or past the kind's nine entries";
 }
 
+// The key cursor wakes on the first entry to stand on; the confirm key decides the entry
+// under it and opens the target panel of its column.
 TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheRules) {
     Member(1, 1);
     for (int s : {45, 47}) {
@@ -146,9 +172,11 @@ TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheR
         *BlockAt(kLearn + s) = 255;
     }
     RomImageSandbox::At(kSpells + 14 * 45) = 0x20;  // may target all
+    BlockAt(37 + 9)[0] = 200;                        // member 1 at full HP: no target for a cure
     Open();
-    menu->menuState = kSpecialMagicView1;
-    menu->OnMagicDecide(0);
+    ASSERT_EQ(Press(keys::kDown), 0x01000000u);
+    ASSERT_EQ(AppIsKeyInputMode(), 1);
+    ASSERT_EQ(Press(keys::kConfirm), 0x01000000u);
     EXPECT_EQ(menu->menuState, kSpecialTarget);
     EXPECT_EQ(menu->targetPanelFlag, 0);
     EXPECT_TRUE(Shown(screen->CharaSelect(1))) << "columns 0 and 1: the panel at Ins0000";
@@ -160,9 +188,12 @@ TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheR
     EXPECT_FALSE(Visible(screen, "IMG_Btn_011_Off_Ins0001"));
     EXPECT_TRUE(Visible(screen, "IMG_Btn_011_Off_Ins0002"));
 
-    // Member 1 at full HP: no target for a cure; the caster can be.
-    BlockAt(37 + 9)[0] = 200;
-    menu->RefreshTargetSounds(0, 45);
+    // The cursor on member 1 and the confirm key: the cure is refused there and nothing is
+    // cast; the caster can be a target.
+    ASSERT_EQ(Press(keys::kDown), 0x01000000u);
+    ASSERT_EQ(Press(keys::kConfirm), 0x01000000u);
+    EXPECT_EQ(menu->menuState, kSpecialTarget);
+    EXPECT_EQ(BlockAt(37 + 9)[0], 200);
     for (int which = 0; which < 2; ++which) {
         const cUiFlbCommonCharaSelect* panel = screen->CharaSelect(which);
         EXPECT_EQ(panel->sounds[0].second, 338) << which;
@@ -171,33 +202,37 @@ TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheR
         EXPECT_EQ(panel->sounds[4].second, 338) << which;
     }
 
-    menu->OnButtonTap(9);
+    // The panel's close button by touch, then the entry of the third column by keys (the
+    // first key after a touch wakes the cursor).
+    ASSERT_EQ(Touch(9), 0x01000000u);
     EXPECT_EQ(menu->menuState, kSpecialMagicView1);
-    menu->menuState = kSpecialMagicView1;
-    menu->OnMagicDecide(2);
+    ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+    ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+    ASSERT_EQ(Press(keys::kConfirm), 0x01000000u);
+    EXPECT_EQ(menu->menuState, kSpecialTarget);
     EXPECT_EQ(menu->targetPanelFlag, 1);
     EXPECT_TRUE(Shown(screen->CharaSelect(0))) << "column 2: the panel at Ins0001";
     EXPECT_EQ(screen->CharaSelect(0)->enabledMask, 0x03u) << "47 may not target all";
 }
 
+// B is the back button's key.
 TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSecondLeaves) {
+    Spell(45, true);
+    *BlockAt(kLearn + 45) = 255;
     Open();
-    menu->menuState = kSpecialMagicView1;
-    AppSetKeyInputMode(1);
-    ctrl->SetGroupShowCursor(1, true);
-    ctrl->SelectGroup(0, 0);
-    menu->OnButtonTap(0);
+    ASSERT_EQ(Press(keys::kDown), 0x01000000u);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 0) << "the key cursor in the list";
+    EXPECT_EQ(PressBack(), 0x01000000u);
     EXPECT_EQ(menu->menuState, kSpecialMagicView1);
     EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
     EXPECT_EQ(List()->listActive, 1);
-    menu->OnButtonTap(0);
-    EXPECT_EQ(menu->menuState, kSpecialToMain);
+    EXPECT_EQ(PressBack(), 0x02010000u);
+
     AppSetKeyInputMode(0);
-    menu->menuState = kSpecialMagicView1;
-    ctrl->SelectGroup(0, 0);
-    ctrl->SetGroupShowCursor(1, false);
-    menu->OnButtonTap(0);
-    EXPECT_EQ(menu->menuState, kSpecialToMain) << "by touch the first back leaves";
+    ctrl->DeleteAllGroups();
+    menu.reset();
+    Open();
+    EXPECT_EQ(Touch(0), 0x02010000u) << "by touch the first back leaves";
 }
 
 TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRowsItReuses) {
@@ -205,8 +240,7 @@ TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRow
     BlockAt(1836 + 5)[0] = 0x01;  // entry 40
     BlockAt(23)[0] = 16;          // the long ability list's command
     Open();
-    Decide(screen->handle, screen->TapId(4));
-    ASSERT_EQ(menu->Step(record), 0x01000000u);
+    ASSERT_EQ(Touch(4), 0x01000000u);
     ASSERT_EQ(menu->menuState, 7);
     auto label = [&](int n) {
         cUiFlbBase* row = List()->RowScreen(UiListSlotOf(List(), n));
@@ -222,10 +256,12 @@ TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRow
     EXPECT_TRUE(Drawn(0));
     EXPECT_FALSE(Drawn(1));
     EXPECT_FALSE(Drawn(3));
-    // Entry 40 lies past the rows the list has: scrolling to it re-uses rows, which the
-    // menu fills again.
+    // Entry 40 lies past the rows the list has: the key cursor going to it (from entry 0
+    // over 2, the learned entries) scrolls it into view and re-uses rows, which the menu
+    // fills again.
     ASSERT_LT(UiListSlotOf(List(), 40), 0);
-    List()->ScrollDownToShow(40);
+    ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+    ASSERT_EQ(Press(keys::kRight), 0x01000000u);
     ASSERT_GE(UiListSlotOf(List(), 40), 0);
     EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
     EXPECT_TRUE(Drawn(40));
@@ -240,8 +276,7 @@ TEST_F(SpecialScreensTest, TheEightEntryAbilityListsLeaveTheNinthCellOfTheirGrid
     for (int flags : {1783, 1832, 1868}) BlockAt(flags)[0] = 0xFF;  // every entry learned
     Open();
     for (int button : {4, 5, 6}) {
-        Decide(screen->handle, screen->TapId(button));
-        ASSERT_EQ(menu->Step(record), 0x01000000u);
+        ASSERT_EQ(Touch(button), 0x01000000u);
         ASSERT_EQ(menu->menuState, button == 6 ? 8 : button) << button;
         for (int n = 0; n < 8; ++n) EXPECT_TRUE(Drawn(n)) << button << ": entry " << n;
         EXPECT_FALSE(Drawn(8)) << button << ": three rows of three hold eight entries";
