@@ -1,7 +1,8 @@
-// The touch equip menu run through its runner over layouts of its screens: what the
-// parameter panel shows the player from the opening on, as a candidate is equipped by two
-// taps on its row and as the optimum and remove-all buttons are decided; and the panel's
-// place cursor, gone once the pad is back on the command buttons.
+// The touch equip menu run through its runner over layouts of its screens, with the
+// player's finger and keys reaching it through host frames: what the parameter panel shows
+// from the opening on, as a candidate is equipped by two taps on its row and as the
+// optimum and remove-all buttons are tapped; and the panel's place cursor, gone once the
+// B key has taken the pad back to the command buttons.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "store/inventory.h"
 #include "store/menu_game_data.h"
 #include "support/rom_image.h"
+#include "list_player_input.h"
 #include "touch_menu_fixture.h"
 #include "ui/flb_shape.h"
 
@@ -24,14 +26,14 @@ namespace equip_menu_run_test {
 
 namespace {
 
+namespace keys = listinput::keys;
 using screenlayout::Names;
 using screenlayout::Numbered;
 
 constexpr uint32_t kItems = 0x0862CC64;
 constexpr uint32_t kTimer0 = 0x02001188;
 constexpr int kSword = 10, kBlade = 11, kHelmet = 30;
-constexpr int kSwordRating = 20, kBladeRating = 30;
-constexpr int kBattlePower = 4;  // the parameter the weapon's rating adds to
+constexpr int kSwordRating = 20, kBladeRating = 30, kHelmetRating = 3;
 constexpr int kFlashRow = 222;   // the places' release flash
 
 // The run's beats, one a frame while the menu runs, each after the menu's work of that
@@ -49,7 +51,6 @@ bool PlaceMarked(int place) {
 }
 
 // Values the beats share.
-int g_bare = 0;  // the battle power with nothing equipped
 int g_sword = 0;  // the list index of the sword's candidate
 
 class EquipMenuRunTest : public MenuTouchTest {
@@ -64,7 +65,7 @@ protected:
         RomImageSandbox::At(0x08710984) = 0x01;  // the optimum's mask of character 0
         Item(kSword, 1, kSwordRating);
         Item(kBlade, 1, kBladeRating);
-        Item(kHelmet, 4, 3);
+        Item(kHelmet, 4, kHelmetRating);
         for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
         AppSetInventoryEntry(0, kSword, 1);
         AppSetInventoryEntry(1, kBlade, 1);
@@ -100,11 +101,15 @@ protected:
         g_beats.clear();
         g_next = 0;
         g_extra = 0;
+        AppSetConfirmStyle(2);
         SetFrameAction(&OnFrame);
     }
     void TearDown() override {
         SetFrameAction(nullptr);
         g_beats.clear();
+        listinput::HoldKeys({});
+        touch_test::ClearTouches();
+        AppSetConfirmStyle(-1);
         EmuMapWrite8(kTimer0, 0);
         MenuTouchTest::TearDown();
     }
@@ -112,6 +117,7 @@ protected:
     static void OnFrame() {
         FinishFade();
         if (Menu() == nullptr) return;
+        listinput::HoldKeys({});
         if (g_next < g_beats.size())
             g_beats[g_next++]();
         else if (++g_extra > 50)
@@ -126,23 +132,26 @@ protected:
 
     // The frames of the run, in order.
     static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
-    // The player's finger on the list row of a list index: pressed in one frame, lifted on
-    // it in the next (the list reads each in its own update).
+    // The player's finger on the list row of a list index: put down for the next frame
+    // (press) or lifted there (the list reads each in its own update).
     static void Row(int index, bool press) {
         cUiFlbCommonEqu* list = Menu()->EquipScreen()->EquipList();
         const UiListRow* row = list->GetRow(list->RowOfIndex(index, false));
         ASSERT_NE(row, nullptr) << "no row shows index " << index;
-        if (press)
-            UiGetMgr()->FocusTap(row->handle, row->tapId);
-        else
-            UiGetMgr()->DecideTap(row->handle, row->tapId);
+        ASSERT_TRUE(listinput::FingerOnTap(row->handle, row->tapId, press ? touch_test::Ev::kDown : touch_test::Ev::kUp));
     }
-    // A button of the screen decided as a finger lifted on it would.
-    static void DecideButton(int index) {
-        Then([index] {
-            cUiFlbFieldMenuEqu* screen = Menu()->EquipScreen();
-            UiGetMgr()->DecideTap(screen->handle, screen->TapId(index));
-        });
+    // A finger on a button of the screen: down in one frame, lifted in the next.
+    static void TapButton(int index) {
+        for (touch_test::Ev ev : {touch_test::Ev::kDown, touch_test::Ev::kUp})
+            Then([index, ev] {
+                cUiFlbFieldMenuEqu* screen = Menu()->EquipScreen();
+                ASSERT_TRUE(listinput::FingerOnTap(screen->handle, screen->TapId(index), ev)) << "button " << index;
+            });
+    }
+    // B pressed: its passive tap decides the back button once its press time is over.
+    static void PressBack() {
+        Then([] { listinput::HoldKeys({keys::kBack}); });
+        for (int frame = 0; frame < 11; ++frame) Then([] {});
     }
     // The list index of the candidate holding an item.
     static int IndexOf(int item) {
@@ -162,53 +171,51 @@ protected:
         }
         return texts;
     }
-    // The nine values the game's rules give the member as it is equipped now.
-    static std::vector<std::string> Rules() {
-        MenuGameData::Get()->ComputeCharacterStats(0);
-        const MenuStatBlock stats;
-        std::vector<std::string> values;
-        for (int n = 0; n < 9; ++n) values.push_back(std::to_string(stats.GetStat(n)));
-        return values;
-    }
     // Whether the panel shows its preview column (its battle power's).
     static bool PreviewShown() { return Visible(Menu()->EquipScreen()->ParameterPanel(), "MES_RC_num_cha_Ins0004"); }
-    static void ExpectCurrent(const char* when, int battlePower) {
-        EXPECT_EQ(Shown(), Rules()) << when;
-        EXPECT_EQ(Shown()[kBattlePower], std::to_string(battlePower)) << when;
+    // The nine values the panel shows for a member whose stats are all 0 bare, with a
+    // weapon's rating on the battle power and a helmet's on the defense (stat 5).
+    static void ExpectCurrent(const char* when, int battlePower, int defense) {
+        const std::vector<std::string> expected = {"0", "0", "0", "0", std::to_string(battlePower), std::to_string(defense),
+                                                   "0", "0", "0"};
+        EXPECT_EQ(Shown(), expected) << when;
     }
 
     RomImageSandbox rom_;
 };
 
 TEST_F(EquipMenuRunTest, TheCurrentValuesShowOnOpeningAndFollowEveryChange) {
-    g_bare = std::stoi(Rules()[kBattlePower]);
-    Then([] { ExpectCurrent("on opening", g_bare); });
+    Then([] { ExpectCurrent("on opening", 0, 0); });
     // Two taps on the sword's row: the first shows it, the second equips it.
     Then([] { g_sword = IndexOf(kSword); });
+    // The list takes a press in the frame after the finger went down and the release in
+    // the frame after that.
     Then([] { Row(g_sword, true); });
     Then([] { Row(g_sword, false); });
+    Then([] {});
     Then([] {
         EXPECT_TRUE(PreviewShown()) << "the first tap previews the sword";
         Row(g_sword, true);
     });
     Then([] { Row(g_sword, false); });
+    Then([] {});
     Then([] {
         ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kSword);
-        ExpectCurrent("after the equip", g_bare + kSwordRating);
+        ExpectCurrent("after the equip", kSwordRating, 0);
         EXPECT_FALSE(PreviewShown()) << "the row under the cursor is the sword now worn: nothing to compare";
     });
-    DecideButton(2);  // optimum: the blade and the helmet
+    TapButton(2);  // optimum: the blade and the helmet
     Then([] {
         ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kBlade);
         ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip2(), kHelmet);
-        ExpectCurrent("after the optimum", g_bare + kBladeRating);
+        ExpectCurrent("after the optimum", kBladeRating, kHelmetRating);
     });
-    DecideButton(3);  // remove all
+    TapButton(3);  // remove all
     Then([] {
         ASSERT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kMenuEmptyItem);
-        ExpectCurrent("after remove-all", g_bare);
+        ExpectCurrent("after remove-all", 0, 0);
     });
-    DecideButton(0);  // back to the main menu
+    TapButton(0);  // back to the main menu
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
@@ -218,13 +225,14 @@ TEST_F(EquipMenuRunTest, TheCurrentValuesShowOnOpeningAndFollowEveryChange) {
 TEST_F(EquipMenuRunTest, BackOnTheCommandButtonsThePanelHidesItsPlaceCursor) {
     Then([] {});
     Then([] { EXPECT_TRUE(PlaceMarked(0)) << "the first slot's place is marked"; });
-    Then([] { Buttons(kButtonUp, 0); });  // the first press wakes the pad
+    Then([] { listinput::HoldKeys({keys::kUp}); });  // the first press wakes the pad
+    Then([] {});
     Then([] { ASSERT_EQ(AppIsKeyInputMode(), 1); });
-    DecideButton(0);
-    DecideButton(0);
+    PressBack();
+    PressBack();
     Then([] { ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kButtonGroup); });
     Then([] { EXPECT_FALSE(PlaceMarked(0)) << "on the command buttons"; });
-    DecideButton(0);  // from the command buttons B leaves
+    PressBack();  // from the command buttons B leaves
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
@@ -259,8 +267,7 @@ TEST_F(EquipMenuRunTest, EachCandidateRowShowsItsOwnCountWhenTheListOutgrowsItsR
         }
         EXPECT_GT(checked, 30);
     });
-    DecideButton(0);
-    DecideButton(0);
+    TapButton(0);
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
