@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +19,10 @@
 #include "sound/sound_bridge.h"
 #include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
+#include "list_player_input.h"
+#include "menu_frame_driver.h"
 #include "menu_key_hold.h"
+#include "menus/interrupt.h"
 
 namespace share_screen_test {
 namespace {
@@ -69,10 +73,13 @@ std::vector<uint8_t> Table(const std::vector<std::pair<int, std::string>>& strin
 // Pixel x of row 0 of a tile buffer with `tilesPerRow` tiles a row.
 int Pixel(const uint8_t* tiles, int x) { return tiles[32 * (x / 8) + (x % 8) / 2] >> (4 * (x % 2)) & 15; }
 
-class ShareScreenTest : public HhScreenTest {
+// Over the menu fixture (screens stepped by hand), or over host frames (the screen run
+// by its runner, the player's keys reaching it through the frames).
+template <class Base>
+class ShareScreenFixture : public HhScreenFixture<Base> {
 protected:
     void SetUp() override {
-        HhScreenTest::SetUp();
+        HhScreenFixture<Base>::SetUp();
         font_ = Font();
         table_ = Table({{2516, "AAA"},
                         {2517, std::string(16, 'A')},
@@ -92,7 +99,7 @@ protected:
         EmuSetTextTableData(0, nullptr, 0);
         EmuSetGlyphFontData(0, nullptr, 0);
         EmuInitTextTables();
-        HhScreenTest::TearDown();
+        HhScreenFixture<Base>::TearDown();
     }
     // Init without its frame wait reaching anything: then the queued work runs.
     void Start() {
@@ -103,6 +110,8 @@ protected:
     std::vector<uint8_t> font_, table_;
     std::unique_ptr<cQXShareMP> screen_;
 };
+
+using ShareScreenTest = ShareScreenFixture<MenuTest>;
 
 TEST_F(ShareScreenTest, RowTitlesThatDoNotFitEndInThreeDots) {
     Start();
@@ -292,22 +301,74 @@ TEST_F(ShareScreenTest, BOnTheFirstFrameLeavesWithTheMusicPaused) {
     EXPECT_EQ(SndGetCurrentMusic(), 0xFFFF);
 }
 
-TEST_F(ShareScreenTest, TheCursorReachesTheSpriteTableBesideTheSelectedRow) {
+// The screen run by its runner as the dispatcher runs a handheld-style menu (the buttons
+// mapped into the key register), the keyboard's keys held by a script one host frame at a
+// time; the sprite table read after the frames' VBlank work.
+class ShareScreenRunTest : public ShareScreenFixture<MenuFrameTest> {
+protected:
+    void SetUp() override {
+        ShareScreenFixture<MenuFrameTest>::SetUp();
+        ASSERT_EQ(AppCreateInputObjects(), 1);
+        AppSetConfirmStyle(2);
+        AppSetMenuKeyRegister(1);
+        Script().clear();
+        Next() = 0;
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        Script().clear();
+        listinput::HoldKeys({});
+        AppSetMenuKeyRegister(0);
+        AppSetConfirmStyle(-1);
+        ShareScreenFixture<MenuFrameTest>::TearDown();
+    }
+
+    // One beat a frame once the list is set up (the fade-in's frames read no keys: the
+    // script waits them out); every frame starts with the keys let go. When the beats are
+    // done B leaves.
+    static std::vector<std::function<void()>>& Script() {
+        static std::vector<std::function<void()>> beats;
+        return beats;
+    }
+    static size_t& Next() {
+        static size_t next = 0;
+        return next;
+    }
+    static void OnFrame() {
+        auto* screen = dynamic_cast<cQXShareMP*>(cInterrupt::Current());
+        if (screen == nullptr || screen->running == 0) return;
+        listinput::HoldKeys({});
+        if (Next() < Script().size())
+            Script()[Next()++]();
+        else
+            listinput::HoldKeys({listinput::keys::kBack});
+    }
+    static void Press(int slot) {
+        Script().push_back([slot] { listinput::HoldKeys({slot}); });
+        Script().push_back([] {});
+    }
+    static void Then(std::function<void()> beat) { Script().push_back(std::move(beat)); }
+};
+
+TEST_F(ShareScreenRunTest, TheCursorSpriteStandsBesideTheSelectedRowAndFollowsDown) {
     using namespace hh_resource_builder;
     // One 8 x 8 sprite of tile 3, one looping animation over that frame.
     Keep("share_cursor_aob", FrameList({{{0, 0, 3}}}, {{{0, 1}}}));
     Keep("share_cursor_acg", TileSet(4));
     Keep("share_cursor_acl", Palette(std::vector<uint16_t>(16, 0x7FFF)));
-    Start();
-    const uint8_t* oam = EmuMemory::Oam();
-    EXPECT_EQ(oam[0], (0 + 9) * 8) << "y of row 0";
-    EXPECT_EQ(oam[2] | (oam[3] & 1) << 8, 104) << "x";
-    EXPECT_EQ((oam[4] | oam[5] << 8) & 0x3FF, 3) << "the frame's tile";
-
-    screen_->cursor = 4;
-    screen_->CursorStep();
-    screen_->tasks.Run();
-    EXPECT_EQ(oam[0], (4 + 9) * 8) << "the cursor follows the selection";
+    for (int frame = 0; frame < cMPBase::fadeLength; ++frame) Then([] {});
+    Then([] {
+        const uint8_t* oam = EmuMemory::Oam();
+        EXPECT_EQ(oam[0], 72) << "y of row 0: (0 + 9) x 8";
+        EXPECT_EQ(oam[2] | (oam[3] & 1) << 8, 104) << "x";
+        EXPECT_EQ((oam[4] | oam[5] << 8) & 0x3FF, 3) << "the frame's tile";
+    });
+    for (int i = 0; i < 4; ++i) Press(listinput::keys::kDown);
+    Then([] {});
+    Then([] { EXPECT_EQ(EmuMemory::Oam()[0], 104) << "the cursor on row 4: (4 + 9) x 8"; });
+    SetFrameAction(&OnFrame);
+    EXPECT_EQ(MenuRunShareScreen(), 0u);
+    EXPECT_EQ(Next(), Script().size()) << "the screen left before the script's end";
     for (const char* n : {"share_cursor_aob", "share_cursor_acg", "share_cursor_acl"}) MenuRegisterProgramData(n, nullptr, 0);
 }
 
