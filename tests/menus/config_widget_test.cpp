@@ -48,12 +48,30 @@ protected:
         fieldMusic_ = SndGetCurrentMusic();
         // The configuration screen, its list window at its own place.
         std::vector<Instance> config = Named({"MES_CC_hcamp_str_table6_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
-                                              "COMMON_Common_Config_Ins0000", "COMMON_Common_Bg_Ins0000",
-                                              "AREA_Ins0000", "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000"});
+                                              "COMMON_Common_Bg_Ins0000", "AREA_Ins0000", "AREA_Ins0001",
+                                              "IMG_Scrollbar_00_Ins0000"});
+        config.push_back({"COMMON_Common_Config_Ins0000", kWindowX, kWindowY});
         config.push_back({"SCISSOR_Ins0000", kWindowX, kWindowY, kWindowWidth, kWindowHeight});
         config.push_back({"SCISSOR_Ins0001", 0, 200, 480, 100});
         config.push_back({"MES_LT_hcamp_str_table_Ins0000"});
-        Layouts(config_menu_layouts::MenuScreens(config));
+        // The widget in the list window: the top page's buttons in rows of 14 from the
+        // window's corner, the bottom page's below them, every button inside the window
+        // and apart from the others, so that a finger reaches each one.
+        auto rows = config_menu_layouts::MenuScreens(config);
+        for (auto& [row, instances] : rows) {
+            if (row == 1) {
+                for (Instance& i : instances) {
+                    if (i.name == "COMMON_Common_Config_Top_Ins0000") i.x = i.y = 0;
+                    if (i.name == "COMMON_Common_Config_Bottom_Ins0000") i.x = 0, i.y = 60;
+                }
+            } else if (row == 2 || row == 5) {
+                for (size_t n = 0; n < instances.size(); ++n) {
+                    instances[n].x = 12 * static_cast<int>(n % 14);
+                    instances[n].y = 12 * static_cast<int>(n / 14);
+                }
+            }
+        }
+        Layouts(rows);
     }
     void TearDown() override {
         menu.reset();
@@ -69,9 +87,10 @@ protected:
         ASSERT_NE(widget, nullptr);
     }
     uint32_t Step() { return menu->Step(nullptr); }
-    // A finger pressed on, or released on (decided), the button of a widget entry.
+    // A finger pressed on the button of a widget entry; a finger put down on it and lifted
+    // there (the touch path hit-tests it).
     void Press(int entry) { mgr->FocusTap(widget->PageOfEntry(entry), widget->TapId(entry)); }
-    void DecideEntry(int entry) { Decide(widget->PageOfEntry(entry), widget->TapId(entry)); }
+    void TapEntry(int entry) { TouchTap(widget->PageOfEntry(entry), widget->TapId(entry)); }
     // The message label of the help line the configuration screen shows.
     std::string HelpLine() const {
         cUiFlbBase* screen = UiGetScreen(menu->configHandle);
@@ -146,11 +165,11 @@ TEST_F(ConfigWidgetTest, APressShowsTheHelpOfItsOptionOnTheConfigurationScreen) 
 
 TEST_F(ConfigWidgetTest, OnlyARealPatternChangeFadesAndAsksForARestart) {
     Open();
-    DecideEntry(ConfigOptionValueEntries[10][0]);  // the pattern already chosen
+    TapEntry(ConfigOptionValueEntries[10][0]);  // the pattern already chosen
     EXPECT_EQ(widget->patternChanged, 0);
     EXPECT_EQ(GfxIsFadeOut(), 0);
 
-    DecideEntry(ConfigOptionValueEntries[10][11]);
+    TapEntry(ConfigOptionValueEntries[10][11]);
     EXPECT_EQ(widget->Value(10), 11);
     EXPECT_EQ(widget->patternChanged, 1);
     EXPECT_EQ(GfxIsFadeOut(), 1);
@@ -158,19 +177,19 @@ TEST_F(ConfigWidgetTest, OnlyARealPatternChangeFadesAndAsksForARestart) {
     // Under the fade a decide changes nothing.
     ASSERT_EQ(GfxIsFadeCovering(), 1);
     ASSERT_EQ(widget->Value(3), 1);
-    DecideEntry(ConfigOptionValueEntries[3][0]);
+    TapEntry(ConfigOptionValueEntries[3][0]);
     EXPECT_EQ(widget->Value(3), 1);
 }
 
 TEST_F(ConfigWidgetTest, ChosenValuesAreStoredAndApplied) {
     Open();
-    DecideEntry(ConfigOptionValueEntries[4][5]);
-    DecideEntry(ConfigOptionValueEntries[6][2]);
-    DecideEntry(ConfigOptionValueEntries[0][1]);  // music off
+    TapEntry(ConfigOptionValueEntries[4][5]);
+    TapEntry(ConfigOptionValueEntries[6][2]);
+    TapEntry(ConfigOptionValueEntries[0][1]);  // music off
     EXPECT_EQ(widget->Value(4), 5);
     EXPECT_EQ(widget->Value(6), 2);
     EXPECT_EQ(widget->Value(0), 1);
-    DecideEntry(54);  // a header only shows its effect
+    TapEntry(54);  // a header only shows its effect
     EXPECT_EQ(widget->Value(0), 1);
     MenuGameData* data = MenuGameData::Get();
     ASSERT_NE(data, nullptr);
@@ -205,22 +224,22 @@ TEST_F(ConfigWidgetTest, MusicPlayerStepsWrapsPlaysAndStops) {
     SndSetCurrentMusic(3);  // the field's music
     Open();
     EXPECT_EQ(widget->MusicRecord(), 2);
-    DecideEntry(43);
-    DecideEntry(43);
-    DecideEntry(43);
+    TapEntry(43);
+    TapEntry(43);
+    TapEntry(43);
     EXPECT_EQ(widget->MusicRecord(), 74);  // left from record 0
-    DecideEntry(45);
+    TapEntry(45);
     EXPECT_EQ(widget->MusicRecord(), 0);
 
     // Play: selected at once, playing after two frames; play again stops it.
-    DecideEntry(44);
+    TapEntry(44);
     EXPECT_EQ(widget->SelectedMusic(), 1);
     EXPECT_EQ(AppGetPlayState(), 4) << "the host plays";
     ASSERT_EQ(Step(), kRunning);
     EXPECT_EQ(widget->PlayingMusic(), 3);
     ASSERT_EQ(Step(), kRunning);
     EXPECT_EQ(widget->PlayingMusic(), 1);
-    DecideEntry(44);
+    TapEntry(44);
     EXPECT_EQ(widget->SelectedMusic(), kConfigNoMusic);
     EXPECT_EQ(AppGetPlayState(), 0);
     ASSERT_EQ(Step(), kRunning);
