@@ -228,9 +228,9 @@ TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSec
     EXPECT_EQ(List()->listActive, 1);
     EXPECT_EQ(PressBack(), 0x02010000u);
 
-    AppSetKeyInputMode(0);
-    ctrl->DeleteAllGroups();
+    // A fresh opening, the back button tapped by a finger: it leaves at once.
     menu.reset();
+    ctrl->DeleteAllGroups();
     Open();
     EXPECT_EQ(Touch(0), 0x02010000u) << "by touch the first back leaves";
 }
