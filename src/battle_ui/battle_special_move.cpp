@@ -80,15 +80,16 @@ bool MatchesPattern(const std::array<SpecialMoveInput, kSpecialMoveInputs>& inpu
 }  // namespace
 
 int SpecialMoveCode(uint32_t held) {
+    // Codes run clockwise from right; each held mask is read by the directions it names.
     switch (held) {
-    case 16: return 0;
-    case 144: return 1;
-    case 128: return 2;
-    case 160: return 3;
-    case 32: return 4;
-    case 96: return 5;
-    case 64: return 6;
-    case 80: return 7;
+    case kButtonRight: return 0;
+    case kButtonDown | kButtonRight: return 1;
+    case kButtonDown: return 2;
+    case kButtonDown | kButtonLeft: return 3;
+    case kButtonLeft: return 4;
+    case kButtonUp | kButtonLeft: return 5;
+    case kButtonUp: return 6;
+    case kButtonUp | kButtonRight: return 7;
     default: return -1;
     }
 }
@@ -252,14 +253,15 @@ void cUiFlbBattleSpecialMove::PadInput() {
         return;
     }
     if (h != lastHeld) holdCount = 0;
-    if (h == 16 || h == 32 || h == 64 || h == 128) {
+    if (h == kButtonUp || h == kButtonDown || h == kButtonLeft || h == kButtonRight) {
         holdCount += 1;
         lastHeldDirection = h;
     } else {
         holdCount = kHoldFrames + 1;
     }
-    if (h != lastAccepted && (h & 0xF1) != 0 && holdCount > kHoldFrames) {
-        const int code = (h & 1) != 0 ? kSpecialMoveConfirm : SpecialMoveCode(h);
+    constexpr uint32_t kTaken = kButtonConfirm | kButtonUp | kButtonDown | kButtonLeft | kButtonRight;
+    if (h != lastAccepted && (h & kTaken) != 0 && holdCount > kHoldFrames) {
+        const int code = (h & kButtonConfirm) != 0 ? kSpecialMoveConfirm : SpecialMoveCode(h);
         if (code != -1) {
             if (code == kSpecialMoveConfirm) Evaluate();
             ShowArrowEffect(code);

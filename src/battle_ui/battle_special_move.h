@@ -17,8 +17,8 @@ struct SpecialMoveInput {
 inline constexpr int kSpecialMoveInputs = 32;
 inline constexpr int kSpecialMoveConfirm = 8;
 
-// The direction code of a held pad mask (16 right, 32 left, 64 up, 128 down and their
-// two-bit diagonals); -1 for any other mask.
+// The direction code of a held pad mask (one of the four direction buttons or a two-button
+// diagonal, by the directions the buttons name); -1 for any other mask.
 int SpecialMoveCode(uint32_t held);
 // The first learned move (bit m of `learned`) whose pattern the input spells out, or -1.
 int SpecialMoveMatch(const std::array<SpecialMoveInput, kSpecialMoveInputs>& input, uint8_t learned);

@@ -27,12 +27,17 @@ Inputs Sequence(std::initializer_list<int> codes, int fromPad) {
     return in;
 }
 
+// Codes run clockwise from right: 0 right, 1 down-right, 2 down, ... 7 up-right; each is
+// entered with the buttons that name its direction.
 TEST(SpecialMovePatterns, PadMasksGiveDirectionCodes) {
+    constexpr uint32_t kUp = kButtonUp, kDown = kButtonDown, kLeft = kButtonLeft, kRight = kButtonRight;
     const struct {
         uint32_t held;
         int code;
-    } cases[] = {{16, 0}, {144, 1}, {128, 2}, {160, 3}, {32, 4}, {96, 5}, {64, 6}, {80, 7},
-                 {0, -1}, {48, -1}, {192, -1}, {1, -1}, {17, -1}};
+    } cases[] = {{kRight, 0},        {kDown | kRight, 1}, {kDown, 2},       {kDown | kLeft, 3},
+                 {kLeft, 4},         {kUp | kLeft, 5},    {kUp, 6},         {kUp | kRight, 7},
+                 {0, -1},            {kUp | kDown, -1},   {kLeft | kRight, -1}, {kButtonConfirm, -1},
+                 {kButtonConfirm | kRight, -1}};
     for (const auto& c : cases) EXPECT_EQ(SpecialMoveCode(c.held), c.code) << "mask " << c.held;
 }
 
@@ -91,7 +96,7 @@ protected:
 };
 
 TEST_F(SpecialMove, DirectionCountsOnItsSixthHeldFrame) {
-    Held(16);
+    Held(kButtonRight);
     for (int i = 0; i < 5; ++i) move->Update();
     EXPECT_EQ(move->length, 0);
     move->Update();
@@ -100,7 +105,7 @@ TEST_F(SpecialMove, DirectionCountsOnItsSixthHeldFrame) {
     EXPECT_EQ(move->input[0].fromPad, 1);
     for (int i = 0; i < 20; ++i) move->Update();
     EXPECT_EQ(move->length, 1) << "a held direction is entered once";
-    Held(144);
+    Held(kButtonDown | kButtonRight);
     move->Update();
     EXPECT_EQ(move->length, 2) << "a diagonal counts at once";
     EXPECT_EQ(move->input[1].code, 1);
@@ -117,7 +122,7 @@ TEST_F(SpecialMove, AnEnteredDirectionLightsItsOwnArrowForSixFrames) {
     };
     for (int i = 0; i < 3; ++i) move->Update();
     for (int code = 0; code < 8; ++code) EXPECT_FALSE(lit(code)) << "idle: arrow " << code;
-    Held(16);  // code 0, entered on the sixth frame
+    Held(kButtonRight);  // code 0, entered on the sixth frame
     for (int i = 0; i < 6; ++i) move->Update();
     ASSERT_EQ(move->length, 1);
     move->Update();
@@ -133,9 +138,9 @@ TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {
     EXPECT_EQ(move->state, 0) << "the confirm held since opening is not taken";
     Held(0);
     move->Update();
-    Hold(64, 6);
-    Hold(128, 6);
-    Hold(64, 6);
+    Hold(kButtonUp, 6);
+    Hold(kButtonDown, 6);
+    Hold(kButtonUp, 6);
     Held(1);
     move->Update();
     ASSERT_EQ(move->state, 1);
@@ -149,17 +154,17 @@ TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {
 
 TEST_F(SpecialMove, UnlearnedMoveGivesNoResult) {
     wram::kAbilityMaskChar5.Set(0xFE);
-    Hold(64, 6);
-    Hold(128, 6);
-    Hold(64, 6);
+    Hold(kButtonUp, 6);
+    Hold(kButtonDown, 6);
+    Hold(kButtonUp, 6);
     Hold(1, 1);
     EXPECT_EQ(move->state, 1);
     EXPECT_EQ(move->result, -1);
 }
 
 TEST_F(SpecialMove, InputPastThirtyOneKeepsOverwritingTheLast) {
-    for (int i = 0; i < 40; ++i) Hold(i % 2 ? 144 : 160, 1);
-    Hold(96, 1);
+    for (int i = 0; i < 40; ++i) Hold(i % 2 ? kButtonDown | kButtonRight : kButtonDown | kButtonLeft, 1);
+    Hold(kButtonUp | kButtonLeft, 1);
     EXPECT_EQ(move->length, 31);
     EXPECT_EQ(move->input[30].code, 5) << "the last entered";
     EXPECT_EQ(move->input[31].code, -1) << "the sequence stays ended";
@@ -231,7 +236,7 @@ TEST_F(SpecialMove, TheCoveringTapIsSilentAndTakesTouchesAtTheScreensPriority) {
 
 TEST_F(SpecialMove, NothingMovesWhileTheBattleIsPaused) {
     BCmdSetPaused(1, 0);
-    Held(16);
+    Held(kButtonRight);
     for (int i = 0; i < 10; ++i) move->Update();
     EXPECT_EQ(move->length, 0);
     BCmdSetPaused(0, 0);
