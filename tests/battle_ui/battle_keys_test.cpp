@@ -147,4 +147,18 @@ TEST_F(BattleKeys, TheSpecialMoveTakesTheDirectionsTheKeysName) {
         << "move 0 against the monsters";
 }
 
+// The tutorial page, up before any key was pressed in battle (key mode off), closes with
+// the confirm.
+TEST_F(BattleKeys, TheTutorialClosesWithTheConfirmOutsideKeyMode) {
+    BCmdSetTutorialRequest(1);
+    StartBattle();
+    ASSERT_EQ(State(), 4);
+    AppSetKeyInputMode(0);
+    Frames(2);
+    ASSERT_EQ(BCmdIsTutorialOpen(), 1);
+    Press(kConfirm);
+    EXPECT_EQ(ScreenNamed("UI_BATTLE_TUTORIAL"), nullptr);
+    EXPECT_EQ(State(), 3) << "the rounds run";
+}
+
 }  // namespace battle_keys_test

@@ -17,7 +17,7 @@ constexpr int kEffectRow = 185;
 constexpr uint32_t kEffectPriority = 0x800601;
 constexpr uint32_t kTapPriority = 0x800100;
 constexpr int kTutorialGroup = 16;
-constexpr uint32_t kDirectionKeys = 0xF0;
+constexpr uint32_t kDirectionKeys = kButtonUp | kButtonDown | kButtonLeft | kButtonRight;
 constexpr const char* kPictureNames[2] = {"NULL_IMG_Tutorial_Battle_00_Ins0000", "NULL_IMG_Tutorial_Battle_01_Ins0000"};
 constexpr const char* kTextNames[2] = {"MES_LT_hcamp_str_table918_Ins0000", "MES_LT_hcamp_str_table919_Ins0000"};
 
@@ -93,8 +93,14 @@ void cUiFlbBattleTutorial::Update() {
         return;
     }
     if (g->GetCurrentGroup() != -1) g->SetCurrentGroup(-1);
+    // Every player here has keys: a direction brings the cursor onto the close button, and
+    // the confirm takes that button at once, as it does in key mode.
     const ButtonState* keys = AppGetButtonState();
-    if (AppGetInputDriverStatus() != 0 && keys != nullptr && (keys->pressed & kDirectionKeys) != 0) AppSetKeyInputMode(1);
+    const uint32_t pressed = keys != nullptr ? keys->pressed : 0;
+    if ((pressed & (kDirectionKeys | kButtonConfirm)) == 0) return;
+    AppSetKeyInputMode(1);
+    g->SelectGroup(kTutorialGroup, 0);
+    if ((pressed & kButtonConfirm) != 0) g->SetGroupReady(kTutorialGroup);
 }
 
 cUiFlbBattleTime::cUiFlbBattleTime() { ExcludeInstance(kTimeText); }
