@@ -303,6 +303,9 @@ public:
     // Used by the command palette: the command and argument that target selection will
     // issue, and the start of selection for them (initial target 0xFFFF for the default).
     void SetPendingCommand(int command, int argument);
+    // The slot choosing outside a target selection (a sword technique), whose menu the
+    // return button backs out to.
+    void SetActingSlot(int slot) { actingSlot = static_cast<uint16_t>(slot); }
     void StartForCommand(int slot, int targetByte, int initialTarget);
     bool Start(int slot, bool allowAll, int rule, int scope, int kind, int initial);
     // Moves the mark: validated against the rule, the acting menu put into its target list.

@@ -297,8 +297,10 @@ void Button::cControl::Decide() {
             break;
         case Handling::kSword:
             // The technique is issued by the palette as command 7; the selection opens
-            // like every sub-window, with the return button to back out of it.
+            // like every sub-window, with the return button to back out of it to this
+            // slot's menu (not to the one that chose a target last).
             target.SetPendingCommand(command, 0);
+            target.SetActingSlot(slot);
             [[fallthrough]];
         case Handling::kPalette:
             // A list opened from the menu starts afresh: no pick of a two-spell cast is

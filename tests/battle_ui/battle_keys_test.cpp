@@ -119,6 +119,31 @@ protected:
     std::unique_ptr<KeyboardSlotsInUse> keyboard_;
 };
 
+// Slot 0 chose a target; slot 1 opens its sword techniques and backs out of them with
+// cancel: the selection closes and slot 1's menu has the keys, whatever slot 0 has.
+TEST_F(BattleKeys, CancelLeavesTheTechniquesOfTheMenuThatOpenedThem) {
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    Start(0);
+    Press(kConfirm);
+    ASSERT_TRUE(Target().IsSelecting());
+    ASSERT_EQ(Target().ActingSlot(), 0);
+    Press(kConfirm);
+    ASSERT_FALSE(Target().IsSelecting());
+    ASSERT_EQ(TakeRecords().size(), 1u) << "slot 0's attack";
+    SetCombatantFlags(0, 0x07);  // its command taken: slot 0 waits for its next turn
+    Frames(3);
+    ASSERT_EQ(Tree().model->QueueFront(), 1);
+    // Slot 0's character now has a control sub-list.
+    SetB(kControlBytes, 0x10);
+
+    for (int i = 0; i < 3; ++i) Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    Press(kCancel, 12);
+    EXPECT_FALSE(Palette().IsSwordSelectionOpen()) << "cancel closes the selection";
+    EXPECT_EQ(CurrentGroup(), 12) << "slot 1's menu has the keys";
+}
+
 // The special move is entered with the directions the keys name: up, down, up and confirm
 // is move 0.
 TEST_F(BattleKeys, TheSpecialMoveTakesTheDirectionsTheKeysName) {
