@@ -300,16 +300,21 @@ bool cBattleCommand::cCommandPallete::BackFromList() {
     if (listWindow->kind != 0 && listWindow->kind != 6) return false;
     cTapGroupCtrl* g = Groups();
     if (g == nullptr) return false;
-    bool handled = false;
-    if (g->GetCurrentGroup() != -1) {
-        if (g->GetCurrentGroup() == 1) g->SetGroupShowCursor(1, false);
-    } else {
-        listWindow->HideListCursor();
-        g->SelectGroup(listWindow->kind == 6 ? 2 : 1, -1);
-        handled = true;
+    // The list has the keys while it is open: back from it goes up to the tabs (magic) or
+    // the hands (equipment), where the directions choose and the confirm takes one; back
+    // from there closes the list.
+    const int strip = listWindow->kind == 6 ? 2 : 1;
+    if (g->GetCurrentGroup() == strip) {
+        if (strip == 1) g->SetGroupShowCursor(1, false);
+        return false;
     }
+    listWindow->HideListCursor();
+    g->SelectGroup(strip, listWindow->kind == 6 ? listWindow->hand : listWindow->magicTab);
     if (g->GetCurrentGroup() == 2) g->SetGroupShowCursor(2, false);
-    return handled;
+    // The press went up to the strip: the palette-back button's own key is the same cancel
+    // and must not take it again.
+    AppClearButtons(kButtonCancel);
+    return true;
 }
 
 void cBattleCommand::cCommandPallete::SelectSlotGroup(int cursor) {

@@ -119,6 +119,65 @@ protected:
     std::unique_ptr<KeyboardSlotsInUse> keyboard_;
 };
 
+// Magic: cancel on the list goes up to the tabs, right and confirm take the next tab (the
+// summon tab among them), and cancel on the tabs closes the list.
+TEST_F(BattleKeys, CancelLeadsFromTheMagicListToItsTabsWhereTheKeysChooseOne) {
+    SetW(wram::kDisplayCurrentMp.address, 50);
+    SetW(wram::kDisplayMaximumMp.address, 50);
+    SetSpell(0, 1, 3, 0, 0x01, 1);   // tab 0
+    SetSpell(0, 2, 30, 0, 0x01, 1);  // tab 2
+    Start(0);
+    Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(List().IsOpen());
+    ASSERT_EQ(List().magicTab, 0);
+    ASSERT_EQ(CurrentGroup(), kListGroup);
+
+    Press(kCancel, 12);
+    ASSERT_TRUE(List().IsOpen()) << "cancel on the list goes to the tabs";
+    EXPECT_EQ(CurrentGroup(), kTabGroup);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kTabGroup), 0) << "the finger starts on the tab shown";
+
+    for (const int tab : {1, 2, 3}) {
+        Press(kRight);
+        Press(kConfirm);
+        EXPECT_EQ(List().magicTab, tab);
+        EXPECT_EQ(CurrentGroup(), kListGroup) << "the chosen tab's list takes the keys";
+        Press(kCancel, 12);
+        ASSERT_EQ(CurrentGroup(), kTabGroup);
+    }
+    Press(kCancel, 12);
+    EXPECT_FALSE(List().IsOpen()) << "cancel on the tabs closes the list";
+    EXPECT_EQ(CurrentGroup(), 11) << "the menu has the keys again";
+}
+
+// Equipment: the same way from the list up to the two hands.
+TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
+    const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
+    for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
+    Start(0);
+    Press(kDown);
+    Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(List().IsOpen());
+    ASSERT_EQ(List().kind, 6);
+    ASSERT_EQ(List().hand, 0);
+
+    Press(kCancel, 12);
+    ASSERT_EQ(CurrentGroup(), kHandGroup);
+    Press(kRight);
+    Press(kConfirm);
+    EXPECT_EQ(List().hand, 1) << "the second hand";
+    EXPECT_EQ(CurrentGroup(), kListGroup);
+    Press(kCancel, 12);
+    Press(kLeft);
+    Press(kConfirm);
+    EXPECT_EQ(List().hand, 0);
+    Press(kCancel, 12);
+    Press(kCancel, 12);
+    EXPECT_FALSE(List().IsOpen());
+}
+
 // Slot 0 chose a target; slot 1 opens its sword techniques and backs out of them with
 // cancel: the selection closes and slot 1's menu has the keys, whatever slot 0 has.
 TEST_F(BattleKeys, CancelLeavesTheTechniquesOfTheMenuThatOpenedThem) {

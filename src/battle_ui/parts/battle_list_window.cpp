@@ -31,9 +31,11 @@ constexpr int kTabGroup = 1;
 constexpr int kHandGroup = 2;
 constexpr int kClosedGroup = 3;
 constexpr int kAutoGroup = 4;
-constexpr uint32_t kKeyPrevious = 64;
-constexpr uint32_t kKeyNext = 128;
-constexpr uint32_t kKeyModeButtons = 0xF3;
+// Left and right step through the magic tabs and the two hands.
+constexpr uint32_t kKeyPrevious = kButtonLeft;
+constexpr uint32_t kKeyNext = kButtonRight;
+// Confirm, cancel and the four directions bring the pad's cursors back.
+constexpr uint32_t kKeyModeButtons = kButtonConfirm | kButtonCancel | kButtonUp | kButtonDown | kButtonLeft | kButtonRight;
 constexpr int kItemEntries = 288;
 constexpr int kHandOffsetA = 1440;
 constexpr int kSummonTab = 3;
