@@ -155,6 +155,11 @@ public:
     void ResetListFocuses();
     void CloseAllCharMenus();
     void ReopenCharMenus();
+    // Once per frame while nothing else has them to itself: when the keys rest where no
+    // menu takes them (a closed list parks them on the escape button's group, a message
+    // switches the menus' tables off, a menu's turn ended while the graphics were busy),
+    // they go to the menu whose turn it is, so that its arrows and confirm work.
+    void ReturnKeysToMenus();
     // The short tap on the battle field's background.
     void ShortBackgroundTap();
 

@@ -285,6 +285,8 @@ void cBattleCommand::Update() {
             BCmdClearSlotMemoryWord(slot);
         }
     }
+    if (idle && Manager().paused == 0 && !IsBusy() && !cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle())
+        ReturnKeysToMenus();
     if (newLayout) UpkeepActiveMenu();
 }
 
@@ -390,6 +392,32 @@ void cBattleCommand::ReopenCharMenus() {
         }
     }
     CloseCommandButtonFocus();
+}
+
+void cBattleCommand::ReturnKeysToMenus() {
+    cTapGroupCtrl* g = Groups();
+    if (g == nullptr) return;
+    const auto takesKeys = [this](int slot) {
+        const cCharMenu& menu = *model->charMenus[static_cast<size_t>(slot)];
+        return menu.IsViewShownWithInput() && BCmdIsSlotReady(slot) && menu.IsUsable() && !menu.IsSlotBlocked() &&
+               !menu.IsSwordChargeRunning();
+    };
+    const int current = g->GetCurrentGroup();
+    int slot = current >= kFirstCharMenuGroup && current < kFirstCharMenuGroup + 4 ? current - kFirstCharMenuGroup : -1;
+    if (slot >= 0 && !takesKeys(slot)) slot = -1;
+    // A menu whose table has the keys and is switched on goes on as it was.
+    if (slot >= 0 && g->IsGroupEnabled(current)) return;
+    if (newLayout) {
+        // The New layout's upkeep focuses the active menu once no group has the keys.
+        g->SetCurrentGroup(-1);
+        return;
+    }
+    for (auto it = model->readyQueue.begin(); slot < 0 && it != model->readyQueue.end(); ++it)
+        if (*it >= 0 && *it < 4 && takesKeys(*it)) slot = *it;
+    if (slot < 0) return;
+    // The focus of the menu's cursor entry gives it the keys and switches its table on.
+    cCharMenu& menu = *model->charMenus[static_cast<size_t>(slot)];
+    menu.FocusEntry(menu.CursorEntry(), false);
 }
 
 void cBattleCommand::ShortBackgroundTap() {

@@ -119,6 +119,45 @@ protected:
     std::unique_ptr<KeyboardSlotsInUse> keyboard_;
 };
 
+// After a battle message the waiting menu takes the arrows and the confirm again, in both
+// layouts, also when its list was open as the message came. Entry 0 of the menu is attack,
+// entry 1 magic.
+class MessageThenKeys : public BattleKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MessageThenKeys, TheWaitingMenuTakesTheConfirmAfterABattleMessage) {
+    Start(GetParam());
+    for (const bool listOpen : {false, true}) {
+        SCOPED_TRACE(listOpen ? "list open as the message came" : "menu waiting");
+        if (listOpen) {
+            Press(kDown);
+            Press(kConfirm);
+            ASSERT_TRUE(List().IsOpen()) << "confirm on magic opens the list";
+        }
+        BCmdRequestMessageWindow();
+        Frames(3);
+        BCmdClearMessageWindowRequest();
+        Frames(3);
+        ASSERT_FALSE(List().IsOpen());
+        ASSERT_FALSE(Target().IsSelecting());
+
+        const int entry = Tree().model->charMenus[0]->model->cursorEntry;
+        Press(kConfirm);
+        if (entry == 0) {
+            EXPECT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+            EXPECT_EQ(Target().ActingSlot(), 0);
+        } else {
+            EXPECT_TRUE(List().IsOpen()) << "magic opens its list";
+        }
+        // Back to the menu for the next round.
+        Press(kCancel, 12);
+        if (List().IsOpen()) Press(kCancel, 12);
+        ASSERT_FALSE(List().IsOpen());
+        ASSERT_FALSE(Target().IsSelecting());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MessageThenKeys, ::testing::Values(0, 1));
+
 // Magic: cancel on the list goes up to the tabs, right and confirm take the next tab (the
 // summon tab among them), and cancel on the tabs closes the list.
 TEST_F(BattleKeys, CancelLeadsFromTheMagicListToItsTabsWhereTheKeysChooseOne) {
