@@ -9,7 +9,6 @@
 #include "battle_ui/battle_windows.h"
 #include "battle_ui/parts/battle_views.h"
 #include "store/buttons.h"
-#include "store/controllers.h"
 #include "store/param_record.h"
 #include "render/picture.h"
 #include "sound/sound_bridge.h"
@@ -264,7 +263,14 @@ void cBattleCommand::Update() {
     BCmdUpdateCornerButton(*m.autoButton);
     BCmdUpdateBackButton(*m.returnButton);
     BCmdUpdateBackButton(*m.paletteBackButton);
-    if (InputDevicesGet()->IsButtonDown(1, true)) Back();
+    // The cancel button backs out, whichever key the confirm style gives it, and once: the
+    // press is taken here, so that the palette-back button's own cancel key does not back
+    // out a second time.
+    if ((AppGetButtonState()->pressed & kButtonCancel) != 0 && Manager().paused == 0 &&
+        (m.returnButton->active || m.paletteBackButton->active)) {
+        AppClearButtons(kButtonCancel);
+        Back();
+    }
     m.pauseIcon->Update();
     if (m.palette->IsSwordSelectionOpen()) {
         for (int i = 0; i < 4; ++i) m.tapRegions[i]->view->Close();

@@ -311,9 +311,6 @@ bool cBattleCommand::cCommandPallete::BackFromList() {
     listWindow->HideListCursor();
     g->SelectGroup(strip, listWindow->kind == 6 ? listWindow->hand : listWindow->magicTab);
     if (g->GetCurrentGroup() == 2) g->SetGroupShowCursor(2, false);
-    // The press went up to the strip: the palette-back button's own key is the same cancel
-    // and must not take it again.
-    AppClearButtons(kButtonCancel);
     return true;
 }
 

@@ -158,6 +158,28 @@ TEST_P(MessageThenKeys, TheWaitingMenuTakesTheConfirmAfterABattleMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MessageThenKeys, ::testing::Values(0, 1));
 
+// The cancel button backs out of target selection and the confirm button decides it, in
+// both confirm styles (style 1 swaps the two keys).
+class ConfirmStyle : public BattleKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConfirmStyle, CancelBacksOutAndConfirmDecides) {
+    AppSetConfirmStyle(GetParam());
+    const SDL_Scancode confirm = GetParam() == 2 ? kConfirm : kCancel;
+    const SDL_Scancode cancel = GetParam() == 2 ? kCancel : kConfirm;
+    Start(0);
+    Press(confirm);
+    ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+    Press(cancel, 12);
+    EXPECT_FALSE(Target().IsSelecting()) << "cancel backs out";
+    EXPECT_EQ(CurrentGroup(), 11) << "to the menu";
+    Press(confirm);
+    ASSERT_TRUE(Target().IsSelecting());
+    Press(confirm, 12);
+    EXPECT_EQ(TakeRecords().size(), 1u) << "confirm takes the target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ConfirmStyle, ::testing::Values(1, 2));
+
 // Magic: cancel on the list goes up to the tabs, right and confirm take the next tab (the
 // summon tab among them), and cancel on the tabs closes the list.
 TEST_F(BattleKeys, CancelLeadsFromTheMagicListToItsTabsWhereTheKeysChooseOne) {
