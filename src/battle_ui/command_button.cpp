@@ -297,12 +297,13 @@ void Button::cControl::Decide() {
             break;
         case Handling::kSword:
             // The technique is issued by the palette as command 7; the selection opens
-            // like every sub-window, with the return button to back out of it to this
-            // slot's menu (not to the one that chose a target last).
+            // like every sub-window, with the return button to back out of it.
             target.SetPendingCommand(command, 0);
-            target.SetActingSlot(slot);
             [[fallthrough]];
         case Handling::kPalette:
+            // The return button (sword techniques, special move, slot reels) backs out to
+            // this slot's menu, not to the one that chose a target last.
+            target.SetActingSlot(slot);
             // A list opened from the menu starts afresh: no pick of a two-spell cast is
             // pending, and the cursor goes where cursor memory says.
             m.palette->OpenSubWindow(command, slot, menu.character, 1);

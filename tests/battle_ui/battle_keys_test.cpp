@@ -239,10 +239,14 @@ TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
     EXPECT_FALSE(List().IsOpen());
 }
 
-// Slot 0 chose a target; slot 1 opens its sword techniques and backs out of them with
-// cancel: the selection closes and slot 1's menu has the keys, whatever slot 0 has.
-TEST_F(BattleKeys, CancelLeavesTheTechniquesOfTheMenuThatOpenedThem) {
+// Slot 0 chose a target; slot 1 opens its sword techniques (command 7) or its special
+// move (command 10) and backs out with cancel: the sub-window closes and slot 1's menu has
+// the keys, whatever slot 0 has.
+class BackOut : public BattleKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackOut, CancelLeavesTheSubWindowOfTheMenuThatOpenedIt) {
     SetB(battlesword::kLearnedTechniques, 0x0F);
+    SetCommandList(1, 3, GetParam(), 0, 0);
     Start(0);
     Press(kConfirm);
     ASSERT_TRUE(Target().IsSelecting());
@@ -258,11 +262,14 @@ TEST_F(BattleKeys, CancelLeavesTheTechniquesOfTheMenuThatOpenedThem) {
 
     for (int i = 0; i < 3; ++i) Press(kDown);
     Press(kConfirm);
-    ASSERT_TRUE(Palette().IsSwordSelectionOpen());
+    ASSERT_TRUE(Palette().IsSubWindowOpen());
+    ASSERT_EQ(Palette().OpenCommand(), GetParam());
     Press(kCancel, 12);
-    EXPECT_FALSE(Palette().IsSwordSelectionOpen()) << "cancel closes the selection";
+    EXPECT_FALSE(Palette().IsSubWindowOpen()) << "cancel closes it";
     EXPECT_EQ(CurrentGroup(), 12) << "slot 1's menu has the keys";
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, BackOut, ::testing::Values(7, 10));
 
 // The special move is entered with the directions the keys name: up, down, up and confirm
 // is move 0.
