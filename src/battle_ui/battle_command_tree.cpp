@@ -26,8 +26,9 @@ constexpr int kPaletteBackGroup = 7;
 constexpr int kSoundMove = 356;
 constexpr int kTapRegionPriority = 128;
 constexpr int kAllSelectRegion = 4;
-constexpr uint32_t kKeyForward = 0x80;
-constexpr uint32_t kKeyBackward = 0x40;
+// Left and right step between the menus; up and down move inside one.
+constexpr uint32_t kKeyForward = kButtonRight;
+constexpr uint32_t kKeyBackward = kButtonLeft;
 
 const char* const kClosedPlace[4] = {"COMMON_Common_Battle_Cmd_Ins0010", "COMMON_Common_Battle_Cmd_Ins0020",
                                      "COMMON_Common_Battle_Cmd_Ins0030", "COMMON_Common_Battle_Cmd_Ins0040"};

@@ -18,7 +18,7 @@ constexpr const char* kReelAnchors[3] = {"COMMON_Common_anime_Slot_Left_Ins0000"
                                          "COMMON_Common_anime_Slot_Right_Ins0000"};
 constexpr uint32_t kScreenPriority = 0x800300;
 constexpr int kTapGroup = 8;
-constexpr uint32_t kConfirm = 1;
+constexpr uint32_t kConfirm = kButtonConfirm;
 constexpr int kCooldown = 20;
 constexpr int kSettleFrames = 60;
 constexpr int kFramesPerSymbol = 5;

@@ -22,7 +22,7 @@ constexpr int kSoundDecide = 356;
 constexpr int kEscapeGroup = 3;
 constexpr int kAutoGroup = 4;
 constexpr int kSelectAllGroup = 15;
-constexpr uint32_t kSideSwitchKeys = 0x0C;
+constexpr uint32_t kSideSwitchKeys = kButtonThird | kButtonFourth;
 constexpr int kDualSpellCommand = 23;
 
 void SetGroupEnabled(int group, bool on) {

@@ -6,6 +6,7 @@
 
 #include "store/param_record.h"
 #include "render/picture.h"
+#include "store/buttons.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
@@ -20,8 +21,9 @@ constexpr uint32_t kSelectPriority = 0x800410;
 constexpr uint32_t kEffectPriority = 0x800420;
 constexpr int kSelectGroup = 9;
 constexpr int kMirroredLayout = 2;
-constexpr uint32_t kKeyPrevious = 64;
-constexpr uint32_t kKeyNext = 128;
+// The techniques stand in a row: left and right walk it.
+constexpr uint32_t kKeyPrevious = kButtonLeft;
+constexpr uint32_t kKeyNext = kButtonRight;
 constexpr int kFramesPerLevel = 180;
 constexpr int kTapStyleButton = 2;
 
