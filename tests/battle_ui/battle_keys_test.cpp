@@ -1,8 +1,9 @@
 // The battle command interface played with the keyboard alone, as every player here plays
 // it: the keys are held through the keyboard mapper and each frame runs the battle
-// interface and the screens with their cursor groups, as the host frame does. A battle
-// message, the magic tabs, the equipment hands, the sword technique selection, the
-// special move and the tutorial page are each used and left by keys.
+// interface and the screens with their cursor groups, as the host frame does. The menus
+// after a battle message, target selection in both confirm styles, the magic tabs, the
+// equipment hands, the sword techniques, the special move, the slot reels and the tutorial
+// page are each used and left by keys.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -239,8 +240,8 @@ TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
     EXPECT_FALSE(List().IsOpen());
 }
 
-// Slot 0 chose a target; slot 1 opens its sword techniques (command 7) or its special
-// move (command 10) and backs out with cancel: the sub-window closes and slot 1's menu has
+// Slot 0 chose a target; slot 1 opens its sword techniques (command 7), its special move
+// (command 10) or its slot reels (command 15) and backs out with cancel: the sub-window closes and slot 1's menu has
 // the keys, whatever slot 0 has.
 class BackOut : public BattleKeys, public ::testing::WithParamInterface<int> {};
 
@@ -269,7 +270,7 @@ TEST_P(BackOut, CancelLeavesTheSubWindowOfTheMenuThatOpenedIt) {
     EXPECT_EQ(CurrentGroup(), 12) << "slot 1's menu has the keys";
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, BackOut, ::testing::Values(7, 10));
+INSTANTIATE_TEST_SUITE_P(Commands, BackOut, ::testing::Values(7, 10, 15));
 
 // The special move is entered with the directions the keys name: up, down, up and confirm
 // is move 0.
