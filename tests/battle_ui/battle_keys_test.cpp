@@ -306,8 +306,8 @@ TEST_F(BattleKeys, TheTutorialClosesWithTheConfirmOutsideKeyMode) {
     BCmdSetTutorialRequest(1);
     StartBattle();
     ASSERT_EQ(State(), 4);
-    AppSetKeyInputMode(0);
     Frames(2);
+    ASSERT_EQ(AppIsKeyInputMode(), 0) << "no key pressed yet";
     ASSERT_EQ(BCmdIsTutorialOpen(), 1);
     Press(kConfirm);
     EXPECT_EQ(ScreenNamed("UI_BATTLE_TUTORIAL"), nullptr);
