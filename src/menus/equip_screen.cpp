@@ -74,7 +74,7 @@ void cUiFlbFieldMenuEqu::Init(int ownHandle) {
         buttons->AttachFinger(own_, nullptr, p + 16);
         buttons->SetShowCursor(true);
         buttons->SetFingerAlpha(128);
-        buttons->SetButtonMasks(0, 0, 64, 128);
+        buttons->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
         buttons->callback = OnButtonGroup;
         buttons->callbackUser = own_;
         ctrl->SetGroup(kButtonGroup, buttons);

@@ -94,7 +94,7 @@ void cUiFlbFieldMenuItem::Init(int ownHandle, bool simple) {
             tabs->SetShowCursor(true);
             tabs->callback = OnTabGroup;
             tabs->callbackUser = own_;
-            tabs->SetButtonMasks(0, 0, 64, 128);
+            tabs->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
             // Brought to its first entry silently, then left for the list.
             const uint8_t mute = UiGetTapSoundMute();
             UiSetTapSoundMute(1);

@@ -716,7 +716,7 @@ void cSaveMenu::BuildScreens() {
     buttons->AddEntry(loadSave, yesTap);
     buttons->AddEntry(loadSave, noTap);
     buttons->AttachFinger(-1, nullptr, p + 16);
-    buttons->SetButtonMasks(0, 0, 16, 32);
+    buttons->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
     g->SetGroup(kButtons, buttons);
     // A button switched off before its group existed stays off in the group.
     g->SetEntryEnabled(kButtons, 0, UiIsTapEnabled(loadSave, yesTap) != 0);
@@ -727,7 +727,7 @@ void cSaveMenu::BuildScreens() {
         files->AttachFinger(-1, nullptr, p + 16);
         files->SetShowCursor(true);
         files->SetFingerAlpha(128);
-        files->SetButtonMasks(0, 0, 64, 128);
+        files->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
         files->SetSounds(kSoundCursor, kUiGroupNoSound);
         files->SetCursor(cursorFile);
         g->SetGroup(kFiles, files);

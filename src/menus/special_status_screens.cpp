@@ -117,7 +117,7 @@ void cUiFlbFieldMenuSpecial::Init(int ownHandle) {
         buttons->AttachFinger(own_, nullptr, 0x820000);
         buttons->SetShowCursor(true);
         buttons->SetFingerAlpha(128);
-        buttons->SetButtonMasks(0, 0, 64, 128);
+        buttons->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
         ctrl->SetGroup(kButtonGroup, buttons);
         ctrl->SelectGroup(kButtonGroup, 1);
     }

@@ -304,7 +304,7 @@ void cUiFlbFieldMenuSelectChallenger::Init(int ownHandle) {
     if (ctrl == nullptr || group == nullptr) return;
     for (int i = 0; i < kEntries; ++i) group->AddEntry(own_, taps_[i]);
     for (int i = 0; i < kEntries; ++i) group->SetEntryEnabled(i, false);
-    group->SetButtonMasks(0, 0, 64, 128);
+    group->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
     group->callback = OnGroup;
     group->callbackUser = static_cast<int32_t>(own_);
     group_ = group;

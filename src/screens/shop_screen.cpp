@@ -135,7 +135,7 @@ void cUiFlbShop::Init() {
     tabs->AttachFinger(handle, nullptr, 0x828000);
     tabs->SetShowCursor(true);
     tabs->SetFingerAlpha(128);
-    tabs->SetButtonMasks(0, 0, 64, 128);
+    tabs->SetButtonMasks(0, 0, kUiLineStepBack, kUiLineStepOn);
     ctrl->SetGroup(kTabGroup, tabs);
     ctrl->SelectGroup(kTabGroup, -1);
 }
@@ -347,12 +347,13 @@ void cUiFlbShop::Decide(int entry) {
     savedGroup[mode] = ctrl->GetCurrentGroup();
     savedCursor[mode] = savedGroup[mode] >= 0 ? ctrl->GetGroupCursor(savedGroup[mode]) : -1;
     ctrl->SetGroupShowCursor(kTabGroup, false);
-    ctrl->SetGroup(kIncrementGroup, UiNewTapPassiveButton(selector->handle, selector->incrementTap, 16));
-    ctrl->SetGroup(kDecrementGroup, UiNewTapPassiveButton(selector->handle, selector->decrementTap, 32));
+    // Right counts up and Left down; Up and Down move between confirm and cancel.
+    ctrl->SetGroup(kIncrementGroup, UiNewTapPassiveButton(selector->handle, selector->incrementTap, kButtonRight));
+    ctrl->SetGroup(kDecrementGroup, UiNewTapPassiveButton(selector->handle, selector->decrementTap, kButtonLeft));
     cTapGroupFinger* buttons = UiNewTapGroupFinger(2, 1);
     buttons->AddEntry(selector->handle, selector->confirmTap);
     buttons->AddEntry(selector->handle, selector->cancelTap);
-    buttons->SetButtonMasks(0, 0, 64, 128);
+    buttons->SetButtonMasks(0, 0, kButtonUp, kButtonDown);
     buttons->AttachFinger(handle, nullptr, priority + 0x10000);
     ctrl->SetGroup(kSelectorGroup, buttons);
     ctrl->SelectGroup(kSelectorGroup, 0);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/buttons.h"
 #include "ui/ui_flb_base.h"
 
 class cUiFlbBase;
@@ -24,6 +25,12 @@ struct UiTapGroupEntry {
 };
 
 inline constexpr int32_t kUiGroupNoSound = 0xFFFFFF;
+
+// The step masks of a pad group over one line of taps (the previous and next masks of
+// SetButtonMasks): up or left steps back, down or right steps on, so the line answers
+// the arrows whichever way its layout lays it out.
+inline constexpr uint32_t kUiLineStepBack = kButtonUp | kButtonLeft;
+inline constexpr uint32_t kUiLineStepOn = kButtonDown | kButtonRight;
 
 class cTapGroupCtrl {
 public:

@@ -21,6 +21,7 @@
 #include "ui/tap_group.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
+#include "frame_keys.h"
 #include "menu_frame_driver.h"
 
 namespace colosseum_menu_test {
@@ -110,6 +111,40 @@ TEST_F(ColosseumMenuTest, TheChosenPlaceSendsItsMemberAndTheMenusEndAfterTheFade
     MenuGameData::Get()->WriteResult(7);
     EXPECT_EQ(EmuMapRead8(0x02000208), 7) << "byte 3 of the wager's result";
     EXPECT_TRUE(UiGetMgr()->Records().empty()) << "the screen goes with the menu";
+}
+
+// Keys alone: the arrows move over the filled places (up and down as well as left and
+// right, skipping an empty place) and confirm sends the member under the cursor at once.
+TEST_F(ColosseumMenuTest, KeysAloneMoveOverThePlacesAndSendTheMemberUnderTheCursor) {
+    const framekeys::FrameKeyboard keyboard;
+    Member(2, 0, "Dan");
+    Member(5, 1, "Abel");
+    Member(7, 3, "Cora");
+    uint32_t word = 0;
+    {
+        cColosseumMenuSelectChallenger menu;
+        auto frame = [&] { word = menu.Step(nullptr); };
+        frame();
+        ASSERT_NE(menu.screen, nullptr);
+        frame();
+        cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+        ASSERT_EQ(groups->GetCurrentGroup(), 0);
+        EXPECT_EQ(groups->GetGroupCursor(0), 0);
+        const struct {
+            SDL_Scancode key;
+            int place;
+        } moves[] = {{SDL_SCANCODE_DOWN, 1}, {SDL_SCANCODE_DOWN, 3}, {SDL_SCANCODE_UP, 1},
+                     {SDL_SCANCODE_RIGHT, 3}, {SDL_SCANCODE_LEFT, 1}, {SDL_SCANCODE_DOWN, 3}};
+        for (const auto& m : moves) {
+            framekeys::Press(m.key, frame);
+            EXPECT_EQ(groups->GetGroupCursor(0), m.place) << SDL_GetScancodeName(m.key);
+        }
+        EXPECT_EQ(LeftName(menu), "Cora") << "the place under the cursor shows its member";
+        framekeys::Press(SDL_SCANCODE_RETURN, frame);
+        for (int n = 0; n < 64 && word == 0x01000000u; ++n) frame();
+    }
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(1), 7);
 }
 
 TEST_F(ColosseumMenuTest, WithoutItsScreenTheMenuLeavesWithNoChallenger) {

@@ -231,6 +231,24 @@ TEST_F(EquipItemScreensTest, EquipmentPadGroupsSitAtTheirNumbers) {
     screen->Release();
 }
 
+// The equipment screen's three buttons are one line for the pad: up or left steps back,
+// down or right steps on, wrapping at the ends.
+TEST_F(EquipItemScreensTest, TheEquipmentButtonsStepWithEveryArrow) {
+    cUiFlbFieldMenuEqu* screen = Equip();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
+    ASSERT_EQ(ctrl->GetGroupCursor(0), 0);
+    const struct {
+        uint32_t button;
+        int cursor;
+    } moves[] = {{kButtonDown, 1}, {kButtonDown, 2}, {kButtonDown, 0}, {kButtonUp, 2}, {kButtonLeft, 1}, {kButtonRight, 2}};
+    for (const auto& m : moves) {
+        listinput::Pad(m.button);
+        EXPECT_EQ(ctrl->GetGroupCursor(0), m.cursor) << "button " << m.button;
+    }
+    screen->Release();
+}
+
 TEST_F(EquipItemScreensTest, SimpleItemScreenHasNoTabsSortOrSelections) {
     // Its heading is message 5806, told apart from its neighbour.
     const mes_test::Bytes overrides = mes_test::OverrideTable({{5806, "Rare"}, {5807, "Other"}});

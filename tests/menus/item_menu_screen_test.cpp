@@ -219,6 +219,22 @@ TEST_F(ItemMenuScreenTest, AnEmptyInventoryLeavesThePadOnTheTabs) {
     EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kTabGroup);
 }
 
+// The three tabs are one line for the pad: up or left steps back, down or right steps on.
+TEST_F(ItemMenuScreenTest, TheTabsStepWithEveryArrow) {
+    AppSetKeyInputMode(1);
+    Open();
+    ASSERT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kTabGroup);
+    ASSERT_EQ(ctrl->GetGroupCursor(cUiFlbFieldMenuItem::kTabGroup), 0);
+    const struct {
+        uint32_t button;
+        int cursor;
+    } moves[] = {{kButtonDown, 1}, {kButtonDown, 2}, {kButtonUp, 1}, {kButtonLeft, 0}, {kButtonRight, 1}};
+    for (const auto& m : moves) {
+        Pad(m.button);
+        EXPECT_EQ(ctrl->GetGroupCursor(cUiFlbFieldMenuItem::kTabGroup), m.cursor) << "button " << m.button;
+    }
+}
+
 TEST_F(ItemMenuScreenTest, TheLastRowsOfAFullInventoryAreFilledWhenThePadReachesThem) {
     Item(7, 0x01);
     Item(8, 0x00);  // of no use: its row is greyed when filled

@@ -34,6 +34,7 @@
 #include "sound/sound_bridge.h"
 #include "support/memory_snapshot.h"
 #include "support/shown_label.h"
+#include "frame_keys.h"
 #include "ui/flb_shape.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"
@@ -497,6 +498,34 @@ TEST_F(SaveMenuTest, InKeyModeASecondTapOnTheCursorFileMovesToTheButtonsWithoutJ
     Press(kBack);
     EXPECT_EQ(groups->GetCurrentGroup(), 1) << "Back from the buttons goes back to the files";
     EXPECT_EQ(menu->auxWord1, cSaveMenu::kFileLoad);
+}
+
+// Keys alone: a key wakes the pad on the files, the arrows step along them (up and down as
+// well as left and right, whichever way the screen lays them out), and cancel presses Back,
+// which leaves for the main menu.
+TEST_F(SaveMenuTest, KeysStepAlongTheFilesAndCancelLeaves) {
+    const framekeys::FrameKeyboard keyboard;
+    fake.files[0] = 1;
+    fake.files[1] = 1;
+    Open(0);  // saving from the main menu
+    auto frame = [&] { word = menu->Step(nullptr); };
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    framekeys::Press(SDL_SCANCODE_DOWN, frame);
+    frame();
+    ASSERT_EQ(groups->GetCurrentGroup(), 1) << "a key wakes the pad on the files";
+    const int first = groups->GetGroupCursor(1);
+    const struct {
+        SDL_Scancode key;
+        int step;
+    } moves[] = {{SDL_SCANCODE_DOWN, 1}, {SDL_SCANCODE_UP, 0}, {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_LEFT, 0}};
+    for (const auto& m : moves) {
+        framekeys::Press(m.key, frame);
+        EXPECT_EQ(groups->GetGroupCursor(1), (first + m.step) % 5) << SDL_GetScancodeName(m.key);
+    }
+    framekeys::Press(SDL_SCANCODE_BACKSPACE, frame);
+    for (int n = 0; n < 12 && word == cSaveMenu::kRunning; ++n) frame();
+    RunOut();
+    EXPECT_EQ(word, 0x02010000u) << "cancel leaves for the main menu";
 }
 
 // The press effects of the Yes, No and back buttons are decoration: without their

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../screens/common_widget_fixture.h"
+#include "list_player_input.h"
 #include "menus/status_menu.h"
 #include "special_menu_layouts.h"
 #include "status_menu_layouts.h"
@@ -168,6 +169,24 @@ TEST_F(SpecialStatusScreensTest, AbilitiesReportByIndexAndAHiddenCommandButtonNe
     EXPECT_FALSE(ctrl->IsGroupEnabled(3));
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
+}
+
+// The six ability buttons are one line for the pad: up or left steps back, down or right
+// steps on, wrapping at the ends.
+TEST_F(SpecialStatusScreensTest, TheAbilityButtonsStepWithEveryArrow) {
+    cUiFlbFieldMenuSpecial* screen = Special();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 1);
+    ASSERT_EQ(ctrl->GetGroupCursor(1), 1);
+    const struct {
+        uint32_t button;
+        int cursor;
+    } moves[] = {{kButtonDown, 2}, {kButtonRight, 3}, {kButtonUp, 2}, {kButtonLeft, 1}, {kButtonUp, 0}, {kButtonUp, 5}};
+    for (const auto& m : moves) {
+        listinput::Pad(m.button);
+        EXPECT_EQ(ctrl->GetGroupCursor(1), m.cursor) << "button " << m.button;
+    }
+    screen->Release();
 }
 
 TEST_F(SpecialStatusScreensTest, StatusTapsSitAtTheirGroupsAndTheSecondPageHidesTheLeftArrow) {

@@ -9,6 +9,7 @@
 
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
+#include "../menus/list_player_input.h"
 #include "store/buttons.h"
 #include "menus/shop_menu.h"
 #include "screens/field_navigation.h"
@@ -176,6 +177,73 @@ TEST_F(ShopTest, TwoTapsOpenTheSelectorAndAConfirmedPurchaseTakesTheMoney) {
     EXPECT_FALSE(UiShopNumberEntry);
     EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 1) << "the pad focus returns to the buy list";
     EXPECT_NE(list->flags & kUiScreenShown, 0u);
+}
+
+// The number selector by keys alone: confirm on a buy entry opens it, Right counts up and
+// Left down (each press decides the arrow's tap once its press time is over), Up and Down
+// move between confirm and cancel, and confirm buys the count.
+TEST_F(ShopTest, TheNumberSelectorTakesTheArrowsByWhatTheyName) {
+    Item(19, 0x02, 10);
+    Shop(0, {19});
+    SetGold(200);
+    ASSERT_NE(Open(), nullptr);
+    listinput::Pad(kButtonConfirm);
+    ASSERT_TRUE(UiShopNumberEntry) << "confirm on the buy entry opens the selector";
+    cUiFlbCommonNumselect* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    auto press = [](uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    };
+    press(kButtonRight);
+    press(kButtonRight);
+    EXPECT_EQ(selector->count, 3);
+    press(kButtonLeft);
+    EXPECT_EQ(selector->count, 2);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 5);
+    EXPECT_EQ(ctrl->GetGroupCursor(5), 0) << "the cursor starts on confirm";
+    press(kButtonDown);
+    EXPECT_EQ(ctrl->GetGroupCursor(5), 1) << "down reaches cancel";
+    EXPECT_EQ(selector->count, 2) << "up and down leave the count alone";
+    press(kButtonUp);
+    EXPECT_EQ(ctrl->GetGroupCursor(5), 0);
+    press(kButtonConfirm);
+    EXPECT_FALSE(UiShopNumberEntry);
+    EXPECT_EQ(Gold(), 180u);
+    EXPECT_EQ(MenuGameData::Get()->GetItemCount(19), 2);
+}
+
+// The tabs by keys alone: B lets the list go for the tab line, Down reaches Sell, confirm
+// opens it, and B from the tab line leaves the shop.
+TEST_F(ShopTest, KeysAloneReachTheSellTabAndLeaveTheShop) {
+    Item(19, 0x02, 10);
+    Shop(0, {19});
+    AppSetInventoryEntry(0, 19, 1);
+    AppCreateInputObjects();  // the host's, which keep the key-input mode
+    ASSERT_NE(Open(), nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    auto press = [](uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    };
+    press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    ASSERT_TRUE(AppIsKeyInputMode());
+    if (UiShopNumberEntry) press(kButtonCancel);
+    ASSERT_FALSE(UiShopNumberEntry);
+    press(kButtonCancel);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 2) << "B lets the list go for the tabs";
+    ASSERT_EQ(ctrl->GetGroupCursor(2), 0);
+    press(kButtonDown);
+    EXPECT_EQ(ctrl->GetGroupCursor(2), 1) << "down reaches the Sell tab";
+    press(kButtonConfirm);
+    EXPECT_EQ(shop_->mode, 1);
+    EXPECT_EQ(shop_->closeRequest, 0);
+    press(kButtonCancel);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 2);
+    press(kButtonCancel);
+    EXPECT_EQ(shop_->closeRequest, 1) << "B from the tabs leaves";
+    AppSetKeyInputMode(0);
 }
 
 TEST_F(ShopTest, TheSelectorCapsAtWhatCanBeCarried) {
