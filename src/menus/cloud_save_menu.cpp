@@ -375,7 +375,7 @@ uint32_t cCloudSaveMenu::Step(const void* paramRecord) {
     }
     WaitFrame(true);
     const bool finishing = (auxWord1 & 0x8000) != 0;
-    if (finishing && (phase == 3 || InputDevicesGet()->IsButtonDown(1, false) != 0)) {
+    if (finishing && (phase == 3 || InputDevicesGet()->IsButtonDown(UiCancelInputSlot(), false) != 0)) {
         Teardown();
         return static_cast<uint32_t>((auxWord1 & 0x7DFF) | 0x200) << 16;
     }

@@ -15,6 +15,7 @@
 #include "render/fade_controls.h"
 #include "screens/common_equ.h"
 #include "ui/mes_mgr.h"
+#include "ui/tap_group.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
@@ -235,7 +236,7 @@ uint32_t cEventAlbumMenu::Step(const void* paramRecord) {
         Init();
         setupDone = 1;
     }
-    if (InputDevicesGet()->IsButtonDown(1, false) != 0) OnTapExtra(0);
+    if (InputDevicesGet()->IsButtonDown(UiCancelInputSlot(), false) != 0) OnTapExtra(0);
     AppUpdateKeyRepeat();
     MenuKeyFlags();
     WaitFrame(true);

@@ -54,7 +54,6 @@ constexpr int kFadeFrames = 16;
 constexpr int kFadeWaitLimit = 4 * kFadeFrames;
 constexpr int kSoundMove = 356, kSoundRefused = 358, kSoundUsed = 338;
 constexpr int kSubstituteFace = 15;
-constexpr int kCancelButton = 1;
 constexpr uint32_t kPadWakeMask = 0xF3;
 constexpr const char* kHelpLine = "MES_LT_h_itm2_mes_Ins0000";
 constexpr int kListGroup = cUiFlbFieldMenuItem::kListGroup;
@@ -220,7 +219,7 @@ uint32_t cItemMenu::Step() {
         Start();
     }
     AppUpdateKeyRepeat();
-    if (InputDevices* input = InputDevicesGet(); input != nullptr && input->IsButtonDown(kCancelButton, true) != 0)
+    if (InputDevices* input = InputDevicesGet(); input != nullptr && input->IsButtonDown(UiCancelInputSlot(), true) != 0)
         OnTab(0);
     UpdatePadMode();
 

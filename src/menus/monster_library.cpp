@@ -28,7 +28,6 @@ constexpr int kSoundMove = 356;
 constexpr uint32_t kRunning = 0x01000000;
 constexpr uint16_t kDone = 0x8000;
 constexpr uint16_t kDoneToMain = 0x8001;
-constexpr int kBackButton = 1;
 constexpr int kParameterBytes = 144;
 
 // The menu whose key-group callbacks run (one library at a time).
@@ -130,7 +129,7 @@ uint32_t cMonsterLibraryMenu::Step(uint8_t* parameters) {
     menuState = nextState;
     timerExit = MenuGameData::IsTimerExpired(0) ? 1 : 0;
     if (timerExit != 0) auxWord1 = kDone;
-    if (InputDevicesGet()->IsButtonDown(kBackButton, true) != 0) {
+    if (InputDevicesGet()->IsButtonDown(UiCancelInputSlot(), true) != 0) {
         if (menuState == kDetail) {
             EnterList(0);
             nextState = menuState = kGrid;

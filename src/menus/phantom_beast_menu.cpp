@@ -38,7 +38,6 @@ constexpr uint32_t kSelectedColour = 0xFFF8D800;
 constexpr uint32_t kRunning = 0x01000000;
 constexpr uint16_t kDone = 0x8000;
 constexpr uint16_t kDoneToMain = 0x8001;
-constexpr int kBackButton = 1;
 constexpr int kNoBeast = 255;
 constexpr int kHeldBeast = 30;  // record byte
 constexpr int kUnequipText = 73;
@@ -226,7 +225,7 @@ uint32_t cPhantomBeastMenu::Step(uint8_t* parameters) {
     }
     WaitFrame(true);
     menuState = nextState;
-    if (InputDevicesGet()->IsButtonDown(kBackButton, true) != 0) auxWord1 = kDoneToMain;
+    if (InputDevicesGet()->IsButtonDown(UiCancelInputSlot(), true) != 0) auxWord1 = kDoneToMain;
     timerExit = MenuGameData::IsTimerExpired(0) ? 1 : 0;
     if (timerExit != 0) auxWord1 = kDone;
     if ((auxWord1 & 0x8000) == 0) return kRunning;

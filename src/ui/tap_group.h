@@ -32,6 +32,11 @@ inline constexpr int32_t kUiGroupNoSound = 0xFFFFFF;
 inline constexpr uint32_t kUiLineStepBack = kButtonUp | kButtonLeft;
 inline constexpr uint32_t kUiLineStepOn = kButtonDown | kButtonRight;
 
+// The input devices' slot whose button is the game's cancel: controller B (slot 1), or
+// controller A (slot 0) under the confirm style that swaps the two. A screen that asks the
+// devices for back directly takes this slot, so the confirm button never backs out.
+inline int UiCancelInputSlot() { return AppGetConfirmStyle() == 1 ? 0 : 1; }
+
 class cTapGroupCtrl {
 public:
     // Answers true when it handled the event itself. Codes: 0 focus, 1 unfocus, 2 decide.

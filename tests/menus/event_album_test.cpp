@@ -23,6 +23,7 @@
 #include "ui/flb_shape.h"
 #include "ui/mes_text.h"
 #include "../ui/mes_test_support.h"
+#include "frame_keys.h"
 #include "list_player_input.h"
 #include "touch_menu_fixture.h"
 
@@ -164,6 +165,26 @@ TEST_F(EventAlbumTest, BackReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {
     EXPECT_EQ(menu_->Step(nullptr), 0x02000000u);
     menu_.reset();
     EXPECT_EQ(MenuRunEventAlbum(), 0x02000000u) << "the runner";
+}
+
+// The album is left by the cancel button, whichever face button the confirm style makes
+// it (controller B, or controller A when the style swaps them); confirm never leaves.
+TEST_F(EventAlbumTest, TheCancelButtonLeavesUnderEitherConfirmStyle) {
+    const framekeys::FrameKeyboard keyboard;
+    for (int style : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "confirm style " << style);
+        AppSetConfirmStyle(style);
+        const SDL_Scancode confirm = style == 2 ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
+        const SDL_Scancode cancel = style == 2 ? SDL_SCANCODE_BACKSPACE : SDL_SCANCODE_RETURN;
+        uint32_t word = Open();
+        auto frame = [&] { word = menu_->Step(nullptr); };
+        frame();
+        framekeys::Press(confirm, frame);
+        EXPECT_EQ(word, 0x01000000u) << "confirm stays in the album";
+        framekeys::Press(cancel, frame);
+        EXPECT_EQ(word, 0x02010000u) << "cancel goes back to the main menu";
+        menu_.reset();
+    }
 }
 
 // Each entry unlocks exactly when one of the conditions the album lists for it holds

@@ -27,6 +27,7 @@
 #include "ui/mes_text.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
+#include "frame_keys.h"
 #include "menu_frame_driver.h"
 
 namespace monster_library_screens_test {
@@ -422,6 +423,36 @@ TEST_F(LibraryScreensTest, AChosenCellOpensItsPageAndBackReturnsToTheGrid) {
     EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
     EXPECT_EQ(menu.grid.selected, 1);
     EXPECT_FALSE(menu.grid.cells[1].look.newMark);
+}
+
+// The library is left by the cancel button, whichever face button the confirm style makes
+// it (controller B, or controller A when the style swaps them); confirm never leaves.
+TEST_F(LibraryScreensTest, TheCancelButtonLeavesUnderEitherConfirmStyle) {
+    const framekeys::FrameKeyboard keyboard;
+    AppSetKeyInputMode(1);
+    for (int style : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "confirm style " << style);
+        AppSetConfirmStyle(style);
+        const SDL_Scancode confirm = style == 2 ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
+        const SDL_Scancode cancel = style == 2 ? SDL_SCANCODE_BACKSPACE : SDL_SCANCODE_RETURN;
+        cMonsterLibraryMenu menu;
+        uint8_t parameters[144] = {};
+        uint32_t word = 0;
+        auto frame = [&] { word = menu.Step(parameters); };
+        frame();
+        frame();
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 0) << "the tabs' group";
+        framekeys::Press(confirm, frame);
+        EXPECT_EQ(word, 0x01000000u) << "confirm on a tab stays in the library";
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 2) << "confirm on a tab goes into its grid";
+        // Back from the grid goes to the tabs first (once the back button's press time is
+        // over), and from the tabs out.
+        for (int n = 0; n < 2 && word == 0x01000000u; ++n) {
+            framekeys::Press(cancel, frame);
+            for (int f = 0; f < 10 && word == 0x01000000u; ++f) frame();
+        }
+        EXPECT_EQ(word, 0x02010000u) << "cancel goes back to the main menu";
+    }
 }
 
 TEST_F(LibraryScreensTest, TheBackButtonReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {
