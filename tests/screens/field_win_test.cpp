@@ -12,6 +12,7 @@
 #include "../ui/mes_test_support.h"
 #include "../support/field_win_screens.h"
 #include "../ui/touch_support.h"
+#include "../menus/list_player_input.h"
 #include "common/pending_call.h"
 #include "app/app.h"
 #include "store/display.h"
@@ -286,6 +287,20 @@ TEST_F(FieldWinTest, ChoicesFillAndAnswerTaps) {
     EXPECT_EQ(UiGetTapGroupCtrl()->Group(0), nullptr);
     EXPECT_EQ(Screen("UI_COMMON_ANIME_BTN_017_ON"), nullptr);
     EXPECT_EQ(UiFieldWinPeekChoice(), -1);
+}
+
+// The choices by keys alone: once the cursor shows, Down moves it to the second choice and
+// confirm hands that choice to the game.
+TEST_F(FieldWinTest, KeysPickAChoice) {
+    Type(15);  // "Go?" {choice} "Yes" {choice} "No"
+    Show(979);
+    UiFieldWinShowCursor();
+    ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 0);
+    listinput::Pad(kButtonDown);
+    EXPECT_EQ(UiFieldWinTakeChoice(), -1) << "a move is no choice";
+    listinput::Pad(kButtonConfirm);
+    EXPECT_EQ(UiFieldWinTakeChoice(), 1);
+    UiFieldWinClose();
 }
 
 TEST_F(FieldWinTest, ATapOfAnotherScreenIsReportedAsNoChoice) {
