@@ -40,6 +40,7 @@
 #include "machine/rom_patches.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
+#include "menus/program_data_folder.h"
 #include "native/battle_messages.h"
 #include "native/flb_effects.h"
 #include "platform/instance_guard.h"
@@ -396,6 +397,10 @@ int AppInitGame() {
     // 11: UI manager and message manager.
     UiMgrInit();
     UiMesMgrInit();
+
+    // The handheld-style menus' texts and fonts from the data folder; their window
+    // graphics are read there when a menu first asks for them.
+    MenuLoadProgramDataFolder();
 
     // 12: blend manager, fade objects, screen offsets.
     EmuCreateBlendManager();

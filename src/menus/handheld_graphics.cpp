@@ -10,6 +10,7 @@
 
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
+#include "menus/program_data_folder.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ const uint8_t* MenuProgramData(const char* name, uint32_t* bytes) {
             if (bytes != nullptr) *bytes = d.bytes;
             return d.block;
         }
-    return nullptr;
+    // A name asked for the first time may be a file of the data folder.
+    return MenuFetchProgramData(name) ? MenuProgramData(name, bytes) : nullptr;
 }
 
 // ---- resources ---------------------------------------------------------------------

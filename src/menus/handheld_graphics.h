@@ -36,7 +36,9 @@ Task* MenuFirstIdleTask(Task (&pool)[N], const char* name) {
 // the screens. 0 registers nothing and removes the name. Answers false when the data
 // cannot be kept.
 bool MenuRegisterProgramData(const char* name, const void* data, uint32_t bytes);
-// The registered data of a name, or null; `bytes` receives its length.
+// The registered data of a name, or null; `bytes` receives its length. A name not yet
+// registered is read from the data folder the first time it is asked for, once the
+// folder is looked up (program_data_folder.h).
 const uint8_t* MenuProgramData(const char* name, uint32_t* bytes = nullptr);
 
 // ---- resources ---------------------------------------------------------------------
