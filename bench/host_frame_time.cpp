@@ -36,9 +36,8 @@
 // The custom button map is the game's own configuration (work RAM 0x02001D50-0x02001D54,
 // which a loaded game or the config menu sets): the bench writes it once the first map is
 // up and sets the map up from it as the next map cycle would (FldSetUpButtonMap). The
-// bestiary's graphics and texts are program data that QX7 does not carry: the bench
-// registers the data set's program/ folder (tools/e2e_dataset_handheld.py) before it
-// starts the game.
+// bestiary's graphics and texts are the data set's obb/program/ (tools/
+// e2e_dataset_handheld.py), which the game reads from its data folder as QX7 does.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -69,7 +68,6 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "store/buttons.h"
-#include "support/program_data_files.h"
 
 namespace {
 
@@ -509,7 +507,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qx7_host_frame_bench: no data set at %s (make bench builds it)\n", data.c_str());
         return 1;
     }
-    if (!program_data_files::Register((data.parent_path() / "program").string())) {
+    // The handheld-style menus' texts, fonts and window graphics, which the game reads
+    // from the data folder's program/ as it starts.
+    if (!fs::exists(data / "program")) {
         std::fprintf(stderr, "qx7_host_frame_bench: the data set has no program data (make bench builds it)\n");
         return 1;
     }

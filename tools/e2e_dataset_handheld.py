@@ -2,12 +2,12 @@
 (make_e2e_dataset.py), and the save that reaches it through the game's own button map.
 
 The handheld-style menus draw with graphics and texts that the original program carries in
-its read-only data: glyph fonts, text tables, window tiles and frame maps. The program QX7
-has no source for them (nothing in the data folder is read as such), so they are written
-here as files of their own under OUT_DIR/program/, one a registration name, for a program
-that registers them before it starts the game the way the menus take them:
+its read-only data: glyph fonts, text tables, window tiles and frame maps. QX7 reads them
+from the data folder's program/ (src/menus/program_data_folder.h), so they are written here
+as OUT_DIR/obb/program/, one file a name the menus look up:
 
-  text.bin          the text table of both text blocks (strings below)
+  text1.bin, text2.bin   the text table, as the first and the second text block (strings
+                    below)
   font8.bin, font12.bin, font6.bin   the three glyph fonts (heights 8, 12 and 8)
   window_style_N.bin (N 0-7)   the window tiles of every window style: tile 0 blank, tile 1
                     window colour 1, tile 2 window colour 2
@@ -114,8 +114,8 @@ def frame_map():
 
 
 def program_data():
-    """The files of OUT_DIR/program/ by name."""
-    files = {"text.bin": text_table(), "font8.bin": font(8), "font12.bin": font(12), "font6.bin": font(8),
+    """The files of OUT_DIR/obb/program/ by name."""
+    files = {"text1.bin": text_table(), "text2.bin": text_table(), "font8.bin": font(8), "font12.bin": font(12), "font6.bin": font(8),
              "bestiary_frame_asc.bin": frame_map()}
     for style in range(8):
         files["window_style_%d.bin" % style] = window_tiles()
@@ -188,7 +188,7 @@ def save_image(game_block):
 
 
 def write(out_dir):
-    program = os.path.join(out_dir, "program")
+    program = os.path.join(out_dir, "obb", "program")
     os.makedirs(program, exist_ok=True)
     for name, data in program_data().items():
         with open(os.path.join(program, name), "wb") as f:

@@ -4,7 +4,7 @@
   make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder (and
-OUT_DIR/save/ and OUT_DIR/program/, below). Every
+OUT_DIR/save/, below). Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
 original data. The output depends only on the options, so two runs give identical files.
 
@@ -50,9 +50,11 @@ original data. The output depends only on the options, so two runs give identica
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
+  program/              the handheld-style menus' texts, fonts, window tiles and the
+                        bestiary's frame map (e2e_dataset_handheld.py).
 
-Beside obb/: save/data, the save image the handheld-style bestiary's stage starts with, and
-program/, the handheld-style menus' program data (e2e_dataset_handheld.py).
+Beside obb/: save/data, the save image the handheld-style bestiary's stage starts with
+(e2e_dataset_handheld.py).
 
 The event bank: offset 0 ends the event (what a zero script pointer leads to); the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the

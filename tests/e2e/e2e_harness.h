@@ -215,9 +215,9 @@ private:
 class Game {
 public:
     // `variant`: the data set's folder under E2eDataSet() (tests/CMakeLists.txt). With
-    // `handheld`, the run starts the end-to-end game program, which registers the data
-    // set's program/ (the handheld-style menus' graphics and texts) first, on a data home
-    // that holds the data set's save/data as the local and the cloud copy.
+    // `handheld`, the run starts on a data home that holds the data set's save/data as the
+    // local and the cloud copy; the game reads the handheld-style menus' graphics and texts
+    // from the data set's obb/program/.
     explicit Game(const std::string& variant, bool handheld = false)
         : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb"), handheld_(handheld), keys_(x_.Display()) {
         fs::create_directories(dir_.Path() / "work");
@@ -243,7 +243,7 @@ public:
     bool DataSetBuilt() const {
         return fs::exists(dataSet_ / "misc/rom.bin.gz") &&
                (!handheld_ || (fs::exists(dataSet_.parent_path() / "save" / "data") &&
-                               fs::exists(dataSet_.parent_path() / "program")));
+                               fs::exists(dataSet_ / "program")));
     }
     std::string DataSet() const { return dataSet_.string(); }
 
@@ -264,12 +264,7 @@ public:
             {"LD_PRELOAD", qx7_test::KeepLoadedLibrary()},
             {"ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0:verify_asan_link_order=0"},
         };
-        std::string program = apptest::GameProgramPath();
-        if (handheld_) {
-            env["QX7_TEST_PROGRAM_DATA"] = (dataSet_.parent_path() / "program").string();
-            program = qx7_test::E2eGameProgram();
-        }
-        apptest::StartProcess(process_, program, env, dir_ / "work", dir_.Path().string());
+        apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
     }
 
     // Whether the game still runs; once it has ended, its exit code is kept (-1 for a

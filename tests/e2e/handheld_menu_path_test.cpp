@@ -4,7 +4,7 @@
 // opens the main menu on that button as it does on the handheld (not through the touch
 // menu icon), and the main menu's Bestiary entry then runs the handheld-style bestiary,
 // drawn on the emulated picture with the data set's program data (its glyph fonts, texts,
-// window tiles and frame map), which the end-to-end game program registers.
+// window tiles and frame map), which the game reads from the data folder's program/.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -9,7 +9,6 @@ const char* DataDir();      // tests/data of this checkout
 const char* GameProgram();  // the game program this build made
 const char* Python();       // the Python interpreter for the fixture writers in tools/
 const char* E2eDataSet();   // the synthetic data sets, title/obb and field/obb (tools/make_e2e_dataset.py)
-const char* E2eGameProgram();     // the game program with the handheld menus' program data (game_with_program_data.cpp)
 const char* KeepLoadedLibrary();  // preloaded into the game by the end-to-end runs (keep_libraries_loaded.c)
 }  // namespace qx7_test
 
