@@ -1,6 +1,11 @@
 // The pause icon and the pause screen. A decided tap only requests the flip; the next
 // per-frame update opens or closes the pause screen and switches the command interface's
 // tap groups off (remembering which were on) or back to what they were.
+//
+// No pointer reaches this program, so the pause screen's tap must have keys of its own:
+// the icon's button group is moved onto the pause screen's tap for as long as it is up,
+// where the pause buttons and the confirm button decide it (the resume) as a touch would,
+// and goes back onto the icon with the resume.
 #include "battle_ui/battle_pause_icon.h"
 
 #include "battle_ui/battle_cmd.h"
@@ -19,6 +24,7 @@ constexpr uint32_t kPausePriority = 0x800500;
 constexpr uint32_t kTapPriority = 0x800400;
 constexpr int kIconGroup = 5;
 constexpr uint32_t kIconKeys = 0x4800;
+constexpr uint32_t kPauseScreenKeys = kIconKeys | kButtonConfirm;
 constexpr const char* kEffectAnchor = "COMMON_Common_anime_Btn_013_On_Ins0000";
 
 int CreateClosed(int row, int parent, const char* anchor, uint32_t priority) {
@@ -69,8 +75,15 @@ void cUiFlbBattlePauseIcon::Reset() {
     UiSetTapPriority(iconHandle, taps[0], kTapPriority);
     taps[1] = UiAddTapEx(pauseHandle, kUiTapButtonReleaseOnLeave, "TAP_Ins0000", -1, -1, -1, nullptr, 0);
     UiSetTapPriority(pauseHandle, taps[1], kTapPriority);
-    if (cTapGroupCtrl* g = UiGetTapGroupCtrl()) g->SetGroup(kIconGroup, UiNewTapPassiveButton(iconHandle, taps[0], kIconKeys));
+    BindKeys(0);
     tapsRegistered = 1;
+}
+
+void cUiFlbBattlePauseIcon::BindKeys(int screen) {
+    cTapGroupCtrl* g = UiGetTapGroupCtrl();
+    if (g == nullptr || taps[screen] == -1) return;
+    if (screen == 0) g->SetGroup(kIconGroup, UiNewTapPassiveButton(iconHandle, taps[0], kIconKeys));
+    else g->SetGroup(kIconGroup, UiNewTapPassiveButton(pauseHandle, taps[1], kPauseScreenKeys));
 }
 
 void cUiFlbBattlePauseIcon::Show() {
@@ -132,12 +145,14 @@ void cUiFlbBattlePauseIcon::Update() {
             savedGroups[i] = g != nullptr && g->IsGroupEnabled(kSavedGroups[i]) ? 1 : 0;
             if (g) g->SetGroupEnabled(kSavedGroups[i], false);
         }
+        BindKeys(1);
     } else {
         if (icon) icon->EnableInputOnce();
         if (pause) pause->Close();
         state = 0;
         for (size_t i = 0; i < kSavedGroups.size(); ++i)
             if (g) g->SetGroupEnabled(kSavedGroups[i], savedGroups[i] != 0);
+        BindKeys(0);
         AppClearButtons(0xFFFFFFFFu);
     }
     request = 0;

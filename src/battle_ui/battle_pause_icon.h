@@ -1,6 +1,6 @@
 // The battle's pause icon and pause screen: tapping the icon (or its buttons) pauses the
 // battle, every tap group of the command interface goes off and the screens' timelines
-// stop; tapping the pause screen resumes.
+// stop; tapping the pause screen (or the pause or confirm button while it is up) resumes.
 #pragma once
 
 #include <array>
@@ -71,4 +71,7 @@ public:
 
 private:
     cBattleCommandUi* ScreenOf(int handle) const;
+    // Puts the button group of the icon's keys on the tap of screen 0 (the icon: the pause
+    // buttons) or 1 (the pause screen: the pause buttons and confirm).
+    void BindKeys(int screen);
 };

@@ -243,7 +243,8 @@ TEST_F(Manager, PauseRequestPausesOnceAndNotRightAfterAResume) {
     BCmdUpdate();
     cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
     EXPECT_EQ(icon.state, 1) << "the icon flips at its next update";
-    icon.Decide(1, icon.taps[1]);
+    // The player resumes: the frame that takes the key ends with the battle running.
+    ASSERT_TRUE(Press(kButtonConfirm, [] { return BCmdIsPaused() == 0; }));
     BCmdRequestPause();
     BCmdUpdate();
     EXPECT_EQ(BCmdIsPaused(), 0) << "the frame right after a resume drops the request";

@@ -270,25 +270,20 @@ TEST_F(TreeElements, BackgroundTapsShortTapsAndSwipes) {
     EXPECT_EQ(c.singleTouch, 1);
 }
 
+// The pause as the player takes it: the pause button pauses (the icon's input goes off,
+// the pause screen comes up, the thirteen tap groups go off), and pressed again on the
+// pause screen resumes; the groups that were off before stay off.
 TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
     cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
     for (int g : cUiFlbBattlePauseIcon::kSavedGroups)
         if (groups.Group(g) == nullptr) groups.SetGroup(g, UiNewTapGroupTable(1, 0));
     for (int g : cUiFlbBattlePauseIcon::kSavedGroups) groups.SetGroupEnabled(g, g % 2 == 0);
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
-    icon.Decide(1, icon.taps[1]);
-    EXPECT_EQ(icon.request, 0) << "the pause screen's tap does nothing while running";
-    icon.Decide(0, icon.taps[0]);
+    ASSERT_TRUE(Press(0x4000, [&] { return icon.state == 1; }));
     EXPECT_EQ(BCmdIsPaused(), 1);
-    BCmdUpdate();
-    EXPECT_EQ(icon.state, 1);
     EXPECT_FALSE(icon.IsIconShownWithInput());
     for (int g : cUiFlbBattlePauseIcon::kSavedGroups) EXPECT_FALSE(groups.IsGroupEnabled(g)) << g;
-    icon.Decide(0, icon.taps[0]);
-    EXPECT_EQ(icon.request, 0) << "the icon's tap does nothing while paused";
-    icon.Decide(1, icon.taps[1]);
-    BCmdUpdate();
-    EXPECT_EQ(icon.state, 0);
+    ASSERT_TRUE(Press(0x4000, [&] { return icon.state == 0; }));
     EXPECT_EQ(BCmdIsPaused(), 0);
     EXPECT_TRUE(icon.IsIconShownWithInput());
     // The corner buttons' groups (3, 4) follow their buttons' visibility every frame.
@@ -299,58 +294,73 @@ TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
     }
 }
 
-// The host pauses the battle on focus loss with BCmdSetPaused(1, 1): the pause screen comes
-// up; regaining focus (0, 1) leaves it up and the battle paused under it, whether the focus
-// loss or the player's tap put it there; the player resumes from it.
-TEST_F(TreeElements, FocusPauseOpensThePauseScreenThatStaysUntilTapped) {
+// Nothing but a tap could leave the pause screen, and no tap reaches this program: while it
+// is up, either pause button (logical bits 11 and 14) or the confirm button resumes, as a
+// tap on it would. The press that resumes reaches nothing under it; the confirm button
+// does not pause.
+TEST_F(TreeElements, PauseButtonsPauseAndThePauseOrConfirmButtonResumes) {
+    PlantReadyParty();
+    Frame();
+    auto* pauseScreen = dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
+    ASSERT_NE(pauseScreen, nullptr);
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    const struct {
+        uint32_t pause, resume;
+    } cases[] = {{0x800, 0x800}, {0x4000, 0x4000}, {0x4000, kButtonConfirm}, {0x800, kButtonConfirm}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "pause 0x" << c.pause << ", resume 0x" << c.resume);
+        const int group = UiGetTapGroupCtrl()->GetCurrentGroup();
+        ASSERT_TRUE(Press(c.pause, [&] { return pauseScreen->IsShownWithInput(); }));
+        EXPECT_EQ(BCmdIsPaused(), 1);
+        EXPECT_FALSE(icon.IsIconShownWithInput());
+        // A few frames on the pause screen: it stays until a key leaves it.
+        for (int frame = 0; frame < 20; ++frame) Frame();
+        ASSERT_TRUE(pauseScreen->IsShownWithInput());
+        ASSERT_TRUE(Press(c.resume, [&] { return !pauseScreen->IsShownWithInput(); }));
+        EXPECT_EQ(BCmdIsPaused(), 0);
+        EXPECT_TRUE(icon.IsIconShownWithInput());
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), group) << "the menu that had the cursor has it again";
+        EXPECT_FALSE(Tree().IsBusy()) << "the resuming press chose no command";
+        EXPECT_TRUE(TakeRecords().empty());
+    }
+    Press(kButtonConfirm);
+    EXPECT_EQ(icon.state, 0) << "confirm alone does not pause";
+    EXPECT_EQ(BCmdIsPaused(), 0);
+}
+
+// The host pauses the battle on focus loss: the pause screen comes up; regaining focus
+// leaves it up and the battle paused under it, whether the focus loss or the player's pause
+// button put it there; a key resumes from it.
+TEST_F(TreeElements, FocusLossBringsUpThePauseScreenThatAKeyLeaves) {
+    TakeFocusEvents();
     cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
     auto* pauseScreen = dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
     ASSERT_NE(pauseScreen, nullptr);
     ASSERT_FALSE(pauseScreen->IsShownWithInput());
-    BCmdSetPaused(1, 1);
-    BCmdUpdate();
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
     EXPECT_EQ(BCmdIsPaused(), 1);
     EXPECT_TRUE(pauseScreen->IsShownWithInput());
     EXPECT_FALSE(icon.IsIconShownWithInput());
-    BCmdSetPaused(0, 1);
-    BCmdUpdate();
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
     EXPECT_TRUE(pauseScreen->IsShownWithInput()) << "regaining focus does not close it";
     EXPECT_EQ(BCmdIsPaused(), 1) << "nor does the battle run on under it";
-    icon.Decide(1, icon.taps[1]);
-    BCmdUpdate();
-    EXPECT_FALSE(pauseScreen->IsShownWithInput());
+    ASSERT_TRUE(Press(kButtonConfirm, [&] { return !pauseScreen->IsShownWithInput(); }));
     EXPECT_TRUE(icon.IsIconShownWithInput());
     EXPECT_EQ(BCmdIsPaused(), 0);
 
-    icon.Decide(0, icon.taps[0]);
-    BCmdSetPaused(0, 1);
-    BCmdUpdate();
-    EXPECT_EQ(BCmdIsPaused(), 1) << "paused by the icon, focus lost and regained";
+    ASSERT_TRUE(Press(0x4000, [&] { return pauseScreen->IsShownWithInput(); }));
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_EQ(BCmdIsPaused(), 1) << "paused by the player, focus lost and regained";
     EXPECT_TRUE(pauseScreen->IsShownWithInput());
-    icon.Decide(1, icon.taps[1]);
-    BCmdUpdate();
-    EXPECT_FALSE(pauseScreen->IsShownWithInput());
+    ASSERT_TRUE(Press(0x4000, [&] { return !pauseScreen->IsShownWithInput(); }));
     EXPECT_TRUE(icon.IsIconShownWithInput());
     EXPECT_EQ(BCmdIsPaused(), 0);
-}
-
-// Either pause button (logical bits 11 and 14) presses the icon as a tap would.
-TEST_F(TreeElements, PauseButtonsPressTheIcon) {
-    for (uint32_t button : {0x800u, 0x4000u}) {
-        cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
-        ASSERT_EQ(icon.state, 0);
-        Buttons(button);
-        for (int frame = 0; frame < 15 && icon.state == 0; ++frame) {
-            UiUpdateScreens();
-            BCmdUpdate();
-            Buttons(0);
-        }
-        EXPECT_EQ(BCmdIsPaused(), 1) << button;
-        EXPECT_TRUE(dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"))->IsShownWithInput()) << button;
-        icon.Decide(1, icon.taps[1]);
-        BCmdUpdate();
-        ASSERT_EQ(BCmdIsPaused(), 0);
-    }
 }
 
 TEST_F(TreeElements, PauseIconHitTestOnlyWhileItTakesInput) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,10 @@
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
 #include "app/app.h"
+#include "app/frame.h"
+#include "machine/cpu_state.h"
+#include "machine/screen_mode.h"
+#include "render/battle_drawers.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/param_record.h"
@@ -128,6 +135,12 @@ protected:
         for (int s = 0; s < 4; ++s) SetCharacter(s, s + 1);
     }
     void TearDown() override {
+        if (focusEvents) {
+            AppResetFrameState();
+            GfxSetBattleDrawers(0);
+            EmuScreenMode = screenModeBefore;
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        }
         Buttons(0);
         BCmdSetPaused(0, 0);
         BCmdSetMode(0);
@@ -168,6 +181,40 @@ protected:
     static void Frame() {
         BCmdUpdate();
         UiUpdateScreens();
+    }
+    // Buttons pressed as the player presses them: newly pressed and held for one host
+    // frame, then let go; host frames run until `done` holds, `frames` at most (all of them
+    // without `done`). Answers whether `done` held.
+    static bool Press(uint32_t buttons, const std::function<bool()>& done = nullptr, int frames = 15) {
+        auto* state = const_cast<ButtonState*>(AppGetButtonState());
+        state->held = buttons;
+        state->pressed = buttons;
+        for (int frame = 0; frame < frames; ++frame) {
+            Frame();
+            if (frame == 0) Buttons(0);
+            if (done && done()) return true;
+        }
+        return !done;
+    }
+    // The host's event pump in a battle on screen (battle screen mode, the battle drawers
+    // on), for the focus events of FocusEvent.
+    void TakeFocusEvents() {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        focusEvents = true;
+        AppResetFrameState();
+        screenModeBefore = EmuScreenMode;
+        EmuScreenMode = kScreenModeBattle;
+        GfxSetBattleDrawers(1);
+    }
+    // The window losing or regaining its focus, taken by the host's event pump.
+    static void FocusEvent(SDL_WindowEventID id) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        AppPumpEvents();
     }
     // A finger put down on the middle of a tap and lifted there, a frame each.
     static void TapAt(int handle, int tapId) {
@@ -245,6 +292,8 @@ protected:
     }
     static uint8_t& Flag(int n) { return cMobileAdditionalParam::GetInstance()->Flags().area[n]; }
 
+    bool focusEvents = false;
+    uint8_t screenModeBefore = 0;
     flbtest::FakeTexManager textures;
     render_test::DataFolder folder;
     cUiMgr* mgr = nullptr;
