@@ -17,8 +17,10 @@ uint8_t* BCmdHandItemA(int member);
 uint8_t* BCmdHandItemB(int member);
 // The character number of party slot 0..3 (255 for an empty slot).
 int BCmdSlotCharacter(int slot);
-// Sets the pause flag; with update also opens (pause) or closes (resume) the battle
-// pause screen.
+// Sets the pause flag; with update (the host's focus loss and regain) also pauses or
+// resumes the command tree. A pause with update while the rounds run brings up the pause
+// screen; a resume with update leaves a battle under that screen paused (the player
+// resumes from it).
 void BCmdSetPaused(int pause, int update);
 // True while the touch command interface owns command input in this battle.
 int BCmdIsActive();

@@ -299,9 +299,13 @@ void BCmdSetPaused(int pause, int update) {
     if (update && m.command != nullptr) {
         if (pause) {
             m.command->Pause();
-            // The host pauses on focus loss: the pause screen comes up with the icon's next
-            // update, and stays up until the player taps it.
-            m.command->model->pauseIcon->RequestPause();
+            // The host pauses on focus loss. Once the rounds run (the icon takes input), the
+            // pause screen comes up with the icon's next update and stays up until the
+            // player resumes from it. Before the rounds nothing would bring that screen
+            // up, and a pause waiting for it would hold the battle's set-up for ever: the
+            // pause then only lasts until the focus comes back.
+            cUiFlbBattlePauseIcon& icon = *m.command->model->pauseIcon;
+            if (icon.IsIconShownWithInput()) icon.RequestPause();
         } else {
             m.command->Resume();
         }

@@ -312,4 +312,44 @@ TEST_F(Manager, PauseButtonsDoNothingWhileTheTutorialIsUp) {
     EXPECT_TRUE(Tree().model->pauseIcon->IsIconShownWithInput());
 }
 
+// A focus loss while the battle is still being set up, with the tutorial due: nothing can
+// bring up the pause screen before the rounds, so the pause holds the battle only until the
+// focus comes back; the tutorial follows, and after it the rounds run with their command
+// menus, no pause screen over them.
+TEST_F(Manager, AFocusLossBeforeTheRoundsHoldsTheBattleUntilTheFocusComesBack) {
+    TakeFocusEvents();
+    PlantReadyParty();
+    SetB(battleram::kReadyMask, 0x0F);
+    BCmdSetTutorialRequest(1);
+    BCmdSetMode(1);
+    Frame();
+    ASSERT_EQ(State(), 2);
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_EQ(BCmdIsPaused(), 1) << "the set-up waits while the window is away";
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_EQ(BCmdIsPaused(), 0) << "and goes on when it is back";
+
+    BCmdSetMode(2);
+    Frame();
+    ASSERT_EQ(State(), 4);
+    // Its close button, shown and taking input at the top, decided by its pad group (the
+    // page's own keys are the page's).
+    cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE((page->flags & 3) == 3 && UiIsTapEnabled(page->screen, page->tap));
+    ASSERT_NE(groups.Group(16), nullptr);
+    groups.Group(16)->Decide(0, page->screen, page->tap);
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    ASSERT_EQ(State(), 3);
+    EXPECT_EQ(BCmdIsPaused(), 0);
+    EXPECT_FALSE(dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"))->IsShownWithInput());
+    EXPECT_TRUE(Tree().model->pauseIcon->IsIconShownWithInput());
+    int on = 0;
+    for (int g = 11; g < 15; ++g) on += groups.IsGroupEnabled(g) ? 1 : 0;
+    EXPECT_EQ(on, 4) << "the four command menus take keys";
+}
+
 }  // namespace battle_command_manager_test
