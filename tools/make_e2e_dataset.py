@@ -24,7 +24,8 @@ original data. The output depends only on the options, so two runs give identica
                         display script ends at once (ROM_ACTION_SCRIPTS,
                         ROM_ACTION_SEQUENCES), and the touch battle interface has its
                         command layouts (battle_command_layouts). The leader's two spells
-                        and the battle list window: e2e_dataset_magic.py.
+                        and the battle list window: e2e_dataset_magic.py; the pause icon
+                        and pause screen: e2e_dataset_pause.py.
                         Formation set 0 and layer-3 graphics 0 unpack whole (tools/
                         e2e_dataset_map_graphics.py).
                         Every other table reads as zeros.
@@ -81,6 +82,7 @@ import e2e_dataset_map_graphics  # noqa: E402
 from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
 import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_message  # noqa: E402
+import e2e_dataset_pause  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
@@ -424,7 +426,7 @@ def build(out_dir, font, rom_size, start):
     for name, data in battle_command_layouts().items():
         write(out_dir, name, data)
     for name, data in (list(save_path_layouts().items()) + list(e2e_dataset_load.layouts().items()) +
-                       list(e2e_dataset_magic.layouts().items())):
+                       list(e2e_dataset_magic.layouts().items()) + list(e2e_dataset_pause.layouts().items())):
         write(out_dir, name, data)
     e2e_dataset_message.write_files(lambda relative, data: write(out_dir, relative, data))
     e2e_dataset_menus.write_files(lambda relative, data: write(out_dir, relative, data))

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/parts/battle_list_window.h"
 #include "game/battle/place_bits.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
+#include "store/run_state.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
@@ -93,6 +96,17 @@ int BattleListKind() {
     return list != nullptr ? list->kind : -1;
 }
 
+// The battle's pause: paused or not, the pause icon taking input, the pause screen up.
+std::string BattlePause() {
+    const cBattleCommand* tree = BCmdGetCommand();
+    const cUiFlbBattlePauseIcon* icon = tree != nullptr && tree->model != nullptr ? tree->model->pauseIcon : nullptr;
+    const auto* screen = icon != nullptr && icon->pauseHandle != -1
+                             ? dynamic_cast<const cBattleCommandUi*>(UiGetScreen(icon->pauseHandle))
+                             : nullptr;
+    return std::to_string(BCmdIsPaused()) + ' ' + (icon != nullptr && icon->IsIconShownWithInput() ? '1' : '0') + ' ' +
+           (screen != nullptr && screen->IsShownWithInput() ? '1' : '0');
+}
+
 const char* ReportPath() {
     static const char* path = [] {
         const char* p = std::getenv("QX7_STATE_REPORT");
@@ -113,7 +127,8 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   static_cast<unsigned>(wram::kEventAddressMid.Get()),
                   static_cast<unsigned>(wram::kEventAddressLow.Get()), static_cast<unsigned>(EmuMapRead16(kHeldButtons)));
     std::string report = text;
-    std::snprintf(text, sizeof text, "input %X\n", static_cast<unsigned>(g_inputSinceReport));
+    std::snprintf(text, sizeof text, "input %X\nfocus %d\n", static_cast<unsigned>(g_inputSinceReport),
+                  static_cast<int>(AppFocusState));
     report += text;
     std::snprintf(text, sizeof text, "world_position %u %u\nmodes", static_cast<unsigned>(wram::wm::kWmPositionX.Get()),
                   static_cast<unsigned>(wram::wm::kWmPositionY.Get()));
@@ -150,6 +165,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
                       static_cast<unsigned>(wram::kMonsterSlotsFilled.Get()), static_cast<unsigned>(wram::kBMenuStateByte.Get()),
                       BattleListKind());
         report += text;
+        report += "battle_pause " + BattlePause() + "\n";
         report += "battle_actions";
         for (const uint16_t action : g_battleActions) {
             std::snprintf(text, sizeof text, " %02X:%02X", action & 0xFF, action >> 8);

@@ -5,14 +5,16 @@
 // "key value" pairs: the host frame count, the screen mode, the current field map, the
 // party leader's tile, the event script pointer, the input driver's buttons held in any
 // frame since the last report ("input 40002": a key the program has seen, even one a
-// menu took at once), the world map's position and the host frames spent so far in each
-// screen mode ("modes 0:210 4:96": mode:frames), the field message window
-// ("message_window 7 12 7": the type on screen now or -1, the host frames one was on
-// screen so far, the type last seen or -1), the layouts of the screens under the UI
-// manager's root ("screens FieldMenu_Item"); in a battle also the ten combatants' HP and
-// turn gauges, the monster slots in use and the battle menu's state. Without the
-// variable nothing is written. The file is replaced whole (temporary file, then rename),
-// so a reader never sees half a report.
+// menu took at once), the window's focus state ("focus 2": 2 held, 0 lost, 1 regained),
+// the world map's position and the host frames spent so far in each screen mode ("modes
+// 0:210 4:96": mode:frames), the field message window ("message_window 7 12 7": the type
+// on screen now or -1, the host frames one was on screen so far, the type last seen or
+// -1), the layouts of the screens under the UI manager's root ("screens FieldMenu_Item");
+// in a battle also the ten combatants' HP and turn gauges, the monster slots in use, the
+// battle menu's state and the battle's pause ("battle_pause 1 0 1": paused, the pause
+// icon taking input, the pause screen up). Without the variable nothing is written. The
+// file is replaced whole (temporary file, then rename), so a reader never sees half a
+// report.
 #pragma once
 
 #include <string>

@@ -428,6 +428,20 @@ public:
         return released;
     }
 
+    // Takes the keyboard focus from the game's window (to the X server's root window), as
+    // a switch to another window does, and gives it back; false when X refused. The game
+    // takes each change as a focus event.
+    bool LoseFocus() {
+        Log("focus away");
+        const std::string root = Capture(OnDisplay("xdotool search --maxdepth 0 '' 2>/dev/null | head -n 1"));
+        const std::string id = root.substr(0, root.find('\n'));
+        return !id.empty() && Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0;
+    }
+    bool RegainFocus() {
+        Log("focus back");
+        return FocusWindow(true);
+    }
+
     // The keys of the current stage, each step with the frame count and screen mode of the
     // report it was taken at ("[1602 mode 16] Down down [1608 mode 16] held ..."): what a
     // failed stage did.

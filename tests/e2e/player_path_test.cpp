@@ -418,6 +418,28 @@ TEST_F(PlayerPath, TheEventTileStartsABattle) {
     EXPECT_GT(game_->ScreenColours("battle"), 2) << "the battle left the screen blank";
 }
 
+// The battle's pause in a report (the "battle_pause" line): paused, the pause icon taking
+// input, the pause screen up; -1 each outside battle.
+struct BattlePause {
+    long paused = -1, icon = -1, screen = -1;
+};
+BattlePause BattlePauseOf(const Report& r) {
+    BattlePause p;
+    const auto it = r.values.find("battle_pause");
+    if (it != r.values.end()) std::istringstream(it->second) >> p.paused >> p.icon >> p.screen;
+    return p;
+}
+// The battle paused under its pause screen.
+bool UnderThePauseScreen(const Report& r) {
+    const BattlePause p = BattlePauseOf(r);
+    return p.paused == 1 && p.screen == 1 && p.icon == 0;
+}
+// The rounds running, the pause icon taking input and no pause screen up.
+bool RunningWithThePauseIcon(const Report& r) {
+    const BattlePause p = BattlePauseOf(r);
+    return p.paused == 0 && p.screen == 0 && p.icon == 1;
+}
+
 // The battle sets up the data set's formation 0: the leader with the HP of its start data,
 // monster 0 in slots 0-2, each with its one HP; the leader's gauge fills first (speed 40 against a
 // monster held still) and the battle menu opens the leader's command window (state 5).
@@ -433,6 +455,28 @@ TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
     EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow; },
                                kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
+}
+
+// Losing the window's focus in battle (switching to another window) pauses the battle
+// under its pause screen; getting the focus back leaves it up, and the confirm key (Enter)
+// resumes from it. The resuming press chooses nothing in the leader's command window.
+TEST_F(PlayerPath, AFocusLossPausesTheBattleAndAKeyResumesIt) {
+    ASSERT_TRUE(RunningWithThePauseIcon(game_->ReadReport())) << game_->ReadReport().Text();
+    const long cursor = CursorEntry(game_->ReadReport());
+    ASSERT_TRUE(game_->LoseFocus());
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return UnderThePauseScreen(r) && r.Number("focus") == 0; },
+                               kPressFrames))
+        << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->RegainFocus());
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("focus") == 2; }, kPressFrames))
+        << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFrames(12));
+    EXPECT_TRUE(UnderThePauseScreen(game_->ReadReport())) << "regaining the focus leaves the pause screen up";
+    ASSERT_TRUE(game_->PressUntil("Return", RunningWithThePauseIcon, kPressFrames, 3)) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFrames(12));
+    EXPECT_EQ(game_->ReadReport().Number("battle_menu_state"), kBattleMenuCommandWindow) << game_->ReadReport().Text();
+    EXPECT_EQ(CursorEntry(game_->ReadReport()), cursor) << game_->ReadReport().Text();
+    EXPECT_EQ(game_->ReadReport().Number("battle_list"), -1) << game_->ReadReport().Text();
 }
 
 // The HP of the monster in slot `slot` in a battle report, or -1.
@@ -462,6 +506,30 @@ constexpr long kFirstSpell = 1, kSecondSpell = 2;
 constexpr long kMagicList = 0;
 constexpr long kFightEntry = 0, kMagicEntry = 1;
 
+// Space (the pause button) pauses the battle: the pause screen comes up over it and the
+// gauges stand still under it. On a touch device only a tap would leave that screen; here
+// Space again resumes, and the battle goes on: the gauges move again, or the leader's
+// command window takes input.
+void PauseBySpaceAndResume(e2e::Game& game) {
+    ASSERT_TRUE(RunningWithThePauseIcon(game.ReadReport())) << game.ReadReport().Text();
+    ASSERT_TRUE(game.PressUntil("space", UnderThePauseScreen, kPressFrames, 3)) << game.ReadReport().Text();
+    const Report paused = game.ReadReport();
+    ASSERT_TRUE(game.WaitFrames(30));
+    const Report later = game.ReadReport();
+    EXPECT_TRUE(UnderThePauseScreen(later)) << "the pause screen stays up: " << later.Text();
+    ASSERT_TRUE(paused.Has("battle_gauge") && later.Has("battle_gauge")) << later.Text();
+    EXPECT_EQ(later.values.at("battle_gauge"), paused.values.at("battle_gauge")) << "the gauges stand still";
+    EXPECT_EQ(later.Number("battle_menu_state"), paused.Number("battle_menu_state"));
+    ASSERT_TRUE(game.PressUntil("space", RunningWithThePauseIcon, kPressFrames, 3)) << game.ReadReport().Text();
+    EXPECT_TRUE(game.WaitFor(
+        [&paused](const Report& r) {
+            return (r.Has("battle_gauge") && r.values.at("battle_gauge") != paused.values.at("battle_gauge")) ||
+                   (r.Number("battle_menu_state") == kBattleMenuCommandWindow && CursorEntry(r) >= 0);
+        },
+        kStageFrames))
+        << "the battle did not go on: " << game.ReadReport().Text();
+}
+
 // The leader casts two spells in turn, each chosen through the command window and the
 // magic list. Down moves the command window's cursor from Fight to Magic, the confirm key
 // opens the magic list, the arrow keys move its cursor onto the second spell, and the
@@ -469,7 +537,9 @@ constexpr long kFightEntry = 0, kMagicEntry = 1;
 // casts it. When the leader's gauge has filled again, the command window takes input on
 // Magic, the command chosen last; the list opens again, the player moves its cursor onto
 // the first spell and takes it and the next monster: that spell is cast. Each spell ends
-// the monster it aims at (one HP); the third stands.
+// the monster it aims at (one HP); the third stands. Between the two, while the leader's
+// gauge fills again, Space pauses the battle and Space resumes it
+// (PauseBySpaceAndResume).
 TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
     const auto cursorOn = [](long entry) { return [entry](const Report& r) { return CursorEntry(r) == entry; }; };
     const auto listIs = [](long kind) { return [kind](const Report& r) { return r.Number("battle_list") == kind; }; };
@@ -495,6 +565,7 @@ TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
 
     ASSERT_TRUE(cast(kSecondSpell, 1)) << "no spell was cast: " << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(taken(game_->ReadReport()), (std::vector<std::string>{"02:02"})) << game_->ReadReport().Text();
+    ASSERT_NO_FATAL_FAILURE(PauseBySpaceAndResume(*game_));
     EXPECT_GT(game_->ScreenColours("first-spell"), 2) << "the battle left the screen blank";
 
     ASSERT_TRUE(game_->WaitFor(
