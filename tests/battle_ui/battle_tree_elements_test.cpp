@@ -108,12 +108,12 @@ TEST_F(TreeElements, SpecialFormationTakesTheCornerButtonsAway) {
 
 TEST_F(TreeElements, TapsWhilePausedOnlyRelease) {
     cBattleCommand::cButtonAuto& autoButton = *Model().autoButton;
-    BCmdSetPaused(1, 0);
+    ASSERT_TRUE(Press(0x4000, [] { return BCmdIsPaused() == 1; })) << "the pause button pauses";
     autoButton.control->tapEvent.OnTapDown(autoButton.view->tapId);
     autoButton.control->tapEvent.OnTapDecide(autoButton.view->tapId);
     EXPECT_EQ(autoButton.on, 0);
     EXPECT_FALSE(Options().IsAutoBattle());
-    BCmdSetPaused(0, 0);
+    ASSERT_TRUE(Press(0x4000, [] { return BCmdIsPaused() == 0; })) << "and resumes";
     autoButton.control->tapEvent.OnTapDecide(autoButton.view->tapId);
     EXPECT_EQ(autoButton.on, 1);
     EXPECT_TRUE(Options().IsAutoBattle()) << "stored at once";
