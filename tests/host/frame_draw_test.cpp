@@ -1,23 +1,18 @@
-// The frame draw: the passes by screen mode and their order (no window needed: the
-// passes of neighbours not built yet are read from the pending-call log), and the
-// OpenGL results of a drawn and a skipped frame in a real window under X.
+// The frame draw: the battle branch, and in a real window under X the passes of each
+// screen mode in their order and the OpenGL results of a drawn and a skipped frame.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app_test_support.h"
 #include "../render/render_test_support.h"
 #include "support/test_paths.h"
 #include "bridges/ui_bridges.h"
 #include "screens/field_overlay_bridges.h"
-#include "common/pending_call.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_objects.h"
@@ -54,240 +49,11 @@ namespace frame_draw_test {
 
 namespace {
 
-struct Call {
-    std::string name;
-    std::vector<int64_t> args;
-    bool operator==(const Call& o) const { return name == o.name && args == o.args; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-    os << c.name;
-    if (!c.args.empty()) {
-        os << "(";
-        for (size_t i = 0; i < c.args.size(); ++i) os << (i ? ", " : "") << c.args[i];
-        os << ")";
-    }
-    return os;
-}
-
-// The drawing passes and UI-tail steps the frame draw may call. Each is probed once to
-// learn whether it is still pending: passes that have been built draw for real and do
-// not show in the call log, so the expected order is checked over the pending ones.
-struct Pass {
-    const char* name;
-    std::function<void()> probe;
-};
-
-const std::vector<Pass>& Passes() {
-    static const std::vector<Pass> passes = {
-        {"GfxDrawFieldPicture", [] { GfxDrawFieldPicture(); }},
-        {"GfxDrawBattleSwirl", [] { GfxDrawBattleSwirl(); }},
-        {"GfxDrawMosaicEffect", [] { GfxDrawMosaicEffect(); }},
-        {"GfxRunSlotPaletteQueue", [] { GfxRunSlotPaletteQueue(); }},
-        {"GfxUploadVisibleSheetCells", [] { GfxUploadVisibleSheetCells(); }},
-        {"WmDrawSpecialSprites", [] { WmDrawSpecialSprites(0); }},
-        {"GfxDrawWorld3dFlagged", [] { GfxDrawWorld3dFlagged(); }},
-        {"GfxDrawWorld3dScene", [] { GfxDrawWorld3dScene(); }},
-        {"GfxDrawEventEffect", [] { GfxDrawEventEffect(); }},
-        {"GfxDrawTintsAtLayerDepths", [] { GfxDrawTintsAtLayerDepths(); }},
-        {"GfxDrawBackdrop", [] { GfxDrawBackdrop(250); }},
-        {"GfxDrawScanlineLayers", [] { GfxDrawScanlineLayers(); }},
-        {"GfxDrawFloorLines", [] { GfxDrawFloorLines(); }},
-        {"GfxDrawOpeningTown", [] { GfxDrawOpeningTown(); }},
-        {"GfxDrawOpeningSnowBack", [] { GfxDrawOpeningSnowBack(); }},
-        {"GfxDrawOpeningSprites", [] { GfxDrawOpeningSprites(); }},
-        {"GfxDrawOpeningSnowFront", [] { GfxDrawOpeningSnowFront(); }},
-        {"GfxDrawEndingFogLayer", [] { GfxDrawEndingFogLayer(0); }},
-        {"EndDrawObjectPictures", [] { EndDrawObjectPictures(); }},
-        {"WmDrawRailTrack", [] { WmDrawRailTrack(); }},
-        {"GfxDrawBattleLayers", [] { GfxDrawBattleLayers(1); }},
-        {"UiDrawScreens", [] { UiDrawScreens(); }},
-        {"GfxDrawOpeningCredits", [] { GfxDrawOpeningCredits(); }},
-        {"UiFingerCursorTick", [] { UiFingerCursorTick(); }},
-        {"EmuUpdateEventBlowIcon", [] { EmuUpdateEventBlowIcon(); }},
-        {"UiNaviHintReopen", [] { UiNaviHintReopen(); }},
-        {"UiPartyChangeUpdate", [] { UiPartyChangeUpdate(); }},
-        {"UiPlayTimeUpdate", [] { UiPlayTimeUpdate(); }},
-        {"EmuApplyCountdownRequest", [] { EmuApplyCountdownRequest(); }},
-        {"UiApplyScreenViewports", [] { UiApplyScreenViewports(); }},
-    };
-    return passes;
-}
-
-std::set<std::string> PendingPasses() {
-    PendingReset();
-    for (const Pass& p : Passes()) p.probe();
-    std::set<std::string> pending;
-    for (const Pass& p : Passes())
-        if (PendingCallCount(p.name) > 0) pending.insert(p.name);
-    PendingReset();
-    // The world map's built hooks load their sheets into texture slots 18 and up; a later
-    // game init zeroes the slot table, so they are released here.
-    for (int slot = 18; slot <= 40; ++slot) GfxReleaseTextureSlot(slot);
-    return pending;
-}
-
-std::vector<Call> LoggedPasses() {
-    std::set<std::string> names;
-    for (const Pass& p : Passes()) names.insert(p.name);
-    std::vector<Call> calls;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (names.count(r.name)) calls.push_back({r.name, r.args});
-    return calls;
-}
-
-std::vector<Call> OnlyPending(const std::vector<Call>& calls, const std::set<std::string>& pending) {
-    std::vector<Call> out;
-    for (const Call& c : calls)
-        if (pending.count(c.name)) out.push_back(c);
-    return out;
-}
-
-const std::vector<Call> kUiTail = {
-    {"UiDrawScreens", {}},       {"GfxDrawOpeningCredits", {}}, {"UiFingerCursorTick", {}},
-    {"EmuUpdateEventBlowIcon", {}}, {"UiNaviHintReopen", {}},   {"UiPartyChangeUpdate", {}},
-    {"UiPlayTimeUpdate", {}},    {"EmuApplyCountdownRequest", {}},
-};
-
-std::vector<Call> WithTail(std::vector<Call> passes) {
-    passes.insert(passes.end(), kUiTail.begin(), kUiTail.end());
-    return passes;
-}
-
-struct ModeCase {
-    const char* label;
-    int mode;
-    std::vector<std::pair<const char*, int64_t>> answers;  // predicates that must answer non-zero
-    std::vector<Call> passes;                               // before the UI tail
-};
-
-class FrameDrawPasses : public testing::TestWithParam<ModeCase> {
-protected:
-    void TearDown() override {
-        PendingReset();
-        EmuScreenMode = 0;
-    }
-};
-
-TEST_P(FrameDrawPasses, RunInTheirOrder) {
-    const ModeCase& c = GetParam();
-    const std::set<std::string> pending = PendingPasses();
-    for (const auto& [name, value] : c.answers) {
-        // Predicates that have been built can no longer be steered from here.
-        PendingReset();
-        if (std::string(name) == "GfxIsBattleDrawActive") GfxIsBattleDrawActive();
-        if (std::string(name) == "GfxIsWorld3dMode") GfxIsWorld3dMode();
-        if (std::string(name) == "GfxIsEventEffectActive") GfxIsEventEffectActive();
-        if (std::string(name) == "GfxIsBattleSwirlActive") GfxIsBattleSwirlActive();
-        if (std::string(name) == "GfxIsMode7FloorEnabled") GfxIsMode7FloorEnabled();
-        if (std::string(name) == "GfxDrawFieldPicture") GfxDrawFieldPicture();
-        if (std::string(name) == "GfxDrawWorld3dFlagged") GfxDrawWorld3dFlagged();
-        if (PendingCallCount(name) == 0) GTEST_SKIP() << name << " is built; steer it through its own controls";
-    }
-    PendingReset();
-    for (const auto& [name, value] : c.answers) PendingSetAnswer(name, value);
-    EmuScreenMode = static_cast<uint8_t>(c.mode);
-    const uint32_t before = AppDrawnFrameCounter;
-
-    AppDrawFrame(1);
-
-    EXPECT_EQ(AppDrawnFrameCounter, before + 1);
-    EXPECT_EQ(LoggedPasses(), OnlyPending(WithTail(c.passes), pending)) << c.label;
-}
-
-const std::vector<Call> kFloor = {{"GfxDrawScanlineLayers", {}}, {"GfxDrawFloorLines", {}}};
-
-std::vector<Call> Concat(std::initializer_list<std::vector<Call>> parts) {
-    std::vector<Call> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ScreenModes, FrameDrawPasses,
-    testing::Values(
-        ModeCase{"field with swirl",
-                 1,
-                 {{"GfxDrawFieldPicture", 1}, {"GfxIsBattleSwirlActive", 1}},
-                 {{"GfxDrawFieldPicture", {}}, {"GfxDrawBattleSwirl", {}}, {"GfxDrawMosaicEffect", {}}}},
-        ModeCase{"field", 1, {{"GfxDrawFieldPicture", 1}}, {{"GfxDrawFieldPicture", {}}, {"GfxDrawMosaicEffect", {}}}},
-        ModeCase{"field without its tile sheet: nothing follows", 1, {}, {{"GfxDrawFieldPicture", {}}}},
-        ModeCase{"world map in 3-D, late pass drew, event effect",
-                 2,
-                 {{"GfxIsWorld3dMode", 1}, {"GfxDrawWorld3dFlagged", 1}, {"GfxIsEventEffectActive", 1}},
-                 {{"GfxDrawWorld3dScene", {}},
-                  {"GfxRunSlotPaletteQueue", {}},
-                  {"GfxUploadVisibleSheetCells", {}},
-                  {"WmDrawSpecialSprites", {1}},
-                  {"WmDrawSpecialSprites", {0}},
-                  {"GfxDrawWorld3dFlagged", {}},
-                  {"GfxDrawEventEffect", {}},
-                  {"GfxDrawMosaicEffect", {}},
-                  {"GfxDrawTintsAtLayerDepths", {}}}},
-        ModeCase{"world-map view outside 3-D",
-                 13,
-                 {},
-                 {{"GfxRunSlotPaletteQueue", {}},
-                  {"GfxUploadVisibleSheetCells", {}},
-                  {"GfxDrawMosaicEffect", {}},
-                  {"GfxDrawTintsAtLayerDepths", {}}}},
-        ModeCase{"menu over the 3-D world map draws nothing of the scene", 16, {{"GfxIsWorld3dMode", 1}}, {}},
-        ModeCase{"battle mode with the drawers off", 6, {}, {}},
-        ModeCase{"world-map scene program with floor",
-                 9,
-                 {{"GfxIsMode7FloorEnabled", 1}},
-                 Concat({{{"GfxDrawBackdrop", {250}}},
-                         kFloor,
-                         {{"WmDrawSpecialSprites", {1}}, {"WmDrawSpecialSprites", {0}}}})},
-        ModeCase{"world-map scene program without floor",
-                 9,
-                 {},
-                 {{"GfxDrawBackdrop", {250}}, {"WmDrawSpecialSprites", {1}}, {"WmDrawSpecialSprites", {0}}}},
-        ModeCase{"opening",
-                 12,
-                 {{"GfxIsMode7FloorEnabled", 1}, {"GfxIsEventEffectActive", 1}},
-                 Concat({{{"GfxDrawBackdrop", {250}}},
-                         kFloor,
-                         {{"GfxDrawEventEffect", {}},
-                          {"GfxDrawOpeningTown", {}},
-                          {"GfxDrawOpeningSnowBack", {}},
-                          {"GfxDrawOpeningSprites", {}},
-                          {"GfxDrawOpeningSnowFront", {}},
-                          {"GfxDrawTintsAtLayerDepths", {}}}})},
-        ModeCase{"ending",
-                 17,
-                 {{"GfxIsMode7FloorEnabled", 1}},
-                 Concat({{{"GfxDrawBackdrop", {250}}, {"GfxDrawEndingFogLayer", {1}}},
-                         kFloor,
-                         {{"GfxDrawEndingFogLayer", {0}}, {"GfxDrawEndingFogLayer", {2}}, {"EndDrawObjectPictures", {}}}})},
-        ModeCase{"rail ride",
-                 8,
-                 {{"GfxIsEventEffectActive", 1}},
-                 {{"GfxDrawBackdrop", {250}},
-                  {"GfxDrawEventEffect", {}},
-                  {"WmDrawRailTrack", {}},
-                  {"GfxDrawTintsAtLayerDepths", {}}}},
-        ModeCase{"no mode", 0, {}, {{"GfxDrawBackdrop", {250}}, {"GfxDrawTintsAtLayerDepths", {}}}},
-        ModeCase{"unknown mode takes the last row",
-                 200,
-                 {},
-                 {{"GfxDrawBackdrop", {250}}, {"GfxDrawTintsAtLayerDepths", {}}}},
-        ModeCase{"battle drawers on",
-                 6,
-                 {{"GfxIsBattleDrawActive", 1}},
-                 {{"GfxDrawBattleLayers", {1}}, {"GfxDrawMosaicEffect", {}}, {"GfxDrawTintsAtLayerDepths", {}}}},
-        ModeCase{"battle drawers win over the screen mode",
-                 1,
-                 {{"GfxIsBattleDrawActive", 1}, {"GfxDrawFieldPicture", 1}},
-                 {{"GfxDrawBattleLayers", {1}}, {"GfxDrawMosaicEffect", {}}, {"GfxDrawTintsAtLayerDepths", {}}}}),
-    [](const testing::TestParamInfo<ModeCase>& info) { return apptest::CaseName(info.param.label); });
-
 // With the battle drawers switched on the frame takes the battle branch whatever the
 // screen mode: the battle frame draw hands the BG priorities to the effect layers.
 TEST(FrameDrawBattle, SwitchedOnDrawersTakeTheBattleBranch) {
     for (uint8_t mode : {6, 1}) {
         // The battle branch gives the effect layers their priorities.
-        PendingReset();
         GfxStartFlbEffect(1, "magic");
         GfxSetBattleDrawers(1);
         EmuScreenMode = mode;
@@ -295,13 +61,11 @@ TEST(FrameDrawBattle, SwitchedOnDrawersTakeTheBattleBranch) {
         EXPECT_NE(GfxFlbEffectLayer(1).elements[0].pendingPriority, -1) << int(mode);
         GfxSetBattleDrawers(0);
         GfxStartFlbEffect(1, "magic");
-        PendingReset();
         AppDrawFrame(1);
         EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingPriority, -1) << int(mode);
     }
     GfxEndFlbEffect();
     EmuScreenMode = 0;
-    PendingReset();
 }
 
 // ---- in a real window ---------------------------------------------------------------
@@ -324,7 +88,6 @@ protected:
         AppDestroyWindow();
         // SDL stays up: quitting it unloads the GL driver, and the driver's own leftovers
         // could then no longer be told apart from ours by the leak checker.
-        PendingReset();
     }
 
     static void ResizeTo(int w, int h) {
@@ -534,6 +297,123 @@ TEST_F(FrameDrawWindow, AnEventEffectThatIsOnIsDrawn) {
         AppDrawFrame(1);
         EXPECT_EQ(brightPixels(), 0) << mode;
     }
+    if (fadeLayer != 0) GfxEnableFadeLayer();
+}
+
+// What each screen mode draws, back to front, read from the picture: the backdrop
+// (palette entry 0, here pure blue) is drawn over the whole screen with no depth test, so
+// a pass drawn before it is lost; the light bar (an event effect, white at 70 %) drawn
+// after it shows over the blue (or grey over black). A mode whose row has no backdrop leaves
+// black where the bar is not; a mode whose row draws no event effect shows no bar. The rail
+// ride's track comes after both: its ground, a dark red fill drawn the same way as the
+// backdrop, hides them.
+TEST_F(FrameDrawWindow, EachScreenModeDrawsItsPassesBackToFront) {
+    constexpr uint32_t kBackdropColour = 0x05000000;
+    const uint16_t colour = EmuMapRead16(kBackdropColour);
+    const int32_t offset = BackdropColourOffset;
+    const int fadeLayer = GfxIsFadeLayerEnabled();
+    GfxDisableFadeLayer();  // no fade over the scene
+    GfxReleaseTextureSlot(146);  // no field tile sheet: the field picture is its backdrop
+    BackdropColourOffset = 0;
+    EmuMapWrite16(kBackdropColour, 0x7C00);
+    EmuMapWrite16(0x04000000, 0x0080);  // the menus' emulated picture blanked
+    struct Counts {
+        int backdrop = 0, bar = 0, railGround = 0;
+    };
+    auto count = [] {
+        std::vector<uint8_t> px(size_t(960) * 640 * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        Counts n;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            if (px[i] < 30 && px[i + 1] < 30 && px[i + 2] > 200) ++n.backdrop;
+            if (px[i] > 100) ++n.bar;
+            if (px[i] >= 6 && px[i] <= 10 && px[i + 1] == 0 && px[i + 2] == 0) ++n.railGround;
+        }
+        return n;
+    };
+    struct Case {
+        const char* label;
+        int mode;
+        bool backdrop, bar, railGround;
+    } const cases[] = {
+        {"no mode", 0, true, true, false},
+        {"rail ride", 8, false, false, true},
+        {"unknown mode takes the last row", 200, true, true, false},
+        {"opening", 12, true, true, false},
+        {"world-map ground view outside 3-D", 2, false, true, false},
+        {"world-map view 13 outside 3-D", 13, false, true, false},
+        {"world-map scene program", 9, true, false, false},
+        {"ending", 17, true, false, false},
+        {"field without its tile sheet: nothing follows the picture", 1, true, false, false},
+        {"battle mode with the drawers off", 6, false, false, false},
+        {"framework menus", 16, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EmuScreenMode = static_cast<uint8_t>(c.mode);
+        GfxStartLightBarEffect(0);
+        AppDrawFrame(1);
+        const Counts n = count();
+        GfxStopEventEffect();
+        if (c.backdrop)
+            EXPECT_GT(n.backdrop, 960 * 640 / 2) << c.label;
+        else
+            EXPECT_EQ(n.backdrop, 0) << c.label;
+        if (c.bar)
+            EXPECT_GT(n.bar, 0) << c.label << ": the event effect over the backdrop";
+        else
+            EXPECT_EQ(n.bar, 0) << c.label;
+        if (c.railGround)
+            EXPECT_GT(n.railGround, 960 * 640 / 2) << c.label;
+        else
+            EXPECT_EQ(n.railGround, 0) << c.label;
+    }
+    EmuMapWrite16(0x04000000, 0);
+    EmuMapWrite16(kBackdropColour, colour);
+    BackdropColourOffset = offset;
+    EmuScreenMode = 0;
+    if (fadeLayer != 0) GfxEnableFadeLayer();
+}
+
+// In the field the battle-entry swirl (white outside a diamond, over everything) follows
+// the field picture, and only when the field tile sheet is there: without it nothing
+// follows the picture's backdrop.
+TEST_F(FrameDrawWindow, TheBattleSwirlFollowsTheFieldPictureWhenItsTileSheetIsThere) {
+    render_test::DataFolder data;
+    const std::string name = "field/map/map001.bin.gz";
+    render_test::WriteFile(data.Path(name),
+                           render_test::ReadFile(std::filesystem::path(QX7_TEST_DATA) / "fieldmaps" / "map_plain.bin.gz"));
+    constexpr uint32_t kBackdropColour = 0x05000000;
+    const uint16_t colour = EmuMapRead16(kBackdropColour);
+    const int32_t offset = BackdropColourOffset;
+    const int fadeLayer = GfxIsFadeLayerEnabled();
+    GfxDisableFadeLayer();
+    BackdropColourOffset = 0;
+    EmuMapWrite16(kBackdropColour, 0x7C00);  // blue
+    EmuScreenMode = kScreenModeField;
+    auto corner = [] {  // the top-left corner of the virtual screen, outside every diamond
+        uint8_t rgba[4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(4, 640 - 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    for (const bool sheet : {false, true}) {
+        GfxReleaseTextureSlot(146);
+        if (sheet) {
+            GfxSetTextureSlotName(146, name.c_str(), kSlotKindFieldMap);
+            GfxLoadTextureSlot(146);
+            ASSERT_NE(GfxGetTextureSlot(146)->pixels, nullptr);
+        }
+        GfxStartBattleSwirl();
+        AppDrawFrame(1);
+        GfxStopBattleSwirl();
+        EXPECT_EQ(corner(), (sheet ? std::vector<int>{255, 255, 255} : std::vector<int>{0, 0, 255})) << sheet;
+    }
+    GfxReleaseTextureSlot(146);
+    EmuMapWrite16(kBackdropColour, colour);
+    BackdropColourOffset = offset;
+    EmuScreenMode = 0;
     if (fadeLayer != 0) GfxEnableFadeLayer();
 }
 
