@@ -291,9 +291,10 @@ TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
 TEST_F(EmuVBlankTest, EndFrameDoesNothingOnceTheHostStopsRunning) {
     AppRunningFlag = 0;
     const uint8_t selector = EmuLineTables.selector;
+    const uint32_t drawn = AppDrawnFrameCounter;
     EmuEndFrame();
     AppRunningFlag = 1;
-    EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(AppDrawnFrameCounter, drawn) << "no frame was drawn";
     EXPECT_EQ(EmuLineTables.selector, selector);
 }
 
