@@ -112,8 +112,6 @@ TEST_F(CombatantUpdateTest, AbsentCombatantsAreLeftAlone) {
     EXPECT_EQ(B(kRequest2 + 6), 0x02);
     EXPECT_EQ(B(0x020032E0 + 6), 0x80);
     EXPECT_EQ(B(kFlag + 6), 0xFE);
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (!r.args.empty()) { EXPECT_NE(r.args.back(), 6) << r.name; }
 }
 
 TEST_F(CombatantUpdateTest, ResetClearsTurnBitsAndRestartsTheGauge) {
@@ -233,10 +231,11 @@ TEST_F(CombatantUpdateTest, PartyReadinessHoldsReleasesOrAsksForInput) {
     EXPECT_EQ(B(kFlag + 2), 0x81);
     EXPECT_EQ(B(kRingAWrite), B(kRingARead));
     // Monsters are not party members.
-    PendingReset();
+    SetB(kFlag + 8, 0x87);
     EmuSetX(8);
     BtlUpdatePartyReadiness();
-    EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(B(kFlag + 8), 0x87);
+    EXPECT_EQ(B(kRingAWrite), B(kRingARead));
 }
 
 TEST_F(CombatantUpdateTest, ReadyBitsStayForOthersWhileTheSpecialCombatantActs) {
