@@ -335,7 +335,6 @@ TEST_F(ActionPerformer, CombatantsAreBroughtInAndTakenOut) {
     std::vector<int> ringA;
     for (uint8_t i = ringStart; i != B(0x02003A65); ++i) ringA.push_back(B(0x02003720 + i));
     EXPECT_EQ(ringA, (std::vector<int>{10, 2}));
-    EXPECT_TRUE(PendingCallLog().empty()) << PendingCallLog()[0].name;
     for (uint32_t x : {10u, 2u}) {
         EXPECT_EQ(B(0x02003219 + x), 0) << x;
         EXPECT_EQ(B(0x02003AB5 + x), 0xFF) << x;

@@ -58,7 +58,6 @@ TEST_F(CommandIntakeTest, AnEmptyQueueChangesNothing) {
     const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     BtlTakeCommandInputs();
     EXPECT_TRUE(std::equal(before.begin(), before.end(), EmuMemory::WorkRam()));
-    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(CommandIntakeTest, FourRecordsAreTakenInOneCallInRingOrder) {

@@ -34,10 +34,8 @@ TEST_F(Interpreter, CodeSevenBitsChooseTheCommandAndCodesPastTheTableDoNothing) 
 
     for (uint8_t code : {0x00, 0x04, 0x05, 0x08, 0x1B, 0x7F, 0x9B}) {
         SCOPED_TRACE(code);
-        PendingReset();
         for (uint32_t m = 0; m < 4; ++m) SetB(kMemberFlags + 32 * m, 0x5A);
         Run(code, 1, 2, 3);
-        EXPECT_TRUE(PendingCallLog().empty());
         EXPECT_EQ(frames, 0);
         for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(B(kMemberFlags + 32 * m), 0x5A);
         EXPECT_EQ(W(kActionPointer), 0x2C6E);

@@ -223,7 +223,6 @@ TEST_F(ListOpening, ClearSlideOffsetsTouchesSixteenBytes) {
 
 // The driven frame: the bands leave at the start of the frames after they were drawn.
 TEST_F(ListOpening, DrivenItemListOpeningSendsItsBandsInFramesTwoToFive) {
-    menutest::AnswerWindowModes();
     SetW(0x0200629D, 2);
     SetB(kRemembered + 0x38 + 2, 5);
     for (uint32_t s = 0; s < 4; ++s) SetB(0x02004001 + s, 0xFF);

@@ -114,7 +114,7 @@ TEST_F(MenuStates, CaptionFlagFollowsEveryPop) {
     }
 }
 
-// A state that does nothing leaves all of work RAM and calls nothing. States 128 and up
+// A state that does nothing leaves all of work RAM. States 128 and up
 // are not the states 0-65 that their doubled byte would name.
 TEST_F(MenuStates, IdleStatesAndBytesAbove65DoNothing) {
     for (uint8_t state : {0, 3, 17, 66, 127, 128, 129, 130, 133, 193, 255}) {
@@ -122,10 +122,8 @@ TEST_F(MenuStates, IdleStatesAndBytesAbove65DoNothing) {
         SetB(kRemembered, 0x33);
         SetB(0x020088E3 + 91, 0x44);
         std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-        PendingReset();
         BMenuRunState();
         EXPECT_EQ(std::memcmp(before.data(), EmuMemory::WorkRam(), kEmuWorkRamSize), 0) << "state " << int(state);
-        EXPECT_TRUE(PendingCallLog().empty()) << "state " << int(state);
     }
 }
 
@@ -241,7 +239,6 @@ class MenuFrames : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        menutest::AnswerWindowModes();
         for (uint32_t s = 0; s < 4; ++s) SetB(0x02004001 + s, 0xFF);
     }
     MenuFrameDriver driver;

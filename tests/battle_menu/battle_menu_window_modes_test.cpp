@@ -44,12 +44,10 @@ TEST_F(WindowModeQueue, HeadsWithoutWorkStayAndChangeNothingButTheOrderWord) {
         SetWindowModes({mode, 7, 8});
         SetW(kOrder, 0x1234);
         std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-        PendingReset();
         BMenuRunWindowMode();
         EXPECT_EQ(W(kOrder), 0) << "mode " << int(mode);
         SetW(kOrder, 0x1234);
         EXPECT_EQ(std::memcmp(before.data(), EmuMemory::WorkRam(), kEmuWorkRamSize), 0) << "mode " << int(mode);
-        EXPECT_TRUE(PendingCallLog().empty()) << "mode " << int(mode);
     }
 }
 

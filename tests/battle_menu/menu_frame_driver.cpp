@@ -49,8 +49,6 @@ void StartReadyMemberMenu() {
     }
 }
 
-void Release() { BMenuRequestStepsAndRelease(); }
-void Wait() { BMenuRequestStepsAndWait(); }
 
 }  // namespace
 
@@ -96,18 +94,6 @@ std::vector<uint8_t> MenuTest::WindowModes() {
 
 void MenuTest::SetWindowModes(const std::vector<uint8_t>& modes) {
     for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(kWindowModeHead + i, i < modes.size() ? modes[i] : 0);
-}
-
-void AnswerWindowModes() {
-    for (const char* open : {"BMenuOpenCommandWindow", "BMenuOpenReelWindow", "BMenuOpenListWindow",
-                             "BMenuOpenShortWindow", "BMenuOpenMarkedListWindow", "BMenuOpenHeaderWindow",
-                             "BMenuOpenLeftSideWindow", "BMenuOpenRightSideWindow", "BMenuOpenGaugeWindow",
-                             "BMenuPutMenuAway", "BMenuOpenBitListWindow"})
-        PendingSetAction(open, Release);
-    for (const char* close : {"BMenuCloseCommandWindow", "BMenuCloseReelWindow", "BMenuCloseListWindow",
-                              "BMenuCloseShortWindow", "BMenuCloseHeaderWindow", "BMenuCloseSideWindow",
-                              "BMenuCloseGaugeWindow", "BMenuBringMenuBack", "BMenuCloseBitListWindow"})
-        PendingSetAction(close, Wait);
 }
 
 void MenuFrameDriver::RunFrame() {

@@ -47,9 +47,6 @@ private:
     MemorySnapshot savedIram_;
 };
 
-// Lets the pending window-mode handlers end as the real ones do: every open mode with the
-// release ending (mode 1 at the head), every close mode with the wait ending (mode 2).
-void AnswerWindowModes();
 
 struct RowTransfer {
     int frame;

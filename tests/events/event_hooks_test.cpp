@@ -78,7 +78,7 @@ TEST_F(EventHooksTest, TheQuickTestPassesEveryBoundPosition) {
 }
 
 TEST_F(EventHooksTest, UnboundPositionsDoNothing) {
-    // Every hook would show itself by a pending call or by a change of memory.
+    // Every hook would show itself by a change of memory.
     EmuMapWrite16(0x02001683, 0xFFFF);
     EmuMapWrite16(0x0200095E, 0xFFFF);
     std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
@@ -87,7 +87,6 @@ TEST_F(EventHooksTest, UnboundPositionsDoNothing) {
     for (uint32_t pointer : {0xFA0000u, 0xFE6E55u, 0xFE6E53u, 0xFE6F54u, 0xFA6E54u, 0x7E6E54u, 0x7E2652u, 0x7D39FBu,
                              0x00CCBAu, 0x7DCCBAu, 0xFFFFFFu}) {
         EmuDispatchHooks(pointer);
-        EXPECT_TRUE(PendingCallLog().empty()) << std::hex << pointer;
     }
     EXPECT_TRUE(std::equal(before.begin(), before.end(), EmuMemory::WorkRam()));
     EXPECT_TRUE(std::equal(rom.begin(), rom.end(), EmuMemory::Rom() + 0x7A0000));
@@ -125,7 +124,6 @@ TEST_F(EventHooksTest, StateHooks) {
                                 queued.e}),
               (std::vector<int>{4, 7, 3, 96, 112}));
     EXPECT_EQ(UiTextTextureBuildFlag, 1);
-    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(EventHooksTest, MessageRunPlaysEveryMessageToItsEnd) {
@@ -134,9 +132,6 @@ TEST_F(EventHooksTest, MessageRunPlaysEveryMessageToItsEnd) {
     EXPECT_EQ(UiTextTextureBuildFlag, 0) << "texture building stays off until the next hook";
     // Each of the 34 messages is opened (its field-window pages reset) and run to its end.
     EXPECT_EQ(UiMesWindowUpdate(0), 0);
-    PendingReset();
-    UiFieldWinNextPage();  // no page list left to move through
-    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(EventHooksTest, PositionIsThePlaceInMemoryWhateverTheBank) {
@@ -157,12 +152,10 @@ TEST_F(EventHooksTest, PositionIsThePlaceInMemoryWhateverTheBank) {
     EXPECT_EQ(Bytes(0x087CC8F9, 3), (std::vector<uint8_t>{0x7E, 26, 5}));
 
     // A raw address elsewhere in the arena is no script position.
-    PendingReset();
     const std::vector<uint8_t> rom(EmuMemory::Rom(), EmuMemory::Rom() + kEmuRomSize);
     const uint32_t raw = kEmuArenaBase + kEmuWorkRamOffset + 0x6E54;
     EmuHostPageHigh = static_cast<uint16_t>(raw >> 16);
     EmuDispatchHooks(0x7D0000u | (raw & 0xFFFF));
-    EXPECT_TRUE(PendingCallLog().empty());
     EXPECT_TRUE(std::equal(rom.begin(), rom.end(), EmuMemory::Rom()));
     EmuHostPageHigh = savedPage;
 }
@@ -284,11 +277,9 @@ TEST_F(EventHooksTest, ActivePartyFromTheFirstSlot) {
     EXPECT_EQ(EmuMapRead16(0x02000803), 41 * 3);
 
     // Already the current party: nothing changes.
-    PendingReset();
     EmuMapWrite8(kCurrentParty, 2);
     EmuMapWrite16(0x02000803, 0x1234);
     EmuDispatchHooks(0xFD39FB);
-    EXPECT_TRUE(PendingCallLog().empty());
     EXPECT_EQ(EmuMapRead8(kCurrentParty), 2);
     EXPECT_EQ(EmuMapRead16(0x02000803), 0x1234);
 }

@@ -292,7 +292,6 @@ TEST_F(DmaTest, FillToOtherPortsDoesNothing) {
     EmuDmaFill(Record(0));
     EXPECT_EQ(EmuMapRead8(kEmuGameColours), 0);
     EXPECT_EQ(EmuMapRead8(kEmuCgadd), 0);
-    EXPECT_EQ(PendingCallLog().size(), 0u);
 }
 
 // ---- world-map columns ---------------------------------------------------------------------

@@ -105,7 +105,6 @@ TEST_F(LeaderTalk, AFailingPreconditionShowsNothingNotEvenTheBubble) {
             Press(pressed);
             const uint32_t pointer = EventPointer();
             ObjLeaderTalk();
-            EXPECT_TRUE(PendingCallLog().empty());
             EXPECT_EQ(UiFlags, 0u);
             EXPECT_EQ(W::Get(kTarget, obj::kSavedControl), 0);
             EXPECT_EQ(EventPointer(), pointer);
@@ -435,7 +434,6 @@ TEST_F(TalkPromptRules, EveryRuleGivesItsResultFlagsModeAndBubble) {
         UiFlags = before;
         ASSERT_EQ(ObjTalkScriptRules(c.script, c.pressed), c.rules);
         if (c.rules == 1) {
-            EXPECT_TRUE(PendingCallLog().empty());
             EXPECT_EQ(UiFlags, before);
             continue;
         }

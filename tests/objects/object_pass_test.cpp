@@ -123,13 +123,11 @@ TEST_F(ObjectPass, ObjectsBetweenTilesAreLeftAlone) {
         {obj::kXFraction, 0x80}, {obj::kX, 0x24}, {obj::kYFraction, 1}, {obj::kY, 0x38}};
     for (const auto& o : offsets) {
         SCOPED_TRACE(o.field);
-        PendingReset();
         W::Place(16, 2, 2, 0xC0, obj::kModeRandomWalk);
         W::SetGrid(2, 2, 32);
         W::Set(16, o.field, o.value);
         W::List({W::Offset(16)});
         Pass();
-        EXPECT_EQ(PendingCallLog().size(), 0u);
         EXPECT_EQ(W::Grid(2, 2), 32);
     }
 }

@@ -510,9 +510,6 @@ TEST_F(QuickSaveTest, FieldSavePacksTheRowsAroundTheZeroPageSave) {
     EXPECT_EQ(EmuMapRead8(0x02001F66), EmuMapRead8(0x02000541));
     EXPECT_EQ(EmuMapRead16(0x02001FC0), EmuMapRead16(0x020000AF));
     EXPECT_EQ(EmuMapRead16(0x02001FA6), EmuMapRead16(0x02000803));
-    std::vector<std::string> calls;
-    for (const auto& c : PendingCallLog()) calls.push_back(c.name);
-    EXPECT_TRUE(calls.empty());
     // The zero page was kept aside around the packing.
     EXPECT_EQ(Read(0x02001200, 256), Read(0x02000000, 256));
 }
@@ -524,9 +521,7 @@ TEST_F(QuickSaveTest, WorldMapSaveSkipsTheFieldPreparation) {
     Fill(0x02000867, 1968, 0x06);  // kind 1 packs the snapshot instead of the live records
     EXPECT_EQ(AppSaveGlobalData(1), 0);
     EXPECT_EQ(Bytes(GlobalBlock() + 8363 - 1968, GlobalBlock() + 8363), Bytes(SaveObjectSnapshot, SaveObjectSnapshot + 1968));
-    PendingReset();
     EXPECT_EQ(AppSaveGlobalData(2), 0);
-    EXPECT_TRUE(PendingCallLog().empty());
     ExpectBlockHoldsRows(GlobalBlock(), true);
 }
 

@@ -27,12 +27,6 @@ namespace {
 using uibridge::g_now;
 using uibridge::UiBridgeTest;
 
-std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
-    return names;
-}
-
 // ---- blow icons ----------------------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {
@@ -42,7 +36,6 @@ TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {
     EmuSetBlowIconPos(5, 6);
     EmuShowBlowIcon();
     EXPECT_EQ(EmuCloseBlowIcon(), 0);
-    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(UiBridgeTest, BlowIconLifecycle) {
@@ -136,14 +129,12 @@ TEST_F(UiBridgeTest, EventBlowIconTypes) {
 
 TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     Manager({261});
-    PendingReset();
     EmuOpenNamePlate();
     const int handle = Handle();
     ASSERT_GT(handle, 0);
     EXPECT_STREQ(Screen()->idString, "UI_FIELD_WIN_NAME");
     EXPECT_NE(dynamic_cast<cUiFlbFieldWinName*>(Screen()), nullptr);
     EXPECT_EQ(Screen()->priority, 0x800000u);
-    EXPECT_TRUE(Names().empty()) << "the hint and the dash shoes are built: nothing pending";
     EXPECT_EQ(UiDashShoesConditions() & 2, 0) << "the plate is a window: the dash-shoes button stays away";
 
     EmuShowNamePlate(5474);  // no message manager: an empty name
