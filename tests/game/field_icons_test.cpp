@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/navigation_screens.h"
@@ -22,29 +23,17 @@ namespace field_icons_test {
 
 namespace {
 
-using field_frame_test::AllCalls;
 using field_frame_test::FieldTest;
 using field_frame_test::kLeaderRecord;
 using field_frame_test::PlaceLeader;
-using Names = std::vector<std::string>;
 
 // The fade control byte that the map-change request of a menu request sets.
 constexpr uint32_t kFadeControl = 0x0200004A;
 
-// The calls into overlays that are still pending: none now (the menu icon and the
-// navigation hint are seen on the screens; the navigation hint's visibility request is
-// left out).
-const Names kIdle = {};
-const Names kHeld = {};
-const Names kClose = {};
-
-// The pending calls of the log, without those of names that are built.
-Names PendingCalls() {
-    Names out;
-    for (const std::string& n : AllCalls())
-        if (n.rfind("UiFieldMenuIcon", 0) != 0 && n.rfind("UiNaviHint", 0) != 0) out.push_back(n);
-    return out;
-}
+// Whether the menu icon and the navigation hint are up, in that order.
+using Overlays = std::pair<bool, bool>;
+const Overlays kOpen = {true, true};
+const Overlays kShut = {false, false};
 
 class FieldIconsTest : public FieldTest {
 protected:
@@ -59,49 +48,41 @@ protected:
         FieldTest::TearDown();
     }
 
-    // One frame of the icons; answers the pending hooks it called.
-    static Names Frame() {
-        PendingReset();
+    // One frame of the icons; answers which overlays are up after it.
+    static Overlays Frame() {
         FldUpdateFieldIcons();
-        return PendingCalls();
+        return {IconUp(), HintUp()};
     }
     // Whether the menu icon and the navigation hint are up.
     static bool IconUp() { return UiFieldMenuIconHandle() != 0; }
     static bool HintUp() { return UiNaviHintGetState() != 0; }
 
     navscreens::Screens screens;
-    static int64_t Arg(const char* name) {
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name && !r.args.empty()) return r.args[0];
-        return -1;
-    }
 };
 
 TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem) {
-    EXPECT_EQ(Frame(), kIdle);
-    EXPECT_TRUE(IconUp());
-    EXPECT_TRUE(HintUp());
+    EXPECT_EQ(Frame(), kOpen);
     EXPECT_EQ(FldIconHoldFrames, 3);
-    EXPECT_EQ(Frame(), kIdle);
+    EXPECT_EQ(Frame(), kOpen);
 
     EmuMapWrite8(kLeaderRecord + 2, 0x40);  // between tiles: x fraction
-    EXPECT_EQ(Frame(), kHeld);
-    EXPECT_EQ(Frame(), kHeld);
-    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(Frame(), kOpen) << "held";
+    EXPECT_EQ(Frame(), kOpen) << "held";
+    EXPECT_EQ(Frame(), kOpen) << "held";
     EXPECT_EQ(FldIconHoldFrames, 0);
     UiFlags = 0x107;  // both blow-icon requests up, with bits that are not the icons'
     EXPECT_TRUE(IconUp()) << "held";
-    EXPECT_EQ(Frame(), kClose);
-    EXPECT_FALSE(IconUp());
-    EXPECT_FALSE(HintUp());
+    EXPECT_EQ(Frame(), kShut);
     EXPECT_EQ(UiFlags, 0x104u) << "the close takes both blow-icon requests down";
-    EXPECT_EQ(Frame(), kClose);  // and on every later busy frame
+    EXPECT_EQ(Frame(), kShut);  // and on every later busy frame
 
     // An idle frame in between starts the hold again.
     EmuMapWrite8(kLeaderRecord + 2, 0);
-    EXPECT_EQ(Frame(), kIdle);
+    Frame();
+    EXPECT_EQ(FldIconHoldFrames, 3);
     EmuMapWrite8(kLeaderRecord + 6, 0x45);  // y pixel off the tile
-    EXPECT_EQ(Frame(), kHeld);
+    Frame();
+    EXPECT_EQ(FldIconHoldFrames, 2) << "held";
 }
 
 TEST_F(FieldIconsTest, IdleFramesPutUpTheDashShoesAndClosingFramesTakeTheButtonsAway) {
@@ -142,22 +123,21 @@ TEST_F(FieldIconsTest, EveryBusyConditionKeepsTheOverlaysFromOpening) {
     for (const Case& c : cases) {
         const uint8_t saved = EmuMapRead8(c.address);
         EmuMapWrite8(c.address, c.value);
-        EXPECT_EQ(Frame(), kClose) << c.what;
+        EXPECT_EQ(Frame(), kShut) << c.what;
         EXPECT_EQ(wram::kMainMenuRequest.Get(), c.address == 0x02000059 ? 1 : 0) << c.what;
         EmuMapWrite8(c.address, saved);
     }
     FldMapJustLoaded = 1;
-    EXPECT_EQ(Frame(), kClose);
+    EXPECT_EQ(Frame(), kShut);
     FldMapJustLoaded = 0;
-    EXPECT_EQ(Frame(), kIdle);
+    EXPECT_EQ(Frame(), kOpen);
 }
 
 TEST_F(FieldIconsTest, MapsWithoutIconsIgnoreTheMenuButton) {
     wram::kHeldButtons.Set(0x0040);
     for (uint16_t map : {222, 223, 431}) {
         wram::kFieldMapNumber.Set(map);
-        EXPECT_EQ(Frame(), kClose) << map;
-        EXPECT_FALSE(HintUp()) << map;
+        EXPECT_EQ(Frame(), kShut) << map;
         EXPECT_EQ(wram::kMainMenuRequest.Get(), 0);
     }
     wram::kFieldMapNumber.Set(224);
@@ -170,7 +150,7 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     MenuUseTouchUi = 1;
     wram::kHeldButtons.Set(0x0040);
     UiFlags = 0x107;
-    EXPECT_EQ(Frame(), Names{});
+    Frame();
     EXPECT_FALSE(HintUp()) << "bit value 4 of the request word keeps the hint shut";
     EXPECT_FALSE(IconUp()) << "the menu button does not open the icon";
     EXPECT_EQ(UiFlags, 0x104u) << "the blow-icon requests taken down";
@@ -180,15 +160,14 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     EXPECT_EQ(FldIconHoldFrames, 3);
 
     // The next frame sees the request: not idle, the hold runs down.
-    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(Frame(), kShut);
+    EXPECT_EQ(FldIconHoldFrames, 2);
 }
 
 TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
-    PendingReset();
     InputDevicesGet()->Keyboard().State().Set(3, true);  // the icon's button
     UiFlags = 0x03;
     FldUpdateFieldIcons();
-    EXPECT_EQ(PendingCalls(), Names{});
     EXPECT_FALSE(IconUp()) << "pressed: not opened";
     EXPECT_EQ(UiFlags, 0u);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
@@ -200,7 +179,7 @@ TEST_F(FieldIconsTest, MovingLeaderKeepsTheOverlaysAsTheyAre) {
     EmuMapWrite8(kLeaderRecord + 23, 0x02);
     EmuMapWrite8(kLeaderRecord + 2, 0x80);  // between tiles too: byte +23 is tested first
     wram::kHeldButtons.Set(0x0040);
-    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(Frame(), kShut) << "held as they were";
     EXPECT_EQ(FldIconHoldFrames, 3);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 0);
 }
@@ -209,15 +188,11 @@ TEST_F(FieldIconsTest, HintOnlyFlagKeepsTheHintAndClosesTheRest) {
     wram::kEventFlags448.Set(0x04);
     UiFlags = 0x03;
     UiFieldMenuIconOpen();
-    EXPECT_EQ(Frame(), Names{});
-    EXPECT_FALSE(IconUp());
-    EXPECT_TRUE(HintUp());
+    EXPECT_EQ(Frame(), (Overlays{false, true}));
     EXPECT_EQ(UiFlags, 0x03u) << "the hint-only close leaves the blow-icon requests";
     // While a window holds the overlays only the hint is kept open.
-    PendingReset();
     UiFlags = 0x08;
     FldUpdateFieldIcons();
-    EXPECT_EQ(PendingCalls(), Names{});
     EXPECT_TRUE(HintUp());
 }
 
@@ -225,18 +200,14 @@ TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
     Frame();
     wram::kBattleRequest.Set(1);
     FldIconHoldFrames = 0;
-    PendingReset();
     UiFlags = 0x13;  // a window holds the overlays
     FldUpdateFieldIcons();
-    EXPECT_EQ(PendingCalls(), Names{});
     EXPECT_TRUE(IconUp()) << "held";
     EXPECT_EQ(UiFlags, 0x13u);
 
     // Mask 0x18 clear, 0x20 set: the second blow-icon request stays.
-    PendingReset();
     UiFlags = 0x23;
     FldUpdateFieldIcons();
-    EXPECT_EQ(PendingCalls(), Names{});
     EXPECT_FALSE(IconUp());
     EXPECT_FALSE(HintUp());
     EXPECT_EQ(UiFlags, 0x22u);
@@ -361,7 +332,6 @@ TEST_F(FieldIconsSaveTest, AFailedWriteKeepsTheRequestForTheNextIdleFrame) {
     MarkPartyBytes();
     Frame();
     EXPECT_TRUE(PartyBytesStored()) << "stored again for the retry";
-    EXPECT_EQ(field_frame_test::Calls(kIdle), kIdle);  // the save path's own calls left out
 
     SaveDeviceKind = 1;
     Frame();
