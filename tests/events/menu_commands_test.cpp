@@ -27,12 +27,6 @@ protected:
         EXPECT_EQ(EvtRunEventScript(), 0);
         return (Byte(0x02001E80) & 0x02) != 0;
     }
-    // How many menus ran.
-    static int MenuRuns() {
-        int n = 0;
-        for (const PendingCallRecord& r : PendingCallLog()) n += r.name.rfind("MenuRun", 0) == 0 ? 1 : 0;
-        return n;
-    }
 };
 
 TEST_F(MenuCommands, BattleFromTheTileStepped) {
@@ -207,9 +201,10 @@ TEST_F(MenuCommands, ItemMenuResult) {
 }
 
 TEST_F(MenuCommands, OptimumEquipmentVisitsNoMenuAndGoesOn) {
+    EmuMapWriteByte(0x02000200, 0);
     EXPECT_TRUE(RunAndContinued("9C 04"));
     EXPECT_EQ(Byte(0x02000201), 4);
-    EXPECT_EQ(MenuRuns(), 0);
+    EXPECT_EQ(Byte(0x02000200), 0) << "no menu was asked for";
 }
 
 TEST_F(MenuCommands, BattleByMenuOperand) {
@@ -229,14 +224,6 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             EXPECT_EQ(Byte(0x020011FA), 0xC0);
             EXPECT_EQ(Byte(0x02000056), 1);
             EXPECT_EQ(Byte(0x0200078A), 0xC0);
-            const std::vector<std::string> closes = {};  // the overlays' closes are all built
-            // From the first close on.
-            std::vector<std::string> names = CallNames();
-            names.erase(names.begin(), std::find(names.begin(), names.end(), "UiPartyChangeClose"));
-            std::vector<std::string> seen;
-            for (const std::string& n : names)
-                if (std::find(closes.begin(), closes.end(), n) != closes.end()) seen.push_back(n);
-            EXPECT_EQ(seen, closes);
         }
     }
 }
