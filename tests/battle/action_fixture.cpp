@@ -176,14 +176,4 @@ std::vector<QueuedAction> ActionTest::OwnActions(uint32_t x) {
     return out;
 }
 
-std::vector<std::string> ActionTest::CallNames(std::initializer_list<const char*> except) {
-    std::vector<std::string> out;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        bool skip = false;
-        for (const char* e : except) skip = skip || r.name == e;
-        if (!skip) out.push_back(r.name);
-    }
-    return out;
-}
-
 }  // namespace battletest

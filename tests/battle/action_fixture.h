@@ -97,8 +97,6 @@ protected:
     static std::vector<std::vector<uint8_t>> ActionRecords();
     // The actions queued on combatant x's own list, in order.
     static std::vector<QueuedAction> OwnActions(uint32_t x);
-    // The pending calls' names in order, less those in `except`.
-    static std::vector<std::string> CallNames(std::initializer_list<const char*> except = {});
 
 private:
     void PutRomBack();

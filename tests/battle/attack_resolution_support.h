@@ -64,19 +64,6 @@ protected:
         return out;
     }
 
-    // The calls of the named pending routines, in order, as "Name(arg,arg)".
-    static std::vector<std::string> Calls(std::initializer_list<const char*> names) {
-        std::vector<std::string> out;
-        for (const PendingCallRecord& r : PendingCallLog()) {
-            bool wanted = false;
-            for (const char* n : names) wanted = wanted || r.name == n;
-            if (!wanted) continue;
-            std::string s = r.name + "(";
-            for (size_t i = 0; i < r.args.size(); ++i) s += (i ? "," : "") + std::to_string(r.args[i]);
-            out.push_back(s + ")");
-        }
-        return out;
-    }
 };
 
 }  // namespace resolvetest

@@ -107,7 +107,6 @@ After CallUnderContract(void (*routine)(), const Regs& in, const Contract& contr
     const MemorySnapshot wram(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     const MemorySnapshot iram(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
     MemorySnapshot firstWram, firstIram;
-    std::vector<PendingCallRecord> firstCalls;
     After first;
     const uint32_t stack = EmuStackPointer;
 
@@ -128,7 +127,6 @@ After CallUnderContract(void (*routine)(), const Regs& in, const Contract& contr
         const uint8_t bank = EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank);
         const uint16_t widths = WidthBits();
         const uint64_t faults = EmuStackFaults();
-        const size_t callsBefore = PendingCallLog().size();
         for (const StackArg& arg : contract.pushed) {
             if (arg.bits == 8)
                 emu::Push<8>(arg.value);
@@ -148,14 +146,11 @@ After CallUnderContract(void (*routine)(), const Regs& in, const Contract& contr
         EXPECT_EQ(EmuValueStackIndex(), values);
         EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), bank) << "data bank";
         EXPECT_EQ(WidthBits(), widths) << "register widths";
-        const std::vector<PendingCallRecord> calls(PendingCallLog().begin() + static_cast<std::ptrdiff_t>(callsBefore),
-                                                   PendingCallLog().end());
 
         if (run == 0) {
             first = {out, EmuZeroSource == 0, (EmuFlags & 2u) != 0};
             firstWram.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
             firstIram.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
-            firstCalls = calls;
             continue;
         }
         const uint32_t results = ~(contract.kept | contract.undefined);
@@ -167,11 +162,6 @@ After CallUnderContract(void (*routine)(), const Regs& in, const Contract& contr
         EXPECT_EQ(w, -1) << "work RAM depends on junk, first at " << Hex(w);
         const int64_t i = FirstDifference(firstIram, EmuMemory::InternalRam(), kEmuInternalRamBase);
         EXPECT_EQ(i, -1) << "internal RAM depends on junk, first at " << Hex(i);
-        EXPECT_EQ(calls.size(), firstCalls.size()) << "pending calls";
-        for (size_t k = 0; k < calls.size() && k < firstCalls.size(); ++k) {
-            EXPECT_EQ(calls[k].name, firstCalls[k].name);
-            EXPECT_EQ(calls[k].args, firstCalls[k].args) << calls[k].name << " depends on junk";
-        }
     }
     EmuStackPointer = stack;
     return first;

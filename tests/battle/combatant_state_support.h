@@ -81,12 +81,6 @@ protected:
         return out;
     }
 
-    static std::vector<std::string> CallNames() {
-        std::vector<std::string> out;
-        for (const PendingCallRecord& r : PendingCallLog()) out.push_back(r.name);
-        return out;
-    }
-
     // A copy of the battle's part of work RAM (direct page to the end of the battle
     // variables), to compare against an expected copy.
     static constexpr uint32_t kSnapshotBase = 0x02000000, kSnapshotSize = 0x4000;

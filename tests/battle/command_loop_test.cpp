@@ -39,7 +39,6 @@ TEST_F(CommandLoop, AFreshEntryClearsTheNativeWordsAndTheActionFlag) {
     EXPECT_EQ(BtlActSavedTargetMask, 0);
     EXPECT_EQ(BCmdTestActionFlag(), 0) << "the dispatch lets the new command take an item";
     EXPECT_EQ(B(0x02003AA1 + 4), 0x00);
-    EXPECT_TRUE(CallNames().empty());
 }
 
 // Commands 13 and 14 send the action on to the command of its attack number; the words
@@ -165,7 +164,6 @@ TEST_F(CommandLoop, ACommandWithoutHandlerChangesNothing) {
         BtlActRunCommand();
         EXPECT_EQ(0, std::memcmp(before.data(), EmuMemory::WorkRam(), before.size())) << int(command);
         EXPECT_EQ(BCmdTestActionFlag(), 0) << int(command) << ": dispatched all the same";
-        EXPECT_TRUE(CallNames().empty()) << int(command);
     }
 }
 

@@ -65,8 +65,6 @@ std::vector<int> BattleEndTest::Messages() {
     std::vector<int> out;
     for (const ScriptPlay& c : g_plays)
         if (c.script[0] == 2) out.push_back(c.script[1]);
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "BtlSetShowBattleMessage" && !r.args.empty() && r.args[0] != 255) out.push_back(static_cast<int>(r.args[0]));
     return out;
 }
 

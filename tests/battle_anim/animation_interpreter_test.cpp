@@ -42,29 +42,24 @@ TEST_F(AnimInterpreter, EveryPlainOpcodeIsFollowedByTheByteAfterItsOperands) {
 }
 
 // Bytes 0xAD-0xFF do what 0xAC does, from the same state: the same work RAM, the same
-// pointer, the same neighbours called. The effect has a monster target for 0xAC to mark.
+// pointer. The effect has a monster target for 0xAC to mark.
 TEST_F(AnimInterpreter, BytesAboveTheLastOpcodeRunItsHandler) {
     wram::kEffectMonsterTargets.Set(0x04);
     std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     auto run = [&](uint32_t byte) {
         std::memcpy(EmuMemory::WorkRam(), before.data(), before.size());
-        PendingReset();
         PlaceScript(0x2000, {0x00, static_cast<uint8_t>(byte), 0x01, 0x02});
         SetPointer(0x2000);
         RunCommand0(kSlot);
-        std::vector<std::string> calls;
-        for (const PendingCallRecord& r : PendingCallLog()) calls.push_back(r.name);
-        return std::make_pair(std::vector<uint8_t>(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize),
-                              calls);
+        return std::vector<uint8_t>(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     };
     const auto reference = run(0xAC);
     for (uint32_t byte = 0xAD; byte <= 0xFF; ++byte) {
         const auto got = run(byte);
         // The opcode byte itself differs in the script; everything else is the same.
-        std::vector<uint8_t> ram = got.first;
+        std::vector<uint8_t> ram = got;
         ram[ScriptAddress(0x2001) - kEmuWorkRamBase] = 0xAC;
-        EXPECT_TRUE(ram == reference.first) << "byte 0x" << std::hex << byte;
-        EXPECT_EQ(got.second, reference.second) << "byte 0x" << std::hex << byte;
+        EXPECT_TRUE(ram == reference) << "byte 0x" << std::hex << byte;
     }
 }
 

@@ -52,12 +52,6 @@ protected:
         for (uint32_t i = 0; i < n; ++i) EmuMapWrite8(a + i, v);
     }
 
-    static std::vector<std::vector<int64_t>> Calls(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
-        return out;
-    }
 
 private:
     MemorySnapshot savedWram_;

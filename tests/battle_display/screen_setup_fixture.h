@@ -35,23 +35,10 @@ protected:
         framesAtSnapshot = frames;
         snapshot.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     }
-    static void SnapshotAt(const char* name) {
-        snapshot.clear();
-        framesAtSnapshot = -1;
-        PendingSetAction(name, Snapshot);
-    }
     static uint8_t Seen(uint32_t address) { return snapshot.at(address - kEmuWorkRamBase); }
     static uint16_t SeenWord(uint32_t address) { return Seen(address) | Seen(address + 1) << 8; }
     static uint16_t VramWord(uint32_t word) { return EmuMapRead16(0x06000000 + 2 * word); }
 
-    // The names of the pending calls made, in order, that are among `names`.
-    static std::vector<std::string> PendingOrder(std::initializer_list<const char*> names) {
-        std::vector<std::string> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            for (const char* n : names)
-                if (r.name == n) out.push_back(r.name);
-        return out;
-    }
 
 private:
     BattleDisplayStateKeeper displayState_;

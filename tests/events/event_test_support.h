@@ -87,7 +87,6 @@ protected:
         for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
         return names;
     }
-    static int Calls(const char* name) { return PendingCallCount(name); }
 
 private:
     MemorySnapshot saved_;

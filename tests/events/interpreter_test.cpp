@@ -209,7 +209,6 @@ TEST_F(Interpreter, CommandsMarkTheUiWordAndTheStopClearsTheEventBits) {
     // clears 0x80, 0x08, 0x10, 0x20 and 0x40; 0x01, 0x02 and 0x100 are not the event's.
     EXPECT_EQ(UiFlags, 0x103u);
     EXPECT_EQ(EmuGetBlowIconMode(), 0);
-    EXPECT_TRUE(CallNames().empty());
     EXPECT_EQ(EventCommandHistory[0], 0xFF - 0x35);  // the touch rules saw both commands
     EXPECT_EQ(EventCommandHistory[1], 0xD0 - 0x35);
     EXPECT_EQ(Byte(kListLengthByte), 4);  // the party list was rebuilt first

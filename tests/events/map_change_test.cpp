@@ -350,8 +350,6 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EXPECT_EQ(Byte(0x020011E4), c.byte4);
         EXPECT_EQ(Byte(0x02000056), 1);
         EXPECT_EQ(EmuGetX(), c.random >= 0xC0 ? 22u : 20u);
-        const Names closes = {};  // the overlays' closes are all built: none is pending
-        EXPECT_EQ(CallNames(), closes);
         EXPECT_EQ(UiFlags, 0x1BCu);  // the blow-icon requests and 0x40 cleared
     }
 }

@@ -24,21 +24,6 @@ namespace field_frame_test {
 inline constexpr uint16_t kLeaderOffset = 41 * 2;  // object record 2
 inline constexpr uint32_t kLeaderRecord = 0x02000867 + kLeaderOffset;
 
-// The names of the pending calls, in order, keeping only those listed.
-inline std::vector<std::string> Calls(const std::vector<std::string>& wanted) {
-    std::vector<std::string> names;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (std::find(wanted.begin(), wanted.end(), r.name) != wanted.end()) names.push_back(r.name);
-    return names;
-}
-
-// All pending calls, in order.
-inline std::vector<std::string> AllCalls() {
-    std::vector<std::string> names;
-    for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
-    return names;
-}
-
 inline void PlaceLeader(uint8_t tileX, uint8_t tileY) {
     wram::kActiveLeader.Set(kLeaderOffset);
     wram::kPartyTileX.Set(tileX);

@@ -37,13 +37,6 @@ protected:
     static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
     static void SetW(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 
-    // The pending calls of one name, each as its argument list.
-    static std::vector<std::vector<int64_t>> Calls(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
-        return out;
-    }
     // The names of the pending calls in order, filtered to those in `names`.
     static std::vector<std::string> Sequence(std::initializer_list<const char*> names) {
         std::vector<std::string> out;

@@ -27,13 +27,6 @@ protected:
             W8(kTarget, 0);
         };
     }
-    static int IndexOf(const std::string& name, int from = 0) {
-        const auto& log = PendingCallLog();
-        for (size_t i = from; i < log.size(); ++i) {
-            if (log[i].name == name) return static_cast<int>(i);
-        }
-        return -1;
-    }
 };
 
 constexpr uint32_t kGroundRequests = 0x020000E8, kMenuExitCode = 0x02000205;

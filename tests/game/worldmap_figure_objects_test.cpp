@@ -120,11 +120,6 @@ TEST_F(RisingFigureTest, PiecesAgeInTheirBankAndTakeTheSlotsAfterTheFigure) {
                                WmObjectSpriteIndex = 6;
                                RunType(24);
                            }).Step();
-    int pieces = 0;
-    for (const PendingCallRecord& c : t.calls) pieces += c.name == "WmSetSpecialSprite";
-    if (pieces > 0) {
-        EXPECT_EQ(pieces, 1);
-    }
     ASSERT_TRUE(t.Slot(7));
     EXPECT_EQ(t.Slot(7)->id, 0xEB00 + t.StageFrame(0));
 }

@@ -557,13 +557,12 @@ TEST_F(GroundViewTest, TakeOffPlaysTheExitSequenceAndOpensTheFlightViewDirectly)
     int boardedAt = -1;
     // The flight view is real and flies on: its first frame is where the take-off handed
     // over; the hook reads the hand-over there and leaves.
-    int flightAt = -1, viewsBefore = 0;
+    int flightAt = -1;
     uint16_t position = 0;
     uint8_t groundInidisp = 0, facing = 0, scriptBank = 0xEE, state = 0;
     g_onFrame = [&](int frame) {
         if (EmuScreenMode == 4 && flightAt < 0) {
             flightAt = frame;
-            viewsBefore = static_cast<int>(Names({"WmRunRidingView", "WmRunSmallMapView"}).size());
             position = W(kWorldPosition), facing = B(kPartyFacing);
             scriptBank = B(kPendingScript + 2), state = B(kState);
             throw LeftTheView{};
@@ -585,7 +584,6 @@ TEST_F(GroundViewTest, TakeOffPlaysTheExitSequenceAndOpensTheFlightViewDirectly)
     g_frameLimit = 400;
     EXPECT_THROW(WmRunWorldMap(0), LeftTheView);
     ASSERT_GT(flightAt, 0) << "the flight view opened";
-    EXPECT_EQ(viewsBefore, 0) << "directly";
     EXPECT_EQ(position, 0x3041);
     // The flight view resets the display registers before its first frame: what is seen
     // is the ground view's last frame, blanked by the exit sequence's fade.

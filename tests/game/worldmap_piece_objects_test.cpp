@@ -178,7 +178,6 @@ TEST_F(ShakingVehicleTest, PiecesFallDriftAndTakeTheSlotsAfterTheVehicle) {
     ASSERT_TRUE(t.Slot(6));
     EXPECT_EQ(*t.Slot(6), (WmPlacedSprite{0xE800 + 92, 0x40, 53}));
     ASSERT_TRUE(t.Slot(7));
-    EXPECT_TRUE(t.CallCount("WmSetSpecialSprite") == 0 || t.CallCount("WmSetSpecialSprite") == 3);
 }
 
 TEST_F(ShakingVehicleTest, PiecesShowFrames91To94AndThenAreFree) {

@@ -55,18 +55,6 @@ inline constexpr uint32_t kWindowTable = 0x0200620E, kWindowTable2 = 0x0200658E;
 inline constexpr uint32_t kLinePointerTop = 0x02006208;
 inline constexpr uint32_t kPalette = 0x0200E000;
 
-inline std::vector<std::string> Names() {
-    std::vector<std::string> out;
-    for (const PendingCallRecord& r : PendingCallLog()) out.push_back(r.name);
-    return out;
-}
-inline int Position(const std::string& name) {
-    const std::vector<std::string> n = Names();
-    for (size_t i = 0; i < n.size(); ++i)
-        if (n[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {

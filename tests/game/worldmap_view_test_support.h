@@ -215,7 +215,6 @@ protected:
         for (uint32_t i = 0; i < 3; ++i) W8(kPendingScript + i, 0);
         W8(kScriptFlags, 0);
     }
-    static int Count(const char* name) { return PendingCallCount(name); }
 
     RomImageSandbox rom_;
     std::unique_ptr<render_test::DataFolder> folder_;

@@ -41,8 +41,6 @@ TEST_F(StartLogoTest, FadesInHoldsAndFadesOut) {
     } const cases[] = {{0, 15 + 180 + 15 + 1}, {10, 5 + 180 + 15 + 1}, {15, 180 + 15 + 1}};
     hookscreens::Screens screens;
     for (const Case& c : cases) {
-        PendingReset();
-        hookscreens::StandIn logo("UiNewKORVLogo");
         g_hookScreens = &screens;
         g_liveAtFrameEnd.clear();
         EmuEndFrameHook = &SeeLogo;

@@ -67,14 +67,6 @@ protected:
         for (uint8_t& f : MessageWindowFlags) f = 0;
         MesTest::TearDown();
     }
-    // The pending calls among `names`, in order.
-    static std::vector<std::string> Calls(const std::vector<std::string>& names) {
-        std::vector<std::string> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            for (const std::string& n : names)
-                if (r.name == n) out.push_back(n);
-        return out;
-    }
     void Open(int message) {
         wram::kMessageNumber.Set(message);
         NFldOpenFieldMessage();

@@ -73,12 +73,6 @@ protected:
         EXPECT_EQ(b.h, h) << "entry " << n;
         EXPECT_EQ(b.flip, flip) << "entry " << n;
     }
-    static std::vector<std::string> DrawCalls() {
-        std::vector<std::string> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("NFldDraw", 0) == 0) out.push_back(r.name + ":" + std::to_string(r.args[0] / 41));
-        return out;
-    }
 
     W world_;
     TextureSlot savedSlots_[kTextureSlotCount];
@@ -99,7 +93,6 @@ TEST_F(ObjectSpritesTest, AFrameStartsFromAnEmptyTableAndNoBindings) {
     EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0);
     EXPECT_EQ(EmuMapRead16(0x020000D6), 0x20);
     EXPECT_EQ(EmuMapRead16(0x020000D8), 0x20);
-    EXPECT_TRUE(DrawCalls().empty());
 }
 
 TEST_F(ObjectSpritesTest, PosesShowOnlyInTheFrameOfTheirUploadGroup) {

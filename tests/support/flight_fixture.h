@@ -125,18 +125,6 @@ protected:
     static uint32_t ScriptPointer() { return B(0x020000EA) | B(0x020000EB) << 8 | B(0x020000EC) << 16; }
     static bool ScriptRuns() { return (B(0x020000E7) & 1) != 0; }
 
-    // The names of the pending calls made since the last reset, in order.
-    static std::vector<std::string> CallNames() {
-        std::vector<std::string> names;
-        for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
-        return names;
-    }
-    static std::vector<int64_t> ArgsOf(const char* name) {
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) return r.args;
-        return {};
-    }
-
     RomImageSandbox rom_;
     std::vector<uint8_t> saved_, savedIram_, savedVram_;
     EmuLineTablesState savedTables_{};

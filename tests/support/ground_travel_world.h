@@ -97,23 +97,6 @@ inline void NextRandomB(uint8_t value) {
     else SetB(0x02001FA3, static_cast<uint8_t>(value - RandomTable[i]));
 }
 
-inline std::vector<std::string> PendingNames() {
-    std::vector<std::string> out;
-    for (const auto& r : PendingCallLog()) out.push_back(r.name);
-    return out;
-}
-inline int CountOf(const std::string& name) {
-    int n = 0;
-    for (const auto& r : PendingCallLog()) n += r.name == name;
-    return n;
-}
-// The arguments of the first call of a name, or an empty list.
-inline std::vector<int64_t> ArgsOf(const std::string& name) {
-    for (const auto& r : PendingCallLog())
-        if (r.name == name) return r.args;
-    return {};
-}
-
 inline int g_endFrames = 0;
 inline int CountingEndFrame() {
     if (battletrace::BattleFrame()) return 1;

@@ -47,26 +47,4 @@ public:
     bool Live(int row) const { return !All(UiScreenTable[row].id).empty(); }
 };
 
-// A plain screen that a factory still answered by its folder's pending line hands out
-// once, so that the hook's screen exists; deleted again when nobody took it (the factory
-// was not called, or it is real now). Make it after the test's last PendingReset: the
-// factory's call count tells whether the screen was taken.
-class StandIn {
-public:
-    explicit StandIn(const char* factory)
-        : name_(factory), before_(PendingCallCount(factory)), screen_(new cUiFlbDummy) {
-        PendingSetAnswerFor(factory, reinterpret_cast<intptr_t>(static_cast<cUiFlbBase*>(screen_)), 1);
-    }
-    ~StandIn() {
-        if (PendingCallCount(name_) == before_) delete screen_;
-    }
-    StandIn(const StandIn&) = delete;
-    StandIn& operator=(const StandIn&) = delete;
-
-private:
-    const char* name_;
-    int before_;
-    cUiFlbDummy* screen_;
-};
-
 }  // namespace hookscreens

@@ -68,13 +68,7 @@ protected:
         PendingReset();
         UiFlags = 0;
     }
-    // A UI manager over layouts at the paths of the screen-table rows; the next screen of
-    // a row whose class is not built yet is made by answering its factory with a T.
-    template <class T>
-    void ScreensAnswer(const char* factory, std::initializer_list<int> rows) {
-        Manager(rows);
-        Answer<T>(factory);
-    }
+    // A UI manager over layouts at the paths of the screen-table rows.
     void Manager(std::initializer_list<int> rows) {
         if (folder_ != nullptr) return;
         folder_ = std::make_unique<render_test::DataFolder>();
@@ -105,10 +99,6 @@ protected:
     }
     static constexpr const char* kBlowImages[3] = {"IMG_Ico_blow_down_00_Ins0000", "IMG_Ico_blow_exclamation_00_Ins0000",
                                                    "IMG_Ico_blow_ride_00_Ins0000"};
-    template <class T>
-    static void Answer(const char* factory) {
-        PendingSetAnswerFor(factory, static_cast<int64_t>(reinterpret_cast<intptr_t>(new T())), 1);
-    }
     // The last screen made: its handle, or -1.
     static int Handle() { return UiGetMgr() && !UiGetMgr()->Records().empty() ? UiGetMgr()->Records().back().handle : -1; }
     static cUiFlbBase* Screen() { return UiGetScreen(Handle()); }

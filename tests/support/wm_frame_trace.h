@@ -2,10 +2,8 @@
 // the frames a test names, the special sprites the objects placed, the staging records,
 // the object work areas and the object list.
 //
-// Sprite placements are read from the calls of the special sprite services when those
-// are still pending (their call log), else from the special sprite table itself, so a
-// test reads the same answers either way. Slot numbers of pieces that follow the tracked
-// object sprite are relative to it: ask for `ObjectIndex() + 1 + k`.
+// Sprite placements are read from the special sprite table. Slot numbers of pieces that
+// follow the tracked object sprite are relative to it: ask for `ObjectIndex() + 1 + k`.
 #pragma once
 
 #include <array>
@@ -15,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "common/pending_call.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
@@ -30,7 +27,6 @@ struct WmPlacedSprite {
 
 struct WmTraceFrame {
     int frame = 0;  // 1 for the first frame the trace ran
-    std::vector<PendingCallRecord> calls;  // calls of pending entry points in this frame
     std::array<WmSpecialSpriteSlotRecord, 8> slots{};
     int32_t objectIndex = -1, partyIndex = -1;
     std::array<uint8_t, 64> stage{};    // the eight staging records
@@ -45,26 +41,12 @@ struct WmTraceFrame {
     uint16_t PieceWord(uint32_t offset) const { return static_cast<uint16_t>(pieces[offset] | pieces[offset + 1] << 8); }
     uint16_t ParamWord(uint32_t offset) const { return static_cast<uint16_t>(params[offset] | params[offset + 1] << 8); }
 
-    // The slot the object sprite holds (-1 while the slot services are pending).
+    // The slot the object sprite holds (-1 while it holds none).
     int32_t ObjectIndex() const { return objectIndex; }
-
-    int CallCount(const char* name) const {
-        int n = 0;
-        for (const PendingCallRecord& c : calls) n += c.name == name;
-        return n;
-    }
 
     // The sprite the frame left in special slot `slot`.
     std::optional<WmPlacedSprite> Slot(int slot) const {
-        std::optional<WmPlacedSprite> placed;
-        bool pending = false;
-        for (const PendingCallRecord& c : calls) {
-            if (c.name != "WmSetSpecialSprite" || c.args.size() < 5) continue;
-            pending = true;
-            if (c.args[0] == slot && c.args[1] == kWmSpecialSpriteKind)
-                placed = WmPlacedSprite{static_cast<int32_t>(c.args[2]), static_cast<int32_t>(c.args[3]), static_cast<int32_t>(c.args[4])};
-        }
-        if (pending || slot < 0 || slot > 7) return placed;
+        if (slot < 0 || slot > 7) return std::nullopt;
         const WmSpecialSpriteSlotRecord& s = slots[slot];
         if (s.kind != kWmSpecialSpriteKind) return std::nullopt;
         return WmPlacedSprite{s.spriteId, s.x, s.y};
@@ -72,13 +54,7 @@ struct WmTraceFrame {
 
     // The tracked object sprite of the frame (its last placement).
     std::optional<WmPlacedSprite> ObjectSprite() const {
-        std::optional<WmPlacedSprite> placed;
-        for (const PendingCallRecord& c : calls) {
-            if (c.name == "WmSetObjectSprite" && c.args.size() >= 4)
-                placed = WmPlacedSprite{static_cast<int32_t>(c.args[0] * 256 + c.args[1]), static_cast<int32_t>(c.args[2]),
-                                        static_cast<int32_t>(c.args[3])};
-        }
-        if (placed || objectIndex < 0 || objectIndex > 7) return placed;
+        if (objectIndex < 0 || objectIndex > 7) return std::nullopt;
         const WmSpecialSpriteSlotRecord& s = slots[objectIndex];
         return WmPlacedSprite{s.spriteId, s.x, s.y};
     }
@@ -95,32 +71,28 @@ public:
     std::vector<WmTraceFrame> Run(int frames, std::initializer_list<int> checkpoints) {
         std::vector<WmTraceFrame> out;
         for (int f = 1; f <= frames; ++f) {
-            const size_t before = PendingCallLog().size();
             walk_();
             ++ran_;
             bool wanted = false;
             for (int c : checkpoints) wanted |= c == f;
-            if (wanted) out.push_back(Capture(before));
+            if (wanted) out.push_back(Capture());
         }
         return out;
     }
 
     // Runs one frame and answers it.
     WmTraceFrame Step() {
-        const size_t before = PendingCallLog().size();
         walk_();
         ++ran_;
-        return Capture(before);
+        return Capture();
     }
 
     int FramesRun() const { return ran_; }
 
 private:
-    WmTraceFrame Capture(size_t before) const {
+    WmTraceFrame Capture() const {
         WmTraceFrame t;
         t.frame = ran_;
-        const std::vector<PendingCallRecord>& log = PendingCallLog();
-        for (size_t i = before; i < log.size(); ++i) t.calls.push_back(log[i]);
         for (int i = 0; i < 8; ++i) t.slots[i] = WmSpecialSpriteSlot[i];
         t.objectIndex = WmObjectSpriteIndex;
         t.partyIndex = WmPartySpriteIndex;

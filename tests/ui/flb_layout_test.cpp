@@ -52,7 +52,6 @@ protected:
         }
         return out;
     }
-    int Calls(const char* name) { return PendingCallCount(name); }
 
     FakeTexManager textures;
     RecordingDrawer drawer;

@@ -92,7 +92,6 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
     const Case edges[] = {{293, kUiBadScreenId}, {-1, kUiBadScreenId}, {1000, kUiBadScreenId}, {69, kUiFactoryFailed},
                           {80, kUiFactoryFailed}};
     for (const Case& c : edges) EXPECT_EQ(UiCreateScreen(c.id, -1, nullptr, 0), c.want) << c.id;
-    EXPECT_EQ(PendingCallLog().size(), 0u);  // no factory ran
     // Nor can a factory be registered for a row outside the table.
     for (int row : {-1, kUiScreenTableSize, 1000}) EXPECT_FALSE(UiRegisterScreenFactory(row, nullptr)) << row;
     EXPECT_EQ(UiGetMgr()->Records().size(), 0u);
@@ -100,13 +99,10 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
     int first = 0, made = 0;
     std::vector<int> handles;
     for (int id = 0; id < kUiScreenTableSize; ++id) {
-        const int callsBefore = static_cast<int>(PendingCallLog().size());
         const int h = UiCreateScreen(id, -1, nullptr, static_cast<uint32_t>(id));
         if (h == kUiFactoryFailed) {
-            // Rows 69-80 hold no screen; the others wait for their subsystem's class.
-            const bool pendingFactory = static_cast<int>(PendingCallLog().size()) == callsBefore + 1 &&
-                                        PendingCallLog().back().name.rfind("New") != std::string::npos;
-            EXPECT_TRUE((id >= 69 && id <= 80) || pendingFactory) << id;
+            // Rows 69-80 hold no screen; every other row makes its class.
+            EXPECT_TRUE(id >= 69 && id <= 80) << id;
             continue;
         }
         ASSERT_GE(h, 1) << id;
