@@ -25,6 +25,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "render/battle_drawers.h"
+#include "render/blend.h"
 #include "render/battle_swirl.h"
 #include "render/char_sheets.h"
 #include "render/character_sheets.h"
@@ -374,6 +375,45 @@ TEST_F(FrameDrawWindow, EachScreenModeDrawsItsPassesBackToFront) {
     BackdropColourOffset = offset;
     EmuScreenMode = 0;
     if (fadeLayer != 0) GfxEnableFadeLayer();
+}
+
+// The fade layer's overlay comes last, over every pass: a finished fade-out to black
+// leaves nothing of the backdrop or of the event effect drawn before it.
+TEST_F(FrameDrawWindow, TheFadeOverlayIsDrawnOverThePasses) {
+    constexpr uint32_t kBackdropColour = 0x05000000;
+    const uint16_t colour = EmuMapRead16(kBackdropColour);
+    const int32_t offset = BackdropColourOffset;
+    const int fadeLayer = GfxIsFadeLayerEnabled();
+    BackdropColourOffset = 0;
+    EmuMapWrite16(kBackdropColour, 0x7C00);  // blue
+    EmuScreenMode = 0;
+    auto lit = [] {
+        std::vector<uint8_t> px(size_t(960) * 640 * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int n = 0;
+        for (size_t i = 0; i < px.size(); i += 4) n += (px[i] | px[i + 1] | px[i + 2]) != 0 ? 1 : 0;
+        return n;
+    };
+    GfxStartLightBarEffect(0);
+    GfxDisableFadeLayer();
+    AppDrawFrame(1);
+    EXPECT_GT(lit(), 960 * 640 / 2) << "the backdrop and the bar without the fade layer";
+    const bool hadFades = GfxGetFadeManager() != nullptr;
+    GfxCreateFadeObjects();  // as the game's start makes them
+    GfxEnableFadeLayer();
+    GfxFadeOut(0, 1);  // to black in one frame
+    for (int i = 0; i < 3; ++i) GfxUpdateFade();
+    AppDrawFrame(1);
+    EXPECT_EQ(lit(), 0) << "the black overlay over everything";
+    GfxAllowFadeCancel();
+    GfxCancelFade();
+    if (!hadFades) GfxDestroyFadeManager();
+    GfxStopEventEffect();
+    EmuMapWrite16(kBackdropColour, colour);
+    BackdropColourOffset = offset;
+    if (fadeLayer != 0) GfxEnableFadeLayer(); else GfxDisableFadeLayer();
 }
 
 // In the field the battle-entry swirl (white outside a diamond, over everything) follows
