@@ -9,7 +9,6 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
-#include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "sound/sound_bridge.h"
 
@@ -19,13 +18,6 @@ using Button = cBattleCommand::cCommandButton;
 using battleram::RingRecord;
 
 constexpr uint32_t kControlBytes = 0x020032B8;
-
-std::vector<std::vector<int64_t>> CallsOf(const char* name) {
-    std::vector<std::vector<int64_t>> calls;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) calls.push_back(r.args);
-    return calls;
-}
 
 TEST(CommandButtonStyle, TapStyleByModeScopeAndSide) {
     struct Case {
@@ -86,7 +78,6 @@ protected:
         StartBattle();
         TakeRecords();
         Tree().model->readyQueue.clear();
-        PendingReset();
         button = new Button(Tree().model->charMenus[1]);
     }
     void TearDown() override {

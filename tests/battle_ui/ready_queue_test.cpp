@@ -6,7 +6,6 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
-#include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "native/battle_native.h"
 #include "render/xp_graphics.h"
@@ -24,14 +23,6 @@ constexpr uint32_t kGroupMask = 0x02002EAD;
 constexpr uint32_t kTable261E = 0x0200261E;
 constexpr uint32_t kSpellRecords = 0x0862BC34;
 constexpr uint32_t kCombatantPair = 0x02003BA4;
-
-// The calls of one pending name, in order, with their arguments.
-std::vector<std::vector<int64_t>> CallsOf(const char* name) {
-    std::vector<std::vector<int64_t>> calls;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) calls.push_back(r.args);
-    return calls;
-}
 
 class ReadyQueue : public battletree::TreeTest {
 protected:
@@ -88,7 +79,6 @@ TEST(ReelResult, WeightsAndBoundsOfTheDraw) {
 TEST_F(ReadyQueue, SlotsDueTogetherAreServedInQueueOrder) {
     StartBattle();
     M().readyQueue.clear();
-    PendingReset();
     CursorsOnFirstEntry();
     M().QueueAppend(2);
     M().QueueAppend(0);
@@ -113,7 +103,6 @@ TEST_F(ReadyQueue, StatusOutFrontIsSkippedAndRemoved) {
     StartBattle();
     M().readyQueue = {1, 3};
     SetStatusA(1, 0x80, 0);
-    PendingReset();
     CursorsOnFirstEntry();
     M().ActivateNext(false);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{3}));
@@ -275,14 +264,11 @@ TEST_F(ReadyQueue, DefaultTargetsBySideType) {
 TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     StartBattle();
     Options().SetAutoBattle(true);
-    // The log cleared; the menus shown with input and every command usable.
-    auto fresh = [] { PendingReset(); };
     uint8_t* items = EmuHostPtr(EmuGetWorkArea());
     const uint8_t potion[5] = {20, 0, 0x41, 3, 0};
     std::copy_n(potion, 5, items);
     SetCommandList(1, 3, 8, 0, 0);
     Remember(1, {8, 20, 0x100, 255, 0});
-    fresh();
     M().readyQueue = {1};
     M().ActivateNext(false);
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{1, 8, 20, 0x100, 255, 0}}));
@@ -293,7 +279,6 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     for (uint32_t seed : {1u, 2u, 3u, 99u}) {
         UiRandomSeed(seed);
         Remember(2, {15, 0, 0, 0, 0});
-        fresh();
         M().readyQueue = {2};
         M().ActivateNext(false);
         const auto records = TakeRecords();
@@ -308,7 +293,6 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     SetCommandList(3, 3, 7, 0, 0);
     SetB(0x02003BA4 + 2 * 3, 0x02);  // the slot may use its technique
     Remember(3, {7, 4, 0, 0, 0});
-    fresh();
     M().readyQueue = {3};
     M().ActivateNext(false);
     // The palette issues the technique without pushing it and starts its charge.
