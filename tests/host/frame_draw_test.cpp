@@ -17,6 +17,7 @@
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "game/worldmap/wm_rail_track.h"
 #include "app/app.h"
 #include "native/flb_effects.h"
 #include "store/display.h"
@@ -370,6 +371,7 @@ TEST_F(FrameDrawWindow, EachScreenModeDrawsItsPassesBackToFront) {
         else
             EXPECT_EQ(n.railGround, 0) << c.label;
     }
+    GfxReleaseTextureSlot(kWmRailTrackTextureSlot);  // the rail ride loaded its track sheet
     EmuMapWrite16(0x04000000, 0);
     EmuMapWrite16(kBackdropColour, colour);
     BackdropColourOffset = offset;
