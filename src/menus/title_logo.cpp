@@ -204,8 +204,9 @@ void cQX7TitleLogo::StartMusic() {
 void cQX7TitleLogo::NavigateGroups() {
     const ButtonState* buttons = AppGetButtonState();
     if (AppIsKeyInputMode() == 0) {
-        if (buttons != nullptr && AppGetInputDriverStatus() != 0 && (buttons->pressed & 0xF0u) != 0)
-            AppSetKeyInputMode(1);
+        // Any newly pressed direction (up, down, left, right) wakes the keys: this PC's
+        // input driver reports no status to wait for.
+        if (buttons != nullptr && (buttons->pressed & 0xF0u) != 0) AppSetKeyInputMode(1);
         return;
     }
     cTapGroupCtrl* groups = UiGetTapGroupCtrl();

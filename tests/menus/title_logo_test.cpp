@@ -29,6 +29,7 @@
 #include "support/title_screens.h"
 #include "support/one_song_bank.h"
 #include "ui/tap_group.h"
+#include "frame_keys.h"
 #include "hh_resource_builder.h"
 #include "menu_frame_driver.h"
 
@@ -188,14 +189,45 @@ TEST_F(TitleLogoTest, KeysMoveBetweenGroupsWithEnabledEntries) {
     groups->DeleteAllGroups();
 }
 
-TEST_F(TitleLogoTest, ADirectionPressedWithTheKeyDriverSwitchesKeyInputOn) {
+// A keys player on the title: this PC's input driver never reports a status, yet a
+// direction pressed after the grace frames turns key mode on, so Left and Right then
+// step between the title's tap groups. The title's screens make group 1 (its entries);
+// the corner buttons' group 2 is added with its two buttons enabled, group 0 left empty.
+TEST_F(TitleLogoTest, ADirectionThenLeftOrRightReachesTheCornerButtonsGroup) {
+    const framekeys::FrameKeyboard keyboard;
+    titlescreens::Screens screens;
+    EmuMapWrite8(0x02000201, 3);
+    SetFrameAction(titlescreens::AnswerTitle);  // decides nothing until told
+    struct Step {
+        uint32_t frame;
+        SDL_Scancode key;
+    } const steps[] = {{40, SDL_SCANCODE_DOWN}, {50, SDL_SCANCODE_RIGHT}, {60, SDL_SCANCODE_LEFT}, {70, SDL_SCANCODE_LEFT}};
+    std::vector<int> seen;  // the current group a few frames after each press
     Title title;
-    Buttons(kButtonConfirm, 0);
-    title.NavigateGroups();
-    EXPECT_EQ(AppIsKeyInputMode(), 0) << "not a direction";
-    Buttons(kButtonDown, 0);
-    title.NavigateGroups();
-    EXPECT_EQ(AppIsKeyInputMode(), AppGetInputDriverStatus() != 0 ? 1 : 0);
+    title.onBlank = [&](Title& t) {
+        cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+        if (groups == nullptr) return;
+        if (t.frameCounter == 1) {
+            auto* corner = UiNewTapGroupTable(1, 0);
+            corner->AddEntry(7, 0);
+            corner->AddEntry(7, 1);
+            groups->SetGroup(2, corner);
+        }
+        for (const Step& s : steps) {
+            if (t.frameCounter == s.frame) framekeys::Push(s.key, true);
+            if (t.frameCounter == s.frame + 1) framekeys::Push(s.key, false);
+            if (t.frameCounter == s.frame + 8) seen.push_back(groups->GetCurrentGroup());
+        }
+        if (t.frameCounter == 80) titlescreens::DecideState(1);
+    };
+    title.Run();
+    SetFrameAction(nullptr);
+    EXPECT_EQ(AppGetInputDriverStatus(), 0);
+    // Down leaves the title's entries current; Right to the corner buttons, Left back to
+    // the entries, Left past the empty group 0 round to the corner buttons.
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 2}));
+    EXPECT_EQ(AppIsKeyInputMode(), 1);
+    EXPECT_EQ(MenuTitleResult, 4) << "the title still ends by its decided entry";
 }
 
 TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) {
