@@ -72,8 +72,9 @@ protected:
         menu_ = std::make_unique<cReNameMenu>(operand);
         return menu_->Step(nullptr);
     }
+    // A finger on one of the screen's buttons, then the menu's next frame.
     uint32_t Tap(int index) {
-        Decide(menu_->screenHandle, menu_->screen->GetTapId(index));
+        TouchTap(menu_->screenHandle, menu_->screen->GetTapId(index));
         return menu_->Step(nullptr);
     }
     // Steps until the menu answers a word outside the running one (at most `limit` frames).
