@@ -19,6 +19,7 @@
 #include "menus/config_widget.h"
 #include "menu_fixture.h"
 #include "config_menu_layouts.h"
+#include "list_player_input.h"
 #include "touch_menu_fixture.h"
 
 namespace config_menu_test {
@@ -49,6 +50,8 @@ protected:
         TouchMenuTest::SetUp();
         ConfigRestartScrollRow = ConfigRestartFocusEntry = -1;
         MenuResetConfig(-1);
+        style_ = AppGetConfirmStyle();
+        AppSetConfirmStyle(2);  // the back key is the cancel button
         ASSERT_TRUE(screenlayout::WriteRows(
             folder, config_menu_layouts::MenuScreens(Named(
                         {"MES_CC_hcamp_str_table6_Ins0000", "COMMON_Common_BtmPanel_Ins0000", "COMMON_Common_Config_Ins0000",
@@ -57,6 +60,8 @@ protected:
     }
     void TearDown() override {
         menu.reset();
+        listinput::HoldKeys({});
+        AppSetConfirmStyle(style_);
         ConfigRestartScrollRow = ConfigRestartFocusEntry = -1;
         TouchMenuTest::TearDown();
     }
@@ -71,6 +76,13 @@ protected:
         ASSERT_NE(menu->ConfigScreen(), nullptr);
     }
     void DecideValue(int row, int value) { menu->Widget()->SendTap(2, ConfigOptionValueEntries[row][value]); }
+    // The back key held through one frame of the menu and let go, as a player presses it:
+    // the back button's passive button decides its tap once the press time has run.
+    void PressBack() {
+        listinput::HoldKeys({listinput::keys::kBack});
+        Step();
+        listinput::HoldKeys({});
+    }
     // Steps until the menu leaves (at most `limit` frames).
     uint32_t RunToEnd(int limit = 40) {
         for (int n = 0; n < limit && (last & 0xFF000000u) != 0x02000000u; ++n) Step();
@@ -79,6 +91,7 @@ protected:
 
     std::unique_ptr<cConfigMenu> menu;
     uint32_t last = 0;
+    int style_ = 0;
 };
 
 TEST_F(ConfigMenuTest, TheBackButtonStoresTheValuesAndGoesBackToTheMainMenu) {
@@ -95,8 +108,8 @@ TEST_F(ConfigMenuTest, TheBackButtonStoresTheValuesAndGoesBackToTheMainMenu) {
     EXPECT_EQ(Step(), kRunning) << "nothing is stored before leaving";
     EXPECT_EQ(EmuMapRead8(0x02001D4D) & 0x08, 0x08);
 
-    Decide(menu->configHandle, menu->backTap);
-    EXPECT_EQ(Step(), 0x02010000u);
+    PressBack();
+    EXPECT_EQ(RunToEnd(), 0x02010000u);
     EXPECT_EQ(cInterrupt::Current(), before);
     EXPECT_EQ(EmuMapRead8(0x02001D4D) & 0x08, 0) << "Active";
     EXPECT_EQ(EmuMapRead8(0x02001D4E) & 0x20, 0x20) << "Remove All";
@@ -116,8 +129,8 @@ TEST_F(ConfigMenuTest, CursorMemoryIsClearedOnLeavingOnlyWithReset) {
         MenuGameData* data = MenuGameData::Get();
         data->CursorMemory()[3] = 7;
         DecideValue(9, reset != 0 ? 0 : 1);
-        Decide(menu->configHandle, menu->backTap);
-        ASSERT_EQ(Step(), 0x02010000u);
+        PressBack();
+        ASSERT_EQ(RunToEnd(), 0x02010000u);
         EXPECT_EQ(data->CursorMemory()[3], reset != 0 ? 0 : 7) << reset;
         menu.reset();
     }
@@ -154,12 +167,12 @@ TEST_F(ConfigMenuTest, APatternChangeRestartsTheMenuAtTheSameScrollWithThePatter
     EXPECT_EQ(menu->ConfigScreen()->topRow, 7);
     EXPECT_EQ(menu->Widget()->FocusedRow(), 10);
     EXPECT_EQ(menu->Widget()->Value(10), 4);
-    Decide(menu->configHandle, menu->backTap);
-    EXPECT_EQ(Step(), kRunning) << "the back button waits for the fade-in";
+    PressBack();
+    for (int n = 0; n < 20; ++n) ASSERT_EQ(Step(), kRunning) << "the back button waits for the fade-in: " << n;
     FinishFade();
     Step();
     EXPECT_EQ(GfxIsFadeFinished(), 0) << "a finished fade-in is cancelled";
-    Decide(menu->configHandle, menu->backTap);
+    PressBack();
     RunToEnd();
     EXPECT_EQ(last, 0x02010000u);
     EXPECT_EQ(ConfigRestartScrollRow, -1) << "a plain leave forgets the restart";
