@@ -28,6 +28,7 @@
 #include "sound/sound_bridge.h"
 #include "support/store_sandbox.h"
 #include "ui/tap_group.h"
+#include "list_player_input.h"
 #include "touch_menu_fixture.h"
 
 namespace cloud_save_menu_test {
@@ -80,9 +81,13 @@ protected:
         SaveDeviceKind = 1;
         SaveContainer::Instance().Reset(false);
         GfxClearBlackStartPending();
+        style_ = AppGetConfirmStyle();
+        AppSetConfirmStyle(2);  // the back key is the cancel button
     }
     void TearDown() override {
         menu_.reset();
+        listinput::HoldKeys({});
+        AppSetConfirmStyle(style_);
         SaveContainer::Instance().Reset(false);
         GfxClearBlackStartPending();
         MenuTouchTest::TearDown();
@@ -92,10 +97,28 @@ protected:
         menu_ = std::make_unique<cCloudSaveMenu>();
         return menu_->Step(nullptr);
     }
+    // Upload or Download (0, 1) tapped with a finger, then the menu's next frame; or Back
+    // (2) pressed with the back key through one frame of the menu, then the menu's frames
+    // until it answers (at most 20).
     uint32_t Tap(int button) {
-        const int32_t tap = button == 2 ? menu_->backTap : menu_->buttonTaps[button];
-        Decide(menu_->cloudHandle, tap);
-        return menu_->Step(nullptr);
+        if (button != 2) {
+            TouchTap(menu_->cloudHandle, menu_->buttonTaps[button]);
+            return menu_->Step(nullptr);
+        }
+        // The passive button decides Back once the key's press time has run.
+        const uint16_t before = State();
+        listinput::HoldKeys({listinput::keys::kBack});
+        uint32_t word = menu_->Step(nullptr);
+        listinput::HoldKeys({});
+        for (int n = 0; n < 20 && word == kRunning && State() == before; ++n) word = menu_->Step(nullptr);
+        return word;
+    }
+    // The menu dropped before its end, and its screens with their taps, which would lie
+    // under the next opening's finger.
+    void Drop() {
+        menu_.reset();
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
+        while (!mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
     }
     uint16_t State() const { return menu_->auxWord1; }
     int ButtonState(int b) const { return menu_->cloud->GetButtonState(b); }
@@ -120,6 +143,7 @@ protected:
 
     StoreSandbox sandbox_{"cloudmenu"};
     std::unique_ptr<cCloudSaveMenu> menu_;
+    int style_ = 0;
 };
 
 TEST_F(CloudSaveMenuTest, TheOfferPageReplacesTheConnectPageInItsFrame) {
@@ -209,7 +233,7 @@ TEST_F(CloudSaveMenuTest, AFailedUploadIsNotReportedAsASuccess) {
         EXPECT_EQ(State(), kCloudUploadDone);
         EXPECT_STREQ(menu_->resultLabel, kCloudFailureLabel);
         EXPECT_EQ(ButtonState(kUpload), 0) << "back to the title remains";
-        menu_.reset();
+        Drop();
     }
 }
 
@@ -270,7 +294,7 @@ TEST_F(CloudSaveMenuTest, ARefusedOrMissingRemoteImageWritesNothing) {
         EXPECT_STREQ(menu_->resultLabel, kCloudFailureLabel);
         EXPECT_EQ(LiveImage(), before);
         EXPECT_FALSE(std::filesystem::exists(Local()));
-        menu_.reset();
+        Drop();
     }
 }
 
