@@ -67,8 +67,7 @@ protected:
         std::vector<screenlayout::Instance> top = {
             {"AREA_Ins0000", kListX, kListY, 40, 6 * kCell}, {"AREA_Ins0001", kListX + 50, kListY, 4, 6 * kCell},
             {"COMMON_Common_Fieldmenu_Cmd_Ins0000", kListX, kListY}};
-        for (const char* name : {"IMG_Scrollbar_00_Ins0000", "COMMON_Common_Fieldmenu_chara_Ins0000",
-                                 "COMMON_Common_Bg_Ins0000", "COMMON_Common_Progress_Ins0000",
+        for (const char* name : {"IMG_Scrollbar_00_Ins0000", "COMMON_Common_Bg_Ins0000", "COMMON_Common_Progress_Ins0000",
                                  "COMMON_Common_BtmPanel_S_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
                                  "MES_CC_hcamp_str_Ins0000"})
             top.push_back({name, -1, 0});
@@ -77,6 +76,8 @@ protected:
                                             Ins("IMG_Btn_Position_00", i), Ins("IMG_Btn_Position_01", i)})
                 top.push_back({name, -1, 0});
         }
+        // The character pick's faces below the list, apart from the position buttons.
+        top.push_back({"COMMON_Common_Fieldmenu_chara_Ins0000", 0, 250});
         std::vector<screenlayout::Instance> list = {{"AREA_Ins0000", 0, 0, 40, kCell},
                                                     {"MES_CC_hcamp_str_table7_Ins0000", 60, 0}};
         for (int b = 0; b < 9; ++b) list.push_back({Ins("TAP", b), 0, kCell * b, 20, 10});
@@ -119,10 +120,10 @@ protected:
         ASSERT_NE(face, nullptr);
         Tap(menu->faceHandle, face->GetTapId(button));
     }
-    // A decided tap as the next frame step sees it.
+    // A finger on a tap where a screen update placed it, then the menu's frame step.
     void Tap(int handle, int tap) {
-        mgr->ResetTaps(-1, 2);  // the dispatch of a frame would have cleared the last one
-        Decide(handle, tap);
+        UiUpdateScreens();
+        TouchTap(handle, tap);
         menu->FrameStep();
     }
     // One pad press as the host frame hands it on: the cursor groups, then the menu's
