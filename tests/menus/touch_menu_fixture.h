@@ -90,10 +90,6 @@ protected:
             f->finishCounter = 2;
         }
     }
-    // The tap registration of a screen's tap decided directly, as a release on it would be,
-    // with no look at whether the tap is enabled, shown or on top: what a player can reach
-    // is tested with TouchTap or with the pad's keys.
-    void Decide(int handle, int tapId) { mgr->DecideTap(handle, tapId); }
     // A finger put down on the middle of a screen's tap, where the last update placed it,
     // in one screen update and lifted there in the next, through the host's touch path: a
     // tap that is disabled, hidden or under another screen's tap is not decided.
