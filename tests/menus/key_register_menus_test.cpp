@@ -25,6 +25,7 @@
 #include "menu_key_hold.h"
 #include "support/main_menu_answer.h"
 #include "support/title_screens.h"
+#include "frame_keys.h"
 
 namespace key_register_menus_test {
 namespace {
@@ -32,15 +33,6 @@ namespace {
 using mainmenuanswer::MainMenuAnswer;
 
 constexpr uint32_t kKeyB = 0x002, kKeyStart = 0x008;
-
-// A key of the host's keyboard, down or up.
-void PushKey(SDL_Scancode code, bool down) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    SDL_PushEvent(&e);
-}
 
 // The script of one run: while the menu under test is current, its key is pressed on the
 // keyboard every 16 frames for 2 frames. Should the key never reach the menu, the key is
@@ -58,7 +50,7 @@ Script g_script;
 void PlayScript() {
     Script& s = g_script;
     if (!s.current()) {
-        if (s.down) PushKey(s.code, false);
+        if (s.down) framekeys::Push(s.code, false);
         s.down = false;
         MainMenuAnswer::Frame();
         titlescreens::AnswerTitle();
@@ -66,10 +58,10 @@ void PlayScript() {
     }
     const int frame = ++s.frames;
     if (frame % 16 == 0) {
-        PushKey(s.code, true);
+        framekeys::Push(s.code, true);
         s.down = true;
     } else if (frame % 16 == 2 && s.down) {
-        PushKey(s.code, false);
+        framekeys::Push(s.code, false);
         s.down = false;
     }
     if (frame >= kNoKeyLimit) MenuKeyHold::Hold(frame % 2 != 0 ? s.key : 0);

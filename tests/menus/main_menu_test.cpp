@@ -27,6 +27,7 @@
 #include "../ui/touch_support.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
+#include "frame_keys.h"
 
 namespace main_menu_test {
 namespace {
@@ -224,22 +225,14 @@ struct KeyRun {
 };
 KeyRun g_keyRun;
 
-void PushKey(SDL_Scancode code, bool down) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    SDL_PushEvent(&e);
-}
-
 void PlayKeys() {
     auto* menu = dynamic_cast<cMainMenu*>(cInterrupt::Current());
     if (menu == nullptr) return;
     KeyRun& run = g_keyRun;
     const int frame = ++run.frames;
     for (const KeyPress& p : run.presses) {
-        if (p.frame == frame) PushKey(p.code, true);
-        if (p.frame + 2 == frame) PushKey(p.code, false);
+        if (p.frame == frame) framekeys::Push(p.code, true);
+        if (p.frame + 2 == frame) framekeys::Push(p.code, false);
     }
     for (int at : run.lookAt)
         if (at == frame)
