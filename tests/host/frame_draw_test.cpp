@@ -127,6 +127,14 @@ protected:
         glFinish();
     }
 
+    // The whole 960 x 640 back buffer, RGBA from the bottom row up.
+    static std::vector<uint8_t> BackBuffer() {
+        std::vector<uint8_t> px(size_t(960) * 640 * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
     // Red channel of a back-buffer pixel (x from the left, y from the bottom).
     static int BackPixel(int x, int y) {
         uint8_t rgba[4] = {};
@@ -280,10 +288,7 @@ TEST_F(FrameDrawWindow, ASkippedFrameNeitherPresentsNorClears) {
 // picture, in the plain branch and in the opening); once it is stopped nothing of it is left.
 TEST_F(FrameDrawWindow, AnEventEffectThatIsOnIsDrawn) {
     auto brightPixels = [] {
-        std::vector<uint8_t> pixels(size_t(960) * 640 * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const std::vector<uint8_t> pixels = BackBuffer();
         int n = 0;
         for (size_t i = 0; i < pixels.size(); i += 4) n += pixels[i] > 100 ? 1 : 0;
         return n;
@@ -323,10 +328,7 @@ TEST_F(FrameDrawWindow, EachScreenModeDrawsItsPassesBackToFront) {
         int backdrop = 0, bar = 0, railGround = 0;
     };
     auto count = [] {
-        std::vector<uint8_t> px(size_t(960) * 640 * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        const std::vector<uint8_t> px = BackBuffer();
         Counts n;
         for (size_t i = 0; i < px.size(); i += 4) {
             if (px[i] < 30 && px[i + 1] < 30 && px[i + 2] > 200) ++n.backdrop;
@@ -390,10 +392,7 @@ TEST_F(FrameDrawWindow, TheFadeOverlayIsDrawnOverThePasses) {
     EmuMapWrite16(kBackdropColour, 0x7C00);  // blue
     EmuScreenMode = 0;
     auto lit = [] {
-        std::vector<uint8_t> px(size_t(960) * 640 * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        const std::vector<uint8_t> px = BackBuffer();
         int n = 0;
         for (size_t i = 0; i < px.size(); i += 4) n += (px[i] | px[i + 1] | px[i + 2]) != 0 ? 1 : 0;
         return n;
