@@ -20,6 +20,7 @@
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/parts/screen_factories.h"
 #include "app/machine_bridges.h"
+#include "app/program_data.h"
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
 #include "screens/field_overlay_bridges.h"
@@ -401,6 +402,9 @@ int AppInitGame() {
     // The handheld-style menus' texts and fonts from the data folder; their window
     // graphics are read there when a menu first asks for them.
     MenuLoadProgramDataFolder();
+    // The game's own tables, texts and fonts from the data folder, before the machine
+    // reset binds the text tables and fonts.
+    AppLoadProgramData();
 
     // 12: blend manager, fade objects, screen offsets.
     EmuCreateBlendManager();

@@ -1,0 +1,69 @@
+// The game's own tables, texts and fonts that the original program carried in its
+// read-only data (the message block, text tables and glyph fonts, trigger lists, effect
+// rows, ...). They are the player's, like the ROM image, so QX7 reads each from the data
+// folder's "program/" once at start-up and hands it to the registration call of the
+// subsystem that uses it, which checks it.
+//
+// A missing file leaves its subsystem on what is built in; all missing files are named
+// together in one line. A file that a registration refuses (a count or an offset past its
+// end, a wrong size, a bad header) is named with the reason, and what was registered
+// before stays. The bytes that a registration keeps pointers into live in storage of
+// their own for the whole run; a registration that copies has them freed once it is done.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where the files lie inside the data folder.
+inline constexpr const char* kAppProgramFolder = "program/";
+
+// The bytes of one file of an entry; a missing optional file has no data and size 0.
+struct AppProgramBytes {
+    const uint8_t* data;
+    uint32_t size;
+};
+
+inline constexpr int kAppProgramMaxFiles = 6;
+
+// One registration: the files it reads and the call that checks and registers them.
+struct AppProgramEntry {
+    // Names inside program/, unused ones null; a leading '?' marks a file that may be
+    // absent (it then comes as no data and size 0). The entry runs only when every file
+    // without the mark is present.
+    const char* files[kAppProgramMaxFiles];
+    // The registration keeps pointers into the bytes: they stay for the whole run. False
+    // when it copies what it needs, and the bytes are freed after the call.
+    bool keepsBytes;
+    // Checks and registers the files (in the order of `files`). Answers false with the
+    // reason in *problem, having changed nothing.
+    bool (*take)(const AppProgramBytes* files, std::string* problem);
+};
+
+struct AppProgramGroup {
+    const char* what;  // what the group's data is for, for messages
+    const AppProgramEntry* entries;
+    size_t count;
+};
+
+// The groups, each beside its readers (program_data_*.cpp); AppLoadProgramData runs them
+// in this order.
+extern const AppProgramGroup kAppProgramTexts;     // machine text tables, glyph fonts, menus' texts
+extern const AppProgramGroup kAppProgramMessages;  // message data and the UI bridges' tables
+extern const AppProgramGroup kAppProgramField;     // field, map, object and palette tables
+extern const AppProgramGroup kAppProgramScenes;    // world map, rail ride, scene and credit data
+extern const AppProgramGroup kAppProgramBattle;    // battle effects and the menus' tables
+
+struct AppProgramLoadReport {
+    std::vector<std::string> missing;  // file names inside program/
+    std::vector<std::string> refused;  // file names inside program/
+    int taken = 0;                     // entries registered
+};
+
+// Reads every entry's files from the data folder and registers them; writes one line
+// naming the missing files and one line for each refused entry to standard error.
+AppProgramLoadReport AppLoadProgramData();
+
+// Bytes held for the run by the program data (for measuring what a full set costs).
+size_t AppProgramDataHeldBytes();
