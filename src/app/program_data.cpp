@@ -2,6 +2,7 @@
 #include "app/program_data.h"
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -102,11 +103,15 @@ void LoadEntry(const AppProgramGroup& group, const AppProgramEntry& entry, AppPr
 }  // namespace
 
 AppProgramLoadReport AppLoadProgramData() {
+    static const AppProgramGroup* const kGroups[] = {&kAppProgramTexts, &kAppProgramMessages, &kAppProgramField,
+                                                     &kAppProgramScenes, &kAppProgramBattle};
+    return AppLoadProgramGroups(kGroups, std::size(kGroups));
+}
+
+AppProgramLoadReport AppLoadProgramGroups(const AppProgramGroup* const* groups, size_t count) {
     AppProgramLoadReport report;
-    for (const AppProgramGroup* group :
-         {&kAppProgramTexts, &kAppProgramMessages, &kAppProgramField, &kAppProgramScenes, &kAppProgramBattle}) {
-        for (size_t i = 0; i < group->count; ++i) LoadEntry(*group, group->entries[i], &report);
-    }
+    for (size_t g = 0; g < count; ++g)
+        for (size_t i = 0; i < groups[g]->count; ++i) LoadEntry(*groups[g], groups[g]->entries[i], &report);
     if (!report.missing.empty())
         std::fprintf(stderr, "[program data] not in obb/%s: %s; the game goes on with what is built in\n",
                      kAppProgramFolder, Join(report.missing).c_str());

@@ -64,6 +64,8 @@ struct AppProgramLoadReport {
 // Reads every entry's files from the data folder and registers them; writes one line
 // naming the missing files and one line for each refused entry to standard error.
 AppProgramLoadReport AppLoadProgramData();
+// The same over the given groups, in their order.
+AppProgramLoadReport AppLoadProgramGroups(const AppProgramGroup* const* groups, size_t count);
 
 // Bytes held for the run by the program data (for measuring what a full set costs).
 size_t AppProgramDataHeldBytes();
