@@ -457,14 +457,16 @@ uint32_t g_finalPackedSize[kEmuFinalBlockCount] = {};
 
 // ---- registrations and accessors ------------------------------------------------------------------
 
-void EmuSetCreditPageData(const uint8_t* words, uint32_t size) {
-    g_creditWordCount = 0;
-    if (words == nullptr) return;
+int EmuSetCreditPageData(const uint8_t* words, uint32_t size) {
+    if (words == nullptr) {
+        g_creditWordCount = 0;
+        return 1;
+    }
     const uint32_t n = size / 2;
     if (size % 2 != 0 || n > kCreditWordCapacity) {
         std::fprintf(stderr, "[emu] credit pages of %u bytes refused (whole words, at most %u)\n", size,
                      kCreditWordCapacity);
-        return;
+        return 0;
     }
     std::array<uint16_t, kCreditWordCapacity> copy{};
     for (uint32_t i = 0; i < n; ++i) copy[i] = static_cast<uint16_t>(words[2 * i] | words[2 * i + 1] << 8);
@@ -473,29 +475,33 @@ void EmuSetCreditPageData(const uint8_t* words, uint32_t size) {
         const uint32_t count = copy[at];
         if (count == 0 || count > kEmuCreditLinesPerPage || at + 1 + count > n) {
             std::fprintf(stderr, "[emu] credit pages refused: group at word %u has %u lines\n", at, count);
-            return;
+            return 0;
         }
         at += 1 + count;
     }
     g_creditWords = copy;
     g_creditWordCount = n;
+    return 1;
 }
 
-void EmuSetFinalScreenData(int block, const uint8_t* packed, uint32_t size) {
+int EmuSetFinalScreenData(int block, const uint8_t* packed, uint32_t size) {
     if (block < 0 || block >= kEmuFinalBlockCount) {
         std::fprintf(stderr, "[emu] final picture block %d refused (0 to %d)\n", block, kEmuFinalBlockCount - 1);
-        return;
+        return 0;
     }
-    g_finalPackedSize[block] = 0;
-    if (packed == nullptr) return;
+    if (packed == nullptr) {
+        g_finalPackedSize[block] = 0;
+        return 1;
+    }
     uint8_t* slice = EmuHostPtr(g_finalPacked + block * kEmuFinalStagingBytes);
     if (size < 2 || size > kEmuFinalStagingBytes || slice == nullptr) {
         std::fprintf(stderr, "[emu] final picture block %d of %u bytes refused (2 to %u)\n", block, size,
                      kEmuFinalStagingBytes);
-        return;
+        return 0;
     }
     std::memcpy(slice, packed, size);
     g_finalPackedSize[block] = size;
+    return 1;
 }
 
 void EmuResetCreditsText() {

@@ -75,8 +75,9 @@ extern EmuSceneFloorState EmuEndingFloor;
 extern EmuSceneFloorState EmuDemoFloor;
 }
 
-// Program data that this code base does not carry; each registration copies or keeps
-// what it needs and refuses malformed data with a message (keeping nothing):
+// Program data that this code base does not carry; each registration copies what it
+// needs and answers 1, or refuses malformed data with a message and answers 0, keeping
+// what was registered before:
 // - the credit pages: little-endian u16 words, groups of a line count (1 to 4) followed
 //   by that many message ids; the groups are read up to the end of the data. Entries at
 //   word 26 and word 30 of the table name label indexes instead of message ids. Nothing
@@ -84,9 +85,9 @@ extern EmuSceneFloorState EmuDemoFloor;
 // - the final picture's LZSS-packed graphics: block 0 goes to VRAM 0x06000000, block 1 to
 //   the object tiles at 0x06010000; each unpacks to at most 16 KB. Nothing registered:
 //   the picture stays empty and the rest of the scene runs.
-// null / 0 clears a registration.
-void EmuSetCreditPageData(const uint8_t* words, uint32_t size);
-void EmuSetFinalScreenData(int block, const uint8_t* packed, uint32_t size);
+// null / 0 clears a registration (and answers 1).
+int EmuSetCreditPageData(const uint8_t* words, uint32_t size);
+int EmuSetFinalScreenData(int block, const uint8_t* packed, uint32_t size);
 
 // The credit sequence back to its start (the opening's floor set-up calls it).
 void EmuResetCreditsText();

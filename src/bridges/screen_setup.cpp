@@ -391,15 +391,18 @@ void EmuDrawNameToVram(uint32_t vramWord, uint32_t length) {
 
 }  // extern "C"
 
-void EmuSetTileRowTableData(const uint8_t* data, uint32_t size) {
-    g_tileRows.fill(0);
-    if (data == nullptr) return;
+int EmuSetTileRowTableData(const uint8_t* data, uint32_t size) {
+    if (data == nullptr) {
+        g_tileRows.fill(0);
+        return 1;
+    }
     if (size != kTileRowTableSize) {
         std::fprintf(stderr, "[emu] tile row table of %u bytes refused (%u expected)\n", size, kTileRowTableSize);
-        return;
+        return 0;
     }
     // Only the row bits: a stray low nibble would change the pixel values themselves.
     for (uint32_t i = 0; i < kTileRowTableSize; ++i) g_tileRows[i] = static_cast<uint8_t>(data[i] & 0x70);
+    return 1;
 }
 
 // ---- the menus' configuration ---------------------------------------------------------

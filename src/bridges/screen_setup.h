@@ -119,9 +119,10 @@ void EmuDrawNameToVram(uint32_t vramWord, uint32_t length);
 }
 
 // The program's row table of EmuConvertTilesTo8bppTable: 256 bytes, one per tile, each
-// a multiple of 16 (0x00 to 0x30). Data of another size is refused with a message; only
-// an entry's bits 4-6 are kept (the rest would change the pixel values). null clears it.
-void EmuSetTileRowTableData(const uint8_t* data, uint32_t size);
+// a multiple of 16 (0x00 to 0x30). Data of another size is refused with a message
+// (answers 0, the table registered before stays); only an entry's bits 4-6 are kept (the
+// rest would change the pixel values). null clears it. Answers 1 when taken.
+int EmuSetTileRowTableData(const uint8_t* data, uint32_t size);
 
 // The menus' configuration reset: writes the menus' default configuration (message speed,
 // window colour, ...) into the game data, as a new game and the new-game state reset do.

@@ -908,10 +908,19 @@ TEST_F(EmuSceneFloorTest, MalformedCreditPagesAreRefused) {
     };
     for (const auto& data : bad) {
         EmuResetCreditsText();
-        EmuSetCreditPageData(data.data(), static_cast<uint32_t>(data.size()));
+        EXPECT_EQ(EmuSetCreditPageData(data.data(), static_cast<uint32_t>(data.size())), 0);
         EXPECT_EQ(EmuRunCreditsText(), 0u);
         EXPECT_EQ(UiMesLiveCount(), 0);  // no line was handed on
     }
+    // A refused table leaves the pages registered before it in place.
+    const uint8_t good[] = {2, 0, 1, 0, 2, 0};
+    ASSERT_EQ(EmuSetCreditPageData(good, sizeof good), 1);
+    for (const auto& data : bad) EmuSetCreditPageData(data.data(), static_cast<uint32_t>(data.size()));
+    EmuResetCreditsText();
+    EXPECT_EQ(EmuRunCreditsText(), 1u);
+    EXPECT_EQ(UiMesLiveCount(), 2);
+    EmuSetCreditPageData(nullptr, 0);
+    GfxDestroyOpeningCredits();
     UiMesMgrShutdown();
 }
 
@@ -1010,9 +1019,9 @@ TEST_F(EmuSceneFloorTest, FinalScreenLeavesWhenTheHostStops) {
 
 TEST_F(EmuSceneFloorTest, FinalScreenBlocksAreChecked) {
     std::vector<uint8_t> big(kEmuFinalStagingBytes + 1, 0);
-    EmuSetFinalScreenData(0, big.data(), static_cast<uint32_t>(big.size()));  // too large
+    EXPECT_EQ(EmuSetFinalScreenData(0, big.data(), static_cast<uint32_t>(big.size())), 0);  // too large
     const uint8_t packed[] = {4, 0, 0x01, 9};
-    EmuSetFinalScreenData(2, packed, sizeof packed);  // no such block
+    EXPECT_EQ(EmuSetFinalScreenData(2, packed, sizeof packed), 0);  // no such block
     std::fill_n(EmuMemory::Vram(), 0x10, 0xAB);
     AppRunningFlag = 0;
     EmuRunFinalScreen();
@@ -1034,6 +1043,14 @@ TEST_F(EmuSceneFloorTest, FinalScreenBlocksAreChecked) {
     EmuRunFinalScreen();
     EXPECT_EQ(objTiles[0x3FFF], 0);
     EXPECT_EQ(objTiles[0x4000], 0xAB);
+
+    // A refused block leaves the block registered before it in place.
+    const uint8_t eight[] = {11, 0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(EmuSetFinalScreenData(0, eight, sizeof eight), 1);
+    EXPECT_EQ(EmuSetFinalScreenData(0, big.data(), static_cast<uint32_t>(big.size())), 0);
+    EmuResetPortBridgeState();
+    EmuRunFinalScreen();
+    EXPECT_EQ(EmuMemory::Vram()[7], 8);
 }
 
 // ---- tiles with a row table -------------------------------------------------------------------
@@ -1064,7 +1081,10 @@ TEST_F(EmuSceneFloorTest, TilesTo8bppTableTakeTheRowsOfTheProgramTable) {
     EXPECT_EQ(v[64 * 3 + 1], 0xB2);
     EXPECT_EQ(v[64 * 5], 0x91);
 
-    EmuSetTileRowTableData(rows, 255);  // refused: every tile back on row 0
+    EXPECT_EQ(EmuSetTileRowTableData(rows, 255), 0);  // refused: the registered rows stay
+    EmuConvertTilesTo8bppTable(base);
+    EXPECT_EQ(v[64 * 3], 0xB1);
+    EXPECT_EQ(EmuSetTileRowTableData(nullptr, 0), 1);  // cleared: every tile back on row 0
     EmuConvertTilesTo8bppTable(base);
     EXPECT_EQ(v[64 * 3], 0x81);
 }

@@ -92,6 +92,12 @@ TEST_F(WorldMapGraphicsTest, MetaspriteTablesRegisteredAreCopiedExactlyAndTheGap
     EXPECT_EQ(B(0x020093CF), 0xCC);
     EXPECT_EQ(B(0x0200A9A6), 0xCC);
     EXPECT_EQ(EmuGetX(), 0x13D6);
+
+    // Forgotten: the tables copy as zeros again.
+    ASSERT_EQ(WmRegisterSceneMetasprites(nullptr, 0, nullptr, 0), 1);
+    WmLoadSceneMetasprites();
+    EXPECT_EQ(B(0x020093D0 + 4), 0);
+    EXPECT_EQ(B(0x020095D0 + 10), 0);
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ void WmUploadTileBuffer() {
 }
 
 int WmRegisterSceneMetasprites(const uint8_t* index, size_t indexBytes, const uint8_t* data, size_t dataBytes) {
+    if (index == nullptr && data == nullptr) {
+        g_metasprites = {};
+        return 1;
+    }
     if (!index || !data || indexBytes != wram::wm::kWmMetaspriteIndexBytes || dataBytes != wram::wm::kWmMetaspriteDataBytes ||
         !RecordsFit(index, data)) {
         std::fprintf(stderr, "[worldmap] scene metasprite tables refused: wrong size or a record out of range\n");

@@ -17,7 +17,8 @@ void WmLoadSceneMetasprites();
 // Hands over the two metasprite tables of the game's data: 108 offsets (216 bytes) and
 // 5078 bytes of records (a count byte, then 4 bytes a piece). Refused (returns 0, keeps
 // what was registered) when a size is wrong, an offset points outside the records or a
-// record's pieces run past them.
+// record's pieces run past them. Both tables null forget the registered ones (the scenes
+// then draw no sprites) and answer 1.
 int WmRegisterSceneMetasprites(const uint8_t* index, size_t indexBytes, const uint8_t* data, size_t dataBytes);
 // An empty routine, called where a hook does nothing in this system.
 void EmptyFunction();
