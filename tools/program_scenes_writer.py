@@ -51,6 +51,9 @@ from pathlib import Path
 CURVE_BLOCKS, CURVE_BLOCK_BYTES = 37, 32
 KINDS, KIND_ENTRIES = 20, 12
 TRACK_MOST_RECORDS = 0xFFFF // 5
+TRACK_BLOCK_MOST = (23, 7, 4, 8)   # b0-b3: the curve blocks b0, 13 + b0, 29 + b1, 32 + b2, 28 + b3
+KIND_BLOCKS_FROM = 32
+END_OF_RIDE = 0xFF
 METASPRITES, METASPRITE_INDEX_BYTES, METASPRITE_DATA_BYTES = 108, 216, 5078
 CHARACTER_GRAPHICS, POSE_ROWS = 165, 58
 CREDIT_MOST_WORDS, CREDIT_MOST_LINES = 256, 4
@@ -105,10 +108,19 @@ def rail_ride(desc):
     track = desc.get("track", [])
     _check(1 <= len(track) <= TRACK_MOST_RECORDS, "the track holds %d records, not 1 to %d"
            % (len(track), TRACK_MOST_RECORDS))
+    _check(all(b < KINDS for b in blocks[KIND_BLOCKS_FROM * CURVE_BLOCK_BYTES:]),
+           "a trackside kind block holds a kind past %d" % (KINDS - 1))
     records = bytearray()
     for r, record in enumerate(track):
         _check(len(record) == 5, "track record %d is not 5 bytes" % r)
-        records += _bytes(record, "track record %d" % r)
+        data = _bytes(record, "track record %d" % r)
+        _check(all(b <= most for b, most in zip(data, TRACK_BLOCK_MOST)), "track record %d names a block past "
+               "the curve blocks" % r)
+        command = data[4]
+        skip = command if 0x01 <= command <= 0x3F else command - 0x3F if 0x40 <= command <= 0x7F else 0
+        _check(r + 1 + skip < len(track) or skip == 0, "track record %d skips past the track" % r)
+        records += data
+    _check(any(record[4] == END_OF_RIDE for record in track), "no track record ends the ride (0xFF)")
     return b"RAIL" + struct.pack("<I", len(track)) + bytes(blocks) + bytes(kinds) + bytes(records)
 
 
