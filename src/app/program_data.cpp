@@ -1,6 +1,7 @@
 // Reads the program data from the data folder at start-up and registers it.
 #include "app/program_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -37,8 +38,8 @@ Read ReadWhole(const std::string& file, Held* out, std::string* problem) {
         *problem = "its size cannot be read or is over 64 MB";
         result = Read::kUnreadable;
     } else {
-        // One byte more than the size, so that an empty file still has storage.
-        out->bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(size) + 1);
+        // Exactly the file's bytes, so that a read past them is a fault the sanitizers see.
+        out->bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(std::max<int64_t>(size, 1)));
         out->size = static_cast<uint32_t>(size);
         const int64_t got = size > 0 || f->IsGzip() ? AppFileRead(f, out->bytes.get(), size) : 0;
         if (got != size) {
