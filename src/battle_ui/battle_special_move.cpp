@@ -163,6 +163,7 @@ void cUiFlbBattleSpecialMove::Reset() {
     lastHeldDirection = 9;
     lastHeld = 9;
     holdCount = 0;
+    heldAtResume = 0;
 }
 
 void cUiFlbBattleSpecialMove::Open(int s) {
@@ -187,6 +188,12 @@ void cUiFlbBattleSpecialMove::Close() {
     open = 0;
     Hide();
     DisableInput(false);
+}
+
+void cUiFlbBattleSpecialMove::Resume() {
+    const ButtonState* keys = AppGetButtonState();
+    heldAtResume = keys != nullptr ? keys->held : 0;
+    if (heldAtResume != 0) lastAccepted = heldAtResume;
 }
 
 void cUiFlbBattleSpecialMove::Append(int code, int fromPad) {
@@ -247,6 +254,11 @@ void cUiFlbBattleSpecialMove::PadInput() {
     const ButtonState* keys = AppGetButtonState();
     const uint32_t h = keys != nullptr ? keys->held : 0;
     if (h == 0) {
+        // The resume clears the buttons for one frame while they are still held: the
+        // first frame that reads none held after it lets nothing go.
+        const bool clearedByResume = heldAtResume != 0;
+        heldAtResume = 0;
+        if (clearedByResume) return;
         lastHeldDirection = 9;
         lastAccepted = 0;
         holdCount = 0;

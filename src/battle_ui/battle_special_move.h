@@ -35,6 +35,9 @@ public:
     // Placed at the slot's party member, shown, and cleared for a new input.
     void Open(int slot);
     void Close();
+    // The battle resumed under the screen: the buttons held then are the press that left
+    // the pause screen, taken as the press that opened the screen is.
+    void Resume();
 
     int32_t screen = -1;
     std::array<int32_t, 10> highlight = {};
@@ -52,6 +55,7 @@ public:
     uint32_t lastHeld = 9;
     int32_t lastTouchedArea = -1;
     int32_t result = -1;
+    uint32_t heldAtResume = 0;  // held when the battle resumed, until a frame reads none held
     std::array<int32_t, 9> effectHandles = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t nextEffect = 0;
 

@@ -130,6 +130,7 @@ void cBattleCommand::cCommandPallete::Resume() {
     active = 1;
     reelPaused = 0;
     if (slotReel != nullptr && slotReel->open) slotReel->SetReelsPaused(false);
+    if (specialMove != nullptr && specialMove->open) specialMove->Resume();
     if (swordSelect != nullptr) swordSelect->SetPaused(false);
     for (cUiFlbBattleMotalSwordWait* charge : swordWait)
         if (charge != nullptr) charge->SetPaused(false);

@@ -14,11 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle_list_layout.h"
-#include "battle_slot_layout.h"
-#include "battle_special_move_layout.h"
-#include "battle_sword_layout.h"
-#include "battle_tree_fixture.h"
+#include "battle_keys_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_special_move.h"
 #include "battle_ui/char_menu.h"
@@ -35,90 +31,17 @@
 
 namespace battle_keys_test {
 
-constexpr SDL_Scancode kConfirm = SDL_SCANCODE_Z;
-constexpr SDL_Scancode kCancel = SDL_SCANCODE_X;
-constexpr SDL_Scancode kUp = SDL_SCANCODE_UP;
-constexpr SDL_Scancode kDown = SDL_SCANCODE_DOWN;
-constexpr SDL_Scancode kLeft = SDL_SCANCODE_LEFT;
-constexpr SDL_Scancode kRight = SDL_SCANCODE_RIGHT;
-constexpr uint32_t kControlBytes = 0x020032B8;
-constexpr uint32_t kCombatantPair = 0x02003BA4;
-constexpr int kListGroup = 0;
-constexpr int kTabGroup = 1;
-constexpr int kHandGroup = 2;
-
-class BattleKeys : public battletree::TreeTest {
-protected:
-    void SetUp() override {
-        TreeTest::SetUp();
-        battlelist::WriteListLayouts(folder);
-        battlesword::WriteSwordLayouts(folder);
-        EXPECT_TRUE(screenlayout::WriteRows(folder, {{137, battlespecial::SpecialMoveLayout()},
-                                                     {138, battleslot::SlotLayout()},
-                                                     {139, {}}, {217, {}}, {218, {}}, {219, {}}, {220, {}}}));
-        PlantReadyParty();
-        BattleGfxBusyWord = 0;
-        PlantMonster(0, 1, 100);
-        for (int n = 0; n < 288; ++n) Item(n, 0xFF);
-        for (int s = 0; s < 4; ++s) {
-            for (uint32_t i = 0; i < 356; ++i)
-                SetB(wram::kBattleMemberListBlock + 356 * static_cast<uint32_t>(s) + i, 0xFF);
-            // Attack, magic, equipment and the sword techniques; entries 4-6 are fixed.
-            SetCommandList(s, 0, 0, 0, 0);
-            SetCommandList(s, 1, 2, 0, 0);
-            SetCommandList(s, 2, 30, 0, 0);
-            SetCommandList(s, 3, 7, 0, 0);
-            SetB(kCombatantPair + 2 * static_cast<uint32_t>(s), 0x02);  // the techniques can be used
-        }
-        BCmdClearListMemories();
-        keyboard_ = std::make_unique<KeyboardSlotsInUse>(std::initializer_list<std::pair<int, SDL_Scancode>>{
-            {0, kConfirm}, {1, kCancel}, {11, kUp}, {12, kDown}, {13, kLeft}, {14, kRight}});
-    }
-    void TearDown() override {
-        keyboard_.reset();
-        AppSetKeyInputMode(0);
-        BattleGfxBusyWord = 0;
-        BCmdClearListMemories();
-        Options().SetCommandLayout(0);
-        TreeTest::TearDown();
-    }
-    static uint8_t* Area() { return EmuHostPtr(EmuGetWorkArea()); }
-    static void Item(int n, int id) {
-        uint8_t* e = Area() + 5 * n;
-        e[0] = static_cast<uint8_t>(id), e[1] = 0, e[2] = 0x43, e[3] = 1, e[4] = 0;
-    }
-
-    // One host frame: the input read with the keys held, the battle interface, the screens
-    // and their cursor groups.
-    static void Frame(std::initializer_list<SDL_Scancode> held = {}) {
-        HoldKeys(held);
-        BCmdUpdate();
-        UiUpdateScreens();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    // A key pressed for one frame and let go, then a few frames for what it started
-    // (a passive button decides ten frames after its press).
-    static void Press(SDL_Scancode key, int after = 3) {
-        Frame({key});
-        Frames(after);
-    }
-    // A battle in the given layout, run until slot 0's menu has the keys.
-    void Start(int setting) {
-        Options().SetCommandLayout(static_cast<uint8_t>(setting));
-        StartBattle();
-        Frames(10);
-        ASSERT_EQ(Tree().model->QueueFront(), 0);
-    }
-    static int CurrentGroup() { return UiGetTapGroupCtrl()->GetCurrentGroup(); }
-    static cBattleCommand::cCommandPallete& Palette() { return *Tree().model->palette; }
-    static cUiFlbBattleCommonWindowList& List() { return *Palette().listWindow; }
-    static cBattleCommand::cSelectTarget& Target() { return *Tree().model->selectTarget; }
-
-    RomImageSandbox rom;
-    std::unique_ptr<KeyboardSlotsInUse> keyboard_;
-};
+using battlekeys::BattleKeys;
+using battlekeys::kCancel;
+using battlekeys::kConfirm;
+using battlekeys::kDown;
+using battlekeys::kLeft;
+using battlekeys::kRight;
+using battlekeys::kUp;
+using battlekeys::kControlBytes;
+using battlekeys::kListGroup;
+using battlekeys::kTabGroup;
+using battlekeys::kHandGroup;
 
 // After a battle message the waiting menu takes the arrows and the confirm again, in both
 // layouts, also when its list was open as the message came. Entry 0 of the menu is attack,

@@ -6,6 +6,7 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/char_menu_tables.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "native/battle_native.h"
 #include "render/xp_graphics.h"
