@@ -676,14 +676,17 @@ void Menu::PlaceFirstCursor() {
 void Menu::ReturnToRememberedCommand(bool active) {
     SetMode(0);
     const int entry = model->rememberedEntry;
-    SetCursor(entry, false);
-    if (model->Table() != nullptr) model->Table()->SetCursor(entry);
+    // The active menu's list starts again from its top before the cursor goes back: set
+    // the other way round, the list would stand at the top with the remembered entry out
+    // of sight, and settle the cursor onto a row the top shows.
     if (active) {
         owner->ResetListFocuses();
         ResetList();
         model->Refresh(false, false);
-        ShowListFocus();
     }
+    SetCursor(entry, false);
+    if (model->Table() != nullptr) model->Table()->SetCursor(entry);
+    if (active) ShowListFocus();
     const cTapGroupCtrl* groups = Groups();
     if ((groups == nullptr || groups->GetCurrentGroup() == -1) && !owner->model->AllMenusNotUsable()) FocusButton(entry);
 }

@@ -164,8 +164,9 @@ TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
 }
 
 // Slot 0 chose a target; slot 1 opens its sword techniques (command 7), its special move
-// (command 10) or its slot reels (command 15) and backs out with cancel: the sub-window closes and slot 1's menu has
-// the keys, whatever slot 0 has.
+// (command 10) or its slot reels (command 15) from its fourth entry and backs out with
+// cancel: the sub-window closes and slot 1's menu has the keys, whatever slot 0 has, with
+// its cursor still on the fourth entry, where the confirm opens the sub-window again.
 class BackOut : public BattleKeys, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BackOut, CancelLeavesTheSubWindowOfTheMenuThatOpenedIt) {
@@ -191,6 +192,11 @@ TEST_P(BackOut, CancelLeavesTheSubWindowOfTheMenuThatOpenedIt) {
     Press(kCancel, 12);
     EXPECT_FALSE(Palette().IsSubWindowOpen()) << "cancel closes it";
     EXPECT_EQ(CurrentGroup(), 12) << "slot 1's menu has the keys";
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(12), 3) << "on the fourth entry";
+    EXPECT_EQ(Tree().model->charMenus[1]->model->cursorEntry, 3);
+    Press(kConfirm);
+    EXPECT_TRUE(Palette().IsSubWindowOpen()) << "the confirm opens it again";
+    EXPECT_EQ(Palette().OpenCommand(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, BackOut, ::testing::Values(7, 10, 15));
