@@ -52,17 +52,17 @@ int Scope(const cBattleCommand& tree) {
     return target != nullptr ? target->Scope() : 0;
 }
 
-// How a decided command of the slot is handled.
-enum class Handling { kTarget, kTargetSelf, kPalette, kSword, kIssue, kMember, kNone };
+// How a decided command of the slot is handled; the palette's sub-windows of the sword
+// techniques, the special move and the slot reels are left with the return button.
+enum class Handling { kTarget, kTargetSelf, kPalette, kPaletteWithReturn, kIssue, kMember, kNone };
 
 Handling HandlingOf(int command) {
     switch (command) {
         case 0: case 5: case 6: case 13: case 14: case 17: case 18: case 22: case 24: case 25: case 26: case 27:
         case 28: return Handling::kTarget;
         case 3: case 4: case 11: return Handling::kTargetSelf;
-        case 1: case 2: case 8: case 9: case 10: case 12: case 15: case 16: case 19: case 23: case 29:
-        case 30: return Handling::kPalette;
-        case 7: return Handling::kSword;
+        case 1: case 2: case 8: case 9: case 12: case 16: case 19: case 23: case 29: case 30: return Handling::kPalette;
+        case 7: case 10: case 15: return Handling::kPaletteWithReturn;
         case 20: case 21: return Handling::kIssue;
         case kMemberCommand: return Handling::kMember;
         default: return Handling::kNone;
@@ -295,14 +295,15 @@ void Button::cControl::Decide() {
             target.SetPendingCommand(command, 0);
             target.StartForCommand(slot, entry.targeting, HandlingOf(command) == Handling::kTargetSelf ? slot : kNoTarget);
             break;
-        case Handling::kSword:
-            // The technique is issued by the palette as command 7; the selection opens
-            // like every sub-window, with the return button to back out of it.
+        case Handling::kPaletteWithReturn:
+            // The palette issues the command itself (the sword technique as command 7); the
+            // return button backs out of this command's sub-window, not of what target
+            // selection last had pending (after a two-spell cast, the spell list again).
             target.SetPendingCommand(command, 0);
             [[fallthrough]];
         case Handling::kPalette:
-            // The return button (sword techniques, special move, slot reels) backs out to
-            // this slot's menu, not to the one that chose a target last.
+            // The return button backs out to this slot's menu, not to the one that chose a
+            // target last.
             target.SetActingSlot(slot);
             // A list opened from the menu starts afresh: no pick of a two-spell cast is
             // pending, and the cursor goes where cursor memory says.

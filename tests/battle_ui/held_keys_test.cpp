@@ -1,7 +1,6 @@
 // Keys held and pressed through the host frames across the battle's sub-windows: the
-// confirm that resumes the battle under the special move, the way back from the special
-// move and the slot reels after a two-spell cast, and where the cursor of the menu that
-// opened a sub-window stands after backing out of it.
+// confirm that resumes the battle under the special move, and the way back from the
+// special move and the slot reels after a two-spell cast.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,7 +16,6 @@ namespace held_keys_test {
 using battlekeys::BattleKeys;
 using battlekeys::kCancel;
 using battlekeys::kConfirm;
-using battlekeys::kControlBytes;
 using battlekeys::kDown;
 using battlekeys::kPause;
 using battlekeys::kUp;
@@ -65,5 +63,50 @@ TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
     EXPECT_EQ(issued, (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
         << "up, down, up and a new confirm: move 0 against the monsters";
 }
+
+// Slot 0 completes a two-spell cast; slot 1 then opens its special move (command 10) or
+// its slot reels (command 15) and backs out with cancel: no spell list opens for anyone,
+// and slot 1's menu has the keys again.
+class BackAfterTwoSpells : public BattleKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackAfterTwoSpells, CancelOpensNoSpellList) {
+    // Both know a monster spell of the first tab.
+    for (int s = 0; s < 2; ++s) {
+        SetCommandList(s, 1, 23, 0, 0);
+        SetSpell(s, 1, 3, 0, 0x41, 1);
+        SetW(wram::kDisplayCurrentMp.address + 2 * static_cast<uint32_t>(s), 50);
+        SetW(wram::kDisplayMaximumMp.address + 2 * static_cast<uint32_t>(s), 50);
+    }
+    SetCommandList(1, 3, GetParam(), 0, 0);
+    Start(0);
+    Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(List().IsOpen());
+    for (int pick = 0; pick < 2; ++pick) {
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "pick " << pick;
+        Press(kConfirm);
+    }
+    ASSERT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 23, 3, 0x0100, 3, 0x0100}}));
+    ASSERT_FALSE(List().IsOpen());
+    SetCombatantFlags(0, 0x07);  // its command taken: slot 0 waits for its next turn
+    Frames(3);
+    ASSERT_EQ(Tree().model->QueueFront(), 1);
+
+    for (int i = 0; i < 3; ++i) Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(Palette().IsSubWindowOpen());
+    ASSERT_EQ(Palette().OpenCommand(), GetParam());
+    Press(kCancel, 12);
+    EXPECT_FALSE(Palette().IsSubWindowOpen()) << "cancel closes it";
+    EXPECT_FALSE(List().IsOpen()) << "and opens no spell list";
+    EXPECT_EQ(CurrentGroup(), 12) << "slot 1's menu has the keys";
+    Press(kConfirm);
+    EXPECT_TRUE(Palette().IsSubWindowOpen()) << "the confirm opens the sub-window again";
+    EXPECT_EQ(Palette().OpenCommand(), GetParam());
+    EXPECT_TRUE(TakeRecords().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BackAfterTwoSpells, ::testing::Values(10, 15));
 
 }  // namespace held_keys_test
