@@ -53,6 +53,16 @@ constexpr uint32_t kKeyA = 1, kKeyB = 2, kKeyUp = 64, kKeyDown = 128;
 // no entry while the wide layout is off).
 int GroupEntryOfRow(int row) { return row > 10 ? row - 1 : row; }
 
+// The key cursor on a row of the widget, taking the keys once those held are let go.
+void WakeRowCursor(cTapGroupCtrl& ctrl, int row) {
+    ctrl.SetGroupCursor(kGroupRows, GroupEntryOfRow(row));
+    ctrl.SetGroupEnabled(kGroupRows, true);
+    if (cTapGroupCtrl::cTapGroup* group = ctrl.Group(kGroupRows)) {
+        group->ready = 0;
+        group->Update();
+    }
+}
+
 }  // namespace
 
 cConfigMenu::cConfigMenu(int promptFlag) : cGradation(0) {
@@ -87,12 +97,7 @@ uint32_t cConfigMenu::Step(void*) {
         if (buttons != nullptr && buttons->pressed != 0) {
             AppSetKeyInputMode(1);
             const cUiFlbCommonConfig* widget = Widget();
-            ctrl->SetGroupCursor(kGroupRows, GroupEntryOfRow(widget != nullptr ? widget->FocusedRow() : 0));
-            ctrl->SetGroupEnabled(kGroupRows, true);
-            if (cTapGroupCtrl::cTapGroup* group = ctrl->Group(kGroupRows)) {
-                group->ready = 0;
-                group->Update();
-            }
+            WakeRowCursor(*ctrl, widget != nullptr ? widget->FocusedRow() : 0);
         }
     }
 
@@ -196,6 +201,11 @@ void cConfigMenu::CreateScreens() {
         ctrl->SetGroup(kGroupBack, UiNewTapPassiveButton(configHandle, backTap, kButtonCancel));
         ctrl->SelectGroup(kGroupRows, -1);
         ctrl->SetGroupShowCursor(kGroupRows, false);
+        // A restart from the keys keeps the key cursor on the row it was on, whose values
+        // are open again, with the list scrolled back: from row 0 the cursor would pull the
+        // list up to the top.
+        if (ConfigRestartFocusEntry >= 0 && AppIsKeyInputMode() != 0 && widget != nullptr)
+            WakeRowCursor(*ctrl, widget->FocusedRow());
     }
 }
 
