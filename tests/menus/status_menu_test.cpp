@@ -1,18 +1,22 @@
 // The touch status menu over planted party records: the position of the request (bounded
 // to the four places), the words it leaves with, the commands offered on the command page,
-// cycling past empty places and the weapon-bound commands; and, run through its runner
-// over its screens, the title on the text layer of the emulated picture.
+// cycling past empty places and the weapon-bound commands; run by the dispatcher over its
+// screens, its page up and the cancel key leaving it; and, run through its runner over its
+// screens, the title on the text layer of the emulated picture.
 #include "menus/status_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "machine/memory_map.h"
+#include "menus/main_menu.h"
 #include "menus/menu_entry.h"
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
@@ -20,6 +24,8 @@
 #include "menu_text_font.h"
 #include "menus/interrupt.h"
 #include "composed_picture.h"
+#include "frame_keys.h"
+#include "support/main_menu_answer.h"
 #include "support/rom_image.h"
 #include "status_menu_layouts.h"
 #include "touch_menu_fixture.h"
@@ -164,25 +170,14 @@ TEST_F(StatusMenuTest, WeaponBoundCommandsNeedAHandItemWithTheirBit) {
     }
 }
 
-TEST_F(StatusMenuTest, ThroughTheDispatcherTheStatusMenuRunsUntilTheCountdownEnds) {
-    Member(0, 0);
-    EmuMapWrite8(kTimer0, 0x10);
-    EmuMapWrite16(kTimer0 + 1, 0);
-    MenuUseTouchUi = 1;
-    MenuDispatch(6, 0);  // returns once the countdown ended the menu
-}
-
-// The menu run through its runner over layouts of its screens: the picture of its first
-// frame is kept, then the back tap ends it.
-class StatusPictureTest : public MenuTouchTest {
+// The menu over layouts of its screens, with one member in the party.
+class StatusMenuRunTest : public MenuTouchTest {
 protected:
-    static constexpr int kTitleGlyph = 300;
-
     void SetUp() override {
         MenuTouchTest::SetUp();
         std::vector<screenlayout::Instance> names = {{"SCISSOR_Ins0100"}, {"SCISSOR_Ins0101"},
                                                      {"COMMON_Common_CharaInfo_Status_Ins0000"}};
-        for (int n = 1; n <= 3; ++n) names.push_back({Ins("TAP", n)});
+        for (int n = 0; n <= 3; ++n) names.push_back({Ins("TAP", n)});
         for (int n = 0; n <= 6; ++n) names.push_back({Ins("MES_LC_h_com_mes", n)});
         for (int n = 0; n <= 5; ++n) names.push_back({Ins("MES_LC_h_itm_mes", n)});
         for (const char* name : {"MES_LC_num_Ins0000", "MES_LC_num_Ins0001", "COMMON_Common_Status_Ins0000",
@@ -196,6 +191,68 @@ protected:
         r[22] = r[23] = r[24] = r[25] = r[30] = 255;
         for (int k = 31; k < 37; ++k) r[k] = 255;
         Join(0, 0);
+    }
+};
+
+// What the dispatcher's run of the status menu showed, frame by frame.
+struct DispatchedRun {
+    int statusFrames = 0;  // host frames with the status menu current
+    int pageShownAt = -1;  // the first of them with its status page shown
+};
+DispatchedRun g_dispatched;
+
+// Once the status page has been up for a few frames, the cancel key goes down and up
+// through the host's keyboard; a menu still up long after is ended by the countdown. The
+// main menu that follows is answered.
+void PressCancelOnTheStatusPage() {
+    if (auto* menu = dynamic_cast<cStatusMenu*>(cInterrupt::Current())) {
+        const int frame = ++g_dispatched.statusFrames;
+        if (g_dispatched.pageShownAt < 0 && menu->statusScreen >= 0 && UiIsScreenShown(menu->statusScreen) != 0)
+            g_dispatched.pageShownAt = frame;
+        const int shownFor = g_dispatched.pageShownAt > 0 ? frame - g_dispatched.pageShownAt : -1;
+        if (shownFor == 3) framekeys::Push(SDL_SCANCODE_BACKSPACE, true);
+        if (shownFor == 4) framekeys::Push(SDL_SCANCODE_BACKSPACE, false);
+        if (frame == 120) {
+            EmuMapWrite8(kTimer0, 0x10);
+            EmuMapWrite16(kTimer0 + 1, 0);
+        }
+    }
+    mainmenuanswer::MainMenuAnswer::Frame();
+}
+
+// Id 6 in touch style runs the status menu: its page comes up, and the cancel key, which
+// presses its back button, leaves it for the main menu.
+TEST_F(StatusMenuRunTest, TheDispatcherRunsTheStatusMenuThatTheCancelKeyLeavesForTheMainMenu) {
+    const framekeys::FrameKeyboard keyboard;
+    const int style = AppGetConfirmStyle();
+    AppSetConfirmStyle(2);  // Backspace gives the cancel button
+    Layouts({{90, {}}});  // the main menu's top screen, so that it opens
+    mainmenuanswer::MainMenuAnswer main(nullptr, false);
+    g_dispatched = DispatchedRun{};
+    PendingReset();
+    MenuUseTouchUi = 1;
+    SetFrameAction(&PressCancelOnTheStatusPage);
+    MenuDispatch(6, 0);
+    SetFrameAction(nullptr);
+    AppSetConfirmStyle(style);
+    EXPECT_GT(g_dispatched.pageShownAt, 0) << "the status page came up";
+    EXPECT_LT(g_dispatched.statusFrames, 120) << "the cancel key left the status menu";
+    ASSERT_EQ(main.Openings(), 1);
+    const std::vector<PendingCallRecord>& log = PendingCallLog();
+    const auto opened = std::find_if(log.begin(), log.end(),
+                                     [](const PendingCallRecord& r) { return r.name == mainmenuanswer::kOpenedMark; });
+    ASSERT_NE(opened, log.end());
+    EXPECT_EQ(opened->args, (std::vector<int64_t>{MainMenuReturnCommand(6)})) << "back from the status menu";
+}
+
+// The menu run through its runner over layouts of its screens: the picture of its first
+// frame is kept, then the back tap ends it.
+class StatusPictureTest : public StatusMenuRunTest {
+protected:
+    static constexpr int kTitleGlyph = 300;
+
+    void SetUp() override {
+        StatusMenuRunTest::SetUp();
         // The title, message 5, as one glyph.
         ASSERT_TRUE(menu_text_font::RegisterTestText({{5, {kTitleGlyph}}}));
         picture() = composed_picture::Picture();
@@ -204,7 +261,7 @@ protected:
     void TearDown() override {
         SetFrameAction(nullptr);
         menu_text_font::UnregisterText();
-        MenuTouchTest::TearDown();
+        StatusMenuRunTest::TearDown();
     }
     static composed_picture::Picture& picture() {
         static composed_picture::Picture p;
