@@ -5,6 +5,7 @@
 // they need at the end of a frame and read what a frame left.
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "../support/navigation_screens.h"
 #include "store/controllers.h"
@@ -560,7 +561,9 @@ TEST_F(GroundViewTest, TakeOffPlaysTheExitSequenceAndOpensTheFlightViewDirectly)
     int flightAt = -1;
     uint16_t position = 0;
     uint8_t groundInidisp = 0, facing = 0, scriptBank = 0xEE, state = 0;
+    std::vector<int> modes;  // the screen modes of the frames, each run of one mode once
     g_onFrame = [&](int frame) {
+        if (modes.empty() || modes.back() != EmuScreenMode) modes.push_back(EmuScreenMode);
         if (EmuScreenMode == 4 && flightAt < 0) {
             flightAt = frame;
             position = W(kWorldPosition), facing = B(kPartyFacing);
@@ -584,6 +587,7 @@ TEST_F(GroundViewTest, TakeOffPlaysTheExitSequenceAndOpensTheFlightViewDirectly)
     g_frameLimit = 400;
     EXPECT_THROW(WmRunWorldMap(0), LeftTheView);
     ASSERT_GT(flightAt, 0) << "the flight view opened";
+    EXPECT_EQ(modes, (std::vector<int>{2, 4})) << "from the ground view straight into the flight view";
     EXPECT_EQ(position, 0x3041);
     // The flight view resets the display registers before its first frame: what is seen
     // is the ground view's last frame, blanked by the exit sequence's fade.
