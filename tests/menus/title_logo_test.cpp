@@ -230,6 +230,52 @@ TEST_F(TitleLogoTest, ADirectionThenLeftOrRightReachesTheCornerButtonsGroup) {
     EXPECT_EQ(MenuTitleResult, 4) << "the title still ends by its decided entry";
 }
 
+// The confirm is no direction: with no tap group current (the title's entries put aside
+// after the grace frames, so that the confirm decides nothing) it leaves key mode off;
+// a direction then turns it on, and the next frame puts the title's entries current
+// again.
+TEST_F(TitleLogoTest, TheConfirmLeavesKeyModeOffAndADirectionTurnsItOn) {
+    const framekeys::FrameKeyboard keyboard;
+    titlescreens::Screens screens;
+    EmuMapWrite8(0x02000201, 3);
+    SetFrameAction(titlescreens::AnswerTitle);  // decides nothing until told
+    bool confirmSeen = false;
+    SDL_Scancode confirmKey = SDL_SCANCODE_RETURN;
+    int keyModeAfterConfirm = -1, keyModeAfterDown = -1, groupAfterDown = -2;
+    Title title;
+    title.onBlank = [&](Title& t) {
+        cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+        if (groups == nullptr) return;
+        if (t.frameCounter == 33) groups->SelectGroup(-1, -1);
+        // The confirm held for a few frames: Return gives it, or Backspace in the style
+        // where the two are swapped.
+        if (t.frameCounter == 34) {
+            confirmKey = AppGetConfirmStyle() == 1 ? SDL_SCANCODE_BACKSPACE : SDL_SCANCODE_RETURN;
+            framekeys::Push(confirmKey, true);
+        }
+        if (t.frameCounter > 34 && t.frameCounter <= 38)
+            confirmSeen = confirmSeen || (AppGetButtonState()->held & kButtonConfirm) != 0;
+        if (t.frameCounter == 38) framekeys::Push(confirmKey, false);
+        if (t.frameCounter == 42) {
+            keyModeAfterConfirm = AppIsKeyInputMode();
+            framekeys::Push(SDL_SCANCODE_DOWN, true);
+        }
+        if (t.frameCounter == 43) framekeys::Push(SDL_SCANCODE_DOWN, false);
+        if (t.frameCounter == 50) {
+            keyModeAfterDown = AppIsKeyInputMode();
+            groupAfterDown = groups->GetCurrentGroup();
+            titlescreens::DecideState(1);
+        }
+    };
+    title.Run();
+    SetFrameAction(nullptr);
+    EXPECT_TRUE(confirmSeen) << "the frames read the confirm";
+    EXPECT_EQ(keyModeAfterConfirm, 0) << "the confirm is not a direction";
+    EXPECT_EQ(keyModeAfterDown, 1);
+    EXPECT_EQ(groupAfterDown, 1) << "the title's entries";
+    EXPECT_GT(title.frameCounter, 50u) << "the confirm decided nothing";
+}
+
 TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) {
     GfxDestroyFadeManager();
     GfxCreateFadeObjects();
