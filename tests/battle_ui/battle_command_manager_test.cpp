@@ -299,11 +299,11 @@ TEST_F(Manager, PauseButtonsDoNothingWhileTheTutorialIsUp) {
         BCmdUpdate();
         battletree::Buttons(0);
     }
-    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL"));
-    ASSERT_NE(page, nullptr);
-    page->OnTapDecide(page->tap);
-    BCmdUpdate();
-    BCmdUpdate();
+    ASSERT_NE(dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL")), nullptr);
+    ASSERT_EQ(AppIsKeyInputMode(), 0);
+    // The confirm closes the page, as it does outside key mode.
+    ASSERT_TRUE(Press(kButtonConfirm, [&] { return ScreenNamed("UI_BATTLE_TUTORIAL") == nullptr; }));
+    for (int frame = 0; frame < 4 && State() != 3; ++frame) Frame();
     ASSERT_EQ(State(), 3);
     BCmdUpdate();
     EXPECT_EQ(BCmdIsPaused(), 0);
@@ -334,14 +334,10 @@ TEST_F(Manager, AFocusLossBeforeTheRoundsHoldsTheBattleUntilTheFocusComesBack) {
     BCmdSetMode(2);
     Frame();
     ASSERT_EQ(State(), 4);
-    // Its close button, shown and taking input at the top, decided by its pad group (the
-    // page's own keys are the page's).
+    // The player closes the page with the confirm.
     cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
-    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE((page->flags & 3) == 3 && UiIsTapEnabled(page->screen, page->tap));
-    ASSERT_NE(groups.Group(16), nullptr);
-    groups.Group(16)->Decide(0, page->screen, page->tap);
+    ASSERT_NE(dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL")), nullptr);
+    ASSERT_TRUE(Press(kButtonConfirm, [&] { return ScreenNamed("UI_BATTLE_TUTORIAL") == nullptr; }));
     for (int frame = 0; frame < 4; ++frame) Frame();
     ASSERT_EQ(State(), 3);
     EXPECT_EQ(BCmdIsPaused(), 0);

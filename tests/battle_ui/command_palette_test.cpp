@@ -11,9 +11,9 @@
 #include "battle_special_move_layout.h"
 #include "battle_sword_layout.h"
 #include "battle_tree_fixture.h"
-#include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_slot.h"
 #include "battle_ui/battle_special_move.h"
+#include "battle_ui/parts/battle_command_ui.h"
 #include "battle_ui/parts/battle_list_window.h"
 #include "battle_ui/parts/battle_sword.h"
 #include "common/pending_call.h"
@@ -98,6 +98,9 @@ protected:
     }
     static cBattleCommand::cModel& Model() { return *Tree().model; }
     static Pallete& Palette() { return *Model().palette; }
+    cBattleCommandUi* PauseScreen() const {
+        return dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
+    }
     static bool Group(int g) { return UiGetTapGroupCtrl()->IsGroupEnabled(g); }
 
     cUiFlbBattleCommonWindowList* list = nullptr;
@@ -242,17 +245,25 @@ TEST_F(CommandPalette, AThrowChosenByTouchBecomesTheSlotsChosenItem) {
     ChosenItemIds[1] = 0;
 }
 
+// The reel has come to rest and the palette has not looked yet when the window loses its
+// focus: the host's event pump pauses the battle before the palette's next update (a
+// pause button's press would land at the frame's screen update, after the palette looked).
+// Paused, the palette leaves its windows alone; resumed with the confirm on the pause
+// screen, it sees the rested reel.
 TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {
+    TakeFocusEvents();
     ASSERT_TRUE(Palette().OpenSubWindow(15, 1, 2, 1));
     StopFirstReel();
-    BCmdSetPaused(1, 1);
+    cBattleCommandUi* pauseScreen = PauseScreen();
+    ASSERT_NE(pauseScreen, nullptr);
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(Palette().reelPaused, 1);
     Frame();
+    FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    ASSERT_TRUE(pauseScreen->IsShownWithInput());
     EXPECT_EQ(Model().returnButton->active, 1);
-    // The player resumes from the pause screen the pause put up.
-    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
-    ASSERT_EQ(icon.state, 1);
-    icon.Decide(1, icon.taps[1]);
+    ASSERT_TRUE(TreeTest::Press(kButtonConfirm, [&] { return !pauseScreen->IsShownWithInput(); }));
     EXPECT_EQ(Palette().reelPaused, 0);
     Frame();
     EXPECT_EQ(Model().returnButton->active, 0);
@@ -536,19 +547,18 @@ TEST_F(PaletteFromTheMenus, ATargetChoiceBacksOutWithTheReturnButton) {
     EXPECT_TRUE(TakeRecords().empty());
 }
 
-// A pause taken and given back from the pause screen while a list is open: the
-// palette-back button takes the finger again.
+// A pause taken with the pause button and given back on the pause screen with the confirm
+// while a list is open: the list stays open and its palette-back button takes the finger
+// again.
 TEST_F(PaletteFromTheMenus, ThePaletteBackButtonTakesTheFingerAgainAfterAPause) {
     Frame();
     const cBattleCommand::cButtonCmdPltBack& back = *Model().paletteBackButton;
     ChooseByKeys(0, 1);
     ASSERT_TRUE(list->IsOpen());
-    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
-    icon.Decide(0, icon.taps[0]);
-    Frame();
-    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
-    icon.Decide(1, icon.taps[1]);
-    Frame();
+    cBattleCommandUi* pauseScreen = PauseScreen();
+    ASSERT_NE(pauseScreen, nullptr);
+    ASSERT_TRUE(TreeTest::Press(0x4000, [&] { return pauseScreen->IsShownWithInput(); })) << "the pause screen is up";
+    ASSERT_TRUE(TreeTest::Press(kButtonConfirm, [&] { return !pauseScreen->IsShownWithInput(); }));
     ASSERT_EQ(BCmdIsPaused(), 0);
     ASSERT_TRUE(list->IsOpen());
     EXPECT_TRUE(back.view->IsShownWithInput());

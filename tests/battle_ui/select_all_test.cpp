@@ -10,6 +10,7 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
+#include "battle_ui/parts/battle_command_ui.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
@@ -190,13 +191,17 @@ TEST_F(SelectAll, ARefusedButtonOnlyShowsAndClosesItsPress) {
     EXPECT_EQ(T().mask, 0x0200) << "the marks stay";
     EXPECT_EQ(Button().mode, 0);
 
-    // While paused a press shows nothing.
+    // While the pause button holds the battle a press shows nothing; the confirm resumes.
     T().End();
     T().StartForCommand(0, 0x61, 0xFFFF);
-    BCmdSetPaused(1, 0);
+    auto* pauseScreen = dynamic_cast<cBattleCommandUi*>(ScreenNamed("UI_BATTLE_PAUSESCREEN"));
+    ASSERT_NE(pauseScreen, nullptr);
+    ASSERT_TRUE(TreeTest::Press(0x4000, [&] { return pauseScreen->IsShownWithInput(); }));
+    ASSERT_EQ(BCmdIsPaused(), 1);
     Press();
     EXPECT_FALSE(Button().IsFocusShown());
-    BCmdSetPaused(0, 0);
+    ASSERT_TRUE(TreeTest::Press(kButtonConfirm, [&] { return !pauseScreen->IsShownWithInput(); }));
+    EXPECT_EQ(BCmdIsPaused(), 0);
 }
 
 }  // namespace select_all_test
