@@ -2,6 +2,7 @@
 // restart (0x66), the mode-15 menu (0x67), the event battle (0x69) and the scripted
 // battle set-up the battle commands share.
 #include "event_test_support.h"
+#include "field_overlays_up.h"
 #include "battle_ui/battle_command.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/command_handlers.h"
@@ -341,6 +342,9 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EmuMapWriteByte(0x020011E3, 0xEE);
         EmuMapWriteByte(wram::kEventArgument1.address, 5);
         EmuMapWriteByte(wram::kEventArgument1.address + 1, c.argument2);
+        fieldoverlays::OverlaysUp overlays;
+        overlays.Open();
+        ASSERT_EQ(overlays.Up(), fieldoverlays::OverlaysUp::All());
         UiFlags = 0x1FF;
         EvtSetUpScriptedBattle();
         EXPECT_EQ(EmuMapRead16(0x020011E0), c.formation);
@@ -351,6 +355,7 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EXPECT_EQ(Byte(0x02000056), 1);
         EXPECT_EQ(EmuGetX(), c.random >= 0xC0 ? 22u : 20u);
         EXPECT_EQ(UiFlags, 0x1BCu);  // the blow-icon requests and 0x40 cleared
+        EXPECT_EQ(overlays.Up(), std::vector<std::string>{}) << "the battle closes the field's overlays";
     }
 }
 

@@ -2,6 +2,7 @@
 // command (their runners are stubs here: the menus' answer is what the test sets as the
 // result while the first menu runs).
 #include "event_test_support.h"
+#include "field_overlays_up.h"
 #include "game/events/handoff_commands.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
@@ -213,9 +214,13 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             Fresh();
             wram::kMenuOperand.Set(operand);
             wram::kEventFlags696.Set(flags ^ 0x08);
+            fieldoverlays::OverlaysUp overlays;
+            overlays.Open();
+            ASSERT_EQ(overlays.Up(), fieldoverlays::OverlaysUp::All());
             UiFlags = 0x03;
             EXPECT_FALSE(RunAndContinued("AF"));
             EXPECT_EQ(UiFlags, 0x80u) << "the blow-icon requests cleared";
+            EXPECT_EQ(overlays.Up(), std::vector<std::string>{}) << "the battle closes the field's overlays";
             EXPECT_EQ(Pointer(), kScriptBase + 1);
             EXPECT_EQ(EmuMapRead16(0x020011E0), operand ? 0x023E : 0x023F);
             EXPECT_EQ(Byte(0x02001ED7) & 0x08, operand ? 0x08 : 0);
