@@ -37,11 +37,15 @@ line, each with its reason after " -- ":
 A name matches a listed function's demangled name exactly, or its name without the
 parameter list (every overload), and `*` stands for any run of characters. Lines
 starting with # and empty lines are skipped. A line without a reason is an error (status
-2); a kept name that matches nothing is named on standard error as stale.
+2); a kept name that matches nothing is named on standard error as stale. A kept name that
+matches no listed function but a function that a program references (it has a caller now)
+is named on standard error with those functions, and the run fails (status 3): its line
+no longer tells the truth and is to be taken off the list.
 
 Standard output: one line a function, `file:line: name`, sorted by file and line, then
 `N unreferenced functions (K kept on purpose not shown)`. The status is 0 when the list
-was made, 1 when a build or link failed, 2 for a bad kept list or bad arguments.
+was made, 1 when a build or link failed, 2 for a bad kept list or bad arguments, 3 when
+the list was made but a kept entry names a referenced function.
 """
 
 import argparse
@@ -233,6 +237,27 @@ def unreferenced(links, symbols, defined, demangle, root=ROOT):
     listed = {n for f in functions.values() for n in f.names}
     result = [f for f in functions.values() if not enclosed_by_listed(f.name, listed)]
     return sorted(result, key=lambda f: (f.file, f.line, f.name))
+
+
+def referenced(links, symbols, defined, demangle, root=ROOT):
+    """The demangled names of the project's functions that some program keeps (its output
+    defines the global name, or a program that links the object keeps its local copy's
+    section); the arguments as for `unreferenced`."""
+    removed_by = {p: {(sym, obj) for sym, obj in removed} for p, (_, removed) in links.items()}
+    kept = set()
+    for obj, table in symbols.items():
+        for sym, info in table.items():
+            if not info.file or sym in kept:
+                continue
+            if info.kind.islower():
+                if not any(obj in linked and (sym, obj) not in removed_by[p]
+                           for p, (linked, _) in links.items()):
+                    continue
+            elif not any(sym in defined[p] for p in links):
+                continue
+            if project_file(info.file, root) is not None:
+                kept.add(sym)
+    return set(demangle(sorted(kept)))
 
 
 class SourceLines:
@@ -526,6 +551,15 @@ def main(argv=None):
     symbols = nm_symbols(build_dir, own)
 
     functions = unreferenced(links, symbols, defined, demangle)
+    return report(kept, functions, referenced(links, symbols, defined, demangle))
+
+
+def report(kept, functions, referenced_names, out=None, err=None):
+    """Prints the list of `functions` less those `kept` names, then names on `err` each
+    kept entry that matches none of them: as calling a function a program references when
+    it matches one of `referenced_names` (the status is then 3), else as stale. Answers
+    the status."""
+    out, err = out or sys.stdout, err or sys.stderr
     shown, hidden, used = [], 0, set()
     for f in functions:
         match = next((k for k in kept for n in sorted(f.names) if kept_matches(k.pattern, n)),
@@ -537,12 +571,21 @@ def main(argv=None):
             shown.append(f)
     for f in shown:
         more = f' (and {len(f.names) - 1} other instances)' if len(f.names) > 1 else ''
-        print(f'{f.file}:{f.line}: {f.name}{more}')
+        print(f'{f.file}:{f.line}: {f.name}{more}', file=out)
+    status = 0
     for k in kept:
-        if k not in used:
-            print(f'unreferenced: stale kept entry (line {k.line}): {k.pattern}', file=sys.stderr)
-    print(f'{len(shown)} unreferenced functions ({hidden} kept on purpose not shown)')
-    return 0
+        if k in used:
+            continue
+        called = sorted(n for n in referenced_names if kept_matches(k.pattern, n))
+        if called:
+            print(f'unreferenced: kept entry (line {k.line}) names a function a program '
+                  f'references, take it off the list: {k.pattern}: {", ".join(called)}',
+                  file=err)
+            status = 3
+        else:
+            print(f'unreferenced: stale kept entry (line {k.line}): {k.pattern}', file=err)
+    print(f'{len(shown)} unreferenced functions ({hidden} kept on purpose not shown)', file=out)
+    return status
 
 
 if __name__ == '__main__':

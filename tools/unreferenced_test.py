@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks of tools/unreferenced.py: which functions of two small programs, linked by GNU ld
-with --print-gc-sections, it lists as referenced by neither, and how it reads the kept list.
+with --print-gc-sections, it lists as referenced by neither, how it reads the kept list, and
+how it reports kept entries that match nothing or name a function a program references.
 
   python3 tools/unreferenced_test.py
 """
 
+import io
 import os
 import subprocess
 import sys
@@ -97,6 +99,8 @@ class TwoPrograms(unittest.TestCase):
         symbols = unreferenced.parse_nm(nm)
         cls.listed = unreferenced.unreferenced(links, symbols, defined, unreferenced.demangle,
                                                root=root)
+        cls.referenced = unreferenced.referenced(links, symbols, defined, unreferenced.demangle,
+                                                 root=root)
 
     @classmethod
     def tearDownClass(cls):
@@ -124,6 +128,53 @@ class TwoPrograms(unittest.TestCase):
         lines = {f.name: f.line for f in self.listed}
         self.assertEqual(lines['Gauge::Unused()'], line_of('src/gauge.h', 'int Unused()'))
         self.assertEqual(lines['CalledByNone()'], line_of('src/shared.cpp', 'int CalledByNone()'))
+
+    def test_names_the_functions_a_program_references(self):
+        for name in ('CalledByOne()', 'CalledByTwo()', 'Gauge::Used()', 'main',
+                     '(anonymous namespace)::Helper()'):  # shared.o's copy
+            with self.subTest(name=name):
+                self.assertIn(name, self.referenced)
+        for name in ('CalledByNone()', 'Gauge::Unused()', 'StaticUnused()', 'Gauge::Gauge(int)'):
+            with self.subTest(name=name):
+                self.assertNotIn(name, self.referenced)
+
+    def report(self, kept_text):
+        out, err = io.StringIO(), io.StringIO()
+        status = unreferenced.report(unreferenced.parse_kept(textwrap.dedent(kept_text)),
+                                     self.listed, self.referenced, out, err)
+        return status, out.getvalue(), err.getvalue()
+
+    def test_kept_entries_leave_the_list_and_one_that_matches_nothing_is_stale(self):
+        status, out, err = self.report('''
+            Gauge::Unused() -- a service
+            *Scaled<* -- a service
+            Gone::Away() -- renamed since
+        ''')
+        self.assertEqual(status, 0)
+        self.assertNotIn('Gauge::Unused', out)
+        self.assertNotIn('Scaled', out)
+        self.assertIn('src/shared.cpp', out)
+        self.assertTrue(out.endswith('4 unreferenced functions (2 kept on purpose not shown)\n'), out)
+        self.assertEqual(err, 'unreferenced: stale kept entry (line 4): Gone::Away()\n')
+
+    def test_a_kept_entry_whose_function_a_program_references_fails_the_run(self):
+        # CalledByOne has a caller in program one, Gauge::Used in both: their lines are
+        # no longer true. A pattern that still matches an unreferenced function is.
+        status, out, err = self.report('''
+            Gauge::Unused() -- a service
+            CalledByOne -- no caller yet
+            Gauge::Use* -- no caller yet
+            CalledBy* -- the one without a caller
+        ''')
+        self.assertEqual(status, 3)
+        self.assertEqual(err.splitlines(), [
+            'unreferenced: kept entry (line 3) names a function a program references, '
+            'take it off the list: CalledByOne: CalledByOne()',
+            'unreferenced: kept entry (line 4) names a function a program references, '
+            'take it off the list: Gauge::Use*: Gauge::Used()',
+        ])
+        self.assertIn('StaticUnused()', out, 'the list is still made')
+        self.assertNotIn('CalledByNone', out)
 
 
 class CompilerWritten(unittest.TestCase):
