@@ -78,6 +78,37 @@ int GlyphFont::DrawGlyph(uint8_t* tiles, uint32_t tileBytes, int tilesPerRow, ui
     return glyph[0];
 }
 
+bool EmuCheckGlyphFont(const uint8_t* blob, uint32_t size, std::string* problem) {
+    std::string ignored;
+    if (problem == nullptr) problem = &ignored;
+    if (blob == nullptr || size < kGlyphFontHeaderSize)
+        return *problem = "shorter than a glyph font's " + std::to_string(kGlyphFontHeaderSize) + "-byte header", false;
+    const uint32_t height = blob[kHeightOffset];
+    const uint32_t count = Read16(blob + kCountOffset);
+    if (height == 0) return *problem = "its glyphs are 0 rows high", false;
+    const uint64_t list = kGlyphFontHeaderSize + uint64_t{count} * 4;
+    if (list > size)
+        return *problem = "the offsets of its " + std::to_string(count) + " glyphs need " + std::to_string(list) +
+                          " bytes, the font has " + std::to_string(size),
+               false;
+    for (uint32_t n = 0; n < count; ++n) {
+        const uint64_t offset = Read32(blob + kGlyphFontHeaderSize + 4 * n);
+        if (offset + 2 > size)
+            return *problem = "glyph " + std::to_string(n) + " starts at byte " + std::to_string(offset) +
+                              ", past the font's " + std::to_string(size),
+                   false;
+        const uint32_t rowBytes = blob[offset + 1];
+        if (rowBytes > kGlyphMaxRowBytes)
+            return *problem = "glyph " + std::to_string(n) + " has rows of " + std::to_string(rowBytes) + " bytes, more than 4",
+                   false;
+        if (offset + 2 + uint64_t{rowBytes} * height > size)
+            return *problem = "the rows of glyph " + std::to_string(n) + " run past the font's " + std::to_string(size) +
+                              " bytes",
+                   false;
+    }
+    return true;
+}
+
 void EmuBlitGlyph(uint8_t* tiles, uint32_t tileBytes, int tilesPerRow, const uint8_t* glyph, int x, int y,
                   int colourSet, int height) {
     if (!tiles || !glyph || tilesPerRow <= 0 || x < 0 || y < 0 || height <= 0) return;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr uint32_t kGlyphFontHeaderSize = 268;
 inline constexpr int kGlyphSpecialCodeCount = 128;
@@ -55,6 +56,11 @@ private:
     uint32_t size_ = 0;
     mutable bool reported_ = false;  // one message per bound font for damaged glyphs
 };
+
+// Whether `size` bytes hold a whole glyph font: its header, a glyph height of at least
+// one row, the offset list and every glyph (width, row bytes of at most 4, its rows) inside
+// the bytes. What is wrong goes to *problem.
+bool EmuCheckGlyphFont(const uint8_t* blob, uint32_t size, std::string* problem);
 
 // Blits `height` rows of a glyph (width byte, row-bytes byte, rows) at pixel (x, y):
 // a set pixel v writes the nibble v + 3 x colourSet (low 4 bits), the other nibbles

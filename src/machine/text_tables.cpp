@@ -161,11 +161,44 @@ int TextTableReader::Skip(int n) {
 void EmuSetTextTableData(int table, const uint8_t* data, uint32_t size) {
     if (table < 0 || table >= kEmuTextTableCount) return;
     g_tableData[table] = data ? Blob{data, size} : Blob{};
+    if (table == 0 && g_messageReader.IsBound()) g_messageReader.Bind(g_tableData[0].data, g_tableData[0].size);
 }
 
 void EmuSetGlyphFontData(int font, const uint8_t* data, uint32_t size) {
     if (font < 0 || font >= kEmuGlyphFontCount) return;
     g_fontData[font] = data ? Blob{data, size} : Blob{};
+    if (g_fonts[font].IsBound()) g_fonts[font].Bind(g_fontData[font].data, g_fontData[font].size);
+}
+
+bool EmuCheckTextTable(const uint8_t* data, uint32_t size, std::string* problem) {
+    std::string ignored;
+    if (problem == nullptr) problem = &ignored;
+    if (data == nullptr || size < kTextTableHeaderSize)
+        return *problem = "shorter than a text table's " + std::to_string(kTextTableHeaderSize) + "-byte header", false;
+    const uint64_t languages = data[8];
+    const uint64_t strings = uint64_t{data[9]} | uint64_t{data[10]} << 8 | uint64_t{data[11]} << 16;
+    if (languages == 0) return *problem = "it has no language", false;
+    const uint64_t listEnd = kTextTableHeaderSize + 4 * languages * strings;
+    if (listEnd > size)
+        return *problem = "the offsets of its " + std::to_string(strings) + " strings in " + std::to_string(languages) +
+                          " languages need " + std::to_string(listEnd) + " bytes, the table has " + std::to_string(size),
+               false;
+    const uint32_t end = Read32(data + 12);
+    if (end > size || end < listEnd)
+        return *problem = "its texts end at byte " + std::to_string(end) + ", outside " + std::to_string(listEnd) + ".." +
+                          std::to_string(size),
+               false;
+    uint64_t previous = listEnd;
+    for (uint64_t i = 0; i < languages * strings; ++i) {
+        const uint32_t start = Read32(data + kTextTableHeaderSize + 4 * i);
+        if (start < previous || start > end)
+            return *problem = "string " + std::to_string(i / languages) + " (language " + std::to_string(i % languages) +
+                              ") starts at byte " + std::to_string(start) + ", outside " + std::to_string(previous) +
+                              ".." + std::to_string(end),
+                   false;
+        previous = start;
+    }
+    return true;
 }
 
 void EmuSetSheetVariantData(const uint8_t* data, uint32_t size) {
@@ -180,6 +213,11 @@ const GlyphFont& EmuGlyphFont(int n) { return n >= 0 && n < kEmuGlyphFontCount ?
 EmuTextTableBlob EmuTextTableData(int n) {
     if (n < 0 || n >= kEmuTextTableCount) return {nullptr, 0};
     return {g_tableData[n].data, g_tableData[n].size};
+}
+
+EmuTextTableBlob EmuGlyphFontBlob(int n) {
+    if (n < 0 || n >= kEmuGlyphFontCount) return {nullptr, 0};
+    return {g_fontData[n].data, g_fontData[n].size};
 }
 
 TextTableReader& EmuMessageTextReader() { return g_messageReader; }

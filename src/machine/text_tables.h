@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "machine/glyph_blitter.h"
 
@@ -68,11 +69,19 @@ private:
     bool exhausted_ = false;
 };
 
-// Registers program data (null clears it); the bytes must stay valid while bound.
+// Registers program data (null clears it); the bytes must stay valid while bound. A font
+// or table already bound (by an earlier machine reset) is bound to the new bytes at once,
+// so that nothing stays bound to bytes the caller may free.
 void EmuSetTextTableData(int table, const uint8_t* data, uint32_t size);
 void EmuSetGlyphFontData(int font, const uint8_t* data, uint32_t size);
 // 164 records {default variant, variant mask} of the character sprite sheets.
 void EmuSetSheetVariantData(const uint8_t* data, uint32_t size);
+
+// Whether `size` bytes hold a whole text table: its header, its offset list, an end
+// offset inside the bytes and every string's start offset between the list's end and the
+// end offset, none before the one listed ahead of it (each string then runs forward inside
+// the bytes). At least one language. What is wrong goes to *problem.
+bool EmuCheckTextTable(const uint8_t* data, uint32_t size, std::string* problem);
 
 // The bound fonts and tables (bound by EmuInitTextTables); never null for n in range,
 // an unbound font or reader for n out of range.
@@ -83,6 +92,8 @@ struct EmuTextTableBlob {
     uint32_t size;
 };
 EmuTextTableBlob EmuTextTableData(int n);
+// The registered bytes of glyph font n ({null, 0} when none).
+EmuTextTableBlob EmuGlyphFontBlob(int n);
 
 // The reader over text table 0 that the message bridges select strings with.
 TextTableReader& EmuMessageTextReader();
