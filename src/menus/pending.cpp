@@ -7,6 +7,3 @@
 #include "menus/menu_entry.h"
 
 // Equipment, item and abilities screens: the menus their pad callbacks reach
-// Menu text drawers: the code map of the key-sequence symbols
-#include "menus/text_drawer.h"
-int cTDMsgMng::DrawKeyGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawKeyGlyph", x, {code, x, y})); }

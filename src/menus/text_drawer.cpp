@@ -20,6 +20,10 @@ constexpr uint8_t kTablePositions[20] = {0, 14, 15, 0, 0, 16, 17, 11, 10, 9, 8, 
 // A string longer than this is damaged data: its drawing stops there.
 constexpr int kMaxCharsPerDraw = 4096;
 
+// The key-symbol code map, and whether one is registered.
+uint8_t g_keyGlyphMap[kMenuKeyGlyphCodes] = {};
+bool g_keyGlyphMapSet = false;
+
 bool LanguageIsZero() {
     const SettingsBlock* settings = AppGetSettings();
     return settings == nullptr || settings->Language() == 0;
@@ -283,6 +287,25 @@ int cTDMsgMng::DrawNameChar(int code, int x, int y) {
 int cTDMsgMng::DrawTableChar(int n, int x, int y) {
     if (n < 0 || n > 19) return x;
     return DrawStringChar(kTableString, kTablePositions[n], x, y);
+}
+
+int cTDMsgMng::DrawKeyGlyph(int code, int x, int y) {
+    if (!g_keyGlyphMapSet || code < 0 || code >= static_cast<int>(kMenuKeyGlyphCodes)) return x + glyphSize;
+    return DrawStringChar(kTableString, g_keyGlyphMap[code], x, y);
+}
+
+bool MenuSetKeyGlyphMap(const uint8_t* map, uint32_t size) {
+    if (map == nullptr) {
+        g_keyGlyphMapSet = false;
+        return size == 0;
+    }
+    if (size != kMenuKeyGlyphCodes) {
+        std::fprintf(stderr, "[menu] key-symbol code map of %u bytes refused (%u expected)\n", size, kMenuKeyGlyphCodes);
+        return false;
+    }
+    std::memcpy(g_keyGlyphMap, map, kMenuKeyGlyphCodes);
+    g_keyGlyphMapSet = true;
+    return true;
 }
 
 extern "C" void MenuBuildNameCodes(uint8_t* codes, int character) {

@@ -60,8 +60,9 @@ public:
     // Character n of the symbol row (string 5669); its codes 1836-1843 are the font's
     // special codes 20-27. Answers x plus the glyph's advance.
     int DrawSymbol(int n, int x, int y);
-    // One key-sequence symbol (a character of string 208 by the code map); answers the
-    // next x.
+    // One key-sequence symbol: the character of string 208 that the key-symbol code map
+    // gives for `code`; answers x plus its width. Without a map, or for a character the
+    // string does not hold, nothing is drawn and x moves on by `glyphSize`.
     int DrawKeyGlyph(int code, int x, int y);
 
     TextTableReader reader;
@@ -101,6 +102,13 @@ private:
     uint32_t tileBytes_ = 0;
     bool inName_ = false;
 };
+
+// The key-symbol code map: for each of the 256 codes of a key sequence, the place in
+// string 208 of the character that shows it. The map is data of the original program;
+// it is copied here. Answers false, keeping the map it had, for another size; (null, 0)
+// forgets it.
+inline constexpr uint32_t kMenuKeyGlyphCodes = 256;
+bool MenuSetKeyGlyphMap(const uint8_t* map, uint32_t size);
 
 extern "C" {
 // The first six characters of a character's default name (string 5093 + character of the

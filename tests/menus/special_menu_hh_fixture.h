@@ -15,6 +15,7 @@
 #include "store/menu_game_data.h"
 #include "menus/special_menu_hh.h"
 #include "menus/sprite_objects.h"
+#include "menus/text_drawer.h"
 #include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
@@ -51,6 +52,7 @@ protected:
     void TearDown() override {
         HandheldMenuTest::TearDown();
         menu_text_font::UnregisterText();
+        MenuSetKeyGlyphMap(nullptr, 0);
     }
     // Each message the tests look for draws one glyph of its own: G(m).
     // Spell s (below 54) is named by message 667 + s, beast b (below 27) by 721 + b.

@@ -2,7 +2,10 @@
 // the phantom beasts (removing, attaching, the notice) and the five ability lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "special_menu_hh_fixture.h"
 
@@ -390,19 +393,33 @@ TEST_F(SpecialMenuHhListsTest, TheAbilityListsPutTheCursorSpriteOnTheirFirstEntr
     EXPECT_EQ(name->x, 136);
 }
 
+// Key code 5 shows the fourth symbol of string 208 (the test table's code 290 + 3): a
+// sequence without an end byte shows its twelve symbols one glyph width apart from 8
+// pixels right of and below its name, and one ended by a 1 after three shows three.
 TEST_F(SpecialMenuHhListsTest, AKeySequenceWithoutAnEndStopsAfterTwelveSymbols) {
+    uint8_t map[kMenuKeyGlyphCodes];
+    std::fill(std::begin(map), std::end(map), 255);
+    map[5] = 3;
+    ASSERT_TRUE(MenuSetKeyGlyphMap(map, sizeof map));
+    const int symbol = static_cast<int>(menu_text_font::kTableBase) + 3;
+    const auto symbolsShown = [&] {
+        std::vector<int> xs;
+        for (const Drawn& d : Text())
+            if (d.code == symbol && d.y == 64 + 8) xs.push_back(d.x);
+        return xs;
+    };
     *BlockAt(1832) = 0x01;
     for (int k = 0; k < 24; ++k) RomImageSandbox::At(kKeySequences + k) = 5;
     Open(0);
-    PendingReset();
     OpenEntry(3);
     ASSERT_EQ(M().stateWord, kSpecialHhCommand10);
-    EXPECT_EQ(PendingCallCount("cTDMsgMng::DrawKeyGlyph"), 12);
+    std::vector<int> twelve;
+    for (int i = 0; i < 12; ++i) twelve.push_back(24 + 8 + menu_text_font::kGlyphWidth * i);
+    EXPECT_EQ(symbolsShown(), twelve);
     RomImageSandbox::At(kKeySequences + 3) = 1;
-    PendingReset();
     Press(kB);
     OpenEntry(3);
-    EXPECT_EQ(PendingCallCount("cTDMsgMng::DrawKeyGlyph"), 3);
+    EXPECT_EQ(symbolsShown(), std::vector<int>(twelve.begin(), twelve.begin() + 3));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // and the per-member cursor memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -253,6 +255,34 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheCommandsTheMagicListAndAnAbili
     EXPECT_TRUE(ShowsGlyph(136, 64, G(1040)));
     EXPECT_TRUE(ShowsGlyph(38 - menu_text_font::kGlyphWidth / 2, 24, G(362), 1));
     EXPECT_TRUE(ShowsSprite(16, 64, 20));
+}
+
+// The command-10 list shows a learned ability's key sequence under its name, symbol by
+// symbol: the character of string 208 that the key-symbol code map gives each code (the
+// test table's string 208 holds codes 290 + k), each after the width of the one before; a
+// code the map gives no character leaves a blank of the font's size (8 pixels).
+TEST_F(SpecialMenuHhPictureTest, TheCommand10ListShowsKeySequencesByTheCodeMap) {
+    using hh_picture::kSettle;
+    using hh_picture::ShowsGlyph;
+    uint8_t map[kMenuKeyGlyphCodes];
+    std::fill(std::begin(map), std::end(map), 255);
+    map[5] = 3;
+    map[9] = 7;
+    ASSERT_TRUE(MenuSetKeyGlyphMap(map, sizeof map));
+    *BlockAt(1832) = 0x01;  // command-10 ability 0 learned
+    const uint8_t sequence[] = {5, 9, 12, 5, 0};
+    for (size_t k = 0; k < sizeof sequence; ++k) RomImageSandbox::At(0x0862AB3C + k) = sequence[k];
+
+    const uint32_t word =
+        Run(0, {{0, kSettle}, {kDown, 2}, {kDown, 2}, {kDown, 2}, {kA, kSettle}, {kB, kSettle}, {kB, 0}});
+    EXPECT_EQ(word, 0x02010000u);
+    hh_picture::Script::At(4).Show();
+    const int t = static_cast<int>(menu_text_font::kTableBase), w = menu_text_font::kGlyphWidth;
+    EXPECT_TRUE(ShowsGlyph(32, 72, t + 3)) << "code 5, 8 pixels right of and below the name at (24, 64)";
+    EXPECT_TRUE(ShowsGlyph(32 + w, 72, t + 7)) << "code 9";
+    EXPECT_TRUE(ShowsGlyph(32 + 2 * w + 8, 72, t + 3)) << "code 5 again, after code 12's blank";
+    EXPECT_EQ(hh_picture::Shown().GlyphsIn(0, 72, 240, 80).size(), 3u)
+        << composed_picture::Picture::Text(hh_picture::Shown().GlyphsIn(0, 72, 240, 80));
 }
 
 TEST_F(SpecialMenuHhPictureTest, TheRunnerScrollsTheMagicListAndShowsTheTargetScreen) {
