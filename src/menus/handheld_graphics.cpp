@@ -43,6 +43,42 @@ ArenaRegion& Region() {
 
 // ---- program data --------------------------------------------------------------------
 
+// Storage of the program data for the whole run, apart from the arena region above: the
+// menus' buffers never compete with it. The data must be raw-addressable (the unpacker
+// and the VBlank transfers read it by raw address), so each block comes from the emulated
+// memory arena; a block that a name gives back (registered again or removed) serves later
+// data it can hold, so registering the same names again costs nothing more.
+struct StoreBlock {
+    uint8_t* base;
+    uint32_t capacity;
+    bool used;
+};
+
+std::vector<StoreBlock>& Store() {
+    static std::vector<StoreBlock> store;
+    return store;
+}
+
+uint8_t* StoreTake(uint32_t bytes) {
+    StoreBlock* best = nullptr;
+    for (StoreBlock& b : Store())
+        if (!b.used && b.capacity >= bytes && (best == nullptr || b.capacity < best->capacity)) best = &b;
+    if (best == nullptr) {
+        const uint32_t capacity = (bytes + 15u) & ~15u;
+        uint8_t* base = capacity >= bytes ? EmuHostPtr(EmuArenaAlloc(capacity, 16)) : nullptr;
+        if (base == nullptr) return nullptr;
+        Store().push_back({base, capacity, false});
+        best = &Store().back();
+    }
+    best->used = true;
+    return best->base;
+}
+
+void StoreGive(const uint8_t* block) {
+    for (StoreBlock& b : Store())
+        if (b.base == block) b.used = false;
+}
+
 struct ProgramData {
     std::string name;
     uint8_t* block;
@@ -123,12 +159,15 @@ bool MenuRegisterProgramData(const char* name, const void* data, uint32_t bytes)
     auto& registry = Registry();
     auto it = std::find_if(registry.begin(), registry.end(), [&](const ProgramData& d) { return d.name == name; });
     if (it != registry.end()) {
-        MenuArenaGive(it->block);
+        StoreGive(it->block);
         registry.erase(it);
     }
     if (data == nullptr || bytes == 0) return bytes == 0;
-    uint8_t* block = static_cast<uint8_t*>(MenuArenaTake(bytes));
-    if (block == nullptr) return false;
+    uint8_t* block = StoreTake(bytes);
+    if (block == nullptr) {
+        std::fprintf(stderr, "[menu] no storage left for the %u bytes of program data \"%s\"\n", bytes, name);
+        return false;
+    }
     std::memcpy(block, data, bytes);
     registry.push_back({name, block, bytes});
     return true;

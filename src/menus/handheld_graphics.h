@@ -32,9 +32,10 @@ Task* MenuFirstIdleTask(Task (&pool)[N], const char* name) {
 // ---- program data ------------------------------------------------------------------
 
 // Graphics and tables that the program carries in its read-only data: registered by
-// name (copied into arena storage; an earlier copy of the name is replaced), looked up by
-// the screens. 0 registers nothing and removes the name. Answers false when the data
-// cannot be kept.
+// name (copied into raw-addressable storage of their own for the run, apart from the
+// arena of the menus' buffers; an earlier copy of the name is replaced), looked up by the
+// screens. 0 registers nothing and removes the name. Answers false when the data cannot
+// be kept.
 bool MenuRegisterProgramData(const char* name, const void* data, uint32_t bytes);
 // The registered data of a name, or null; `bytes` receives its length. A name not yet
 // registered is read from the data folder the first time it is asked for, once the

@@ -2,6 +2,7 @@
 #include "menus/save_menu_hh.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "game/save/save_packing.h"
@@ -193,7 +194,10 @@ void cMenuStringSave::DrawFileUpdate(int judgement, int file) {
 // ---- the menu ------------------------------------------------------------------------
 
 uint8_t* cSaveMenuHh::ImageBuffer() {
-    static uint8_t* const buffer = static_cast<uint8_t*>(MenuArenaTake(kImageBytes));
+    // Taken once for the run; when the arena could not serve it, it is asked for again
+    // the next time.
+    static uint8_t* buffer = nullptr;
+    if (buffer == nullptr) buffer = static_cast<uint8_t*>(MenuArenaTake(kImageBytes));
     return buffer;
 }
 
@@ -328,6 +332,15 @@ void cSaveMenuHh::Teardown() {
 }
 
 uint32_t cSaveMenuHh::Step(void*) {
+    if (setupDone == 0 && (canvas == nullptr || ImageBuffer() == nullptr)) {
+        // Without its text canvas the pages say nothing, and without the image buffer no
+        // file can be read: every file would look empty. The menu closes as B would.
+        std::fprintf(stderr, "[menu] the save menu has no storage for its %s: it closes without showing the files\n",
+                     canvas == nullptr ? "texts" : "file image");
+        if (MenuGameData* view = MenuGameData::Get()) view->SetResultWord(0, 255);
+        auxWord1 = kFinished;
+        return static_cast<uint32_t>((auxWord1 & 0x7DFF) | 0x200) << 16 | auxWord0;
+    }
     if (setupDone == 0) {
         previousInterrupt = cInterrupt::SetCurrent(this);
         Setup();

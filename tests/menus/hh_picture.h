@@ -187,9 +187,8 @@ public:
         }
     }
     static constexpr uint32_t kFigureTiles = 0x085FE83E, kFigurePalettes = 0x085FE55E;
-    // The layout maps of another menu, in place of the five above: those are given back
-    // first, so that the new ones take their blocks of arena storage rather than the large
-    // ones the menus' own buffers need.
+    // The layout maps of another menu, in place of the five above (those are given back
+    // first).
     void UseLayouts(std::initializer_list<LayoutName> layouts) {
         for (const LayoutName& l : kLayouts) {
             MenuRegisterProgramData(l.name, nullptr, 0);
@@ -199,8 +198,7 @@ public:
     }
     // The bestiary's sprite sheet, palette and frames, and its frame map (layout 20). The
     // bestiary draws with none of the other data but the window style: the rest is given
-    // back first, so that the bestiary's data take its blocks of arena storage rather than
-    // the large ones the menus' own buffers need.
+    // back first.
     static constexpr int kBestiaryFrameLayout = 20;
     void Bestiary() {
         for (const std::string& name : names_)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "machine/wram.h"
 #include "store/menu_game_data.h"
 #include "wram/field.h"
+#include "menus/handheld_graphics.h"
 #include "menus/menu_runners.h"
 #include "sound/sound_bridge.h"
 #include "support/rom_image.h"
@@ -401,6 +403,61 @@ TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
         for (const ShownSprite& k : p.shown) EXPECT_TRUE(hh_picture::ShowsSprite(k.x, k.y, k.tile));
         for (int tile : p.hidden) EXPECT_TRUE(hh_picture::ShowsNoSpriteOf(tile)) << "no sprite of tile " << tile;
     }
+}
+
+// The menus' program data lives apart from the arena of their buffers: with more of it
+// registered than that arena holds, the menu still gets its buffers and shows the saved
+// file under its cursor (its location name), not the empty file's message.
+TEST_F(SaveMenuHhPictureTest, AFullSetOfProgramDataLeavesTheMenuItsBuffers) {
+    const int location = 2034 + MenuGameData::Get()->GetMapId();
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{location, {352}}, {262, {353}}}));
+    graphics_->UseLayouts({{8, "menu_main_save_asc"}});
+    // 24 sheets of 8 KB: more than the 160 KB of the menus' arena.
+    std::vector<std::string> names;
+    const hh_picture::Bytes sheet(8 * 1024, 0x11);
+    for (int i = 0; i < 24; ++i) {
+        names.push_back("bestiary_sprite_acg" + std::to_string(i));
+        ASSERT_TRUE(MenuRegisterProgramData(names.back().c_str(), sheet.data(), static_cast<uint32_t>(sheet.size())));
+    }
+    EmuMapWrite8(0x02000224, 2);  // the file cursor starts on file 1
+    SaveFile1();
+    const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5,
+                              {{0, hh_picture::kSettle}, {kB, 4}});
+    for (const std::string& name : names) MenuRegisterProgramData(name.c_str(), nullptr, 0);
+    EXPECT_EQ(word, 0x02000000u);
+    hh_picture::Script::At(0).Show();
+    EXPECT_TRUE(hh_picture::ShowsGlyph(160, 88, 352)) << "the saved file's location";
+    for (const composed_picture::Glyph& g : hh_picture::ScreenGlyphs()) EXPECT_NE(g.code, 353) << "the empty file's message";
+}
+
+// With the menus' arena spent, the menu cannot have its text canvas or its file image: it
+// says so and closes as B would, rather than showing the saved files as empty.
+TEST_F(SaveMenuHhPictureTest, WithTheArenaSpentItSaysSoAndClosesShowingNoFileAsEmpty) {
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{262, {353}}}));
+    graphics_->UseLayouts({{8, "menu_main_save_asc"}});
+    EmuMapWrite8(0x02000224, 2);
+    SaveFile1();
+    std::vector<void*> spent;
+    testing::internal::CaptureStderr();
+    for (uint32_t size : {4096u, 16u})
+        while (void* block = MenuArenaTake(size)) spent.push_back(block);
+    testing::internal::GetCapturedStderr();
+    MenuGameData::Get()->SetResultWord(0, 0);
+    testing::internal::CaptureStderr();
+    const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5, {});
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (void* block : spent) MenuArenaGive(block);
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255) << "left as B leaves";
+    EXPECT_NE(err.find("[menu] the save menu has no storage for its"), std::string::npos) << err;
+
+    // With its storage back it shows the file.
+    const uint32_t again = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5,
+                               {{0, hh_picture::kSettle}, {kB, 4}});
+    EXPECT_EQ(again, 0x02000000u);
+    hh_picture::Script::At(0).Show();
+    EXPECT_TRUE(hh_picture::ShowsGlyph(200, 32, '2', 4)) << "file 1's number on the list";
+    for (const composed_picture::Glyph& g : hh_picture::ScreenGlyphs()) EXPECT_NE(g.code, 353) << "the empty file's message";
 }
 
 // Window styles 1 and 2 in looks of their own: tile t of style s shows what tile t + s of
