@@ -6,19 +6,16 @@ its read-only data: glyph fonts, text tables, window tiles and frame maps. QX7 r
 from the data folder's program/ (src/menus/program_data_folder.h), so they are written here
 as OUT_DIR/obb/program/, one file a name the menus look up:
 
-  text1.bin, text2.bin   the text table, as the first and the second text block (strings
-                    below)
+  text1.bin, text2.bin   the text table, as the first and the second text block
   font8.bin, font12.bin, font6.bin   the three glyph fonts (heights 8, 12 and 8)
+                    (these five as e2e_dataset_program_texts.py makes them, which also
+                    describes their glyphs and strings; a file of them already written
+                    there is left as it is)
   window_style_N.bin (N 0-7)   the window tiles of every window style: tile 0 blank, tile 1
                     window colour 1, tile 2 window colour 2
   bestiary_frame_asc.bin       the bestiary's frame map, 30 x 40 entries: the list frame
                     (rows 0-19) and the detail frame (rows 20-39), each a border of tile 2
                     around tile 1
-
-Glyph g of every font is GLYPH_WIDTH pixels wide: pixel value 1 (the text colour) in
-column 0 of rows 0-6 and, in columns 1-4 of rows 0-6, where glyph_pixel(g, x, y) says so;
-glyph 32 (the space) and glyph 0 are blank. Special code b of a font is glyph b (b 1-127),
-so a digit drawn by the number drawer is the glyph of its ASCII code.
 
 The save (OUT_DIR/save/data, the whole save image as the game keeps it) holds one file, the
 first, made with make_save_fixtures.py's sums and checks: the game of a new game standing on
@@ -30,57 +27,15 @@ bestiary row's monster.
 import os
 import struct
 
+import e2e_dataset_program_texts
 import make_save_fixtures
 
-GLYPH_WIDTH = 6
-GLYPH_COUNT = 400
-STRING_COUNT = 6200
-
-# The list's labels and the first row's texts; codes are glyph numbers.
-STRINGS = {
-    6093: "BESTIARY", 6094: "RATE", 6095: "%", 2514: "VIEW", 2483: "BACK",
-    2513: "?", 1039: "SLIME", 2468: "X",
-}
-
-
-def glyph_pixel(g, x, y):
-    """Whether glyph g sets pixel (x, y) (x 0-5, y 0-7)."""
-    if g in (0, 32) or y > 6 or x > 4:
-        return False
-    return x == 0 or (g >> ((x - 1 + y) % 8)) & 1 == 1
-
-
-def font(height):
-    blob = bytearray(268 + 4 * GLYPH_COUNT)
-    blob[4:8] = b"FONT"
-    blob[8] = height
-    struct.pack_into("<H", blob, 10, GLYPH_COUNT)
-    for b in range(1, 128):
-        struct.pack_into("<H", blob, 12 + 2 * b, b)
-    for g in range(GLYPH_COUNT):
-        struct.pack_into("<I", blob, 268 + 4 * g, len(blob))
-        blob += bytes([GLYPH_WIDTH, 2])
-        for y in range(height):
-            row = 0
-            for x in range(GLYPH_WIDTH):
-                if glyph_pixel(g, x, y):
-                    row |= 1 << (2 * x)
-            blob += struct.pack("<H", row)
-    return bytes(blob)
-
-
-def text_table():
-    header = 16 + 4 * STRING_COUNT
-    blob = bytearray(header)
-    blob[4:8] = b"TEXT"
-    blob[8] = 1
-    blob[9:12] = STRING_COUNT.to_bytes(3, "little")
-    for s in range(STRING_COUNT):
-        struct.pack_into("<I", blob, 16 + 4 * s, len(blob))
-        if s in STRINGS:
-            blob += STRINGS[s].encode("utf-8") + b"\0"
-    struct.pack_into("<I", blob, 12, len(blob))
-    return bytes(blob)
+# The bestiary's labels and its first row's texts (the table holds them as strings of these
+# ids); codes are glyph numbers.
+STRINGS = e2e_dataset_program_texts.MENU_STRINGS
+# The look of the fonts' glyphs (tests/e2e reads it back).
+GLYPH_WIDTH = e2e_dataset_program_texts.GLYPH_WIDTH
+glyph_pixel = e2e_dataset_program_texts.glyph_pixel
 
 
 def window_tiles():
@@ -115,8 +70,8 @@ def frame_map():
 
 def program_data():
     """The files of OUT_DIR/obb/program/ by name."""
-    files = {"text1.bin": text_table(), "text2.bin": text_table(), "font8.bin": font(8), "font12.bin": font(12), "font6.bin": font(8),
-             "bestiary_frame_asc.bin": frame_map()}
+    files = dict(e2e_dataset_program_texts.menu_files())
+    files["bestiary_frame_asc.bin"] = frame_map()
     for style in range(8):
         files["window_style_%d.bin" % style] = window_tiles()
     return files
@@ -190,8 +145,12 @@ def save_image(game_block):
 def write(out_dir):
     program = os.path.join(out_dir, "obb", "program")
     os.makedirs(program, exist_ok=True)
+    texts = e2e_dataset_program_texts.menu_files()
     for name, data in program_data().items():
-        with open(os.path.join(program, name), "wb") as f:
+        path = os.path.join(program, name)
+        if name in texts and os.path.exists(path):
+            continue  # written by e2e_dataset_program_texts.py, perhaps with texts of its own
+        with open(path, "wb") as f:
             f.write(data)
     save = os.path.join(out_dir, "save")
     os.makedirs(save, exist_ok=True)
