@@ -399,9 +399,9 @@ int AppInitGame() {
     UiMgrInit();
     UiMesMgrInit();
 
-    // The handheld-style menus' texts and fonts from the data folder; their window
-    // graphics are read there when a menu first asks for them.
-    MenuLoadProgramDataFolder();
+    // The handheld-style menus' window graphics are read from the data folder when a menu
+    // first asks for them.
+    MenuLookUpProgramDataFolder();
     // The game's own tables, texts and fonts from the data folder, before the machine
     // reset binds the text tables and fonts.
     AppLoadProgramData();

@@ -8,7 +8,6 @@
 
 #include "machine/bios.h"
 #include "menus/handheld_graphics.h"
-#include "menus/menu_string.h"
 #include "store/data_file.h"
 
 namespace {
@@ -48,7 +47,6 @@ Read ReadWhole(const std::string& file, std::vector<uint8_t>* out, std::string* 
 
 uint32_t Le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
 uint32_t Le24(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16; }
-uint32_t Le32(const uint8_t* p) { return Le24(p) | uint32_t{p[3]} << 24; }
 
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
@@ -103,37 +101,6 @@ bool CheckUnpacked(Kind kind, const uint8_t* d, uint32_t size, std::string* prob
     return true;
 }
 
-// The first five are the menus' text layer, all or none.
-struct TextFile {
-    const char* file;
-    const char* magic;
-    int height;  // 0 for a text block
-};
-constexpr TextFile kTextFiles[5] = {
-    {"text1.bin", "TEXT", 0}, {"text2.bin", "TEXT", 0}, {"font8.bin", "FONT", 8},
-    {"font12.bin", "FONT", 12}, {"font6.bin", "FONT", 8},
-};
-
-bool CheckTextFile(const TextFile& t, const std::vector<uint8_t>& b, std::string* problem) {
-    const uint32_t size = static_cast<uint32_t>(b.size());
-    const uint32_t header = t.height == 0 ? 16 : 268;
-    if (size < header) return *problem = "shorter than its " + std::to_string(header) + "-byte header", false;
-    if (std::memcmp(b.data() + 4, t.magic, 4) != 0) return *problem = std::string("it does not carry \"") + t.magic + "\"", false;
-    if (t.height != 0) {
-        if (b[8] != t.height)
-            return *problem = "its glyphs are " + std::to_string(b[8]) + " pixels high, not " + std::to_string(t.height), false;
-        const uint64_t need = 268 + 4 * uint64_t{Le16(b.data() + 10)};
-        if (need > size) return *problem = "the offsets of its " + std::to_string(Le16(b.data() + 10)) + " glyphs need " + Sizes(need, size), false;
-        return true;
-    }
-    const uint64_t strings = Le24(b.data() + 9);
-    const uint64_t need = 16 + 4 * strings * b[8];
-    if (need > size) return *problem = "the offsets of its " + std::to_string(strings) + " strings need " + Sizes(need, size), false;
-    if (Le32(b.data() + 12) > size)
-        return *problem = "its texts end at byte " + std::to_string(Le32(b.data() + 12)) + ", past its " + std::to_string(size), false;
-    return true;
-}
-
 }  // namespace
 
 bool MenuCheckProgramData(const std::string& name, const uint8_t* data, uint32_t size, std::string* problem) {
@@ -157,29 +124,9 @@ bool MenuCheckProgramData(const std::string& name, const uint8_t* data, uint32_t
     return CheckUnpacked(kind, data, size, problem);
 }
 
-bool MenuLoadProgramDataFolder() {
+void MenuLookUpProgramDataFolder() {
     g_lookUpFolder = true;
     Tried().clear();
-    static std::vector<uint8_t> blocks[5];
-    for (int i = 0; i < 5; ++i) {
-        const TextFile& t = kTextFiles[i];
-        std::string problem;
-        const Read read = ReadWhole(t.file, &blocks[i], &problem);
-        if (read == Read::kTaken && !CheckTextFile(t, blocks[i], &problem)) {
-            std::fprintf(stderr, "[program data] %s is damaged (%s): refused; the handheld-style menus show no texts\n",
-                         FolderPath(t.file).c_str(), problem.c_str());
-            return false;
-        }
-        if (read != Read::kTaken) {
-            std::fprintf(stderr, "[program data] %s %s; the handheld-style menus show no texts\n",
-                         FolderPath(t.file).c_str(),
-                         read == Read::kMissing ? "is missing" : ("cannot be used (" + problem + ")").c_str());
-            return false;
-        }
-    }
-    const auto size = [](const std::vector<uint8_t>& v) { return static_cast<uint32_t>(v.size()); };
-    return MenuSetTextBlocks(blocks[0].data(), size(blocks[0]), blocks[1].data(), size(blocks[1]), blocks[2].data(),
-                             size(blocks[2]), blocks[3].data(), size(blocks[3]), blocks[4].data(), size(blocks[4]));
 }
 
 bool MenuFetchProgramData(const char* name) {
@@ -205,7 +152,7 @@ bool MenuFetchProgramData(const char* name) {
         return false;
     }
     if (!MenuRegisterProgramData(name, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-        std::fprintf(stderr, "[program data] %s cannot be kept (no menu storage left for %zu bytes)\n",
+        std::fprintf(stderr, "[program data] %s cannot be kept (no storage left for %zu bytes)\n",
                      FolderPath(file).c_str(), bytes.size());
         return false;
     }

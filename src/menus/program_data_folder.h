@@ -1,20 +1,18 @@
-// The handheld-style menus' program data read from the data folder: their window
-// graphics (layout maps, window-style tiles, bar graphics and the other named resources
-// of MenuProgramData) and the text and font blocks of their text layer.
+// The handheld-style menus' window graphics read from the data folder: layout maps,
+// window-style tiles, bar graphics and the other named resources of MenuProgramData.
 //
 // Every file lies in the data folder's "program/" (obb/program/, or the archive entry of
 // that name), one file a resource:
 //   program/<name>.bin          the graphics resource the menus look up as <name>
 //                               ("base_asc", "window_style_0", "col_bar_acg", ...)
-//   program/text1.bin, program/text2.bin    the first and the second text block
-//   program/font8.bin, program/font12.bin, program/font6.bin   the 8-pixel, 12-pixel and
-//                               6-pixel advance fonts
+// (The texts and fonts of the menus' text layer lie there too; they are read at start-up
+// with the rest of the program's texts and fonts, src/app/program_data_texts.cpp.)
 //
-// The texts and fonts are read at start-up, all five or none. A graphics resource is read
-// the first time a menu asks for its name and kept for the rest of the run. A missing file
-// is named once on standard error and the menus go on without it; a file that does not
-// hold what its header announces (a count past its end, a packed stream that stops short)
-// is refused with its name and never used.
+// A graphics resource is read the first time a menu asks for its name and kept for the
+// rest of the run, in the program data's own storage (never the menus' arena). A missing
+// file is named once on standard error and the menus go on without it; a file that does
+// not hold what its header announces (a count past its end, a packed stream that stops
+// short) is refused with its name and never used.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +21,9 @@
 // Where the files lie inside the data folder.
 inline constexpr const char* kMenuProgramDataFolder = "program/";
 
-// Reads the text and font blocks and registers them (answers whether all five were taken),
-// and from now on looks unregistered graphics names up in the data folder.
-bool MenuLoadProgramDataFolder();
+// From now on looks unregistered graphics names up in the data folder (the start-up of
+// the game program turns this on; nothing is read until a menu asks for a name).
+void MenuLookUpProgramDataFolder();
 
 // Reads "program/<name>.bin" once per name while the folder is looked up: answers true when
 // the file was read now, checked and registered. Later calls for the same name answer false.

@@ -1,6 +1,7 @@
-// The handheld-style menus' program data read from the data folder's program/: graphics
-// read when a menu first asks for them, the texts and fonts at start-up, a missing file
-// named once, a damaged one refused with its name and never read past its end.
+// The handheld-style menus' graphics read from the data folder's program/ when a menu
+// first asks for them: a missing file named once, a damaged one refused with its name and
+// never read past its end. (Their texts and fonts come in at start-up with the program's
+// other texts: tests/host/program_data_texts_test.cpp.)
 #include "menus/program_data_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,9 @@
 
 #include "machine/memory_map.h"
 #include "menus/handheld_graphics.h"
-#include "menus/menu_string.h"
 #include "menus/window_layer.h"
 #include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
-#include "menu_text_font.h"
 #include "support/lz77_encoder.h"
 
 namespace program_data_folder_test {
@@ -52,7 +51,6 @@ protected:
     }
     void TearDown() override {
         for (const std::string& name : names_) MenuRegisterProgramData(name.c_str(), nullptr, 0);
-        menu_text_font::UnregisterText();
         fs::current_path(old_);
         std::error_code error;
         fs::remove_all(dir_, error);
@@ -67,12 +65,11 @@ protected:
         names_.push_back(name);
         Put(name + ".bin", bytes);
     }
-    // The start-up step, with what it says on standard error.
-    bool StartUp(std::string* err) {
+    // The start-up step, with what it says on standard error (nothing: it reads no file).
+    static void StartUp(std::string* err) {
         testing::internal::CaptureStderr();
-        const bool taken = MenuLoadProgramDataFolder();
+        MenuLookUpProgramDataFolder();
         *err = testing::internal::GetCapturedStderr();
-        return taken;
     }
     const uint8_t* LookUp(const std::string& name, std::string* err) {
         names_.push_back(name);
@@ -114,40 +111,12 @@ TEST_F(ProgramDataFolderTest, TheWindowLayerTakesItsMapAndTilesFromTheFolder) {
     EXPECT_EQ(Vram16(map + 2 * (32 * 4)), 0) << "below the map";
 }
 
-// The texts and fonts are read at start-up, all five, and become the text layer's blocks.
-TEST_F(ProgramDataFolderTest, StartUpRegistersTheTextsAndFontsOfTheFolder) {
-    const Bytes text = menu_text_font::BuildTextTable({}), font8 = menu_text_font::BuildFont(8),
-                font12 = menu_text_font::BuildFont(12);
-    Bytes second = text;
-    second.push_back(0);  // the second block told apart by its length
-    Put("text1.bin", text);
-    Put("text2.bin", second);
-    Put("font8.bin", font8);
-    Put("font12.bin", font12);
-    Put("font6.bin", font8);
-    std::string err;
-    ASSERT_TRUE(StartUp(&err)) << err;
-    EXPECT_EQ(err, "");
-    const auto same = [](int id, const Bytes& b) {
-        const MenuTextBlock block = MenuGetTextBlock(id);
-        return block.size == b.size() && Bytes(block.data, block.data + block.size) == b;
-    };
-    EXPECT_TRUE(same(kMenuFirstText, text));
-    EXPECT_TRUE(same(kMenuSecondText, second));
-    EXPECT_TRUE(same(kMenuFont8, font8));
-    EXPECT_TRUE(same(kMenuFont12, font12));
-    EXPECT_TRUE(same(kMenuFont6, font8));
-}
-
 // Without its files the menus go on as before: each missing file is named once, however
 // often it is asked for.
 TEST_F(ProgramDataFolderTest, AMissingFileIsNamedOnceAndGivesNoData) {
     std::string err;
-    EXPECT_FALSE(StartUp(&err));
-    EXPECT_EQ(Occurrences(err, "obb/program/text1.bin is missing"), 1u) << err;
-    EXPECT_FALSE(MenuTextBlocksRegistered());
-
-    err.clear();
+    StartUp(&err);
+    EXPECT_EQ(err, "") << "nothing is read before a menu asks";
     EXPECT_EQ(LookUp("base_asc", &err), nullptr);
     EXPECT_EQ(LookUp("base_asc", &err), nullptr);
     EXPECT_EQ(MenuWindowLayer::GetStyleTiles(0), nullptr);
@@ -199,45 +168,6 @@ TEST_F(ProgramDataFolderTest, ADamagedGraphicsFileIsRefusedWithItsName) {
         EXPECT_EQ(LookUp(c.name, &err), nullptr);
         EXPECT_NE(err.find(std::string("obb/program/") + c.name + ".bin is damaged"), std::string::npos) << err;
         EXPECT_NE(err.find(c.why), std::string::npos) << err;
-    }
-}
-
-// Damaged text or font blocks leave the text layer without texts, the file named.
-TEST_F(ProgramDataFolderTest, ADamagedTextOrFontFileIsRefusedWithItsName) {
-    const Bytes text = menu_text_font::BuildTextTable({}), font8 = menu_text_font::BuildFont(8),
-                font12 = menu_text_font::BuildFont(12);
-    Bytes cutText = text;
-    cutText.resize(16 + 4 * 100);
-    Bytes cutFont = font12;
-    cutFont.resize(300);
-    Bytes tallFont = font8;
-    tallFont[8] = 12;
-    Bytes noMagic = text;
-    noMagic[4] = 'X';
-    struct Case {
-        const char* file;
-        Bytes bytes;
-        const char* why;
-    };
-    const std::vector<Case> cases = {
-        {"text1.bin", cutText, "the offsets of its 6200 strings need 24816 bytes"},
-        {"text2.bin", noMagic, "does not carry \"TEXT\""},
-        {"font12.bin", cutFont, "the offsets of its 1900 glyphs need 7868 bytes"},
-        {"font6.bin", tallFont, "12 pixels high, not 8"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Put("text1.bin", text);
-        Put("text2.bin", text);
-        Put("font8.bin", font8);
-        Put("font12.bin", font12);
-        Put("font6.bin", font8);
-        Put(c.file, c.bytes);
-        std::string err;
-        EXPECT_FALSE(StartUp(&err));
-        EXPECT_NE(err.find(std::string("obb/program/") + c.file + " is damaged"), std::string::npos) << err;
-        EXPECT_NE(err.find(c.why), std::string::npos) << err;
-        EXPECT_FALSE(MenuTextBlocksRegistered());
     }
 }
 
