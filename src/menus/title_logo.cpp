@@ -2,7 +2,10 @@
 #include "menus/title_logo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "store/achievements.h"
 #include "store/buttons.h"
@@ -50,6 +53,15 @@ constexpr cReg16SetTask::Record kTitleRegisters[12] = {
 
 MenuTitleGraphics g_graphics = {};
 
+// A resource bound to exactly its given bytes: registered resources lie in storage of
+// their own, not in storage whose end the resources can find by themselves.
+void Bind(cIsResource& resource, const void* data, uint32_t bytes) {
+    resource.Load(nullptr);
+    resource.data = bytes != 0 ? static_cast<const uint8_t*>(data) : nullptr;
+    resource.dataBytes = resource.data != nullptr ? bytes : 0;
+}
+void Bind(cIsResource& resource, const MenuTitleResource& from) { Bind(resource, from.data, from.bytes); }
+
 // All of video memory, by one BIOS fill with raw addresses from a zero arena word.
 void ClearVram() {
     static const uint32_t zero = EmuArenaAlloc(4, 4);
@@ -71,12 +83,57 @@ void CopyColours(uint16_t* palette, int first, const cAcl& colours) {
 
 }  // namespace
 
-void MenuSetTitleGraphics(const MenuTitleGraphics* graphics) { g_graphics = graphics != nullptr ? *graphics : MenuTitleGraphics{}; }
+bool MenuSetTitleGraphics(const MenuTitleGraphics* graphics) {
+    if (graphics == nullptr) {
+        g_graphics = {};
+        return true;
+    }
+    MenuTitleGraphics copy = *graphics;
+    MenuTitleResource* resources[] = {&copy.setATiles[0],   &copy.setATiles[1], &copy.setAPalettes[0],
+                                      &copy.setAPalettes[1], &copy.setBTiles,   &copy.cursorTiles,
+                                      &copy.cursorPalette,   &copy.cursorFrames};
+    // Each resource from a word boundary, as the 32-bit transfers read it.
+    const auto rounded = [](uint32_t bytes) { return (uint64_t{bytes} + 3) & ~uint64_t{3}; };
+    uint64_t total = 0;
+    for (const MenuTitleResource* r : resources)
+        if (r->data != nullptr) total += rounded(r->bytes);
+    static uint8_t* storage = nullptr;
+    static uint64_t capacity = 0;
+    if (total > capacity) {
+        const uint32_t raw = total <= UINT32_MAX ? EmuArenaAlloc(static_cast<uint32_t>(total), 16) : 0;
+        if (raw == 0) {
+            std::fprintf(stderr, "[menu] no storage for %llu bytes of title graphics; the title keeps its graphics\n",
+                         static_cast<unsigned long long>(total));
+            return false;
+        }
+        storage = EmuHostPtr(raw);
+        capacity = total;
+    }
+    // Gathered first, so that a resource given from the storage itself is not overwritten
+    // before it is copied.
+    std::vector<uint8_t> gathered(static_cast<size_t>(total));
+    uint64_t at = 0;
+    for (MenuTitleResource* r : resources) {
+        if (r->data == nullptr || r->bytes == 0) {
+            *r = {};
+            continue;
+        }
+        std::memcpy(gathered.data() + at, r->data, r->bytes);
+        r->data = storage + at;
+        at += rounded(r->bytes);
+    }
+    if (total != 0) std::memcpy(storage, gathered.data(), gathered.size());
+    g_graphics = copy;
+    return true;
+}
 
 // ---- sprite objects ---------------------------------------------------------------------
 
-void cObjPack::Setup(const void* frameList, int frame) {
-    frames.Load(frameList);
+void cObjPack::Setup(const void* frameList, int frame, uint32_t frameListBytes) {
+    if (frameListBytes == cIsCharacter::kToStorageEnd)
+        frames.Load(frameList);
+    else
+        Bind(frames, frameList, frameListBytes);
     object.sprites = frames.data != nullptr ? frames.GetFrame(frame) : nullptr;
     object.x = object.y = 0;
     object.affineOffset = 0;
@@ -106,15 +163,17 @@ const OamObject* cCommonObj::GetOamObject() {
 }
 
 void cCommonObj::SetKind(int k) {
-    Setup(g_graphics.cursorFrames, k >= 0 && k < 26 ? kFirstFrameOfKind[k] : 0);
+    // A cursor without frames shows none (0 would bind the frame list to its storage's end).
+    const MenuTitleResource& list = g_graphics.cursorFrames;
+    Setup(list.bytes != 0 ? list.data : nullptr, k >= 0 && k < 26 ? kFirstFrameOfKind[k] : 0, list.bytes);
     SetPaletteOffset(kCursorBank);
     SetTileBase(kCursorTileBase);
     kind = static_cast<uint8_t>(k);
 }
 
 void cCommonObj::LoadGraphics(uint16_t* targetPalette) {
-    tiles.Load(g_graphics.cursorTiles);
-    palette.Load(g_graphics.cursorPalette);
+    Bind(tiles, g_graphics.cursorTiles);
+    Bind(palette, g_graphics.cursorPalette);
     if (tiles.data != nullptr) CopyInto(EmuMemory::Vram(), kVramBytes, kCursorTileOffset, tiles.data + 8, tiles.GetSize(0));
     if (palette.data == nullptr) return;
     if (targetPalette != nullptr)
@@ -137,15 +196,15 @@ void cQX7TitleLogo::Init() {
     // first sprite tile, set B's further on.
     uint32_t at = kObjVram;
     for (int i = 0; i < 2; ++i) {
-        setATiles[i].Load(g_graphics.setATiles[i]);
-        setAPalettes[i].Load(g_graphics.setAPalettes[i]);
+        Bind(setATiles[i], g_graphics.setATiles[i]);
+        Bind(setAPalettes[i], g_graphics.setAPalettes[i]);
         if (setATiles[i].data == nullptr) continue;
         const uint32_t bytes = std::min(setATiles[i].GetSize(0), kVramBytes - std::min(at, kVramBytes));
         setAUploads[i].Set(EmuMemory::Vram() + at, setATiles[i].data + 8, bytes);
         tasks.Append(&setAUploads[i]);
         at += setATiles[i].GetSize(0);
     }
-    setBTiles.Load(g_graphics.setBTiles);
+    Bind(setBTiles, g_graphics.setBTiles);
     if (setBTiles.data != nullptr) {
         setBUpload.Set(EmuMemory::Vram() + kSetBTileOffset, setBTiles.data + 8,
                        std::min(setBTiles.GetSize(0), kVramBytes - kSetBTileOffset));

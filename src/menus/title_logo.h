@@ -14,7 +14,9 @@
 class cObjPack {
 public:
     virtual ~cObjPack() = default;
-    virtual void Setup(const void* frameList, int frame);
+    // A frame list whose length is given is bound to exactly that many bytes; without one
+    // it is bound as the resources bind their data (to the end of its storage).
+    virtual void Setup(const void* frameList, int frame, uint32_t frameListBytes = cIsCharacter::kToStorageEnd);
     // Loops when `loop` is set, else plays once; the other arguments are not used.
     virtual void Play(int first, int loop, int third);
     // Moves the animation on and answers the object with its current frame.
@@ -70,18 +72,26 @@ public:
     Record* record;
 };
 
-// Handheld-format graphics of the title and of the common cursor (program data; each
-// pointer may be null).
-struct MenuTitleGraphics {
-    const void* setATiles[2];
-    const void* setAPalettes[2];
-    const void* setBTiles;
-    const void* cursorTiles;
-    const void* cursorPalette;
-    const void* cursorFrames;
+// One handheld-format resource of the title, unpacked: its bytes and how many there are.
+// No bytes (null or 0): none.
+struct MenuTitleResource {
+    const void* data = nullptr;
+    uint32_t bytes = 0;
 };
-// Registers them (null: none); the data stays the caller's.
-void MenuSetTitleGraphics(const MenuTitleGraphics* graphics);
+// Handheld-format graphics of the title and of the common cursor (program data).
+struct MenuTitleGraphics {
+    MenuTitleResource setATiles[2];
+    MenuTitleResource setAPalettes[2];
+    MenuTitleResource setBTiles;
+    MenuTitleResource cursorTiles;
+    MenuTitleResource cursorPalette;
+    MenuTitleResource cursorFrames;
+};
+// Registers them (null: none), copied into raw-addressable storage of the title's own (the
+// tile uploads go through the transfer service), which a later registration reuses when
+// it fits: register before a title runs. Each resource is read only within its length.
+// False, with a message and the earlier graphics kept, when the storage cannot be had.
+bool MenuSetTitleGraphics(const MenuTitleGraphics* graphics);
 
 extern "C" {
 // The last title's result: 0 time-out, 4, 1 or 2 for entries 0, 1 and 2.

@@ -354,8 +354,9 @@ TEST_F(TitleLogoTest, EachCursorKindStartsAtItsOwnFirstFrame) {
     // Frame f of the list holds one sprite whose first word is f.
     std::vector<std::vector<hh_resource_builder::Sprite>> frames;
     for (uint16_t f = 0; f < 68; ++f) frames.push_back({{f, 0, 0}});
+    const hh_resource_builder::Bytes list = hh_resource_builder::FrameList(frames, {});
     MenuTitleGraphics graphics = {};
-    graphics.cursorFrames = hh_resource_builder::Keep("title_cursor_frames", hh_resource_builder::FrameList(frames, {}));
+    graphics.cursorFrames = {list.data(), static_cast<uint32_t>(list.size())};
     MenuSetTitleGraphics(&graphics);
     const int first[26] = {0, 3, 5, 10, 6, 8, 12, 14, 16, 18, 20, 24, 28, 37, 46, 50, 54, 55, 56, 57, 59, 62, 65, 66, 67, 11};
     cCommonObj cursor;
@@ -365,7 +366,6 @@ TEST_F(TitleLogoTest, EachCursorKindStartsAtItsOwnFirstFrame) {
         EXPECT_EQ(cursor.object.sprites[2] | cursor.object.sprites[3] << 8, first[k]) << k;
     }
     MenuSetTitleGraphics(nullptr);
-    MenuRegisterProgramData("title_cursor_frames", nullptr, 0);
 }
 
 }  // namespace
