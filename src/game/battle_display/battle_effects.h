@@ -48,6 +48,10 @@ void BFxResetLineWordTable();
 }
 
 // Effect rows, layers and frames
+// The full effect tables: 406 magic and 35 summon rows of 15 bytes.
+inline constexpr size_t kBFxEffectRowBytes = 15;
+inline constexpr size_t kBFxMagicEffectRows = 406;
+inline constexpr size_t kBFxSummonEffectRows = 35;
 // The magic (406 rows at most) and summon (35 at most) effect tables, 15 bytes a row: the
 // bytes are copied. Sizes that are not whole rows or exceed the counts are refused (false)
 // and the tables kept. Registered rows take the place of the built-in ones they cover;
@@ -209,6 +213,9 @@ void BFxSetTopColourRamp();
 }
 
 // Main attack animation and weapon effect set-up
+// The weapon effect layout records: 143 records of 8 bytes.
+inline constexpr size_t kBFxWeaponEffectRecords = 15 + 93 + 35;
+inline constexpr size_t kBFxWeaponEffectRecordBytes = 8;
 // The weapon effect layout records: 15 "new_weapon", 93 "weapon" and 35 "attack2" records of
 // 8 bytes, back to back in that order (1144 bytes), replacing them all; (nullptr, 0) puts
 // the built-in records back. Any other size is refused (false) and the records kept. The

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr uint32_t kRowBytes = 15;
-constexpr size_t kMagicRows = 406;
-constexpr size_t kSummonRows = 35;
+constexpr uint32_t kRowBytes = kBFxEffectRowBytes;
+constexpr size_t kMagicRows = kBFxMagicEffectRows;
+constexpr size_t kSummonRows = kBFxSummonEffectRows;
 constexpr uint32_t kBaseOffset = 0x0200001E;
 
 // Rows registered from the full tables; they take the place of the built-in rows they cover.

@@ -19,9 +19,10 @@
 
 namespace {
 
-constexpr uint32_t kRecordBytes = 8;
+constexpr uint32_t kRecordBytes = kBFxWeaponEffectRecordBytes;
 constexpr uint32_t kNewWeaponRecords = 15, kWeaponRecords = 93, kAttackRecords = 35;
 constexpr uint32_t kAllRecords = kNewWeaponRecords + kWeaponRecords + kAttackRecords;
+static_assert(kAllRecords == kBFxWeaponEffectRecords);
 // Layout numbers from here on name the "new_weapon" records (number - 232).
 constexpr uint32_t kFirstNewWeapon = 232;
 constexpr uint32_t kRaisedHitFrom = 0x60;
