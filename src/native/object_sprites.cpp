@@ -492,13 +492,22 @@ int NFldRegisterSpriteTileSources(const SpriteTileSource* rows, int count) {
     return 1;
 }
 
-int NFldRegisterPoseTiles(int pose, const uint16_t offsets[6]) {
-    if (pose < 0 || pose >= static_cast<int>(kPoseTileCount) || offsets == nullptr) return 0;
-    for (int i = 0; i < 6; ++i)
-        if (offsets[i] % 32 != 0) return 0;
-    PoseTileRow row{true, {}};
-    for (int i = 0; i < 6; ++i) row.offsets[i] = offsets[i];
-    PoseTileTable[pose] = row;
+int NFldRegisterPoseTiles(const PoseTiles* rows, int count) {
+    if (count < 0 || (count > 0 && rows == nullptr)) return 0;
+    for (int i = 0; i < count; ++i) {
+        bool aligned = true;
+        for (uint16_t o : rows[i].offsets) aligned = aligned && o % 32 == 0;
+        if (rows[i].pose >= kPoseTileCount || !aligned) {
+            std::fprintf(stderr, "[native] pose tile row %d refused (pose %u past 63, or an offset not a multiple of 32)\n",
+                         i, rows[i].pose);
+            return 0;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        PoseTileRow row{true, {}};
+        for (int k = 0; k < 6; ++k) row.offsets[k] = rows[i].offsets[k];
+        PoseTileTable[rows[i].pose] = row;
+    }
     return 1;
 }
 

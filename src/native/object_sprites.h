@@ -24,6 +24,14 @@ struct SpriteTileSource {
     uint16_t offset;
 };
 
+// One row of the game's pose tiles: for pose `pose` (0-63) the byte offsets (multiples of
+// 32) of its six tiles from the sheet's tile source, in the order upper-left top,
+// upper-right top, upper-left bottom, upper-right bottom, lower-left, lower-right.
+struct PoseTiles {
+    uint16_t pose;
+    uint16_t offsets[6];
+};
+
 inline constexpr uint32_t kObjectSheetSlotBase = 18;
 inline constexpr uint32_t kObjectMountSlotBase = 66;
 inline constexpr uint32_t kSpriteTileSheetCount = 165;  // sheets 0-164
@@ -84,9 +92,10 @@ void NFldUploadObjectSprites();
 // The rows of the sprite tile-source and pose-tile tables (SpriteTileSourceTable,
 // PoseTileTable) beyond those built in come from the game data. Rows are checked (sheet
 // below 165, bank 0x80-0xFF, offsets multiples of 32; pose below 64); a bad row refuses the
-// whole call, which answers 0 and changes nothing.
+// whole call, which answers 0 and changes nothing. A row given replaces the sheet's or
+// pose's row; the others stay.
 int NFldRegisterSpriteTileSources(const SpriteTileSource* rows, int count);
-int NFldRegisterPoseTiles(int pose, const uint16_t offsets[6]);
+int NFldRegisterPoseTiles(const PoseTiles* rows, int count);
 // Back to the built-in rows only (tests).
 void NFldResetSpriteTileTables();
 }

@@ -489,13 +489,26 @@ TEST_F(ObjectSpritesTest, OneGroupOfObjectTilesGoesUpFromTheRom) {
     EXPECT_EQ(NFldRegisterSpriteTileSources(big, 1), 0);
     const SpriteTileSource good[1] = {{2, 0xF6, 0x16A0}};
     ASSERT_EQ(NFldRegisterSpriteTileSources(good, 1), 1);
-    const uint16_t badPose[6] = {0, 32, 64, 96, 100, 0};
-    EXPECT_EQ(NFldRegisterPoseTiles(5, badPose), 0);
-    EXPECT_EQ(NFldRegisterPoseTiles(64, badPose), 0);
     W::Set(17, 15, 0);
     EmuMapWrite8(0x02000047, 0);
     NFldUploadObjectSprites();
     EXPECT_EQ(vram[0x10000 + 256], 0x81);
+
+    // Pose rows likewise: one bad row refuses the list, the good row before it included.
+    const PoseTiles poses[2] = {{5, {0x3E0, 0x3C0, 0x3A0, 0x380, 0x360, 0x340}}, {6, {0, 32, 64, 96, 100, 0}}};
+    EXPECT_EQ(NFldRegisterPoseTiles(poses, 2), 0);
+    const PoseTiles past[1] = {{64, {0, 32, 64, 96, 128, 160}}};
+    EXPECT_EQ(NFldRegisterPoseTiles(past, 1), 0);
+    W::Set(17, 15, 5);
+    std::memset(vram + 0x10000 + 256, 0xEE, 32);
+    NFldUploadObjectSprites();
+    EXPECT_EQ(vram[0x10000 + 256], 0xEE) << "pose 5 has no row yet: the slot is skipped";
+    ASSERT_EQ(NFldRegisterPoseTiles(poses, 1), 1);
+    NFldUploadObjectSprites();
+    // Pose 5 of sheet 2 (sheet 1's tiles): w0 = tile 31, w4 = tile 27, w2 = tile 29.
+    EXPECT_EQ(vram[0x10000 + 256], 0x80 | 32);
+    EXPECT_EQ(vram[0x10000 + 256 + 64], 0x80 | 28);
+    EXPECT_EQ(vram[0x10000 + 256 + 1024], 0x80 | 30);
 
     // On map 14 the large mount of sheet 17 takes sheet 0's tiles.
     wram::kFieldMapNumber.Set(14);
