@@ -1,0 +1,327 @@
+// The field, map, object and palette tables of the program data: files that
+// tools/program_field_writer.py writes into a private data folder are read at start-up and
+// take effect where the game uses them (a trigger tile starts its event, the animated tiles
+// step through their frames, a map loads with its tile writes, objects get their tiles, an
+// event's palette program runs, a battle's sprite group starts and shows); missing files
+// leave the rows the program carries; damaged files are refused whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/program_data.h"
+#include "app_test_support.h"
+#include "game/field/field_game.h"
+#include "game/maps/map_loading.h"
+#include "machine/cpu_state.h"
+#include "machine/dma.h"
+#include "machine/memory_map.h"
+#include "machine/screen_mode.h"
+#include "machine/wram.h"
+#include "native/battle_sprites.h"
+#include "native/field_mode.h"
+#include "native/object_sprites.h"
+#include "native/sprite_table.h"
+#include "render/field_picture.h"
+#include "render/palette_effects.h"
+#include "store/data_file.h"
+#include "store/run_state.h"
+#include "support/field_objects.h"
+#include "support/test_paths.h"
+
+namespace program_data_field_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using W = FieldObjectWorld;
+
+const char* const kFiles[] = {"extra_triggers.bin",  "tile_animation_frames.bin", "map_tile_patches.bin",
+                              "sprite_tile_sources.bin", "pose_tiles.bin",     "palette_programs.bin",
+                              "sprite_groups.bin"};
+
+// One row or record of each table, of values no built-in row has.
+constexpr const char* kDescription = R"({
+  "extra_triggers": [{"map": 98, "x": 3, "y": 4, "script": "0x4321", "bank": 1},
+                     {"map": 420, "x": 9, "y": 12, "script": "0x1234", "bank": 2}],
+  "tile_animation_frames": [{"record": 8, "speed": "0x0100", "frames": ["0x0400", "0x0480", "0x0500", "0x0580"]}],
+  "map_tile_patches": [{"map": 21, "layer": 1, "x": 5, "y": 6, "tile": 119},
+                       {"map": 21, "layer": 3, "x": 200, "y": 63, "tile": 136}],
+  "sprite_tile_sources": [{"sheet": 40, "bank": "0xF8", "offset": "0x0400"}],
+  "pose_tiles": [{"pose": 9, "offsets": ["0xA0", "0x80", "0x60", "0x40", "0x20", "0x00"]}],
+  "palette_programs": [{"map": 50, "a": 7, "b": 7, "c": 0, "d": 0, "e": 0, "kind": 2, "p": [5, 10, 12, -1, -1]}],
+  "sprite_groups": [{"y": 40, "list": 1,
+                     "parts": [{"dx": 4, "dy": -8, "width": 16, "height": 16, "attr0": 0, "attr1": "0x4000",
+                                "attr2": "0x0123"}],
+                     "tiles": [{"source": "0x5A5A", "destination": 300, "size": 1, "count": 2, "mode": 255,
+                                "stride": 1}]},
+                    {"y": 0, "tiles": [{"source": "0x1111", "destination": 310, "size": 1, "count": 1,
+                                        "mode": 255, "stride": 0}]}]
+})";
+
+// The writer's files for a description, by name (empty when the writer failed).
+std::map<std::string, Bytes> WriterFiles(const apptest::TempDir& dir, const std::string& description) {
+    const fs::path json = dir.Path() / "description.json";
+    std::ofstream(json) << description;
+    const fs::path out = dir.Path() / "written";
+    const fs::path writer = fs::path(QX7_TEST_DATA) / ".." / ".." / "tools" / "program_field_writer.py";
+    const std::string command = "'" + std::string(qx7_test::Python()) + "' '" + writer.string() + "' '" +
+                                json.string() + "' '" + out.string() + "'";
+    std::map<std::string, Bytes> files;
+    if (std::system(command.c_str()) != 0) return files;
+    for (const char* name : kFiles) {
+        std::ifstream in(out / name, std::ios::binary);
+        if (in) files[name] = Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// The tables as the program starts.
+void ResetTables() {
+    FldRestoreBuiltInExtraTriggers();
+    MapResetTileAnimationFrames();
+    NFldSetMapTilePatches(nullptr, 0);
+    NFldResetSpriteTileTables();
+    GfxRegisterPaletteProgramTable(nullptr, 0);
+    EmuSetSpriteGroupTable(nullptr, 0);
+}
+
+bool Names(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// A field with the synthetic ROM image, the data folder the game starts in, and the tables
+// put back afterwards.
+class ProgramDataField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppCloseArchive();
+        fs::create_directories(folder_.Path() / "obb" / "program");
+        AppFocusState = kAppFocusHeld;
+        ResetTables();
+    }
+    void TearDown() override { ResetTables(); }
+
+    void Put(const std::map<std::string, Bytes>& files) {
+        for (const auto& [name, bytes] : files) {
+            std::ofstream out(folder_.Path() / "obb" / "program" / name, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    AppProgramLoadReport Load() {
+        apptest::ScopedCwd cwd(folder_.Path());
+        testing::internal::CaptureStderr();
+        AppProgramLoadReport report = AppLoadProgramData();
+        said_ = testing::internal::GetCapturedStderr();
+        return report;
+    }
+
+    // The leader standing on tile (x, y) of `map` under the player's control, no event
+    // running; then the field frame's trigger check. Answers the event script pointer.
+    static uint32_t StepOnto(uint16_t map, uint8_t x, uint8_t y) {
+        W::List({W::Offset(0)});
+        W::Place(0, x, y, 0xC1, obj::kModePlayer);
+        wram::kPartyTileX.Set(x);
+        wram::kPartyTileY.Set(y);
+        wram::kFieldMapNumber.Set(map);
+        W::StartEvent(0xFA0000);
+        FldCheckEventTriggers();
+        return wram::kEventAddressHigh.Get() << 16 | EmuMapRead16(wram::kEventAddressLow.address);
+    }
+
+    W world_;
+    apptest::TempDir folder_;
+    std::string said_;
+};
+
+// Every table of the group from the writer's files, each seen where the game reads it.
+TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
+    apptest::TempDir work;
+    const auto files = WriterFiles(work, kDescription);
+    ASSERT_EQ(files.size(), std::size(kFiles)) << "the writer made every file";
+    Put(files);
+    const AppProgramLoadReport report = Load();
+    for (const char* name : kFiles) {
+        EXPECT_FALSE(Names(report.missing, name)) << name;
+        EXPECT_FALSE(Names(report.refused, name)) << name << ": " << said_;
+    }
+
+    // The extra trigger list: a row of a map past the ROM table's end fires; the list
+    // replaced the rows the program carries, so the first of them no longer does.
+    EXPECT_EQ(StepOnto(420, 9, 12), 0xFC1234u);
+    EXPECT_EQ(StepOnto(98, 3, 4), 0xFB4321u);
+    EXPECT_EQ(StepOnto(98, 10, 32), 0xFA0000u) << "a row the program carries, not in the file";
+    EXPECT_EQ(StepOnto(420, 9, 11), 0xFA0000u);
+
+    // Tile animation set 1 begins at record 8: its first frame goes up with the map, and the
+    // field frames step it on at its speed (0x100 a call, a new frame every second call).
+    for (uint32_t a = 0x08540400; a < 0x08540600; ++a) RomImageSandbox::At(a) = static_cast<uint8_t>(a >> 7);
+    EmuClearObjVramWindow();
+    EmuMapWrite16(0x02000002, 0xFFFF);
+    EmuMapWrite8(0x02000520 + 0x1B, 1);
+    MapLoadTileAnimation();
+    const uint8_t* tiles = EmuMemory::Vram() + 0x5000;
+    EXPECT_EQ(tiles[0], 0x08) << "frame 1 at 0x0400";
+    EmuMapWrite8(0x02000045, 0);
+    NFldAnimateMapTiles();
+    NFldAnimateMapTiles();
+    EXPECT_EQ(tiles[0], 0x09) << "frame 2 at 0x0480";
+    EXPECT_EQ(tiles[127], 0x09);
+
+    // The map tile writes of map 21 (a map whose writes the program does not carry).
+    wram::kFieldMapNumber.Set(21);
+    NFldPatchMapTiles();
+    EXPECT_EQ(EmuMapRead8(0x02010000 + 6 * 256 + 5), 119);
+    EXPECT_EQ(EmuMapRead8(0x02018000 + 63 * 256 + 200), 136);
+
+    // Object tiles of sheet 40, pose 9: the six tiles from the registered source and offsets.
+    for (uint32_t i = 0; i < 6 * 32; ++i) RomImageSandbox::At(0x08780400 + i) = static_cast<uint8_t>(0x40 + i / 32);
+    EmuMapWrite16(0x020010F7, W::Offset(16));  // object VRAM slot 0, upload group 0
+    W::Set(16, 18, 40);
+    W::Set(16, 15, 9);
+    EmuMapWrite8(0x02000047, 0);
+    NFldUploadObjectSprites();
+    const uint8_t* slot = EmuMemory::Vram() + 0x10000;
+    // T, T+1, T+2, T+3 take offsets 0-1 and 4-5 (tiles 5, 4, 1, 0); T+16, T+17 offsets 2-3.
+    const uint8_t expected[6] = {0x45, 0x44, 0x41, 0x40, 0x43, 0x42};
+    const uint32_t places[6] = {0, 32, 64, 96, 1024, 1056};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(slot[places[i] + 31], expected[i]) << "tile " << i;
+
+    // The palette program of map 50: op 7 puts colours 10-12 of row 5 back to the saved ones.
+    PaletteCommand stale;
+    while (GfxTakePaletteCommand(GfxFieldPaletteQueue(), stale)) {
+    }
+    std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
+    wram::kFieldMapNumber.Set(50);
+    GfxQueueFieldPaletteProgram(7, 7, 0, 0, 0);
+    EXPECT_EQ(GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data()), 1);
+    EXPECT_EQ(working[5 * 1024 + 4 * 9], 200);
+    EXPECT_EQ(working[5 * 1024 + 4 * 11], 0);
+    EXPECT_EQ(working[5 * 1024 + 4 * 13], 200);
+    GfxResetColorEffects();
+
+    // The battle's sprite groups: a start loads the group's object tiles, and the battle's
+    // sprite conversion shows its part, placed from the slot's base x and the group's y.
+    EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
+    EmuMapWrite16(wram::kSlotBaseXWord + 0x30, 100);
+    EmuSetA(1);
+    EmuStartSpriteGroup();
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 310), 0x1111);
+    EmuSetA(0);
+    EmuStartSpriteGroup();
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 300 + 30), 0x5A5A);
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 301), 0x5A5A) << "the second run, one tile on";
+    const uint8_t mode = EmuScreenMode;
+    const uint32_t inUse = EmuOamEntriesInUse;
+    EmuScreenMode = kScreenModeBattle;
+    BattleSpriteList.count = 0;
+    EmuResetSpriteLists();
+    EmuConvertOamTable(0x02000300, kEmuConsoleOamSize);
+    EmuScreenMode = mode;
+    EmuOamEntriesInUse = inUse;
+    const uint8_t* entry = EmuMemory::Oam() + 8 * 16;
+    EXPECT_EQ(entry[0] | entry[1] << 8, 40 - 8) << "y";
+    EXPECT_EQ(entry[2] | entry[3] << 8, 0x4000 | (92 + 4)) << "size and x";
+    EXPECT_EQ(entry[4] | entry[5] << 8, 0x0123);
+    EmuSetA(255);
+    EmuMoveSpriteGroup();
+}
+
+// Without the files the game runs on the rows it carries, and the missing files are named.
+TEST_F(ProgramDataField, MissingFilesAreNamedAndTheCarriedRowsStay) {
+    const AppProgramLoadReport report = Load();
+    for (const char* name : kFiles) EXPECT_TRUE(Names(report.missing, name)) << name;
+    for (const char* name : kFiles) EXPECT_NE(said_.find(name), std::string::npos) << name;
+    EXPECT_EQ(StepOnto(415, 5, 9), 0xFCEEC3u) << "the first row of map 415";
+    EXPECT_EQ(StepOnto(81, 28, 9), 0xFE8B84u) << "the list's last row";
+}
+
+// A damaged file is refused with its name and a reason, and what was registered before
+// stays: here the trigger list and the palette programs taken from an earlier good set.
+TEST_F(ProgramDataField, ARefusedFileLeavesTheEarlierTablesAsTheyWere) {
+    apptest::TempDir work;
+    auto files = WriterFiles(work, kDescription);
+    ASSERT_EQ(files.size(), std::size(kFiles));
+    Put(files);
+    ASSERT_TRUE(Load().refused.empty()) << said_;
+
+    files["extra_triggers.bin"][7] = 1;                       // the first row's last byte
+    files["palette_programs.bin"][20] = 9;                    // kind 9
+    files["sprite_groups.bin"].push_back(0);                  // a byte past the rows
+    Put({{"extra_triggers.bin", files["extra_triggers.bin"]},
+         {"palette_programs.bin", files["palette_programs.bin"]},
+         {"sprite_groups.bin", files["sprite_groups.bin"]}});
+    const AppProgramLoadReport report = Load();
+    for (const char* name : {"extra_triggers.bin", "palette_programs.bin", "sprite_groups.bin"}) {
+        EXPECT_TRUE(Names(report.refused, name)) << name;
+        EXPECT_NE(said_.find(std::string("obb/program/") + name + " refused ("), std::string::npos) << said_;
+    }
+    EXPECT_EQ(StepOnto(420, 9, 12), 0xFC1234u) << "the trigger list taken before";
+    EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
+    EmuSetA(1);
+    EmuStartSpriteGroup();
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 310), 0x1111) << "the sprite groups taken before";
+    EmuSetA(255);
+    EmuMoveSpriteGroup();
+}
+
+// Every cut of each valid file is refused and only the whole one taken; bytes changed at
+// random are taken or refused with a reason, and no check reads past the file (each is
+// handed over in a buffer of its exact length, which the address checker guards).
+TEST_F(ProgramDataField, CutOrChangedFilesAreRefusedWithoutAReadPastTheirEnd) {
+    apptest::TempDir work;
+    const auto files = WriterFiles(work, kDescription);
+    ASSERT_EQ(files.size(), std::size(kFiles));
+    ASSERT_EQ(kAppProgramField.count, std::size(kFiles));
+    auto take = [](const AppProgramEntry& entry, const Bytes& bytes, size_t n, std::string* problem) {
+        const auto exact = std::make_unique<uint8_t[]>(n);
+        std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), exact.get());
+        const AppProgramBytes file{n > 0 ? exact.get() : nullptr, static_cast<uint32_t>(n)};
+        return entry.take(&file, problem);
+    };
+    std::mt19937 random(2632);
+    int taken = 0;
+    testing::internal::CaptureStderr();  // the registrations' word on what they refuse
+    for (size_t e = 0; e < kAppProgramField.count; ++e) {
+        const AppProgramEntry& entry = kAppProgramField.entries[e];
+        ASSERT_TRUE(files.count(entry.files[0])) << entry.files[0];
+        const Bytes& whole = files.at(entry.files[0]);
+        for (size_t n = 0; n <= whole.size(); ++n) {
+            std::string problem;
+            const bool took = take(entry, whole, n, &problem);
+            EXPECT_EQ(took, n == whole.size()) << entry.files[0] << " cut to " << n << " bytes";
+            if (!took) {
+                EXPECT_FALSE(problem.empty()) << entry.files[0] << " cut to " << n << " bytes";
+            }
+        }
+        for (int i = 0; i < 300; ++i) {
+            Bytes changed = whole;
+            // Changes in the first 64 bytes reach the heads and the first rows of every file.
+            for (int k = 0; k < 2; ++k) {
+                const size_t at = random() % (k == 0 ? std::min<size_t>(64, changed.size()) : changed.size());
+                changed[at] = static_cast<uint8_t>(random());
+            }
+            std::string problem;
+            if (take(entry, changed, changed.size(), &problem)) {
+                ++taken;
+            } else {
+                EXPECT_FALSE(problem.empty()) << entry.files[0];
+            }
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(taken, 0) << "changes inside the rows leave usable tables";
+}
+
+}  // namespace
+
+}  // namespace program_data_field_test
