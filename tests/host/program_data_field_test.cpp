@@ -236,6 +236,61 @@ TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
     EmuMoveSpriteGroup();
 }
 
+// Tables of the full size the game's have are taken: 328 triggers, 144 frame records, the
+// longest list of writes for each of the 53 maps whose writes are not built in, 165 tile
+// sources, 64 poses, 172 palette programs and 128 sprite groups; their last rows work.
+TEST_F(ProgramDataField, FullSizeTablesAreTaken) {
+    // The maps with tile writes, less those built in (19, 20, 120, 169, 281, 296, 330, 351)
+    // and those sharing another's (73, 90, 189).
+    const int patchMaps[] = {21,  57,  59,  60,  70,  76,  78,  98,  100, 113, 116, 117, 119, 123,
+                             126, 147, 154, 168, 175, 187, 188, 195, 196, 197, 198, 206, 217, 219,
+                             237, 242, 250, 253, 262, 269, 270, 271, 288, 297, 300, 305, 306, 323,
+                             329, 334, 343, 346, 384, 385, 397, 410, 417, 420, 421};
+    ASSERT_EQ(std::size(patchMaps), 53u);
+    std::string d = "{\"extra_triggers\": [";
+    for (int i = 0; i < 328; ++i)
+        d += (i ? "," : "") + std::string("{\"map\": ") + std::to_string(1 + i) + ", \"x\": " + std::to_string(i % 64) +
+             ", \"y\": 7, \"script\": " + std::to_string(0x100 + i) + ", \"bank\": " + std::to_string(i % 6) + "}";
+    d += "], \"tile_animation_frames\": [";
+    for (int i = 0; i < 144; ++i)
+        d += (i ? "," : "") + std::string("{\"record\": ") + std::to_string(i) +
+             ", \"speed\": 1024, \"frames\": [0, 128, 256, 384]}";
+    d += "], \"map_tile_patches\": [";
+    for (size_t m = 0; m < std::size(patchMaps); ++m)
+        for (int w = 0; w < 77; ++w)
+            d += (m || w ? "," : "") + std::string("{\"map\": ") + std::to_string(patchMaps[m]) + ", \"layer\": " +
+                 std::to_string(1 + w % 3) + ", \"x\": " + std::to_string(w) + ", \"y\": 63, \"tile\": 9}";
+    d += "], \"sprite_tile_sources\": [";
+    for (int s = 0; s < 165; ++s)
+        d += (s ? "," : "") + std::string("{\"sheet\": ") + std::to_string(s) + ", \"bank\": 246, \"offset\": 0}";
+    d += "], \"pose_tiles\": [";
+    for (int p = 0; p < 64; ++p)
+        d += (p ? "," : "") + std::string("{\"pose\": ") + std::to_string(p) + ", \"offsets\": [0, 32, 64, 96, 128, 160]}";
+    d += "], \"palette_programs\": [";
+    for (int r = 0; r < 172; ++r)
+        d += (r ? "," : "") + std::string("{\"map\": 60, \"a\": 1, \"b\": 7, \"c\": 0, \"d\": ") + std::to_string(r) +
+             ", \"e\": 0, \"kind\": 0}";
+    d += "], \"sprite_groups\": [";
+    for (int g = 0; g < 128; ++g)
+        d += (g ? "," : "") + std::string("{\"y\": 10, \"tiles\": [{\"source\": ") + std::to_string(g) +
+             ", \"destination\": 400, \"size\": 1, \"count\": 1, \"mode\": 255, \"stride\": 0}]}";
+    d += "]}";
+
+    apptest::TempDir work;
+    const auto files = WriterFiles(work, d);
+    ASSERT_EQ(files.size(), std::size(kFiles));
+    Put(files);
+    const AppProgramLoadReport report = Load();
+    EXPECT_TRUE(report.refused.empty()) << said_;
+    EXPECT_EQ(StepOnto(328, 327 % 64, 7), (0xFAu + 327 % 6) << 16 | (0x100 + 327)) << "the last trigger row";
+    EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
+    EmuSetA(127);
+    EmuStartSpriteGroup();
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 400), 127) << "the last group";
+    EmuSetA(255);
+    EmuMoveSpriteGroup();
+}
+
 // Without the files the game runs on the rows it carries, and the missing files are named.
 TEST_F(ProgramDataField, MissingFilesAreNamedAndTheCarriedRowsStay) {
     const AppProgramLoadReport report = Load();
