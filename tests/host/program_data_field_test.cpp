@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -58,11 +59,11 @@ constexpr const char* kDescription = R"({
                        {"map": 21, "layer": 3, "x": 200, "y": 63, "tile": 136}],
   "sprite_tile_sources": [{"sheet": 40, "bank": "0xF8", "offset": "0x0400"}],
   "pose_tiles": [{"pose": 9, "offsets": ["0xA0", "0x80", "0x60", "0x40", "0x20", "0x00"]}],
-  "palette_programs": [{"map": 50, "a": 7, "b": 7, "c": 0, "d": 0, "e": 0, "kind": 2, "p": [5, 10, 12, -1, -1]}],
+  "palette_programs": [{"map": 50, "a": 7, "b": 7, "c": 0, "d": 3, "e": 9, "kind": 2, "p": [5, 10, 12, -1, -1]}],
   "sprite_groups": [{"y": 40, "list": 1,
                      "parts": [{"dx": 4, "dy": -8, "width": 16, "height": 16, "attr0": 0, "attr1": "0x4000",
                                 "attr2": "0x0123"}],
-                     "tiles": [{"source": "0x5A5A", "destination": 300, "size": 1, "count": 2, "mode": 255,
+                     "tiles": [{"source": "0x5A5A", "destination": 300, "size": 2, "count": 2, "mode": 255,
                                 "stride": 1}]},
                     {"y": 0, "tiles": [{"source": "0x1111", "destination": 310, "size": 1, "count": 1,
                                         "mode": 255, "stride": 0}]}]
@@ -202,7 +203,7 @@ TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
     }
     std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
     wram::kFieldMapNumber.Set(50);
-    GfxQueueFieldPaletteProgram(7, 7, 0, 0, 0);
+    GfxQueueFieldPaletteProgram(7, 7, 0, 3, 9);
     EXPECT_EQ(GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data()), 1);
     EXPECT_EQ(working[5 * 1024 + 4 * 9], 200);
     EXPECT_EQ(working[5 * 1024 + 4 * 11], 0);
@@ -216,10 +217,11 @@ TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
     EmuSetA(1);
     EmuStartSpriteGroup();
     EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 310), 0x1111);
-    EmuSetA(0);
+    EmuSetA(0x80);  // mirrored
     EmuStartSpriteGroup();
-    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 300 + 30), 0x5A5A);
-    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 301), 0x5A5A) << "the second run, one tile on";
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 300), 0x5A5A);
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 302 + 30), 0x5A5A) << "the second run of two tiles, one tile on";
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 303), 0);
     const uint8_t mode = EmuScreenMode;
     const uint32_t inUse = EmuOamEntriesInUse;
     EmuScreenMode = kScreenModeBattle;
@@ -230,7 +232,8 @@ TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
     EmuOamEntriesInUse = inUse;
     const uint8_t* entry = EmuMemory::Oam() + 8 * 16;
     EXPECT_EQ(entry[0] | entry[1] << 8, 40 - 8) << "y";
-    EXPECT_EQ(entry[2] | entry[3] << 8, 0x4000 | (92 + 4)) << "size and x";
+    // Mirrored, the 16-wide part keeps its 4 pixels from the origin on the other side.
+    EXPECT_EQ(entry[2] | entry[3] << 8, 0x4000 | 0x1000 | (92 - 4 - 16)) << "size, flip and x";
     EXPECT_EQ(entry[4] | entry[5] << 8, 0x0123);
     EmuSetA(255);
     EmuMoveSpriteGroup();
@@ -269,7 +272,7 @@ TEST_F(ProgramDataField, FullSizeTablesAreTaken) {
     d += "], \"palette_programs\": [";
     for (int r = 0; r < 172; ++r)
         d += (r ? "," : "") + std::string("{\"map\": 60, \"a\": 1, \"b\": 7, \"c\": 0, \"d\": ") + std::to_string(r) +
-             ", \"e\": 0, \"kind\": 0}";
+             ", \"e\": 0, \"kind\": " + std::to_string(r % 10 - 1) + "}";  // kinds -1 to 8
     d += "], \"sprite_groups\": [";
     for (int g = 0; g < 128; ++g)
         d += (g ? "," : "") + std::string("{\"y\": 10, \"tiles\": [{\"source\": ") + std::to_string(g) +
@@ -327,6 +330,60 @@ TEST_F(ProgramDataField, ARefusedFileLeavesTheEarlierTablesAsTheyWere) {
     EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 310), 0x1111) << "the sprite groups taken before";
     EmuSetA(255);
     EmuMoveSpriteGroup();
+}
+
+// Each rule of the readers refuses the file it is broken in, for its own reason.
+TEST_F(ProgramDataField, EachDamageIsRefusedForItsReason) {
+    apptest::TempDir work;
+    const auto files = WriterFiles(work, kDescription);
+    ASSERT_EQ(files.size(), std::size(kFiles));
+    auto put32 = [](Bytes& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    struct Case {
+        const char* file;
+        std::function<void(Bytes&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"extra_triggers.bin", [](Bytes& b) { b[7] = 1; }, "row 0 does not end with a 0 byte"},
+        {"extra_triggers.bin", [](Bytes& b) { b[8 + 6] = 6; }, "row 1 has bank byte 6"},
+        {"extra_triggers.bin", [](Bytes& b) { b[2 * 8 + 5] = 1; }, "after the end row's map word"},
+        {"extra_triggers.bin", [](Bytes& b) { for (size_t r = 2; r <= 328; ++r) b[8 * r] = 1; },
+         "its last row is not the end row"},
+        {"tile_animation_frames.bin", [](Bytes& b) { b[80] = 3; }, "speed"},
+        {"map_tile_patches.bin", [](Bytes& b) { b[0] = 'X'; }, "does not begin with \"TPAT\""},
+        {"map_tile_patches.bin", [&](Bytes& b) { put32(b, 4, 3); }, "rows take"},
+        {"map_tile_patches.bin", [](Bytes& b) { b[8] = 22; }, "names a map without such writes"},
+        {"sprite_tile_sources.bin", [&](Bytes& b) { put32(b, 4, 166); }, "more than the 165"},
+        {"sprite_tile_sources.bin", [](Bytes& b) { b[9] = 0x7F; }, "a bank below 0x80"},
+        {"pose_tiles.bin", [](Bytes& b) { b[9] = 1; }, "a byte other than 0 after its pose"},
+        {"pose_tiles.bin", [](Bytes& b) { b[8] = 64; }, "a pose past 63"},
+        {"palette_programs.bin", [&](Bytes& b) { put32(b, 0, 512); }, "record 0 names map 512"},
+        {"palette_programs.bin", [](Bytes& b) { b[4] = 3; }, "a command of type 3"},
+        {"palette_programs.bin", [&](Bytes& b) { put32(b, 20, 9); }, "record 0 has kind 9"},
+        {"palette_programs.bin", [&](Bytes& b) { put32(b, 20, static_cast<uint32_t>(-2)); }, "record 0 has kind -2"},
+        {"sprite_groups.bin", [&](Bytes& b) { put32(b, 4, 0); }, "0 groups"},
+        {"sprite_groups.bin", [&](Bytes& b) { put32(b, 4, 129); }, "129 groups"},
+        {"sprite_groups.bin", [](Bytes& b) { b[16 + 6] = 2; }, "group 0's parts run past"},
+        {"sprite_groups.bin", [](Bytes& b) { b[16 + 16 + 10] = 2; }, "group 1's tile records run past"},
+        {"sprite_groups.bin", [](Bytes& b) { b[16 + 15] = 1; }, "group 0 does not end with three 0 bytes"},
+        {"sprite_groups.bin", [](Bytes& b) { b[16 + 32 + 15] = 1; }, "part 0 does not end with 0"},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const AppProgramEntry* entry = nullptr;
+        for (size_t e = 0; e < kAppProgramField.count; ++e)
+            if (std::string(kAppProgramField.entries[e].files[0]) == c.file) entry = &kAppProgramField.entries[e];
+        ASSERT_NE(entry, nullptr) << c.file;
+        Bytes bytes = files.at(c.file);
+        c.damage(bytes);
+        const AppProgramBytes file{bytes.data(), static_cast<uint32_t>(bytes.size())};
+        std::string problem;
+        EXPECT_FALSE(entry->take(&file, &problem)) << c.file << ": " << c.reason;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << c.file << ": " << problem;
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 // Every cut of each valid file is refused and only the whole one taken; bytes changed at
