@@ -58,7 +58,7 @@ bool CheckCounted(const AppProgramBytes& f, const char (&magic)[5], uint32_t row
 // The extra trigger list as the program held it: 328 rows of 8 bytes and the end row, 2632
 // bytes. A row: map (16 bits, 0 ends the list), tile x, tile y, script offset (16 bits),
 // bank byte (script bank 0xFA + byte), 0. A shorter list ends at its first row of map 0;
-// every byte after that row's map word is 0 then.
+// the rows after that one are all 0 then.
 constexpr uint32_t kExtraTriggerRows = 328;
 constexpr uint32_t kExtraTriggerRowBytes = 8;
 constexpr uint32_t kExtraTriggerFileBytes = (kExtraTriggerRows + 1) * kExtraTriggerRowBytes;
@@ -79,8 +79,8 @@ bool TakeExtraTriggers(const AppProgramBytes* files, std::string* problem) {
             return Fail(problem, "row " + std::to_string(i) + " has bank byte " + std::to_string(r[6]) +
                                      ", past the event script banks (0-5)");
     }
-    for (uint32_t at = kExtraTriggerRowBytes * rows + 2; at < f.size; ++at)
-        if (f.data[at] != 0) return Fail(problem, "the bytes after the end row's map word are not all 0");
+    for (uint32_t at = kExtraTriggerRowBytes * (rows + 1); at < f.size; ++at)
+        if (f.data[at] != 0) return Fail(problem, "the rows after the end row are not all 0");
     if (FldSetExtraTriggerList(f.data, static_cast<int>(rows)) != 0) return Fail(problem, "the trigger list refused it");
     return true;
 }

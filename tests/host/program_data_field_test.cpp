@@ -348,7 +348,7 @@ TEST_F(ProgramDataField, EachDamageIsRefusedForItsReason) {
     const Case cases[] = {
         {"extra_triggers.bin", [](Bytes& b) { b[7] = 1; }, "row 0 does not end with a 0 byte"},
         {"extra_triggers.bin", [](Bytes& b) { b[8 + 6] = 6; }, "row 1 has bank byte 6"},
-        {"extra_triggers.bin", [](Bytes& b) { b[2 * 8 + 5] = 1; }, "after the end row's map word"},
+        {"extra_triggers.bin", [](Bytes& b) { b[3 * 8 + 5] = 1; }, "the rows after the end row"},
         {"extra_triggers.bin", [](Bytes& b) { for (size_t r = 2; r <= 328; ++r) b[8 * r] = 1; },
          "its last row is not the end row"},
         {"tile_animation_frames.bin", [](Bytes& b) { b[80] = 3; }, "speed"},
