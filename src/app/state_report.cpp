@@ -166,7 +166,14 @@ std::string AppStateReportText(unsigned long hostFrames) {
                       BattleListKind());
         report += text;
         report += "battle_pause " + BattlePause() + "\n";
-        report += "battle_actions";
+        // The effect row the last magic or summon effect started with, as copied into
+        // work RAM: which row of the tables played.
+        report += "battle_effect_row ";
+        for (uint32_t i = 0; i < wram::kEffectRowCopied; ++i) {
+            std::snprintf(text, sizeof text, "%02X", EmuMapRead8(wram::kEffectTargetAnimation.address + i));
+            report += text;
+        }
+        report += "\nbattle_actions";
         for (const uint16_t action : g_battleActions) {
             std::snprintf(text, sizeof text, " %02X:%02X", action & 0xFF, action >> 8);
             report += text;

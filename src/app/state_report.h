@@ -12,7 +12,9 @@
 // -1), the layouts of the screens under the UI manager's root ("screens FieldMenu_Item");
 // in a battle also the ten combatants' HP and turn gauges, the monster slots in use, the
 // battle menu's state and the battle's pause ("battle_pause 1 0 1": paused, the pause
-// icon taking input, the pause screen up). Without the variable nothing is written. The
+// icon taking input, the pause screen up) and the effect row the last magic or summon
+// effect started with ("battle_effect_row" and its 14 bytes in hex, as work RAM holds
+// them). Without the variable nothing is written. The
 // file is replaced whole (temporary file, then rename), so a reader never sees half a
 // report.
 #pragma once
