@@ -51,8 +51,14 @@ original data. The output depends only on the options, so two runs give identica
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
-  program/              the handheld-style menus' texts, fonts, window tiles and the
-                        bestiary's frame map (e2e_dataset_handheld.py).
+  program/              the program data: the handheld-style menus' window tiles and the
+                        bestiary's frame map (e2e_dataset_handheld.py); the text tables,
+                        glyph fonts and key-symbol map (e2e_dataset_program_texts.py); the
+                        magic and summon effect rows of the leader's two spells
+                        (e2e_dataset_program_battle.py); an extra trigger on map 3 at
+                        EXTRA_TRIGGER_TILE, which runs EXTRA_TRIGGER_SCRIPT, and the records
+                        of tile animation set 1 (e2e_dataset_program_field.py); the opening's credit pages, for the
+                        title and opening starts (e2e_dataset_program_scenes.py).
 
 Beside obb/: save/data, the save image the handheld-style bestiary's stage starts with
 (e2e_dataset_handheld.py).
@@ -83,6 +89,10 @@ from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
 import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_message  # noqa: E402
 import e2e_dataset_pause  # noqa: E402
+import e2e_dataset_program_battle  # noqa: E402
+import e2e_dataset_program_field  # noqa: E402
+import e2e_dataset_program_scenes  # noqa: E402
+import e2e_dataset_program_texts  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
@@ -147,6 +157,25 @@ TALK_SCRIPT = bytes([
     0x94,                                 # wait 60 frames
     0xFE,                                 # return: the event ends
 ])
+# The extra trigger of the program data (e2e_dataset_program_field.py): a tile of map 3 that
+# the ROM's trigger table does not know, two steps left of where a new game begins. Its
+# script shows message 2 and waits for the window to close, once: like the battle tile it
+# fires on every idle frame the leader stands on it, so a flag makes it return at once
+# after its first run.
+EXTRA_TRIGGER_TILE = (6, 8)
+EXTRA_TRIGGER_MESSAGE = 2
+EXTRA_TRIGGER_DONE_FLAG = 0x011           # event flag 0x011 (page 0): the message was read
+EXTRA_TRIGGER_SCRIPT_OFFSET = 0x0400
+EXTRA_TRIGGER_SCRIPT_END = EXTRA_TRIGGER_SCRIPT_OFFSET + 12
+EXTRA_TRIGGER_SCRIPT = bytes([
+    0xC0, EXTRA_TRIGGER_DONE_FLAG & 0xFF, 0x80 | EXTRA_TRIGGER_DONE_FLAG >> 8,  # on while the flag is clear,
+    EXTRA_TRIGGER_SCRIPT_END & 0xFF, EXTRA_TRIGGER_SCRIPT_END >> 8, 0x00,      # else straight to the return
+    0x48, EXTRA_TRIGGER_MESSAGE, 0x00,    # the message in the field message window
+    0x49,                                 # wait until the window is closed
+    0xD0, EXTRA_TRIGGER_DONE_FLAG & 0xFF,  # the message was read: set the flag
+    0xFE,                                 # return: the event ends
+])
+assert EXTRA_TRIGGER_SCRIPT[EXTRA_TRIGGER_SCRIPT_END - EXTRA_TRIGGER_SCRIPT_OFFSET] == 0xFE
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 # The battle's records. Character start-data entry 0 (22 bytes at ROM 0x62ACAC): byte 0 the
 # HP and byte 1 the MP at level 1, bytes 2-5 the four menu commands (Fight and Magic:
@@ -374,6 +403,8 @@ def rom_image(size, start):
     rom[ROM_MAP23_ENTRANCE] = 0xFE
     rom[EVENT_BANK + BATTLE_SCRIPT_OFFSET:EVENT_BANK + BATTLE_SCRIPT_OFFSET + len(BATTLE_SCRIPT)] = BATTLE_SCRIPT
     rom[EVENT_BANK + TALK_SCRIPT_OFFSET:EVENT_BANK + TALK_SCRIPT_OFFSET + len(TALK_SCRIPT)] = TALK_SCRIPT
+    rom[EVENT_BANK + EXTRA_TRIGGER_SCRIPT_OFFSET:EVENT_BANK + EXTRA_TRIGGER_SCRIPT_OFFSET + len(EXTRA_TRIGGER_SCRIPT)] = \
+        EXTRA_TRIGGER_SCRIPT
     flag_bits = NPC_FLAG << 6
     npc = struct.pack("<HBBBBBBB", TALK_SCRIPT_OFFSET, flag_bits & 0xFF, flag_bits >> 8, NPC_TILE[0], NPC_TILE[1], 0, 0, 2)
     # Map 3's entries begin at MAP_OBJECT_ENTRIES; maps 4 and 23 have none.
@@ -444,6 +475,12 @@ def build(out_dir, font, rom_size, start):
     if start == "title":
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), "opening")
     e2e_dataset_handheld.write(out_dir)
+    obb = os.path.join(out_dir, "obb")
+    e2e_dataset_program_texts.write(obb)
+    e2e_dataset_program_battle.write(obb)
+    e2e_dataset_program_field.write(obb, tile=EXTRA_TRIGGER_TILE, script=EXTRA_TRIGGER_SCRIPT_OFFSET)
+    if start in ("title", "opening"):
+        e2e_dataset_program_scenes.write(obb)
 
 
 def main():
