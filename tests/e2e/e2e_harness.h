@@ -355,6 +355,29 @@ public:
         return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
     }
 
+    // The number of distinct colours inside a box of the 480 x 320 virtual screen, in a
+    // screenshot of the game's window (kept as ScreenshotPath(name)) cropped to the
+    // window's letterboxed 3:2 view; 0 when no screenshot could be taken. A box that a
+    // layout fills with one colour shows 1 until a text is drawn over it.
+    long ViewColours(const std::string& name, int x, int y, int width, int height) {
+        const std::string id = WindowId();
+        const std::string shot = ScreenshotPath(name);
+        if (id.empty() || Run("import -window " + id + " 'png:" + shot + "' 2>/dev/null") != 0) return 0;
+        std::istringstream size(Capture("identify -format '%w %h' '" + shot + "' 2>/dev/null"));
+        int windowWidth = 0, windowHeight = 0;
+        size >> windowWidth >> windowHeight;
+        if (windowWidth <= 0 || windowHeight <= 0) return 0;
+        const int viewWidth = std::min(windowWidth, windowHeight * 3 / 2), viewHeight = viewWidth * 2 / 3;
+        const double scale = viewWidth / 480.0;
+        const auto at = [scale](int v) { return std::to_string(static_cast<int>(v * scale)); };
+        const std::string crop = at(width) + "x" + at(height) + "+" +
+                                 std::to_string((windowWidth - viewWidth) / 2 + static_cast<int>(x * scale)) + "+" +
+                                 std::to_string((windowHeight - viewHeight) / 2 + static_cast<int>(y * scale));
+        return std::strtol(
+            Capture("convert '" + shot + "' -crop " + crop + " +repage -format '%k' info: 2>/dev/null").c_str(), nullptr,
+            10);
+    }
+
     // The emulated picture as the game's window shows it: a screenshot of the window (kept
     // as ScreenshotPath(name)) read at the centre of each of the picture's 240 x 160
     // pixels inside the window's letterboxed 3:2 view, which the picture fills (menu mode

@@ -540,6 +540,21 @@ void PauseBySpaceAndResume(e2e::Game& game) {
 // the monster it aims at (one HP); the third stands. Between the two, while the leader's
 // gauge fills again, Space pauses the battle and Space resumes it
 // (PauseBySpaceAndResume).
+// Bytes 0-13 of row `row` of the data set's magic effect table (15-byte rows) in hex, as
+// the report gives the effect row that played; empty when the file holds no such row.
+std::string RegisteredEffectRow(const e2e::Game& game, long row) {
+    std::ifstream in(game.DataSet() + "/program/magic_effects.bin", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string hex;
+    if (bytes.size() < static_cast<size_t>(15 * (row + 1))) return hex;
+    char text[3];
+    for (size_t i = 0; i < 14; ++i) {
+        std::snprintf(text, sizeof text, "%02X", static_cast<unsigned char>(bytes[static_cast<size_t>(15 * row) + i]));
+        hex += text;
+    }
+    return hex;
+}
+
 TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
     const auto cursorOn = [](long entry) { return [entry](const Report& r) { return CursorEntry(r) == entry; }; };
     const auto listIs = [](long kind) { return [kind](const Report& r) { return r.Number("battle_list") == kind; }; };
@@ -565,6 +580,14 @@ TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
 
     ASSERT_TRUE(cast(kSecondSpell, 1)) << "no spell was cast: " << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(taken(game_->ReadReport()), (std::vector<std::string>{"02:02"})) << game_->ReadReport().Text();
+    // The spell's effect starts from the data set's row of it in program/, which the
+    // program does not carry: its first 14 bytes are what work RAM holds.
+    const std::string row = RegisteredEffectRow(*game_, kSecondSpell);
+    ASSERT_EQ(row.size(), 28u) << "no effect row of spell " << kSecondSpell << " in " << game_->DataSet();
+    EXPECT_TRUE(game_->WaitFor([&row](const Report& r) { return r.values.count("battle_effect_row") && r.values.at("battle_effect_row") == row; },
+                               kStageFrames))
+        << "the spell did not play its registered row " << row << ": " << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(game_->Err().find("effect row without data"), std::string::npos) << game_->Err();
     ASSERT_NO_FATAL_FAILURE(PauseBySpaceAndResume(*game_));
     EXPECT_GT(game_->ScreenColours("first-spell"), 2) << "the battle left the screen blank";
 
