@@ -23,15 +23,12 @@ uint32_t Read32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-int Refuse(int code, const char* what) {
-    std::fprintf(stderr, "[mes] message data refused: %s\n", what);
-    return code;
-}
+constexpr uint64_t kOffsetTable = kUiMesBlockHeader + 4ull * kUiMesRangeCount;
+constexpr uint64_t kFirstText = kOffsetTable + 4ull * kUiMesMessageCount * kUiMesLanguageCount;
 
-bool CheckBlock(const uint8_t* b, size_t size, const char** why) {
-    constexpr uint64_t kTable = kUiMesBlockHeader + 4ull * kUiMesRangeCount;
-    constexpr uint64_t kTexts = kTable + 4ull * kUiMesMessageCount * kUiMesLanguageCount;
-    if (size < kTexts) return *why = "text block too short", false;
+// The header and the font-size ranges: a cut block fails here, before the offsets are read.
+bool CheckBlockHead(const uint8_t* b, size_t size, const char** why) {
+    if (size < kFirstText) return *why = "text block too short", false;
     if (std::memcmp(b + 4, "TXET", 4) != 0) return *why = "text block magic is not TXET", false;
     if (Read32(b + 8) != kUiMesLanguageCount) return *why = "text block language count is not 13", false;
     if (Read32(b + 12) != kUiMesMessageCount) return *why = "text block message count is not 8838", false;
@@ -44,9 +41,13 @@ bool CheckBlock(const uint8_t* b, size_t size, const char** why) {
         last = start;
     }
     if (last != kUiMesMessageCount) return *why = "font-size ranges do not end with 8838", false;
-    uint64_t previous = kTexts;
+    return true;
+}
+
+bool CheckBlockOffsets(const uint8_t* b, size_t size, const char** why) {
+    uint64_t previous = kFirstText;
     for (int i = 0; i < kUiMesMessageCount * kUiMesLanguageCount; ++i) {
-        const uint32_t offset = Read32(b + kTable + 4ull * i);
+        const uint32_t offset = Read32(b + kOffsetTable + 4ull * i);
         if (offset < previous || offset > size) return *why = "text offsets decrease or lie outside the block", false;
         previous = offset;
     }
@@ -55,6 +56,9 @@ bool CheckBlock(const uint8_t* b, size_t size, const char** why) {
 
 bool CheckLabels(const char* p, size_t size, std::vector<uint32_t>* starts, const char** why) {
     starts->clear();
+    // Most cuts end inside a label: refused before the walk.
+    if (size == 0 || p[size - 1] != '\0') return *why = "the labels do not end with a terminated label", false;
+    starts->reserve(kUiMesMessageCount);
     size_t at = 0;
     for (int i = 0; i < kUiMesMessageCount; ++i) {
         const void* end = at < size ? std::memchr(p + at, 0, size - at) : nullptr;
@@ -62,6 +66,7 @@ bool CheckLabels(const char* p, size_t size, std::vector<uint32_t>* starts, cons
         starts->push_back(static_cast<uint32_t>(at));
         at = static_cast<size_t>(static_cast<const char*>(end) - p) + 1;
     }
+    if (at != size) return *why = "bytes after the 8838th label", false;
     return true;
 }
 
@@ -106,23 +111,35 @@ bool CheckOverrides(const void* p, size_t size, std::vector<UiMesOverrideEntry>*
 
 extern "C" int UiMesRegisterData(const void* block, size_t blockSize, const void* labels, size_t labelsSize,
                                  const void* gameIds, size_t gameIdsSize, const void* menuIds, size_t menuIdsSize,
-                                 const void* overrides, size_t overridesSize) {
+                                 const void* overrides, size_t overridesSize, const char** why) {
+    const auto refuse = [why](int code, const char* what) {
+        if (why != nullptr)
+            *why = what;
+        else
+            std::fprintf(stderr, "[mes] message data refused: %s\n", what);
+        return code;
+    };
     if (block == nullptr) {
         g_data = Data{};
         UiMesMgrRehashLabels();
         return 0;
     }
     Data next;
-    const char* why = "";
-    if (!CheckBlock(static_cast<const uint8_t*>(block), blockSize, &why)) return Refuse(kUiMesDataBadBlock, why);
-    if (labels == nullptr || !CheckLabels(static_cast<const char*>(labels), labelsSize, &next.labelStarts, &why))
-        return Refuse(kUiMesDataBadLabels, labels ? why : "no labels");
-    if ((gameIdsSize && !gameIds) || !CheckIds(gameIds, gameIdsSize, &next.ids[0]))
-        return Refuse(kUiMesDataBadIdTable, "game id table is not ascending pairs");
-    if ((menuIdsSize && !menuIds) || !CheckIds(menuIds, menuIdsSize, &next.ids[1]))
-        return Refuse(kUiMesDataBadIdTable, "menu id table is not ascending pairs");
+    const char* reason = "";
+    // The cheap checks first (sizes, counts, the labels' end): a cut file is mostly refused
+    // before any table is walked.
+    if (!CheckBlockHead(static_cast<const uint8_t*>(block), blockSize, &reason))
+        return refuse(kUiMesDataBadBlock, reason);
     if ((overridesSize && !overrides) || !CheckOverrides(overrides, overridesSize, &next.overrides))
-        return Refuse(kUiMesDataBadOverrides, "override table damaged (count, length, language or index)");
+        return refuse(kUiMesDataBadOverrides, "override table damaged (count, length, language or index)");
+    if (labels == nullptr || !CheckLabels(static_cast<const char*>(labels), labelsSize, &next.labelStarts, &reason))
+        return refuse(kUiMesDataBadLabels, labels ? reason : "no labels");
+    if ((gameIdsSize && !gameIds) || !CheckIds(gameIds, gameIdsSize, &next.ids[0]))
+        return refuse(kUiMesDataBadIdTable, "game id table is not ascending pairs");
+    if ((menuIdsSize && !menuIds) || !CheckIds(menuIds, menuIdsSize, &next.ids[1]))
+        return refuse(kUiMesDataBadIdTable, "menu id table is not ascending pairs");
+    if (!CheckBlockOffsets(static_cast<const uint8_t*>(block), blockSize, &reason))
+        return refuse(kUiMesDataBadBlock, reason);
     const auto* b = static_cast<const uint8_t*>(block);
     next.block.assign(b, b + blockSize);
     const auto* l = static_cast<const char*>(labels);

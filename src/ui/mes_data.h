@@ -40,16 +40,17 @@ inline constexpr int kUiMesDataBadOverrides = -4;
 extern "C" {
 // Checks and copies the message program data:
 //   block      the text block as stored (header, font-size ranges, offsets, texts);
-//   labels     8838 NUL-terminated ASCII labels, one after another;
+//   labels     8838 NUL-terminated ASCII labels, one after another, nothing after them;
 //   game ids,  arrays of little-endian {int16 id, int16 label index} pairs, ascending by
 //   menu ids   id (either may be empty);
 //   overrides  int32 count, then count entries of 1040 bytes (may be empty).
-// Answers 0, or a negative code after writing what is wrong to stderr; damaged data is
-// refused as a whole and the texts stay as they were. A null block clears the data.
-// A message manager that exists re-reads the labels.
+// Answers 0, or a negative code with what is wrong in *why (static text), or, without
+// `why`, written to stderr; damaged data is refused as a whole and the texts stay as
+// they were. A null block clears the data. A message manager that exists re-reads the
+// labels.
 int UiMesRegisterData(const void* block, size_t blockSize, const void* labels, size_t labelsSize,
                       const void* gameIds, size_t gameIdsSize, const void* menuIds, size_t menuIdsSize,
-                      const void* overrides, size_t overridesSize);
+                      const void* overrides, size_t overridesSize, const char** why = nullptr);
 }
 
 // The registered data (all empty until registered).

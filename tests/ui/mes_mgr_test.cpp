@@ -277,6 +277,8 @@ TEST(MesData, DamagedDataIsRefused) {
         {"truncated block", [](mes_test::Data& d, decltype(put32)&) { d.block.resize(1000); }, kUiMesDataBadBlock},
         {"labels cut", [](mes_test::Data& d, decltype(put32)&) { d.labels.resize(d.labels.size() - 1); },
          kUiMesDataBadLabels},
+        {"bytes after the labels", [](mes_test::Data& d, decltype(put32)&) { d.labels.push_back('x'); },
+         kUiMesDataBadLabels},
         {"id order",
          [](mes_test::Data& d, decltype(put32)&) { std::swap(d.gameIds[0], d.gameIds[4]); std::swap(d.gameIds[1], d.gameIds[5]); },
          kUiMesDataBadIdTable},
