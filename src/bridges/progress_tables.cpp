@@ -4,8 +4,8 @@
 // The rows are program data of the original game. The rows known here are filled in;
 // every other row is present with its structure and reads as empty (an album row with
 // no codes, a hint without a label, which the hint scan skips), so the look-ups keep
-// their bounds and answers until the remaining values are supplied (the album's through
-// EmuSetAlbumConditionTable).
+// their bounds and answers until the program's tables are registered
+// (EmuSetAlbumConditionTable, EmuSetNavigationHintTable, EmuSetMessageProgressTable).
 #include <array>
 
 #include "bridges/ui_bridges.h"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bridges/port_bridges.h"
 #include "common/hook.h"
@@ -78,6 +80,35 @@ const EmuAlbumRow* g_albumRows = nullptr;
 
 const EmuAlbumRow& AlbumRow(int row) { return g_albumRows ? g_albumRows[row] : kEmuAlbumRows[row]; }
 
+// A hint condition: -1, or a code (bit 31 negating) naming a progress flag below 0x80B0, an
+// album row, or event flag 702 or 134.
+bool HintCodeNamesSomething(int32_t code) {
+    if (code == kEmuNoCondition) return true;
+    const uint32_t n = static_cast<uint32_t>(code) & 0x7FFFFFFFu;
+    if (n == 0x80B0 || n == 0x80B1) return true;
+    if (n & 0x8000) return n < 0x80B0 && (n & 0x7FFFu) < static_cast<uint32_t>(kPortFlagCount);
+    return n < static_cast<uint32_t>(kEmuAlbumRowCount);
+}
+
+bool SameLabel(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+
+// The registered navigation hints, with their own copies of the labels; empty: the rows
+// known here.
+struct HintTable {
+    std::vector<std::string> labels;
+    std::vector<EmuNavigationHint> rows;
+};
+HintTable g_hints;
+
+const EmuNavigationHint* HintRows() { return g_hints.rows.empty() ? kEmuNavigationHints.data() : g_hints.rows.data(); }
+
+// The registered message-progress pairs; empty: the pair known here.
+std::vector<EmuMessageProgress> g_progress;
+
+const EmuMessageProgress* ProgressPairs() { return g_progress.empty() ? kEmuMessageProgress : g_progress.data(); }
+
+bool NamesAProgressFlag(int32_t flag) { return flag >= 0x8000 && flag < 0x8000 + kPortFlagCount; }
+
 template <typename T>
 T* ScreenObject(int handle) {
     return handle > 0 ? static_cast<T*>(UiGetScreen(handle)) : nullptr;
@@ -122,8 +153,85 @@ int EmuSetAlbumConditionTable(const EmuAlbumRow* rows, uint32_t count) {
     return 1;
 }
 
+int EmuSetNavigationHintTable(const EmuNavigationHint* rows, uint32_t count) {
+    if (rows == nullptr) {
+        g_hints = HintTable{};
+        return 1;
+    }
+    if (count != static_cast<uint32_t>(kEmuNavigationHintCount)) {
+        std::fprintf(stderr, "[emu] navigation hint table of %u rows refused (%d expected)\n", count,
+                     kEmuNavigationHintCount);
+        return 0;
+    }
+    for (uint32_t row = 0; row < count; ++row) {
+        const EmuNavigationHint& h = rows[row];
+        for (int32_t code : {h.start, h.end, h.gate}) {
+            if (!HintCodeNamesSomething(code)) {
+                std::fprintf(stderr, "[emu] navigation hint table refused: row %u holds condition 0x%08X, naming nothing\n",
+                             row, static_cast<uint32_t>(code));
+                return 0;
+            }
+        }
+        if (h.placeX < 0 || h.placeX > 0xFFFF || h.placeY < 0 || h.placeY > 0xFFFF) {
+            std::fprintf(stderr, "[emu] navigation hint table refused: row %u places its hint at (%d, %d)\n", row,
+                         h.placeX, h.placeY);
+            return 0;
+        }
+    }
+    for (int row : {0, 129}) {
+        const EmuNavigationHint& h = rows[row];
+        const EmuNavigationHint& known = kEmuNavigationHints[size_t(row)];
+        if (!SameLabel(h.label, known.label) || h.start != known.start || h.end != known.end || h.gate != known.gate) {
+            std::fprintf(stderr, "[emu] navigation hint table refused: its row %d differs from the known one\n", row);
+            return 0;
+        }
+    }
+    if (rows[count - 1].label != nullptr) {
+        std::fprintf(stderr, "[emu] navigation hint table refused: its last row has a label\n");
+        return 0;
+    }
+    HintTable next;
+    next.labels.reserve(count);
+    for (uint32_t row = 0; row < count; ++row) next.labels.emplace_back(rows[row].label ? rows[row].label : "");
+    next.rows.assign(rows, rows + count);
+    for (uint32_t row = 0; row < count; ++row)
+        next.rows[row].label = rows[row].label ? next.labels[row].c_str() : nullptr;
+    g_hints = std::move(next);  // the strings keep their places: the vector's storage moves whole
+    return 1;
+}
+
+int EmuSetMessageProgressTable(const EmuMessageProgress* pairs, uint32_t count) {
+    if (pairs == nullptr) {
+        g_progress.clear();
+        return 1;
+    }
+    if (count != static_cast<uint32_t>(kEmuMessageProgressCount)) {
+        std::fprintf(stderr, "[emu] message progress table of %u pairs refused (%d expected)\n", count,
+                     kEmuMessageProgressCount);
+        return 0;
+    }
+    for (uint32_t i = 0; i + 1 < count; ++i) {
+        const EmuMessageProgress& p = pairs[i];
+        if (p.messageId < 0 || p.messageId > 0xFFFF || !NamesAProgressFlag(p.flag)) {
+            std::fprintf(stderr, "[emu] message progress table refused: pair %u is {%d, 0x%X}\n", i, p.messageId,
+                         static_cast<uint32_t>(p.flag));
+            return 0;
+        }
+    }
+    if (pairs[count - 1].messageId != -1) {
+        std::fprintf(stderr, "[emu] message progress table refused: its last pair does not end it (-1)\n");
+        return 0;
+    }
+    if (pairs[0].messageId != kEmuMessageProgress[0].messageId || pairs[0].flag != kEmuMessageProgress[0].flag) {
+        std::fprintf(stderr, "[emu] message progress table refused: its first pair differs from the known one\n");
+        return 0;
+    }
+    g_progress.assign(pairs, pairs + count);
+    return 1;
+}
+
 const EmuNavigationHint* EmuNavigationHintRow(int index) {
-    return index >= 0 && index < kEmuNavigationHintCount ? &kEmuNavigationHints[index] : nullptr;
+    return index >= 0 && index < kEmuNavigationHintCount ? &HintRows()[index] : nullptr;
 }
 
 const char* EmuGetCountdownText() { return g_state.countdownText; }
@@ -241,7 +349,7 @@ const char* EmuSelectNavigationHint(int* index) {
     const char* label = nullptr;
     int ended = 0;
     for (int row = kEmuNavigationHintCount - 1; row >= 0; --row) {
-        const EmuNavigationHint& h = kEmuNavigationHints[row];
+        const EmuNavigationHint& h = HintRows()[row];
         if (!h.label) continue;
         if (h.start == kEmuNoCondition) {
             ended = row;
@@ -259,7 +367,7 @@ const char* EmuSelectNavigationHint(int* index) {
 }
 
 void EmuMarkProgressForMessage(int messageId) {
-    for (const EmuMessageProgress* p = kEmuMessageProgress; p->messageId != -1; ++p) {
+    for (const EmuMessageProgress* p = ProgressPairs(); p->messageId != -1; ++p) {
         if (p->messageId == messageId) {
             SetPortFlag(static_cast<uint32_t>(p->flag), true);
             break;

@@ -20,6 +20,7 @@ inline constexpr int kEmuGlyphTilesPerRow = 32;
 
 inline constexpr int kEmuAlbumRowCount = 441;
 inline constexpr int kEmuNavigationHintCount = 131;
+inline constexpr int kEmuMessageProgressCount = 158;  // pairs, the last one the end (-1)
 inline constexpr int32_t kEmuNoCondition = -1;
 
 // One album row: its label and four condition codes (0: none).
@@ -43,8 +44,9 @@ struct EmuMessageProgress {
     int32_t flag;
 };
 
-// The tables (program data, in progress_tables.cpp). kEmuAlbumRows holds the album rows
-// known here (rows 0 and 440; the rest empty) until the program's table is registered.
+// The tables (program data, in progress_tables.cpp): the rows known here (album rows 0
+// and 440, hint rows 0 and 129, the first message-progress pair; the other rows empty),
+// in use until the program's table is registered.
 extern const std::array<EmuAlbumRow, kEmuAlbumRowCount> kEmuAlbumRows;
 extern const std::array<EmuNavigationHint, kEmuNavigationHintCount> kEmuNavigationHints;
 extern const EmuMessageProgress kEmuMessageProgress[];
@@ -56,6 +58,19 @@ extern const EmuMessageProgress kEmuMessageProgress[];
 // here is refused with a message, and the table in use stays. null puts back the rows
 // known here. Answers 1 when the table is taken, else 0.
 int EmuSetAlbumConditionTable(const EmuAlbumRow* rows, uint32_t count);
+// Registers the program's navigation-hint table: kEmuNavigationHintCount rows, copied with
+// their labels. Refused with a message, the table in use staying, when the row count
+// differs, a condition is neither -1 nor a code that names a progress flag, an album row
+// or one of the two event flags, a place lies outside 0..0xFFFF, rows 0 and 129 differ
+// from the rows known here or the last row has a label. null puts back the rows known
+// here. Answers 1 when the table is taken, else 0.
+int EmuSetNavigationHintTable(const EmuNavigationHint* rows, uint32_t count);
+// Registers the program's message-progress table: kEmuMessageProgressCount pairs, copied,
+// the last with message id -1 and no other. Refused with a message, the table in use
+// staying, when the count differs, a message id lies outside 0..0xFFFF, a flag names no
+// progress flag or the first pair differs from the one known here. null puts back the
+// pair known here. Answers 1 when the table is taken, else 0.
+int EmuSetMessageProgressTable(const EmuMessageProgress* pairs, uint32_t count);
 
 // Row `index` of the navigation-hint table, null outside it.
 const EmuNavigationHint* EmuNavigationHintRow(int index);

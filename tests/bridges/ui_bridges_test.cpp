@@ -222,6 +222,123 @@ TEST_F(UiBridgeTest, NavigationHintSelection) {
     EXPECT_STREQ(EmuNavigationHintRow(129)->label, "navi_mes119");
 }
 
+// The program's hint table comes in through one call that copies a table it can read
+// safely: every condition names something the hint rules test, places are words, and the
+// rows known here agree. The registered rows are scanned in place of the known ones; a
+// refused table leaves the one in use.
+TEST_F(UiBridgeTest, AHintTableIsTakenOnlyWhenEveryConditionNamesSomething) {
+    struct Restore {
+        ~Restore() { EmuSetNavigationHintTable(nullptr, 0); }
+    } restore;
+    std::vector<EmuNavigationHint> table(kEmuNavigationHints.begin(), kEmuNavigationHints.end());
+    {
+        // Labels of the caller's own storage: the table keeps copies.
+        std::string label = "navi_mes060";
+        table[70] = EmuNavigationHint{label.c_str(), 0x8010, kEmuNoCondition, kEmuNoCondition, 0xFFFF, 7};
+        ASSERT_EQ(EmuSetNavigationHintTable(table.data(), kEmuNavigationHintCount), 1);
+        label = "overwritten";
+    }
+    int index = -1;
+    EXPECT_EQ(EmuSelectNavigationHint(&index), nullptr);
+    Flags().SetEventFlag(0x8010, true);
+    EXPECT_STREQ(EmuSelectNavigationHint(&index), "navi_mes060") << "the registered row";
+    EXPECT_EQ(index, 70);
+    EXPECT_EQ(EmuNavigationHintRow(70)->placeX, 0xFFFF);
+    EXPECT_EQ(EmuNavigationHintRow(70)->placeY, 7);
+
+    const char* known0 = kEmuNavigationHints[0].label;
+    struct Refused {
+        const char* what;
+        int row;
+        EmuNavigationHint hint;
+        uint32_t count;
+    } const refused[] = {
+        {"one row short", -1, {}, kEmuNavigationHintCount - 1},
+        {"one row more", -1, {}, kEmuNavigationHintCount + 1},
+        {"a progress flag from 0x80B0 on", 5, {"x", 0x80C0, -1, -1, 0, 0}, kEmuNavigationHintCount},
+        {"album row 441", 5, {"x", 441, -1, -1, 0, 0}, kEmuNavigationHintCount},
+        {"a code past the event flags", 5, {"x", -1, 0x80B2, -1, 0, 0}, kEmuNavigationHintCount},
+        {"a negated code naming nothing", 5, {"x", -1, -1, static_cast<int32_t>(0x80010000u), 0, 0},
+         kEmuNavigationHintCount},
+        {"a negative place", 5, {"x", 1, -1, -1, -1, 0}, kEmuNavigationHintCount},
+        {"a place past a word", 5, {"x", 1, -1, -1, 0, 0x10000}, kEmuNavigationHintCount},
+        {"a known row's label", 0, {"navi_mes002", 0x8083, 3, -1, 0, 0}, kEmuNavigationHintCount},
+        {"a known row's start", 0, {known0, 0x8084, 3, -1, 0, 0}, kEmuNavigationHintCount},
+        {"the other known row's gate", 129, {"navi_mes119", 440, -1, 0x80B0, 0, 0}, kEmuNavigationHintCount},
+        {"a label on the last row", 130, {"navi_mes120", -1, -1, -1, 0, 0}, kEmuNavigationHintCount},
+    };
+    for (const Refused& r : refused) {
+        std::vector<EmuNavigationHint> bad(kEmuNavigationHints.begin(), kEmuNavigationHints.end());
+        if (r.row >= 0) bad[size_t(r.row)] = r.hint;
+        bad.resize(kEmuNavigationHintCount + 1, EmuNavigationHint{nullptr, -1, -1, -1, 0, 0});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(EmuSetNavigationHintTable(bad.data(), r.count), 0) << r.what;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("navigation hint table"), std::string::npos) << r.what;
+        EXPECT_STREQ(EmuSelectNavigationHint(nullptr), "navi_mes060") << r.what << ": the table in use stays";
+    }
+    // Every kind of condition a hint may name is taken.
+    std::vector<EmuNavigationHint> all(kEmuNavigationHints.begin(), kEmuNavigationHints.end());
+    all[1] = EmuNavigationHint{"a", 0x80AF, 440, static_cast<int32_t>(0x800080B1u), 0, 0};
+    all[2] = EmuNavigationHint{"b", static_cast<int32_t>(0x800080AFu), 0x80B0, 0, 0, 0};
+    EXPECT_EQ(EmuSetNavigationHintTable(all.data(), kEmuNavigationHintCount), 1);
+
+    EXPECT_EQ(EmuSetNavigationHintTable(nullptr, 0), 1);
+    EXPECT_EQ(EmuSelectNavigationHint(nullptr), nullptr) << "the rows known here are back";
+}
+
+// The message-progress table: the first pair with the message's id sets its flag; the
+// table ends at its -1. A refused table leaves the one in use.
+TEST_F(UiBridgeTest, AMessageProgressTableIsTakenOnlyWhenEveryPairNamesAProgressFlag) {
+    struct Restore {
+        ~Restore() { EmuSetMessageProgressTable(nullptr, 0); }
+    } restore;
+    std::vector<EmuMessageProgress> table(kEmuMessageProgressCount, EmuMessageProgress{25, 0x8001});
+    table[1] = EmuMessageProgress{300, 0x83FF};
+    table[2] = EmuMessageProgress{300, 0x8020};  // a later pair of the same message never counts
+    table[3] = EmuMessageProgress{0xFFFF, 0x8021};
+    table.back() = EmuMessageProgress{-1, -1};
+    ASSERT_EQ(EmuSetMessageProgressTable(table.data(), kEmuMessageProgressCount), 1);
+    EmuMarkProgressForMessage(300);
+    EXPECT_EQ(Flags().TestEventFlag(0x83FF), 1);
+    EXPECT_EQ(Flags().TestEventFlag(0x8020), 0);
+    EmuMarkProgressForMessage(25);
+    EXPECT_EQ(Flags().TestEventFlag(0x8001), 1);
+
+    struct Refused {
+        const char* what;
+        size_t at;
+        EmuMessageProgress pair;
+        uint32_t count;
+    } const refused[] = {
+        {"one pair short", 0, {25, 0x8001}, kEmuMessageProgressCount - 1},
+        {"one pair more", 0, {25, 0x8001}, kEmuMessageProgressCount + 1},
+        {"a flag without bit 15", 4, {400, 0x0021}, kEmuMessageProgressCount},
+        {"progress flag 1024", 4, {400, 0x8400}, kEmuMessageProgressCount},
+        {"a message id past a word", 4, {0x10000, 0x8021}, kEmuMessageProgressCount},
+        {"an end before the last pair", 4, {-1, -1}, kEmuMessageProgressCount},
+        {"no end", kEmuMessageProgressCount - 1, {401, 0x8021}, kEmuMessageProgressCount},
+        {"the known pair changed", 0, {25, 0x8002}, kEmuMessageProgressCount},
+    };
+    for (const Refused& r : refused) {
+        std::vector<EmuMessageProgress> bad(kEmuMessageProgressCount + 1, EmuMessageProgress{25, 0x8001});
+        bad[kEmuMessageProgressCount - 1] = EmuMessageProgress{-1, -1};
+        bad[4] = EmuMessageProgress{400, 0x8030};
+        bad[r.at] = r.pair;
+        if (r.count > kEmuMessageProgressCount) bad.back() = EmuMessageProgress{-1, -1};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(EmuSetMessageProgressTable(bad.data(), r.count), 0) << r.what;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("message progress table"), std::string::npos) << r.what;
+        Flags().SetEventFlag(0x8030, false);
+        EmuMarkProgressForMessage(400);
+        EXPECT_EQ(Flags().TestEventFlag(0x8030), 0) << r.what << ": the table in use stays";
+    }
+
+    EXPECT_EQ(EmuSetMessageProgressTable(nullptr, 0), 1);
+    Flags().SetEventFlag(0x83FF, false);
+    EmuMarkProgressForMessage(300);
+    EXPECT_EQ(Flags().TestEventFlag(0x83FF), 0) << "the pair known here is back";
+}
+
 TEST_F(UiBridgeTest, ProgressFlagsOfMessagesChoicesAndNamePlates) {
     EmuMarkProgressForMessage(25);
     EXPECT_EQ(Flags().TestEventFlag(0x8001), 1);
