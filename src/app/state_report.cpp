@@ -21,6 +21,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "screens/field_win_screens.h"
+#include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
@@ -142,6 +143,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   g_lastMessageWindow);
     report += text;
     report += "screens" + RootScreens() + "\n";
+    report += "not_found_labels " + std::to_string(UiMesNotFoundLabels()) + "\n";
     report += "tap_group " + TapGroupCursor() + "\n";
     // Whether a handheld-style menu runs (it reads its keys from the key register), and
     // the display control it has set: which of its screens is up.

@@ -9,7 +9,8 @@
 // the world map's position and the host frames spent so far in each screen mode ("modes
 // 0:210 4:96": mode:frames), the field message window ("message_window 7 12 7": the type
 // on screen now or -1, the host frames one was on screen so far, the type last seen or
-// -1), the layouts of the screens under the UI manager's root ("screens FieldMenu_Item");
+// -1), the layouts of the screens under the UI manager's root ("screens FieldMenu_Item"),
+// the texts made so far for a label the message data does not know ("not_found_labels 0");
 // in a battle also the ten combatants' HP and turn gauges, the monster slots in use, the
 // battle menu's state and the battle's pause ("battle_pause 1 0 1": paused, the pause
 // icon taking input, the pause screen up) and the effect row the last magic or summon

@@ -275,18 +275,29 @@ int UiMesCreateById(int id) {
     return g_mgr->Add(kKindIndex, index, nullptr, -1, -1);
 }
 
+namespace {
+// Texts made for a label the message data does not know, since the start.
+unsigned long g_notFoundLabels = 0;
+int NotFoundLabel() {
+    ++g_notFoundLabels;
+    return g_mgr->Add(kKindLiteral, -1, kUiMesNotFoundLabel, -1, -1);
+}
+}  // namespace
+
+unsigned long UiMesNotFoundLabels() { return g_notFoundLabels; }
+
 int UiMesCreateByLabel(const char* name) {
     if (g_mgr == nullptr) return kUiMesNoManager;
     const char* label = LayoutLabel(name);
     const int index = label ? g_mgr->FindLabel(label) : -1;
-    if (index < 0) return g_mgr->Add(kKindLiteral, -1, kUiMesNotFoundLabel, -1, -1);
+    if (index < 0) return NotFoundLabel();
     return g_mgr->Add(kKindIndex, index, nullptr, -1, -1);
 }
 
 int UiMesCreateByLabelText(const char* name, const char* text) {
     if (g_mgr == nullptr) return kUiMesNoManager;
     const char* label = LayoutLabel(name);
-    if (label == nullptr) return g_mgr->Add(kKindLiteral, -1, kUiMesNotFoundLabel, -1, -1);
+    if (label == nullptr) return NotFoundLabel();
     return g_mgr->Add(kKindLiteral, g_mgr->FindLabel(label), text, -1, -1);
 }
 
@@ -294,7 +305,7 @@ int UiMesCreateByLabelValue(const char* name, int index) {
     if (g_mgr == nullptr) return kUiMesNoManager;
     const char* label = LayoutLabel(name);
     const int found = label ? g_mgr->FindLabel(label) : -1;
-    if (found < 0) return g_mgr->Add(kKindLiteral, -1, kUiMesNotFoundLabel, -1, -1);
+    if (found < 0) return NotFoundLabel();
     return g_mgr->Add(kKindInserted, found, nullptr, index, -1);
 }
 

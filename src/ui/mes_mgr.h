@@ -68,6 +68,9 @@ int UiMesGetSizeEx(int handle, int* width, int* height, int fontSize);
 void UiMesGetText(int index, char* buffer, int size);
 void UiMesGetTextLines(int index, char* buffer, int size);
 void UiMesGetTextLine(int index, char* buffer, int size, int line);
+// How many texts were made for a label that the message data does not know ("Not Found
+// Label") since the start.
+unsigned long UiMesNotFoundLabels();
 }
 
 class cSpMessage;

@@ -144,6 +144,7 @@ TEST_F(MesTest, HandlesWrapToZeroAndSkipLiveOnes) {
 }
 
 TEST_F(MesTest, CreatorsFallBackToNotFoundLabel) {
+    const unsigned long notFoundBefore = UiMesNotFoundLabels();
     const int byLabel = UiMesCreateByLabel("MES_LC_nope");
     EXPECT_EQ(TemplateText(byLabel), "Not Found Label");
     const int notMes = UiMesCreateByLabel("TAP_LC_num2");
@@ -155,6 +156,8 @@ TEST_F(MesTest, CreatorsFallBackToNotFoundLabel) {
     EXPECT_EQ(TemplateText(known), "Camp");
     EXPECT_EQ(UiMesPeekMessage(known)->FontSize(), 28);  // its label index sets the size
     EXPECT_EQ(TemplateText(UiMesCreateByLabelValue("MES_LC_nope", 3)), "Not Found Label");
+    // Each of the four "Not Found Label" texts is counted, the found ones are not.
+    EXPECT_EQ(UiMesNotFoundLabels() - notFoundBefore, 4u);
 
     // Out-of-range indexes and ids still answer handles, and read as empty texts.
     EXPECT_GE(UiMesCreateByIndex(99999), 0);
