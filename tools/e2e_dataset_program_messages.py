@@ -16,6 +16,8 @@ chooses another language in the launcher reads them too. What the set holds:
   FIELD_TEXT       message FIELD_MESSAGE, which the object on map 3 shows
                    (make_e2e_dataset.TALK_SCRIPT): field message ids below the game id
                    table's first id are label indexes of their own.
+  TRIGGER_TEXT     message TRIGGER_MESSAGE, which the extra trigger's script shows
+                   (make_e2e_dataset.EXTRA_TRIGGER_SCRIPT).
   COMMAND_TEXTS    the names on the battle command window's buttons: the leader's two
                    commands, Fight and Magic, and the three every member has, Row, Defend
                    and Equip, at the label indexes the touch battle interface reads for them.
@@ -67,6 +69,9 @@ LAYOUT_TEXTS = {
 
 FIELD_MESSAGE = 1
 FIELD_TEXT = "Welcome to the QX7 test field.\r\nThese words come from the message\r\ndata in program/."
+# The message of the extra trigger on map 3 (make_e2e_dataset.EXTRA_TRIGGER_SCRIPT).
+TRIGGER_MESSAGE = 2
+TRIGGER_TEXT = "This tile is known to the program\r\ndata's extra trigger list alone."
 
 # The command window's buttons: the start data's commands (Fight and Magic), then the three
 # every member has (change row, defend, equip); battle_ui gives each command's label index.
@@ -102,6 +107,7 @@ def description():
         labels[str(index)] = label
         texts[str(index)] = _all(text)
     texts[str(FIELD_MESSAGE)] = _all(FIELD_TEXT)
+    texts[str(TRIGGER_MESSAGE)] = _all(TRIGGER_TEXT)
     for command, text in COMMAND_TEXTS.items():
         texts[str(COMMAND_LABEL_INDEX[command])] = _all(text)
     menu_ids = []

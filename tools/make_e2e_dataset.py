@@ -54,6 +54,9 @@ original data. The output depends only on the options, so two runs give identica
   program/              the program data: the handheld-style menus' window tiles and the
                         bestiary's frame map (e2e_dataset_handheld.py); the text tables,
                         glyph fonts and key-symbol map (e2e_dataset_program_texts.py); the
+                        message data with the texts of the title menu, the two field
+                        messages, the battle commands and the spells
+                        (e2e_dataset_program_messages.py); the
                         magic and summon effect rows of the leader's two spells
                         (e2e_dataset_program_battle.py); an extra trigger on map 3 at
                         EXTRA_TRIGGER_TILE, which runs EXTRA_TRIGGER_SCRIPT, and the records
@@ -91,6 +94,7 @@ import e2e_dataset_message  # noqa: E402
 import e2e_dataset_pause  # noqa: E402
 import e2e_dataset_program_battle  # noqa: E402
 import e2e_dataset_program_field  # noqa: E402
+import e2e_dataset_program_messages  # noqa: E402
 import e2e_dataset_program_scenes  # noqa: E402
 import e2e_dataset_program_texts  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
@@ -163,7 +167,7 @@ TALK_SCRIPT = bytes([
 # fires on every idle frame the leader stands on it, so a flag makes it return at once
 # after its first run.
 EXTRA_TRIGGER_TILE = (6, 8)
-EXTRA_TRIGGER_MESSAGE = 2
+EXTRA_TRIGGER_MESSAGE = e2e_dataset_program_messages.TRIGGER_MESSAGE
 EXTRA_TRIGGER_DONE_FLAG = 0x011           # event flag 0x011 (page 0): the message was read
 EXTRA_TRIGGER_SCRIPT_OFFSET = 0x0400
 EXTRA_TRIGGER_SCRIPT_END = EXTRA_TRIGGER_SCRIPT_OFFSET + 12
@@ -477,6 +481,7 @@ def build(out_dir, font, rom_size, start):
     e2e_dataset_handheld.write(out_dir)
     obb = os.path.join(out_dir, "obb")
     e2e_dataset_program_texts.write(obb)
+    e2e_dataset_program_messages.write(obb)
     e2e_dataset_program_battle.write(obb)
     e2e_dataset_program_field.write(obb, tile=EXTRA_TRIGGER_TILE, script=EXTRA_TRIGGER_SCRIPT_OFFSET)
     if start in ("title", "opening"):
