@@ -75,8 +75,16 @@ TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
                                   kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("map"), 23);  // the title's map
-    ASSERT_TRUE(game_->WaitFrames(30));
+    ASSERT_TRUE(game_->WaitFrames(60));
     EXPECT_GT(game_->ScreenColours("title-menu"), 2) << "the title menu left the screen blank";
+    // The texts of the message data show on the drawn frame: the boxes of the New Game and
+    // Quit entries' labels and of the footer (make_e2e_dataset.title_menu_layout), each one
+    // colour without a text, hold the glyphs' colours; and every label the layouts named
+    // was found in the message data.
+    EXPECT_GT(game_->ViewColours("title-new-game", 172, 178, 136, 16), 2) << "no text on the New Game entry";
+    EXPECT_GT(game_->ViewColours("title-quit", 172, 250, 136, 16), 2) << "no text on the Quit entry";
+    EXPECT_GT(game_->ViewColours("title-footer", 142, 298, 196, 12), 2) << "no text on the footer";
+    EXPECT_EQ(game_->ReadReport().Number("not_found_labels"), 0) << game_->ReadReport().Text();
 }
 
 // A new game's start: the field on map 3, the leader on (8, 8), the event ended.
@@ -149,13 +157,9 @@ constexpr long kThreeLineWindow = 7;
 // bank: message 1, then the wait for the message window, then 60 frames), which ends
 // again, and the leader walks again.
 //
-// The message has no text: texts come from the message data the original program carries,
-// which no registration call of this program gives. A message without text is laid out
-// as one plain page, so the field shows the 3-line window; the message driver finds the
-// text's end at its first step and ends it there, which closes the window one frame after
-// it opened. So the window is checked through the report's count of the frames it was up
-// (a screenshot cannot catch one frame), and no confirm key is needed to close it: the
-// event's wait is released by the closing window alone.
+// Message 1's text comes from the data set's message data (tools/
+// e2e_dataset_program_messages.py): the 3-line window shows it and stays up, the event
+// waiting on it, until the confirm key closes it.
 TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(game_->HoldKey("Up"));
     const bool below = game_->WaitFor([](const Report& r) { return r.LeaderTile() == std::make_pair(8, 6); }, kStageFrames);
@@ -175,21 +179,24 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
         kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
 
-    // The message window came up: the data set's 3-line window, on screen for a frame.
-    EXPECT_TRUE(game_->WaitFor(
+    // The message window came up: the data set's 3-line window, and it stays.
+    ASSERT_TRUE(game_->WaitFor(
         [&before](const Report& r) {
             const MessageWindow w = MessageWindowOf(r);
-            return w.frames > before.frames && w.last == kThreeLineWindow;
+            return w.frames > before.frames && w.now == kThreeLineWindow;
         },
         kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
-    // It closed, the event's wait was released and the event ended.
-    EXPECT_TRUE(game_->WaitFor(
+    ASSERT_TRUE(game_->WaitFrames(60));
+    EXPECT_EQ(MessageWindowOf(game_->ReadReport()).now, kThreeLineWindow) << game_->ReadReport().Text();
+    // The confirm key closes it, the event's wait is released and the event ends.
+    EXPECT_TRUE(game_->PressUntil(
+        "Return",
         [](const Report& r) {
             return r.values.count("event") && r.values.at("event") == "FA0000" && MessageWindowOf(r).now == -1;
         },
-        kStageFrames))
-        << game_->ReadReport().Text();
+        kPressFrames, 4))
+        << game_->ReadReport().Text() << game_->Err();
     EXPECT_GT(game_->ScreenColours("talked"), 2);
 
     // The leader walks again: a step down, and back up below the object.
@@ -387,6 +394,47 @@ TEST_F(PlayerPath, TheMainMenusCursorBringsItsLastCommandIntoView) {
         << "the first command still shows in the list";
 
     ASSERT_TRUE(game_->PressUntil("BackSpace", OnTheField, 45, 10)) << game_->ReadReport().Text();
+}
+
+// The extra trigger of the data set's program data (make_e2e_dataset.py,
+// EXTRA_TRIGGER_*): map 3's tile (6, 8), which the ROM's trigger table does not know,
+// starts its script (event offset 0x0400) when the leader steps on it. The script shows
+// message 2, whose text the message data gives: the window stays up until the confirm key
+// closes it, and then the event ends.
+constexpr std::pair<int, int> kExtraTriggerTile = {6, 8};
+TEST_F(PlayerPath, TheExtraTriggerTileStartsItsEventWhoseMessageWaitsForTheConfirmKey) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
+    const auto started = [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA04", 0) == 0; };
+    // To the trigger's row first, then left along it onto the tile.
+    const int row = game_->ReadReport().LeaderTile().second;
+    if (row != kExtraTriggerTile.second)
+        ASSERT_TRUE(game_->HoldUntil(row > kExtraTriggerTile.second ? "Up" : "Down",
+                                     [](const Report& r) { return r.LeaderTile().second == kExtraTriggerTile.second; },
+                                     kStageFrames))
+            << game_->ReadReport().Text();
+    const MessageWindow before = MessageWindowOf(game_->ReadReport());
+    ASSERT_TRUE(game_->HoldUntil("Left", started, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(game_->ReadReport().LeaderTile(), kExtraTriggerTile) << game_->ReadReport().Text();
+
+    // The window comes up and stays: two seconds later it is still there and the event
+    // still waits on it.
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return MessageWindowOf(r).now == kThreeLineWindow; }, kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFrames(120));
+    const Report waiting = game_->ReadReport();
+    EXPECT_EQ(MessageWindowOf(waiting).now, kThreeLineWindow) << waiting.Text();
+    EXPECT_GE(MessageWindowOf(waiting).frames, before.frames + 120) << waiting.Text();
+    EXPECT_TRUE(started(waiting)) << waiting.Text();
+    EXPECT_GT(game_->ScreenColours("extra-trigger-message"), 2);
+
+    // The confirm key closes it and the event ends; the tile, stood on again, starts
+    // nothing that waits.
+    ASSERT_TRUE(game_->PressUntil(
+        "Return", [](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000" && MessageWindowOf(r).now == -1; },
+        kPressFrames, 4))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFrames(60));
+    EXPECT_EQ(MessageWindowOf(game_->ReadReport()).now, -1) << game_->ReadReport().Text();
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
@@ -680,6 +728,8 @@ TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBatt
 // Closing the window takes the game through its quit path: exit code 0. A second run
 // starts on the same data home.
 TEST_F(PlayerPath, QuitsCleanlyAndStartsAgain) {
+    // No layout on the whole path named a label the message data does not know.
+    EXPECT_EQ(game_->ReadReport().Number("not_found_labels"), 0) << game_->ReadReport().Text();
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
     game_->Restart();
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeTitleDemo; },
