@@ -37,6 +37,7 @@ from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mes_writer  # noqa: E402
+import program_messages_writer  # noqa: E402
 import program_battle_writer  # noqa: E402
 import program_field_writer  # noqa: E402
 import program_scenes_writer  # noqa: E402
@@ -103,21 +104,20 @@ def messages_description(rng):
 
 
 def message_files(rng):
-    d = messages_description(rng)
-    return {
-        "mes_block.bin": mes_writer.block(d),
-        "mes_labels.bin": mes_writer.labels(d),
-        "mes_game_ids.bin": mes_writer.ids(d["game_ids"]),
-        "mes_menu_ids.bin": mes_writer.ids(d["menu_ids"]),
-        "mes_overrides.bin": mes_writer.overrides(d["overrides"]),
-    }
+    return mes_writer.files(messages_description(rng))
 
 
-# The message group's own tables (the album conditions, the navigation hints, the message
-# progress) belong here too, written through tools/program_messages_writer.py at their full
-# sizes. That writer is not in this tree yet: add its files to this set when it lands.
+# The message group's own tables at their full row counts: 441 album rows, 131 navigation
+# hints (the last one empty), 157 message-progress pairs (tools/program_messages_writer.py).
 def message_program_files(rng):
-    return {}
+    album = {str(r): {"label": "DL_A%05d" % r, "codes": [rng.randrange(1, 0x300) for _ in range(rng.randint(1, 4))]}
+             for r in range(1, program_messages_writer.ALBUM_ROWS - 1)}
+    hints = {str(r): {"label": "navi_mes%03d" % r, "start": 0x8000 + rng.randrange(0x80), "end": rng.randrange(441),
+                      "place": [rng.randrange(256), rng.randrange(256)]}
+             for r in range(1, program_messages_writer.HINT_ROWS - 1) if r != 129}
+    progress = [[1000 + 7 * n, 0x8000 + n] for n in range(program_messages_writer.PROGRESS_PAIRS - 2)]
+    return program_messages_writer.files(
+        {"album_conditions": album, "navigation_hints": hints, "message_progress": progress})
 
 
 # ---- texts and fonts ------------------------------------------------------------------------
