@@ -39,7 +39,8 @@ Read ReadWhole(const std::string& file, Held* out, std::string* problem) {
         result = Read::kUnreadable;
     } else {
         // Exactly the file's bytes, so that a read past them is a fault the sanitizers see.
-        out->bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(std::max<int64_t>(size, 1)));
+        // Not zeroed first: the read fills it whole, or the file is refused.
+        out->bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(std::max<int64_t>(size, 1)));
         out->size = static_cast<uint32_t>(size);
         const int64_t got = size > 0 || f->IsGzip() ? AppFileRead(f, out->bytes.get(), size) : 0;
         if (got != size) {
