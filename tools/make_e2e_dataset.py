@@ -2,6 +2,7 @@
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
   make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
+                      [--halve-program-data]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder (and
 OUT_DIR/save/, below). Every
@@ -488,6 +489,18 @@ def build(out_dir, font, rom_size, start):
         e2e_dataset_program_scenes.write(obb)
 
 
+def halve_program_data(out_dir):
+    """Cuts every file of obb/program/ to the first half of its bytes: the program data as a
+    damaged copy would leave it, which the game must refuse file by file and play on."""
+    folder = os.path.join(out_dir, "obb", "program")
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path, "wb") as f:
+            f.write(data[:len(data) // 2])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("out_dir")
@@ -496,12 +509,16 @@ def main():
     parser.add_argument("--start", choices=("title", "field") + e2e_dataset_worldmap.STARTS, default="title",
                         help="field: the new-game script leaves out the title and goes to the field at once; "
                              "the others: see e2e_dataset_worldmap.py")
+    parser.add_argument("--halve-program-data", action="store_true",
+                        help="cut every file of obb/program/ to half its size (a damaged copy)")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)
     if args.rom_size < ROM_NEW_GAME_SCRIPT + len(new_game_script(args.start)) or args.rom_size > ROM_SIZE:
         sys.exit("make_e2e_dataset: --rom-size must hold the event scripts and fit the 8 MB ROM")
     build(args.out_dir, args.font, args.rom_size, args.start)
+    if args.halve_program_data:
+        halve_program_data(args.out_dir)
 
 
 if __name__ == "__main__":
