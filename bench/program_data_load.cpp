@@ -45,6 +45,7 @@
 #include "app/app.h"
 #include "app/program_data.h"
 #include "machine/memory_map.h"
+#include "store/data_file.h"
 #include "ui/mes_mgr.h"
 
 namespace {
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     }
     data = fs::absolute(data).lexically_normal();
     if (data.filename().empty()) data = data.parent_path();
-    const fs::path folder = (data / kAppProgramFolder).parent_path();  // the name ends in '/'
+    const fs::path folder = (data / kProgramDataFolder).parent_path();  // the name ends in '/'
 
     Group groups[kGroups] = {{"texts", &kAppProgramTexts},
                              {"messages", &kAppProgramMessages},

@@ -30,7 +30,7 @@ std::map<const AppProgramEntry*, std::vector<Held>>& HeldByEntry() {
 enum class Read { kTaken, kMissing, kUnreadable };
 
 Read ReadWhole(const std::string& file, Held* out, std::string* problem) {
-    Tarn::File* f = AppFileOpen((std::string(kAppProgramFolder) + file).c_str());
+    Tarn::File* f = AppFileOpen((std::string(kProgramDataFolder) + file).c_str());
     if (f == nullptr) return Read::kMissing;
     const int64_t size = AppFileSize(f);
     Read result = Read::kTaken;
@@ -52,7 +52,7 @@ Read ReadWhole(const std::string& file, Held* out, std::string* problem) {
     return result;
 }
 
-std::string Path(const std::string& file) { return std::string("obb/") + kAppProgramFolder + file; }
+std::string Path(const std::string& file) { return std::string("obb/") + kProgramDataFolder + file; }
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
@@ -116,7 +116,7 @@ AppProgramLoadReport AppLoadProgramGroups(const AppProgramGroup* const* groups, 
         for (size_t i = 0; i < groups[g]->count; ++i) LoadEntry(*groups[g], groups[g]->entries[i], &report);
     if (!report.missing.empty())
         std::fprintf(stderr, "[program data] not in obb/%s: %s; the game goes on with what is built in\n",
-                     kAppProgramFolder, Join(report.missing).c_str());
+                     kProgramDataFolder, Join(report.missing).c_str());
     return report;
 }
 

@@ -16,9 +16,6 @@
 #include <string>
 #include <vector>
 
-// Where the files lie inside the data folder.
-inline constexpr const char* kAppProgramFolder = "program/";
-
 // The bytes of one file of an entry; a missing optional file has no data and size 0.
 struct AppProgramBytes {
     const uint8_t* data;

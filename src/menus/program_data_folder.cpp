@@ -21,12 +21,12 @@ std::set<std::string>& Tried() {
     return tried;
 }
 
-std::string FolderPath(const std::string& file) { return std::string("obb/") + kMenuProgramDataFolder + file; }
+std::string FolderPath(const std::string& file) { return std::string("obb/") + kProgramDataFolder + file; }
 
 enum class Read { kTaken, kMissing, kUnreadable };
 
 Read ReadWhole(const std::string& file, std::vector<uint8_t>* out, std::string* problem) {
-    Tarn::File* f = AppFileOpen((kMenuProgramDataFolder + file).c_str());
+    Tarn::File* f = AppFileOpen((kProgramDataFolder + file).c_str());
     if (f == nullptr) return Read::kMissing;
     const int64_t size = AppFileSize(f);
     Read result = Read::kTaken;

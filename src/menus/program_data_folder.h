@@ -18,9 +18,6 @@
 #include <cstdint>
 #include <string>
 
-// Where the files lie inside the data folder.
-inline constexpr const char* kMenuProgramDataFolder = "program/";
-
 // From now on looks unregistered graphics names up in the data folder (the start-up of
 // the game program turns this on; nothing is read until a menu asks for a name).
 void MenuLookUpProgramDataFolder();

@@ -171,6 +171,10 @@ private:
 
 }  // namespace Tarn
 
+// The folder of the data folder that holds the program data: the tables, texts, fonts and
+// graphics that the original program carries in its own read-only data.
+inline constexpr const char* kProgramDataFolder = "program/";
+
 extern "C" {
 // Loads the archive index of "main.obb" on the first call; later calls do nothing.
 void AppOpenArchive();
