@@ -38,6 +38,10 @@ struct AppProgramEntry {
     bool (*take)(const AppProgramBytes* files, std::string* problem);
 };
 
+// The files' numbers are little-endian.
+inline uint32_t AppProgramLe16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
+inline uint32_t AppProgramLe32(const uint8_t* p) { return AppProgramLe16(p) | AppProgramLe16(p + 2) << 16; }
+
 struct AppProgramGroup {
     const char* what;  // what the group's data is for, for messages
     const AppProgramEntry* entries;

@@ -34,8 +34,8 @@
 
 namespace {
 
-uint32_t Le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+constexpr auto Le16 = AppProgramLe16;
+constexpr auto Le32 = AppProgramLe32;
 
 // A file of exactly `size` bytes, or the reason it is not.
 bool ExactSize(const char* file, const AppProgramBytes& bytes, uint64_t size, const char* what, std::string* problem) {

@@ -24,10 +24,8 @@
 
 namespace {
 
-uint32_t Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+constexpr auto Le16 = AppProgramLe16;
+constexpr auto Le32 = AppProgramLe32;
 int32_t LeS32(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
 
 bool Fail(std::string* problem, const std::string& why) {

@@ -58,8 +58,8 @@
 
 namespace {
 
-uint32_t Le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+constexpr auto Le16 = AppProgramLe16;
+constexpr auto Le32 = AppProgramLe32;
 
 bool Refuse(std::string* problem, std::string why) {
     *problem = std::move(why);

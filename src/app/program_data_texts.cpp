@@ -42,7 +42,7 @@
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+constexpr auto Le32 = AppProgramLe32;
 
 bool HasMagic(const uint8_t* data, uint32_t size, uint32_t at, const char* magic) {
     return data != nullptr && size >= at + 4 && std::memcmp(data + at, magic, 4) == 0;
