@@ -25,16 +25,13 @@
 #include "battle_ui/command_button.h"
 #include "battle_ui/parts/battle_views.h"
 #include "bridges/ui_bridges.h"
-#include "machine/display_regs.h"
-#include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/vblank.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "screens/field_navigation.h"
 #include "store/param_record.h"
 #include "store/rom_views.h"
-#include "support/memory_snapshot.h"
+#include "support/field_message_sandbox.h"
 #include "support/navigation_screens.h"
 #include "support/shown_label.h"
 #include "support/test_paths.h"
@@ -396,25 +393,10 @@ class FieldMessageTest : public ProgramMessagesTest {
 protected:
     void SetUp() override {
         ProgramMessagesTest::SetUp();
-        saved_.assign(g_emuArena, g_emuArena + kEmuArenaFreeOffset);
-        lines_ = EmuLineTables;
-        defaults_ = EmuDisplayDefaults;
-        EmuKeyState = {};
-        UiMesWindowInit();
-        FieldMessageOpen = 0;
-        MessageBandMode = 0;
-        FieldMessageItem = 0;
+        sandbox_.Start();
     }
     void TearDown() override {
-        UiMesWindowClose();
-        EmuKeyState = {};
-        std::memcpy(g_emuArena, saved_.data(), saved_.size());
-        EmuLineTables = lines_;
-        EmuDisplayDefaults = defaults_;
-        FieldMessageOpen = 0;
-        MessageBandMode = 0;
-        FieldMessageItem = 0;
-        for (uint8_t& f : MessageWindowFlags) f = 0;
+        sandbox_.Stop();
         ProgramMessagesTest::TearDown();
     }
     void Open(int message) {
@@ -422,9 +404,7 @@ protected:
         wram::kMessageNumber.Set(static_cast<uint16_t>(message));
         NFldOpenFieldMessage();
     }
-    MemorySnapshot saved_;
-    EmuLineTablesState lines_{};
-    EmuDisplayDefaultsState defaults_{};
+    FieldMessageSandbox sandbox_;
 };
 
 TEST_F(FieldMessageTest, TheDataSetsFieldMessageShowsAndARegisteredMessageMarksItsProgress) {

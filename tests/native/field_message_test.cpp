@@ -3,7 +3,6 @@
 // that confirms, and the party questions.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"
 #include "support/field_map_folder.h"
-#include "support/memory_snapshot.h"
+#include "support/field_message_sandbox.h"
 #include "support/rom_image.h"
 #include "support/field_win_screens.h"
 #include "support/hook_screens.h"
@@ -44,36 +43,19 @@ class FieldMessageTest : public mes_test::MesTest {
 protected:
     void SetUp() override {
         MesTest::SetUp();
-        saved_.assign(g_emuArena, g_emuArena + kEmuArenaFreeOffset);
-        lines_ = EmuLineTables;
-        defaults_ = EmuDisplayDefaults;
+        sandbox_.Start();
         EmuLineTables.scrollPresent = EmuLineTables.windowPresent = EmuLineTables.dispcntPresent = 0;
-        EmuKeyState = {};
-        UiMesWindowInit();
-        FieldMessageOpen = 0;
-        MessageBandMode = 0;
-        FieldMessageItem = 0;
         PendingReset();
     }
     void TearDown() override {
-        UiMesWindowClose();
-        EmuKeyState = {};
-        std::memcpy(g_emuArena, saved_.data(), saved_.size());
-        EmuLineTables = lines_;
-        EmuDisplayDefaults = defaults_;
-        FieldMessageOpen = 0;
-        MessageBandMode = 0;
-        FieldMessageItem = 0;
-        for (uint8_t& f : MessageWindowFlags) f = 0;
+        sandbox_.Stop();
         MesTest::TearDown();
     }
     void Open(int message) {
         wram::kMessageNumber.Set(message);
         NFldOpenFieldMessage();
     }
-    MemorySnapshot saved_;
-    EmuLineTablesState lines_{};
-    EmuDisplayDefaultsState defaults_{};
+    FieldMessageSandbox sandbox_;
 };
 
 TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
