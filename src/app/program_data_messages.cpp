@@ -39,10 +39,9 @@ constexpr uint32_t kAlbumRowBytes = kLabelField + 4 * 2;
 constexpr uint32_t kHintRowBytes = kLabelField + 3 * 4 + 2 * 2;
 constexpr uint32_t kProgressPairBytes = 8;
 
-uint32_t Read32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+constexpr auto Le16 = AppProgramLe16;
+constexpr auto Le32 = AppProgramLe32;
+int32_t LeS32(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
 
 bool Fail(std::string* problem, const std::string& why) {
     *problem = why;
@@ -89,7 +88,7 @@ const uint8_t* Rows(const AppProgramBytes& file, const char* name, const char ma
         Fail(problem, what + " does not begin with \"" + std::string(magic, 4) + "\"");
         return nullptr;
     }
-    const uint32_t rows = Read32(file.data + 4);
+    const uint32_t rows = Le32(file.data + 4);
     if (rows != count) {
         Fail(problem, what + " holds " + std::to_string(rows) + " rows, not " + std::to_string(count));
         return nullptr;
@@ -132,7 +131,7 @@ bool TakeAlbumConditions(const AppProgramBytes* files, std::string* problem) {
             return Fail(problem, "album_conditions.bin: the label of row " + std::to_string(r) + " is damaged");
         EmuAlbumRow& out = next.rows[size_t(r)];
         out.label = next.labels[size_t(r)].empty() ? nullptr : next.labels[size_t(r)].c_str();
-        for (int c = 0; c < 4; ++c) out.codes[c] = Read16(row + kLabelField + 2 * c);
+        for (int c = 0; c < 4; ++c) out.codes[c] = Le16(row + kLabelField + 2 * c);
     }
     if (EmuSetAlbumConditionTable(next.rows.data(), kEmuAlbumRowCount) == 0)
         return Fail(problem, "album_conditions.bin: a code names no flag or a known row differs (see above)");
@@ -152,11 +151,11 @@ bool TakeNavigationHints(const AppProgramBytes* files, std::string* problem) {
             return Fail(problem, "navigation_hints.bin: the label of row " + std::to_string(r) + " is damaged");
         EmuNavigationHint& h = hints[size_t(r)];
         h.label = labels[size_t(r)].empty() ? nullptr : labels[size_t(r)].c_str();
-        h.start = static_cast<int32_t>(Read32(row + kLabelField));
-        h.end = static_cast<int32_t>(Read32(row + kLabelField + 4));
-        h.gate = static_cast<int32_t>(Read32(row + kLabelField + 8));
-        h.placeX = Read16(row + kLabelField + 12);
-        h.placeY = Read16(row + kLabelField + 14);
+        h.start = LeS32(row + kLabelField);
+        h.end = LeS32(row + kLabelField + 4);
+        h.gate = LeS32(row + kLabelField + 8);
+        h.placeX = Le16(row + kLabelField + 12);
+        h.placeY = Le16(row + kLabelField + 14);
     }
     if (EmuSetNavigationHintTable(hints.data(), kEmuNavigationHintCount) == 0)
         return Fail(problem, "navigation_hints.bin: a condition names nothing or a known row differs (see above)");
@@ -169,8 +168,8 @@ bool TakeMessageProgress(const AppProgramBytes* files, std::string* problem) {
     if (rows == nullptr) return false;
     std::vector<EmuMessageProgress> pairs(kEmuMessageProgressCount);
     for (int i = 0; i < kEmuMessageProgressCount; ++i) {
-        pairs[size_t(i)].messageId = static_cast<int32_t>(Read32(rows + size_t(i) * kProgressPairBytes));
-        pairs[size_t(i)].flag = static_cast<int32_t>(Read32(rows + size_t(i) * kProgressPairBytes + 4));
+        pairs[size_t(i)].messageId = LeS32(rows + size_t(i) * kProgressPairBytes);
+        pairs[size_t(i)].flag = LeS32(rows + size_t(i) * kProgressPairBytes + 4);
     }
     if (EmuSetMessageProgressTable(pairs.data(), kEmuMessageProgressCount) == 0)
         return Fail(problem, "message_progress.bin: a flag, the end or the known pair is wrong (see above)");
