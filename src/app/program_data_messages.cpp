@@ -69,12 +69,12 @@ bool TakeMessages(const AppProgramBytes* files, std::string* problem) {
     const int result = UiMesRegisterData(block.data, block.size, labels.data, labels.size, gameIds.data, gameIds.size,
                                          menuIds.data, menuIds.size, overrides.data, overrides.size, &why);
     if (result == 0) return true;
-    const char* file = result == kUiMesDataBadBlock      ? "mes_block.bin"
-                       : result == kUiMesDataBadLabels   ? "mes_labels.bin"
-                       : result == kUiMesDataBadOverrides ? "mes_overrides.bin"
-                       : std::strstr(why, "menu") != nullptr ? "mes_menu_ids.bin"
-                                                             : "mes_game_ids.bin";
-    return Fail(problem, std::string(file) + ": " + why);
+    // The reason of an id table names the table itself.
+    const char* file = result == kUiMesDataBadBlock      ? "mes_block.bin: "
+                       : result == kUiMesDataBadLabels   ? "mes_labels.bin: "
+                       : result == kUiMesDataBadOverrides ? "mes_overrides.bin: "
+                                                          : "";
+    return Fail(problem, std::string(file) + why);
 }
 
 // ---- our tables: magic, count, rows -----------------------------------------------------------
