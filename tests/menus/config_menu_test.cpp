@@ -1,6 +1,7 @@
 // The configuration menu: the configuration reset, the step protocol with the back
 // button, the countdown timer and the pattern restart, what leaving stores and the
-// cursor-memory reset, the pad cursor over the rows, and the prompt of menu id 18.
+// cursor-memory reset, the pad cursor over the rows and kept there by a pattern restart from
+// the keys, and the prompt of menu id 18.
 #include "menus/config_menu.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,17 @@ protected:
         listinput::HoldKeys({listinput::keys::kBack});
         Step();
         listinput::HoldKeys({});
+    }
+    // A key held through one step of the menu (one host frame) and let go in the next.
+    void Press(int key) {
+        listinput::HoldKeys({key});
+        Step();
+        listinput::HoldKeys({});
+        Step();
+    }
+    static cConfigMenu::cTapGroupConfig* Rows() {
+        cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+        return ctrl != nullptr ? dynamic_cast<cConfigMenu::cTapGroupConfig*>(ctrl->Group(0)) : nullptr;
     }
     // Steps until the menu leaves (at most `limit` frames).
     uint32_t RunToEnd(int limit = 40) {
@@ -212,6 +224,40 @@ TEST_F(ConfigMenuTest, ThePadCursorWakesOnTheFirstPressThenChangesValuesAndScrol
     Buttons(kButtonRight, kButtonRight);
     rows->Update();
     EXPECT_EQ(menu->Widget()->Value(10), 0) << "right from the last wraps to the first";
+}
+
+// A Window Pattern changed with Right restarts the menu; the restarted menu keeps the key
+// cursor on the pattern row with the list where it stood, so that Right goes on to the
+// next pattern.
+TEST_F(ConfigMenuTest, APatternChangedByKeysKeepsTheKeyCursorOnThePatternRow) {
+    Open();
+    Press(listinput::keys::kDown);  // wakes the key cursor
+    ASSERT_EQ(AppIsKeyInputMode(), 1);
+    for (int n = 0; n < 10; ++n) Press(listinput::keys::kDown);
+    ASSERT_NE(Rows(), nullptr);
+    ASSERT_EQ(Rows()->GetCursor(), 10);
+    const int top = menu->ConfigScreen()->topRow;
+    ASSERT_GT(top, 0) << "the list scrolled down to the pattern row";
+
+    Press(listinput::keys::kRight);
+    ASSERT_EQ(menu->Widget()->Value(10), 1);
+    for (int n = 0; n < 40 && last == kRunning; ++n) {
+        FinishFade();
+        Step();
+    }
+    ASSERT_EQ(last, 0x02080000u);
+
+    menu = std::make_unique<cConfigMenu>(0);
+    for (int n = 0; n < 3; ++n) {
+        Step();
+        FinishFade();
+    }
+    ASSERT_EQ(last, kRunning);
+    ASSERT_NE(Rows(), nullptr);
+    EXPECT_EQ(Rows()->GetCursor(), 10) << "the key cursor stays on the pattern row";
+    EXPECT_EQ(menu->ConfigScreen()->topRow, top) << "the list where it stood";
+    Press(listinput::keys::kRight);
+    EXPECT_EQ(menu->Widget()->Value(10), 2) << "Right goes on to the next pattern";
 }
 
 TEST_F(ConfigMenuTest, ThePromptAnswersConfirmOrCancelAndLeavesTheMenuSystem) {
