@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "battle_list_layout.h"
 #include "battle_slot_layout.h"
@@ -18,12 +19,14 @@
 #include "battle_sword_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_special_move.h"
 #include "battle_ui/parts/battle_list_window.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "support/held_keys.h"
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 #include "wram/battle.h"
+#include "wram/field.h"
 
 namespace battlekeys {
 
@@ -104,6 +107,39 @@ protected:
         StartBattle();
         Frames(10);
         ASSERT_EQ(Tree().model->QueueFront(), 0);
+    }
+    // Down three times and the confirm: the fourth entry of the menu that has the keys.
+    static void ChooseFourthEntry() {
+        for (int i = 0; i < 3; ++i) Press(kDown);
+        Press(kConfirm);
+    }
+    // A battle whose slot 0 has the special move as its fourth entry, move 0 known, run
+    // until the keys have opened it.
+    void OpenSpecialMove() {
+        SetCommandList(0, 3, 10, 0, 0);
+        wram::kAbilityMaskChar5.Set(0x01);
+        SetB(0x02003A75, 0x01);
+        Start(0);
+        ChooseFourthEntry();
+        ASSERT_EQ(Palette().specialMove->open, 1);
+    }
+    // Up, down and up into the special move, each held through frames of its own and let go.
+    static void EnterUpDownUp() {
+        for (const SDL_Scancode key : {kUp, kDown, kUp}) {
+            for (int i = 0; i < 6; ++i) Frame({key});
+            Frame();
+        }
+    }
+    // The confirm that ends the special move's input: what the battle issued in the frames
+    // after it.
+    static std::vector<battleram::RingRecord> ConfirmSpecialMove() {
+        Frame({kConfirm});
+        std::vector<battleram::RingRecord> issued;
+        for (int i = 0; i < 70 && issued.empty(); ++i) {
+            Frame();
+            issued = TakeRecords();
+        }
+        return issued;
     }
     static int CurrentGroup() { return UiGetTapGroupCtrl()->GetCurrentGroup(); }
     static cBattleCommand::cCommandPallete& Palette() { return *Tree().model->palette; }

@@ -27,7 +27,6 @@
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 #include "wram/battle.h"
-#include "wram/field.h"
 
 namespace battle_keys_test {
 
@@ -37,7 +36,6 @@ using battlekeys::kConfirm;
 using battlekeys::kDown;
 using battlekeys::kLeft;
 using battlekeys::kRight;
-using battlekeys::kUp;
 using battlekeys::kControlBytes;
 using battlekeys::kListGroup;
 using battlekeys::kTabGroup;
@@ -185,8 +183,7 @@ TEST_P(BackOut, CancelLeavesTheSubWindowOfTheMenuThatOpenedIt) {
     // Slot 0's character now has a control sub-list.
     SetB(kControlBytes, 0x10);
 
-    for (int i = 0; i < 3; ++i) Press(kDown);
-    Press(kConfirm);
+    ChooseFourthEntry();
     ASSERT_TRUE(Palette().IsSubWindowOpen());
     ASSERT_EQ(Palette().OpenCommand(), GetParam());
     Press(kCancel, 12);
@@ -204,28 +201,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, BackOut, ::testing::Values(7, 10, 15));
 // The special move is entered with the directions the keys name: up, down, up and confirm
 // is move 0.
 TEST_F(BattleKeys, TheSpecialMoveTakesTheDirectionsTheKeysName) {
-    SetCommandList(0, 3, 10, 0, 0);
-    wram::kAbilityMaskChar5.Set(0x01);
-    SetB(0x02003A75, 0x01);
-    Start(0);
-    for (int i = 0; i < 3; ++i) Press(kDown);
-    Press(kConfirm);
-    cUiFlbBattleSpecialMove& move = *Palette().specialMove;
-    ASSERT_EQ(move.open, 1);
-    for (const SDL_Scancode key : {kUp, kDown, kUp}) {
-        for (int i = 0; i < 6; ++i) Frame({key});
-        Frame();
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+    EnterUpDownUp();
     ASSERT_EQ(move.length, 3);
     EXPECT_EQ(move.input[0].code, 6) << "up";
     EXPECT_EQ(move.input[1].code, 2) << "down";
-    Frame({kConfirm});
-    std::vector<battleram::RingRecord> issued;
-    for (int i = 0; i < 70 && issued.empty(); ++i) {
-        Frame();
-        issued = TakeRecords();
-    }
-    EXPECT_EQ(issued, (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
+    EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
         << "move 0 against the monsters";
 }
 

@@ -9,7 +9,6 @@
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_special_move.h"
 #include "battle_ui/char_menu.h"
-#include "wram/field.h"
 
 namespace held_keys_test {
 
@@ -18,21 +17,14 @@ using battlekeys::kCancel;
 using battlekeys::kConfirm;
 using battlekeys::kDown;
 using battlekeys::kPause;
-using battlekeys::kUp;
 
 // The special move reads the held keys. The confirm that leaves the pause screen, held on
 // past the frame the resume clears the buttons, is the press that resumed the battle: the
 // special move does not take it as the end of its input. Once let go, the input goes on
 // as before.
 TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
-    SetCommandList(0, 3, 10, 0, 0);
-    wram::kAbilityMaskChar5.Set(0x01);
-    SetB(0x02003A75, 0x01);
-    Start(0);
-    for (int i = 0; i < 3; ++i) Press(kDown);
-    Press(kConfirm);
-    cUiFlbBattleSpecialMove& move = *Palette().specialMove;
-    ASSERT_EQ(move.open, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
     ASSERT_EQ(move.state, 0);
 
     const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
@@ -50,17 +42,8 @@ TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
     EXPECT_EQ(move.length, 0);
     EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
 
-    for (const SDL_Scancode key : {kUp, kDown, kUp}) {
-        for (int i = 0; i < 6; ++i) Frame({key});
-        Frame();
-    }
-    Frame({kConfirm});
-    std::vector<battleram::RingRecord> issued;
-    for (int i = 0; i < 70 && issued.empty(); ++i) {
-        Frame();
-        issued = TakeRecords();
-    }
-    EXPECT_EQ(issued, (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
+    EnterUpDownUp();
+    EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
         << "up, down, up and a new confirm: move 0 against the monsters";
 }
 
@@ -93,8 +76,7 @@ TEST_P(BackAfterTwoSpells, CancelOpensNoSpellList) {
     Frames(3);
     ASSERT_EQ(Tree().model->QueueFront(), 1);
 
-    for (int i = 0; i < 3; ++i) Press(kDown);
-    Press(kConfirm);
+    ChooseFourthEntry();
     ASSERT_TRUE(Palette().IsSubWindowOpen());
     ASSERT_EQ(Palette().OpenCommand(), GetParam());
     Press(kCancel, 12);
