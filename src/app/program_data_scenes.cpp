@@ -77,6 +77,19 @@ bool ReadHeader(const AppProgramBytes& f, const char* magic, uint32_t headerByte
 
 std::string Bytes(uint64_t n) { return std::to_string(n) + " bytes"; }
 
+// A file of ours whose header counts the `unitBytes` units after it (`what`, for the
+// message): 1 to `most` of them, and the file exactly that long.
+bool ReadCounted(const AppProgramBytes& f, const char* magic, uint32_t headerBytes, uint32_t unitBytes, uint32_t most,
+                 const char* what, uint32_t* count, std::string* problem) {
+    if (!ReadHeader(f, magic, headerBytes, count, problem)) return false;
+    if (*count == 0 || *count > most)
+        return Refuse(problem, std::string("its ") + what + " count " + std::to_string(*count) + " is not 1 to " +
+                                   std::to_string(most));
+    const uint64_t size = headerBytes + uint64_t{unitBytes} * *count;
+    if (f.size != size) return Refuse(problem, "it holds " + Bytes(f.size) + ", its header says " + Bytes(size));
+    return true;
+}
+
 // ---- the rail ride ------------------------------------------------------------------------------
 
 constexpr uint32_t kRailHeader = 8;
@@ -88,12 +101,8 @@ constexpr uint32_t kRailMostRecords = 0xFFFF / kWmRailRecordBytes;
 bool TakeRailRide(const AppProgramBytes* files, std::string* problem) {
     const AppProgramBytes& f = files[0];
     uint32_t records = 0;
-    if (!ReadHeader(f, "RAIL", kRailHeader, &records, problem)) return false;
-    if (records == 0 || records > kRailMostRecords)
-        return Refuse(problem, "its track count " + std::to_string(records) + " is not 1 to " +
-                                   std::to_string(kRailMostRecords));
-    const uint64_t size = kRailTrackAt + uint64_t{kWmRailRecordBytes} * records;
-    if (f.size != size) return Refuse(problem, "it holds " + Bytes(f.size) + ", its header says " + Bytes(size));
+    if (!ReadCounted(f, "RAIL", kRailTrackAt, kWmRailRecordBytes, kRailMostRecords, "track", &records, problem))
+        return false;
     if (WmRegisterRailRide(f.data + kRailHeader, f.data + kRailHeader + kRailBlocksBytes, f.data + kRailTrackAt,
                            records * kWmRailRecordBytes) == 0)
         return Refuse(problem, "a block number, a kind or a skip is out of range, or no record ends the ride");
@@ -156,12 +165,7 @@ constexpr uint32_t kCreditMostWords = 256;
 bool TakeCreditPages(const AppProgramBytes* files, std::string* problem) {
     const AppProgramBytes& f = files[0];
     uint32_t words = 0;
-    if (!ReadHeader(f, "CRED", kCreditHeader, &words, problem)) return false;
-    if (words == 0 || words > kCreditMostWords)
-        return Refuse(problem, "its word count " + std::to_string(words) + " is not 1 to " +
-                                   std::to_string(kCreditMostWords));
-    const uint64_t size = kCreditHeader + 2ull * words;
-    if (f.size != size) return Refuse(problem, "it holds " + Bytes(f.size) + ", its header says " + Bytes(size));
+    if (!ReadCounted(f, "CRED", kCreditHeader, 2, kCreditMostWords, "word", &words, problem)) return false;
     if (EmuSetCreditPageData(f.data + kCreditHeader, 2 * words) == 0)
         return Refuse(problem, "a page has no line, more than four, or runs past the end");
     return true;
