@@ -43,42 +43,6 @@ ArenaRegion& Region() {
 
 // ---- program data --------------------------------------------------------------------
 
-// Storage of the program data for the whole run, apart from the arena region above: the
-// menus' buffers never compete with it. The data must be raw-addressable (the unpacker
-// and the VBlank transfers read it by raw address), so each block comes from the emulated
-// memory arena; a block that a name gives back (registered again or removed) serves later
-// data it can hold, so registering the same names again costs nothing more.
-struct StoreBlock {
-    uint8_t* base;
-    uint32_t capacity;
-    bool used;
-};
-
-std::vector<StoreBlock>& Store() {
-    static std::vector<StoreBlock> store;
-    return store;
-}
-
-uint8_t* StoreTake(uint32_t bytes) {
-    StoreBlock* best = nullptr;
-    for (StoreBlock& b : Store())
-        if (!b.used && b.capacity >= bytes && (best == nullptr || b.capacity < best->capacity)) best = &b;
-    if (best == nullptr) {
-        const uint32_t capacity = (bytes + 15u) & ~15u;
-        uint8_t* base = capacity >= bytes ? EmuHostPtr(EmuArenaAlloc(capacity, 16)) : nullptr;
-        if (base == nullptr) return nullptr;
-        Store().push_back({base, capacity, false});
-        best = &Store().back();
-    }
-    best->used = true;
-    return best->base;
-}
-
-void StoreGive(const uint8_t* block) {
-    for (StoreBlock& b : Store())
-        if (b.base == block) b.used = false;
-}
-
 struct ProgramData {
     std::string name;
     uint8_t* block;
@@ -113,7 +77,39 @@ uint32_t StorageLeft(const void* p) {
 // Sprite heights by shape (rows) and size (columns).
 constexpr int kSpriteHeight[4][4] = {{8, 16, 32, 64}, {8, 8, 16, 32}, {16, 32, 32, 64}, {8, 16, 32, 64}};
 
+// The storage of the program data, apart from the arena region above.
+struct StoreBlock {
+    uint8_t* base;
+    uint32_t capacity;
+    bool used;
+};
+
+std::vector<StoreBlock>& Store() {
+    static std::vector<StoreBlock> store;
+    return store;
+}
+
 }  // namespace
+
+uint8_t* MenuProgramStorageTake(uint32_t bytes) {
+    StoreBlock* best = nullptr;
+    for (StoreBlock& b : Store())
+        if (!b.used && b.capacity >= bytes && (best == nullptr || b.capacity < best->capacity)) best = &b;
+    if (best == nullptr) {
+        const uint32_t capacity = (bytes + 15u) & ~15u;
+        uint8_t* base = capacity >= bytes ? EmuHostPtr(EmuArenaAlloc(capacity, 16)) : nullptr;
+        if (base == nullptr) return nullptr;
+        Store().push_back({base, capacity, false});
+        best = &Store().back();
+    }
+    best->used = true;
+    return best->base;
+}
+
+void MenuProgramStorageGive(const void* block) {
+    for (StoreBlock& b : Store())
+        if (b.base == block) b.used = false;
+}
 
 void* MenuArenaTake(uint32_t bytes) {
     ArenaRegion& r = Region();
@@ -159,11 +155,11 @@ bool MenuRegisterProgramData(const char* name, const void* data, uint32_t bytes)
     auto& registry = Registry();
     auto it = std::find_if(registry.begin(), registry.end(), [&](const ProgramData& d) { return d.name == name; });
     if (it != registry.end()) {
-        StoreGive(it->block);
+        MenuProgramStorageGive(it->block);
         registry.erase(it);
     }
     if (data == nullptr || bytes == 0) return bytes == 0;
-    uint8_t* block = StoreTake(bytes);
+    uint8_t* block = MenuProgramStorageTake(bytes);
     if (block == nullptr) {
         std::fprintf(stderr, "[menu] no storage left for the %u bytes of program data \"%s\"\n", bytes, name);
         return false;

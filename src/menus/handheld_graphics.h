@@ -31,6 +31,15 @@ Task* MenuFirstIdleTask(Task (&pool)[N], const char* name) {
 
 // ---- program data ------------------------------------------------------------------
 
+// Storage of the program data for the whole run, apart from the arena of the menus'
+// buffers, which it never competes with. It is raw-addressable (the unpacker and the
+// VBlank transfers read it by raw address), so each block comes from the emulated memory
+// arena; a block given back serves a later take it can hold, so registering the same data
+// again costs nothing more. Blocks start on 16-byte boundaries; null when the arena has no
+// more.
+uint8_t* MenuProgramStorageTake(uint32_t bytes);
+void MenuProgramStorageGive(const void* block);
+
 // Graphics and tables that the program carries in its read-only data: registered by
 // name (copied into raw-addressable storage of their own for the run, apart from the
 // arena of the menus' buffers; an earlier copy of the name is replaced), looked up by the

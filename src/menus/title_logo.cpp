@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "store/achievements.h"
 #include "store/buttons.h"
@@ -84,11 +83,7 @@ void CopyColours(uint16_t* palette, int first, const cAcl& colours) {
 }  // namespace
 
 bool MenuSetTitleGraphics(const MenuTitleGraphics* graphics) {
-    if (graphics == nullptr) {
-        g_graphics = {};
-        return true;
-    }
-    MenuTitleGraphics copy = *graphics;
+    MenuTitleGraphics copy = graphics != nullptr ? *graphics : MenuTitleGraphics{};
     MenuTitleResource* resources[] = {&copy.setATiles[0],   &copy.setATiles[1], &copy.setAPalettes[0],
                                       &copy.setAPalettes[1], &copy.setBTiles,   &copy.cursorTiles,
                                       &copy.cursorPalette,   &copy.cursorFrames};
@@ -97,32 +92,30 @@ bool MenuSetTitleGraphics(const MenuTitleGraphics* graphics) {
     uint64_t total = 0;
     for (const MenuTitleResource* r : resources)
         if (r->data != nullptr) total += rounded(r->bytes);
-    static uint8_t* storage = nullptr;
-    static uint64_t capacity = 0;
-    if (total > capacity) {
-        const uint32_t raw = total <= UINT32_MAX ? EmuArenaAlloc(static_cast<uint32_t>(total), 16) : 0;
-        if (raw == 0) {
-            std::fprintf(stderr, "[menu] no storage for %llu bytes of title graphics; the title keeps its graphics\n",
-                         static_cast<unsigned long long>(total));
-            return false;
-        }
-        storage = EmuHostPtr(raw);
-        capacity = total;
+    // A block of its own, taken before the one in use is given back: a resource given
+    // from the block in use is copied before anything overwrites it, and when no block can
+    // be had the title keeps its graphics.
+    uint8_t* const storage = total == 0 ? nullptr
+                             : total <= UINT32_MAX ? MenuProgramStorageTake(static_cast<uint32_t>(total))
+                                                   : nullptr;
+    if (total != 0 && storage == nullptr) {
+        std::fprintf(stderr, "[menu] no storage for %llu bytes of title graphics; the title keeps its graphics\n",
+                     static_cast<unsigned long long>(total));
+        return false;
     }
-    // Gathered first, so that a resource given from the storage itself is not overwritten
-    // before it is copied.
-    std::vector<uint8_t> gathered(static_cast<size_t>(total));
     uint64_t at = 0;
     for (MenuTitleResource* r : resources) {
         if (r->data == nullptr || r->bytes == 0) {
             *r = {};
             continue;
         }
-        std::memcpy(gathered.data() + at, r->data, r->bytes);
+        std::memcpy(storage + at, r->data, r->bytes);
         r->data = storage + at;
         at += rounded(r->bytes);
     }
-    if (total != 0) std::memcpy(storage, gathered.data(), gathered.size());
+    static uint8_t* inUse = nullptr;
+    MenuProgramStorageGive(inUse);
+    inUse = storage;
     g_graphics = copy;
     return true;
 }

@@ -87,10 +87,11 @@ struct MenuTitleGraphics {
     MenuTitleResource cursorPalette;
     MenuTitleResource cursorFrames;
 };
-// Registers them (null: none), copied into raw-addressable storage of the title's own (the
-// tile uploads go through the transfer service), which a later registration reuses when
-// it fits: register before a title runs. Each resource is read only within its length.
-// False, with a message and the earlier graphics kept, when the storage cannot be had.
+// Registers them (null: none), copied into the program data's raw-addressable storage
+// (the tile uploads go through the transfer service); the block of an earlier
+// registration is given back to it: register before a title runs. Each resource is read
+// only within its length. False, with a message and the earlier graphics kept, when the
+// storage cannot be had.
 bool MenuSetTitleGraphics(const MenuTitleGraphics* graphics);
 
 extern "C" {
