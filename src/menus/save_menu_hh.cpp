@@ -246,7 +246,8 @@ int cSaveMenuHh::JudgeSlot(int file, int kind) {
 void cSaveMenuHh::Setup() {
     std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
     std::memset(EmuMemory::Palette(), 0, kEmuPaletteSize);
-    if (canvas != nullptr) std::memset(canvas, 0, kCanvasBytes);
+    // Step sets the menu up only with its canvas and its file image.
+    std::memset(canvas, 0, kCanvasBytes);
     shownState = 0xFF;
     if (auxWord1 == 6) {
         uint8_t marker[32] = {};
@@ -293,7 +294,7 @@ void cSaveMenuHh::Setup() {
     sprites->SetObject(kStar, 3, 0, 0, 255);
     sprites->objects[kStar].used = 0;
 
-    if (canvas != nullptr) strings.Init(canvas, 15, 2);
+    strings.Init(canvas, 15, 2);
     uint8_t* map = Vram(0x06000800);
     for (int i = 0; i < 672; ++i) {
         const uint16_t e = static_cast<uint16_t>((0x80 + i) | 0xF000);
@@ -315,7 +316,7 @@ void cSaveMenuHh::Enter() {
         auxWord1 = 9;
     }
     Show(auxWord1);
-    if (canvas != nullptr) canvasTask.Set(Vram(0x06008000), canvas, kCanvasBytes);
+    canvasTask.Set(Vram(0x06008000), canvas, kCanvasBytes);
     mapCopyTask.Set(Vram(0x06007000), Vram(0x06000800), 0x540);
     frameMapTask.Set(Vram(0x0600F800), Vram(0x0600F000), 0x280);
     tasks.Append(&mapCopyTask);
@@ -363,7 +364,7 @@ uint32_t cSaveMenuHh::Step(void*) {
 }
 
 void cSaveMenuHh::QueueFrame() {
-    if (canvas != nullptr && !canvasTask.IsQueued()) tasks.Append(&canvasTask);
+    if (!canvasTask.IsQueued()) tasks.Append(&canvasTask);
     sprites->BuildOam(frameCount);
 }
 
@@ -481,7 +482,7 @@ void cSaveMenuHh::Show(uint16_t state) {
         Arrange(state);
         shownState = static_cast<uint8_t>(state);
     } else if (state == 6 && lastMove != 0) {
-        if (canvas != nullptr) std::memset(canvas, 0, kCanvasBytes);
+        std::memset(canvas, 0, kCanvasBytes);
         PlacePartySprites();
         PlaceStar(state);
         DrawWindow(state);
@@ -491,7 +492,7 @@ void cSaveMenuHh::Show(uint16_t state) {
 }
 
 void cSaveMenuHh::Arrange(uint16_t state) {
-    if (canvas != nullptr) std::memset(canvas, 0, kCanvasBytes);
+    std::memset(canvas, 0, kCanvasBytes);
     auto& objects = sprites->objects;
     objects[kFinger].used = state == 5 || state == 10 ? 1 : 0;
     objects[kFileArrowUp].used = objects[kFileArrowDown].used = state == 6 ? 1 : 0;
@@ -563,7 +564,6 @@ void cSaveMenuHh::PlaceStar(uint16_t state) {
 }
 
 void cSaveMenuHh::DrawWindow(uint16_t state) {
-    if (scratch == nullptr) return;
     const int style = StyleOf(data);
     for (int k = 0; k < 7; ++k) scratch[k] = data != nullptr ? data->GetWindowSetColour(style, k) : 0;
     layer->SetPalette(scratch, 14, 1, true);
