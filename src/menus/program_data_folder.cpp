@@ -21,30 +21,6 @@ std::set<std::string>& Tried() {
     return tried;
 }
 
-std::string FolderPath(const std::string& file) { return std::string("obb/") + kProgramDataFolder + file; }
-
-enum class Read { kTaken, kMissing, kUnreadable };
-
-Read ReadWhole(const std::string& file, std::vector<uint8_t>* out, std::string* problem) {
-    Tarn::File* f = AppFileOpen((kProgramDataFolder + file).c_str());
-    if (f == nullptr) return Read::kMissing;
-    const int64_t size = AppFileSize(f);
-    Read result = Read::kTaken;
-    if (size < 0 || size > kLargestFile) {
-        *problem = "its size cannot be read or is over 32 MB";
-        result = Read::kUnreadable;
-    } else {
-        out->assign(static_cast<size_t>(size), 0);
-        const int64_t got = size > 0 || f->IsGzip() ? AppFileRead(f, out->data(), size) : 0;
-        if (f->IsGzip() ? got < 0 : got != size) {
-            *problem = "it cannot be read whole";
-            result = Read::kUnreadable;
-        }
-    }
-    AppFileClose(f);
-    return result;
-}
-
 uint32_t Le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
 uint32_t Le24(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16; }
 
@@ -136,24 +112,24 @@ bool MenuFetchProgramData(const char* name) {
         return false;
     if (!Tried().insert(name).second) return false;
     const std::string file = std::string(name) + ".bin";
-    std::vector<uint8_t> bytes;
+    AppProgramFile bytes;
     std::string problem;
-    const Read read = ReadWhole(file, &bytes, &problem);
-    if (read == Read::kMissing) {
-        std::fprintf(stderr, "[program data] %s is missing; the menus go on without it\n", FolderPath(file).c_str());
+    const AppProgramRead read = AppReadProgramFile(file, kLargestFile, &bytes, &problem);
+    if (read == AppProgramRead::kMissing) {
+        std::fprintf(stderr, "[program data] %s is missing; the menus go on without it\n", AppProgramFilePath(file).c_str());
         return false;
     }
-    if (read == Read::kUnreadable) {
-        std::fprintf(stderr, "[program data] %s cannot be used (%s)\n", FolderPath(file).c_str(), problem.c_str());
+    if (read == AppProgramRead::kUnreadable) {
+        std::fprintf(stderr, "[program data] %s cannot be used (%s)\n", AppProgramFilePath(file).c_str(), problem.c_str());
         return false;
     }
-    if (!MenuCheckProgramData(name, bytes.data(), static_cast<uint32_t>(bytes.size()), &problem)) {
-        std::fprintf(stderr, "[program data] %s is damaged (%s): refused\n", FolderPath(file).c_str(), problem.c_str());
+    if (!MenuCheckProgramData(name, bytes.bytes.get(), bytes.size, &problem)) {
+        std::fprintf(stderr, "[program data] %s is damaged (%s): refused\n", AppProgramFilePath(file).c_str(), problem.c_str());
         return false;
     }
-    if (!MenuRegisterProgramData(name, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    if (!MenuRegisterProgramData(name, bytes.bytes.get(), bytes.size)) {
         std::fprintf(stderr, "[program data] %s cannot be kept (no storage left for %zu bytes)\n",
-                     FolderPath(file).c_str(), bytes.size());
+                     AppProgramFilePath(file).c_str(), static_cast<size_t>(bytes.size));
         return false;
     }
     return true;

@@ -586,3 +586,27 @@ extern "C" int64_t AppFileRead(Tarn::File* file, void* buffer, int64_t length) {
 }
 
 extern "C" void AppFileClose(Tarn::File* file) { delete file; }
+
+AppProgramRead AppReadProgramFile(const std::string& file, int64_t largest, AppProgramFile* out, std::string* problem) {
+    Tarn::File* f = AppFileOpen((std::string(kProgramDataFolder) + file).c_str());
+    if (f == nullptr) return AppProgramRead::kMissing;
+    const int64_t size = AppFileSize(f);
+    AppProgramRead result = AppProgramRead::kTaken;
+    if (size < 0 || size > largest) {
+        *problem = "its size cannot be read or is over " + std::to_string(largest / (1024 * 1024)) + " MB";
+        result = AppProgramRead::kUnreadable;
+    } else {
+        // Not zeroed first: the read fills it whole, or the file is refused.
+        out->bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(std::max<int64_t>(size, 1)));
+        out->size = static_cast<uint32_t>(size);
+        const int64_t got = size > 0 || f->IsGzip() ? AppFileRead(f, out->bytes.get(), size) : 0;
+        if (got != size) {
+            *problem = "it cannot be read whole";
+            result = AppProgramRead::kUnreadable;
+        }
+    }
+    AppFileClose(f);
+    return result;
+}
+
+std::string AppProgramFilePath(const std::string& file) { return std::string(kDataFolder) + kProgramDataFolder + file; }

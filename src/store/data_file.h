@@ -175,6 +175,19 @@ private:
 // graphics that the original program carries in its own read-only data.
 inline constexpr const char* kProgramDataFolder = "program/";
 
+// One file of the program data read whole.
+struct AppProgramFile {
+    std::unique_ptr<uint8_t[]> bytes;  // exactly `size` bytes (one for an empty file)
+    uint32_t size = 0;
+};
+enum class AppProgramRead { kTaken, kMissing, kUnreadable };
+// Reads program/<file> of the data folder whole into storage of exactly its size, so that
+// a read past its end is a fault the sanitizers see. A file of more than `largest` bytes,
+// or one that cannot be read whole, is kUnreadable with the reason in *problem.
+AppProgramRead AppReadProgramFile(const std::string& file, int64_t largest, AppProgramFile* out, std::string* problem);
+// "obb/program/<file>", the name a message gives the file.
+std::string AppProgramFilePath(const std::string& file);
+
 extern "C" {
 // Loads the archive index of "main.obb" on the first call; later calls do nothing.
 void AppOpenArchive();
