@@ -42,6 +42,7 @@ import program_battle_writer  # noqa: E402
 import program_field_writer  # noqa: E402
 import program_scenes_writer  # noqa: E402
 import program_texts_writer  # noqa: E402
+import program_writer_common  # noqa: E402
 
 SEED = 0x51C7
 
@@ -340,10 +341,8 @@ def main(argv):
     if len(argv) != 2:
         sys.exit(__doc__)
     program = Path(argv[1]) / "obb" / "program"
-    program.mkdir(parents=True, exist_ok=True)
     made = files()
-    for name, data in made.items():
-        (program / name).write_bytes(data)
+    program_writer_common.write_files(made, program)
     print("make_full_program_data: %d files, %d bytes in %s" % (len(made), sum(map(len, made.values())), program))
     return 0
 

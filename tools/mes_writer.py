@@ -37,12 +37,13 @@ In texts, "{XXXX}" (four hex digits) is a control code: a 0 byte and the code bi
 otherwise: fill_texts 57 (a block of about 6.5 MB), fill_id_tables, fill_overrides 236.
 A full set takes a few seconds.
 """
-import gzip
 import json
 import re
 import struct
 import sys
 from pathlib import Path
+
+from program_writer_common import write_files
 
 LANGUAGES = 13
 MESSAGES = 8838
@@ -160,13 +161,7 @@ def files(desc):
 
 def write(desc, outdir, compress=False):
     """Writes the files of a description into outdir (made when missing)."""
-    outdir = Path(outdir)
-    outdir.mkdir(parents=True, exist_ok=True)
-    for name, data in files(desc).items():
-        if compress:
-            (outdir / (name + ".gz")).write_bytes(gzip.compress(data, 9, mtime=0))
-        else:
-            (outdir / name).write_bytes(data)
+    write_files(files(desc), outdir, compress)
 
 
 def main():

@@ -58,7 +58,8 @@ TILES: {"depth": 0 or 1, "tiles": [TILE, ...]}, a TILE a byte that fills it or a
 import json
 import struct
 import sys
-from pathlib import Path
+
+from program_writer_common import write_files
 
 ROW_BYTES = 15
 MAGIC_ROWS = 406
@@ -224,10 +225,7 @@ def build(desc):
 
 
 def write(desc, out_dir):
-    out = Path(out_dir)
-    out.mkdir(parents=True, exist_ok=True)
-    for name, data in build(desc).items():
-        (out / name).write_bytes(data)
+    write_files(build(desc), out_dir)
 
 
 def main():

@@ -48,11 +48,11 @@ Description (JSON), every key optional:
 Missing "p" values are -1; a group's "list" defaults to 0, its "parts" and "tiles" to none.
 """
 import argparse
-import gzip
 import json
 import struct
 import sys
-from pathlib import Path
+
+from program_writer_common import number, write_files
 
 EXTRA_TRIGGER_ROWS = 328
 TILE_ANIMATION_RECORDS = 144
@@ -60,10 +60,6 @@ SPRITE_TILE_SHEETS = 165
 POSES = 64
 PALETTE_PROGRAMS = 172
 SPRITE_GROUPS = 128
-
-
-def number(value):
-    return int(value, 0) if isinstance(value, str) else int(value)
 
 
 def field(entry, name, default=None):
@@ -176,13 +172,7 @@ def build(description):
 
 
 def write(description, out_dir, compress=False):
-    out = Path(out_dir)
-    out.mkdir(parents=True, exist_ok=True)
-    for name, data in build(description).items():
-        if compress:
-            (out / (name + ".gz")).write_bytes(gzip.compress(data, 9, mtime=0))
-        else:
-            (out / name).write_bytes(data)
+    write_files(build(description), out_dir, compress)
 
 
 def main():

@@ -31,7 +31,6 @@ the hint scan skips). Message-progress pairs fewer than 157 are followed by repe
 the first pair up to 157: a later pair of the same message never counts, so the repeats
 change nothing.
 """
-import gzip
 import json
 import struct
 import sys
@@ -39,6 +38,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import mes_writer  # noqa: E402
+from program_writer_common import number, write_files  # noqa: E402
 
 ALBUM_ROWS = 441
 HINT_ROWS = 131
@@ -47,10 +47,6 @@ NONE = -1
 KNOWN_ALBUM = {0: ("DL_A00000", (0x02E0, 0x02F0, 0x010B, 0x01E3)), 440: ("EVT_STATUES", (0x0072, 0x0073, 0x0074, 0))}
 KNOWN_HINTS = {0: ("navi_mes001", 0x8083, 3, NONE), 129: ("navi_mes119", 440, NONE, 0x800080B0 - (1 << 32))}
 KNOWN_PROGRESS = (25, 0x8001)
-
-
-def number(value):
-    return int(value, 0) if isinstance(value, str) else int(value)
 
 
 def signed32(value):
@@ -125,15 +121,7 @@ def files(desc):
 
 def write(desc, outdir, compress=False):
     """Writes the files of a description into outdir (made when missing); answers their names."""
-    outdir = Path(outdir)
-    outdir.mkdir(parents=True, exist_ok=True)
-    written = []
-    for name, data in files(desc).items():
-        if compress:
-            name, data = name + ".gz", gzip.compress(data, 9, mtime=0)
-        (outdir / name).write_bytes(data)
-        written.append(name)
-    return written
+    return write_files(files(desc), outdir, compress)
 
 
 def main():

@@ -48,6 +48,8 @@ import struct
 import sys
 from pathlib import Path
 
+from program_writer_common import write_files
+
 CURVE_BLOCKS, CURVE_BLOCK_BYTES = 37, 32
 KINDS, KIND_ENTRIES = 20, 12
 TRACK_MOST_RECORDS = 0xFFFF // 5
@@ -256,12 +258,7 @@ def files(desc):
 
 def write(desc, out_dir):
     """Writes the files of the description into out_dir; answers their names."""
-    out = Path(out_dir)
-    out.mkdir(parents=True, exist_ok=True)
-    made = files(desc)
-    for name, data in made.items():
-        (out / name).write_bytes(data)
-    return sorted(made)
+    return sorted(write_files(files(desc), out_dir))
 
 
 def main(argv):

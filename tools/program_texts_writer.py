@@ -57,9 +57,10 @@ so a description of any size up to the real tables' writes a set of that size.
 """
 
 import json
-import os
 import struct
 import sys
+
+from program_writer_common import write_files
 
 SPECIAL_CODES = 128
 SHEET_COUNT = 164
@@ -221,10 +222,7 @@ def build(description):
 
 
 def write(files, out_dir):
-    os.makedirs(out_dir, exist_ok=True)
-    for name, data in files.items():
-        with open(os.path.join(out_dir, name), "wb") as f:
-            f.write(data)
+    write_files(files, out_dir)
 
 
 def main(argv):
