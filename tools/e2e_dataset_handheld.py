@@ -3,14 +3,11 @@
 
 The handheld-style menus draw with graphics and texts that the original program carries in
 its read-only data: glyph fonts, text tables, window tiles and frame maps. QX7 reads them
-from the data folder's program/ (src/menus/program_data_folder.h), so they are written here
-as OUT_DIR/obb/program/, one file a name the menus look up:
+from the data folder's program/ (src/menus/program_data_folder.h). The texts and fonts
+(text1.bin, text2.bin, font8.bin, font12.bin, font6.bin, with the bestiary's labels) are
+e2e_dataset_program_texts.py's, which also describes their glyphs and strings; the
+graphics are written here as OUT_DIR/obb/program/, one file a name the menus look up:
 
-  text1.bin, text2.bin   the text table, as the first and the second text block
-  font8.bin, font12.bin, font6.bin   the three glyph fonts (heights 8, 12 and 8)
-                    (these five as e2e_dataset_program_texts.py makes them, which also
-                    describes their glyphs and strings; a file of them already written
-                    there is left as it is)
   window_style_N.bin (N 0-7)   the window tiles of every window style: tile 0 blank, tile 1
                     window colour 1, tile 2 window colour 2
   bestiary_frame_asc.bin       the bestiary's frame map, 30 x 40 entries: the list frame
@@ -27,15 +24,7 @@ bestiary row's monster.
 import os
 import struct
 
-import e2e_dataset_program_texts
 import make_save_fixtures
-
-# The bestiary's labels and its first row's texts (the table holds them as strings of these
-# ids); codes are glyph numbers.
-STRINGS = e2e_dataset_program_texts.MENU_STRINGS
-# The look of the fonts' glyphs (tests/e2e reads it back).
-GLYPH_WIDTH = e2e_dataset_program_texts.GLYPH_WIDTH
-glyph_pixel = e2e_dataset_program_texts.glyph_pixel
 
 
 def window_tiles():
@@ -69,9 +58,8 @@ def frame_map():
 
 
 def program_data():
-    """The files of OUT_DIR/obb/program/ by name."""
-    files = dict(e2e_dataset_program_texts.menu_files())
-    files["bestiary_frame_asc.bin"] = frame_map()
+    """The graphics files of OUT_DIR/obb/program/ by name."""
+    files = {"bestiary_frame_asc.bin": frame_map()}
     for style in range(8):
         files["window_style_%d.bin" % style] = window_tiles()
     return files
@@ -145,12 +133,8 @@ def save_image(game_block):
 def write(out_dir):
     program = os.path.join(out_dir, "obb", "program")
     os.makedirs(program, exist_ok=True)
-    texts = e2e_dataset_program_texts.menu_files()
     for name, data in program_data().items():
-        path = os.path.join(program, name)
-        if name in texts and os.path.exists(path):
-            continue  # written by e2e_dataset_program_texts.py, perhaps with texts of its own
-        with open(path, "wb") as f:
+        with open(os.path.join(program, name), "wb") as f:
             f.write(data)
     save = os.path.join(out_dir, "save")
     os.makedirs(save, exist_ok=True)

@@ -19,8 +19,8 @@ and 32 (the space) are blank. Special code b of a font is glyph b, so the texts'
 their characters' own codes (ASCII), and code 0 ends a text.
 
 The table's strings (TABLE_STRINGS): the handheld-style menus' labels of the bestiary
-(e2e_dataset_handheld.py reads the same files), string 0 (the characters from 32 up, which
-the menus' single-character drawer picks from), string 208 (the 20 key and table
+(e2e_dataset_handheld.py's menus draw with these files), string 0 (the characters from 32
+up, which the menus' single-character drawer picks from), string 208 (the 20 key and table
 symbols), 5093 + c (character c's default name, "CHARc"), 5474 + k (the map-name window's
 name of map name k, "MAP k": the window is centred by its width) and 5668 (the name
 character set: capitals, small letters, digits). write(obb_dir, texts) lays texts of its

@@ -59,7 +59,7 @@ bool InTheBestiaryList(const Report& r) {
 }
 
 // Glyph g of the data set's fonts sets pixel (x, y) (glyph_pixel of
-// tools/e2e_dataset_handheld.py): column 0 and a pattern of g's bits, rows 0-6.
+// tools/e2e_dataset_program_texts.py): column 0 and a pattern of g's bits, rows 0-6.
 bool GlyphPixel(int g, int x, int y) {
     if (g == 0 || g == 32 || y > 6 || x > 4) return false;
     return x == 0 || ((g >> ((x - 1 + y) % 8)) & 1) != 0;
