@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes message program data (text block, labels, id tables, overrides).
 
-  mes_writer.py DESCRIPTION.json OUTDIR [--gzip] [--full]
+  mes_writer.py DESCRIPTION.json OUTDIR [--gzip]
 
 Writes OUTDIR/mes_block.bin, mes_labels.bin, mes_game_ids.bin, mes_menu_ids.bin and
 mes_overrides.bin (each with ".gz" added under --gzip). DESCRIPTION "-" reads standard input.
@@ -23,19 +23,11 @@ Description (JSON), every key optional:
    "ranges": [[first index, small 0|1], ...],    padded with the sentinel 8838
    "game_ids": [[id, index], ...], "menu_ids": [[id, index], ...],
    "overrides": [{"index", "language", "expand", "text", "length"}],
-   "fill_id_tables": true,    pads the game table to 2369 pairs with ids from 3262 up and
+   "fill_id_tables": true}    pads the game table to 2369 pairs with ids from 3262 up and
                               the menu table to 2664 pairs with ids from 0 up, skipping the
                               ids given, each naming the empty message 8837
-   "fill_texts": N,           every text not given, but for language 2 and message 8837,
-                              becomes a text of N bytes (letters, then the end code)
-   "fill_overrides": N}       pads the override table to N entries (each an every-language
-                              text for messages 1, 2, ...)
 In texts, "{XXXX}" (four hex digits) is a control code: a 0 byte and the code big-endian;
 "{1:XXXX}" writes the escape byte 1 instead. Override lengths default to the text's bytes.
-
---full adds what the game's own data holds in size, unless the description says
-otherwise: fill_texts 57 (a block of about 6.5 MB), fill_id_tables, fill_overrides 236.
-A full set takes a few seconds.
 """
 import json
 import re
@@ -50,10 +42,8 @@ MESSAGES = 8838
 RANGES = 54
 EMPTY_MESSAGE = MESSAGES - 1
 NO_LANGUAGE = 2
-END_CODE = b"\x00\xC8\xB5"
 GAME_ID_PAIRS, GAME_FIRST_ID = 2369, 3262
 MENU_ID_PAIRS, MENU_FIRST_ID = 2664, 0
-FULL = {"fill_texts": 57, "fill_id_tables": True, "fill_overrides": 236}
 
 
 def encode(text):
@@ -78,16 +68,8 @@ def given_texts(desc):
     return texts
 
 
-def filler_text(index, lang, size):
-    """A text of `size` bytes (at least the end code): letters naming the entry, then the end."""
-    head = b"M%04d.%02d " % (index, lang)
-    body = (head * (size // len(head) + 1))[:max(size - len(END_CODE), 0)]
-    return body + END_CODE
-
-
 def block(desc):
     texts = given_texts(desc)
-    fill = int(desc.get("fill_texts", 0))
     ranges = [(int(s) & 0x7FFFFFFF) | (0x80000000 if small else 0) for s, small in desc.get("ranges", [[0, 1]])]
     ranges = ranges[: RANGES - 1]
     ranges += [MESSAGES] * (RANGES - len(ranges))
@@ -97,9 +79,7 @@ def block(desc):
     for index in range(MESSAGES):
         for lang in range(LANGUAGES):
             offsets.append(at)
-            text = texts.get((index, lang))
-            if text is None:
-                text = filler_text(index, lang, fill) if fill and lang != NO_LANGUAGE and index != EMPTY_MESSAGE else b""
+            text = texts.get((index, lang), b"")
             parts.append(text)
             at += len(text)
     out = struct.pack("<I4sIIII", 0, b"TXET", LANGUAGES, MESSAGES, at, RANGES)
@@ -132,9 +112,7 @@ def ids(pairs):
 
 
 def overrides(desc):
-    entries = list(desc.get("overrides", []))
-    for n in range(len(entries), int(desc.get("fill_overrides", 0))):
-        entries.append({"index": 1 + n % (MESSAGES - 2), "language": -1, "text": "Override %d" % n})
+    entries = desc.get("overrides", [])
     out = struct.pack("<I", len(entries))
     for e in entries:
         text = encode(e.get("text", ""))
@@ -169,8 +147,6 @@ def main():
     if len(args) != 2:
         sys.exit(__doc__)
     desc = json.loads(Path(args[0]).read_text()) if args[0] != "-" else json.load(sys.stdin)
-    if "--full" in sys.argv:
-        desc = dict(FULL, **desc)
     write(desc, args[1], "--gzip" in sys.argv)
 
 
