@@ -360,19 +360,13 @@ public:
     // window's letterboxed 3:2 view; 0 when no screenshot could be taken. A box that a
     // layout fills with one colour shows 1 until a text is drawn over it.
     long ViewColours(const std::string& name, int x, int y, int width, int height) {
-        const std::string id = WindowId();
         const std::string shot = ScreenshotPath(name);
-        if (id.empty() || Run("import -window " + id + " 'png:" + shot + "' 2>/dev/null") != 0) return 0;
-        std::istringstream size(Capture("identify -format '%w %h' '" + shot + "' 2>/dev/null"));
-        int windowWidth = 0, windowHeight = 0;
-        size >> windowWidth >> windowHeight;
-        if (windowWidth <= 0 || windowHeight <= 0) return 0;
-        const int viewWidth = std::min(windowWidth, windowHeight * 3 / 2), viewHeight = viewWidth * 2 / 3;
-        const double scale = viewWidth / 480.0;
-        const auto at = [scale](int v) { return std::to_string(static_cast<int>(v * scale)); };
-        const std::string crop = at(width) + "x" + at(height) + "+" +
-                                 std::to_string((windowWidth - viewWidth) / 2 + static_cast<int>(x * scale)) + "+" +
-                                 std::to_string((windowHeight - viewHeight) / 2 + static_cast<int>(y * scale));
+        const View view = ShootView(shot);
+        if (view.width <= 0) return 0;
+        const double scale = view.width / 480.0;
+        const auto at = [scale](int v) { return static_cast<int>(v * scale); };
+        const std::string crop = std::to_string(at(width)) + "x" + std::to_string(at(height)) + "+" +
+                                 std::to_string(view.x + at(x)) + "+" + std::to_string(view.y + at(y));
         return std::strtol(
             Capture("convert '" + shot + "' -crop " + crop + " +repage -format '%k' info: 2>/dev/null").c_str(), nullptr,
             10);
@@ -395,16 +389,11 @@ public:
     };
     Picture EmulatedPicture(const std::string& name) {
         Picture picture;
-        const std::string id = WindowId();
         const std::string shot = ScreenshotPath(name), samples = dir_ / (name + ".rgb");
-        if (id.empty() || Run("import -window " + id + " 'png:" + shot + "' 2>/dev/null") != 0) return picture;
-        std::istringstream size(Capture("identify -format '%w %h' '" + shot + "' 2>/dev/null"));
-        int width = 0, height = 0;
-        size >> width >> height;
-        if (width <= 0 || height <= 0) return picture;
-        const int viewWidth = std::min(width, height * 3 / 2), viewHeight = viewWidth * 2 / 3;
-        const std::string crop = std::to_string(viewWidth) + "x" + std::to_string(viewHeight) + "+" +
-                                 std::to_string((width - viewWidth) / 2) + "+" + std::to_string((height - viewHeight) / 2);
+        const View view = ShootView(shot);
+        if (view.width <= 0) return picture;
+        const std::string crop = std::to_string(view.width) + "x" + std::to_string(view.height) + "+" +
+                                 std::to_string(view.x) + "+" + std::to_string(view.y);
         if (std::system(("convert '" + shot + "' -crop " + crop + " +repage -sample " + std::to_string(Picture::kWidth) +
                          "x" + std::to_string(Picture::kHeight) + "! -depth 8 'rgb:" + samples + "' 2>/dev/null")
                             .c_str()) != 0)
@@ -529,6 +518,27 @@ private:
     std::string WindowId() const {
         const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
         return window.substr(0, window.find('\n'));
+    }
+
+    // Where the window's letterboxed 3:2 view lies in a screenshot of the window, in its
+    // pixels; width 0 when no screenshot could be taken.
+    struct View {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Takes a screenshot of the game's window into `shot` and finds the view in it.
+    View ShootView(const std::string& shot) {
+        View view;
+        const std::string id = WindowId();
+        if (id.empty() || Run("import -window " + id + " 'png:" + shot + "' 2>/dev/null") != 0) return view;
+        std::istringstream size(Capture("identify -format '%w %h' '" + shot + "' 2>/dev/null"));
+        int width = 0, height = 0;
+        size >> width >> height;
+        if (width <= 0 || height <= 0) return view;
+        view.width = std::min(width, height * 3 / 2);
+        view.height = view.width * 2 / 3;
+        view.x = (width - view.width) / 2;
+        view.y = (height - view.height) / 2;
+        return view;
     }
 
     void Log(const std::string& step) {
