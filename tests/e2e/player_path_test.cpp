@@ -407,11 +407,12 @@ TEST_F(PlayerPath, TheExtraTriggerTileStartsItsEventWhoseMessageWaitsForTheConfi
     const auto started = [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA04", 0) == 0; };
     // To the trigger's row first, then left along it onto the tile.
     const int row = game_->ReadReport().LeaderTile().second;
-    if (row != kExtraTriggerTile.second)
+    if (row != kExtraTriggerTile.second) {
         ASSERT_TRUE(game_->HoldUntil(row > kExtraTriggerTile.second ? "Up" : "Down",
                                      [](const Report& r) { return r.LeaderTile().second == kExtraTriggerTile.second; },
                                      kStageFrames))
             << game_->ReadReport().Text();
+    }
     const MessageWindow before = MessageWindowOf(game_->ReadReport());
     ASSERT_TRUE(game_->HoldUntil("Left", started, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().LeaderTile(), kExtraTriggerTile) << game_->ReadReport().Text();
@@ -578,16 +579,6 @@ void PauseBySpaceAndResume(e2e::Game& game) {
         << "the battle did not go on: " << game.ReadReport().Text();
 }
 
-// The leader casts two spells in turn, each chosen through the command window and the
-// magic list. Down moves the command window's cursor from Fight to Magic, the confirm key
-// opens the magic list, the arrow keys move its cursor onto the second spell, and the
-// confirm key takes it and then the target it offers, the nearest monster: the battle
-// casts it. When the leader's gauge has filled again, the command window takes input on
-// Magic, the command chosen last; the list opens again, the player moves its cursor onto
-// the first spell and takes it and the next monster: that spell is cast. Each spell ends
-// the monster it aims at (one HP); the third stands. Between the two, while the leader's
-// gauge fills again, Space pauses the battle and Space resumes it
-// (PauseBySpaceAndResume).
 // Bytes 0-13 of row `row` of the data set's magic effect table (15-byte rows) in hex, as
 // the report gives the effect row that played; empty when the file holds no such row.
 std::string RegisteredEffectRow(const e2e::Game& game, long row) {
@@ -603,6 +594,16 @@ std::string RegisteredEffectRow(const e2e::Game& game, long row) {
     return hex;
 }
 
+// The leader casts two spells in turn, each chosen through the command window and the
+// magic list. Down moves the command window's cursor from Fight to Magic, the confirm key
+// opens the magic list, the arrow keys move its cursor onto the second spell, and the
+// confirm key takes it and then the target it offers, the nearest monster: the battle
+// casts it. When the leader's gauge has filled again, the command window takes input on
+// Magic, the command chosen last; the list opens again, the player moves its cursor onto
+// the first spell and takes it and the next monster: that spell is cast. Each spell ends
+// the monster it aims at (one HP); the third stands. Between the two, while the leader's
+// gauge fills again, Space pauses the battle and Space resumes it
+// (PauseBySpaceAndResume).
 TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
     const auto cursorOn = [](long entry) { return [entry](const Report& r) { return CursorEntry(r) == entry; }; };
     const auto listIs = [](long kind) { return [kind](const Report& r) { return r.Number("battle_list") == kind; }; };
