@@ -68,5 +68,5 @@ AppProgramLoadReport AppLoadProgramData();
 // The same over the given groups, in their order.
 AppProgramLoadReport AppLoadProgramGroups(const AppProgramGroup* const* groups, size_t count);
 
-// Bytes held for the run by the program data (for measuring what a full set costs).
+// The bytes the loader holds for the run for the registrations that keep pointers into them.
 size_t AppProgramDataHeldBytes();
