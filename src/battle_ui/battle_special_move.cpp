@@ -193,7 +193,6 @@ void cUiFlbBattleSpecialMove::Close() {
 void cUiFlbBattleSpecialMove::Resume() {
     const ButtonState* keys = AppGetButtonState();
     heldAtResume = keys != nullptr ? keys->held : 0;
-    if (heldAtResume != 0) lastAccepted = heldAtResume;
 }
 
 void cUiFlbBattleSpecialMove::Append(int code, int fromPad) {
@@ -252,13 +251,16 @@ void cUiFlbBattleSpecialMove::TouchInput() {
 
 void cUiFlbBattleSpecialMove::PadInput() {
     const ButtonState* keys = AppGetButtonState();
-    const uint32_t h = keys != nullptr ? keys->held : 0;
+    const uint32_t held = keys != nullptr ? keys->held : 0;
+    // A button held when the battle resumed counts for nothing until it is let go, each on
+    // its own: a confirm held together with the key that resumed is no new confirm when
+    // that key goes up first. The resume clears the buttons for one frame while they are
+    // still held, so a button is let go when it reads released, or absent from a frame
+    // that reads others held.
+    if (keys != nullptr) heldAtResume &= ~keys->released;
+    if (held != 0) heldAtResume &= held;
+    const uint32_t h = held & ~heldAtResume;
     if (h == 0) {
-        // The resume clears the buttons for one frame while they are still held: the
-        // first frame that reads none held after it lets nothing go.
-        const bool clearedByResume = heldAtResume != 0;
-        heldAtResume = 0;
-        if (clearedByResume) return;
         lastHeldDirection = 9;
         lastAccepted = 0;
         holdCount = 0;

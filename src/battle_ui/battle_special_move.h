@@ -36,7 +36,7 @@ public:
     void Open(int slot);
     void Close();
     // The battle resumed under the screen: the buttons held then are the press that left
-    // the pause screen, taken as the press that opened the screen is.
+    // the pause screen and whatever was held with it; none is taken until it is let go.
     void Resume();
 
     int32_t screen = -1;
@@ -55,7 +55,7 @@ public:
     uint32_t lastHeld = 9;
     int32_t lastTouchedArea = -1;
     int32_t result = -1;
-    uint32_t heldAtResume = 0;  // held when the battle resumed, until a frame reads none held
+    uint32_t heldAtResume = 0;  // held when the battle resumed and not let go since
     std::array<int32_t, 9> effectHandles = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t nextEffect = 0;
 

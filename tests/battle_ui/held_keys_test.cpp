@@ -1,6 +1,6 @@
 // Keys held and pressed through the host frames across the battle's sub-windows: the
-// confirm that resumes the battle under the special move, and the way back from the
-// special move and the slot reels after a two-spell cast.
+// confirm that resumes the battle under the special move or is held with the key that
+// does, and the way back from the special move and the slot reels after a two-spell cast.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -39,6 +39,35 @@ TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
     for (int i = 0; i < 20; ++i, ++held) Frame({kConfirm});
     Frames(70);
     EXPECT_EQ(move.state, 0) << "held " << held << " frames: still entering";
+    EXPECT_EQ(move.length, 0);
+    EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
+
+    EnterUpDownUp();
+    EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
+        << "up, down, up and a new confirm: move 0 against the monsters";
+}
+
+// The pause key pressed on the pause screen and the confirm pressed while it is held: both
+// are down when the resume lands. Letting the pause key go first leaves the confirm alone,
+// still the one held at the resume: it ends no input and spends no turn. Let go and
+// pressed anew, the confirm is taken.
+TEST_F(BattleKeys, AConfirmHeldWithThePauseKeyThatResumesIsTakenOnlyOnceLetGo) {
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+    const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+    for (int i = 0; i < 12 && icon.state == 0; ++i) Frame({kPause});
+    Frames(3);
+    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+
+    Frame({kPause});
+    int frames = 0;
+    for (; frames < 40 && BCmdIsPaused() != 0; ++frames) Frame({kPause, kConfirm});
+    ASSERT_EQ(BCmdIsPaused(), 0) << "the pause key resumes, the confirm held with it";
+    ASSERT_GT(frames, 1) << "the confirm was down before the resume landed";
+    for (int i = 0; i < 3; ++i) Frame({kPause, kConfirm});
+    for (int i = 0; i < 20; ++i) Frame({kConfirm});
+    Frames(70);
+    EXPECT_EQ(move.state, 0) << "the pause key let go first: still entering";
     EXPECT_EQ(move.length, 0);
     EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
 
