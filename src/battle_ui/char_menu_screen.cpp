@@ -676,9 +676,10 @@ void Menu::PlaceFirstCursor() {
 void Menu::ReturnToRememberedCommand(bool active) {
     SetMode(0);
     const int entry = model->rememberedEntry;
-    // The active menu's list starts again from its top before the cursor goes back: set
-    // the other way round, the list would stand at the top with the remembered entry out
-    // of sight, and settle the cursor onto a row the top shows.
+    // The active menu's list starts again from its top before the cursor goes back, not
+    // after as the back-out's steps were first laid down: set the other way round, the
+    // reset would leave the list at its top with the remembered entry out of sight, and
+    // settle the cursor onto a row the top shows.
     if (active) {
         owner->ResetListFocuses();
         ResetList();
