@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle_menu/window_cells.h"
@@ -95,10 +96,17 @@ protected:
     static std::vector<Row> Column7() {  // 5 + k, a separator, 120 + k
         return MemberLines([](uint8_t k) { return Cells({0x67, 0x67, uint8_t(0x58 + k), 0x15, 0x54, 0x55, uint8_t(0x53 + k)}); });
     }
-    // The eight-mark row's three lines for `setting`: the first setting + 1 marks lit.
-    static std::vector<Row> MarkRowLines(uint32_t lit) {
+    // The eight marks, the first `lit` of them lit.
+    static Row Marks(uint32_t lit) {
         Row marks;
         for (uint8_t i = 0; i < 8; ++i) marks.push_back(Cell(0x54 + i, i < lit ? 0x01 : 0x11));
+        return marks;
+    }
+    // The marks as drawn: line 0's lower row from cell 2.
+    static Row MarkRow() { return window_cells::CellRow(0x02005DBE + 24 + 4, 8); }
+    // The eight-mark row's three lines with the first `lit` marks lit.
+    static std::vector<Row> MarkRowLines(uint32_t lit) {
+        const Row marks = Marks(lit);
         const uint8_t last = lit < 8 ? 0x11 : 0x01;
         return TextLines({Cells({0xFF, 0xFF}) + marks + Cells({0xFF, 0xFF}, last),
                           Cells({0xFF, 0x19, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1A, 0xFF}, 0x35),
@@ -125,21 +133,39 @@ TEST_F(SetUpTexts, TemplatesDrawInOrderWithTheSideWindowsBlankedBeforeTheirTexts
     EXPECT_EQ(W(kWindowsEnd - 2), window_images::kUntouched);
 }
 
-TEST_F(SetUpTexts, SettingLightsTheFirstMarksAndASettingAboveSevenCountsAsSeven) {
+// Setting n lights the first n + 1 marks; with no technique known the set-up's count less
+// one is 0xFF, and the row shows no mark lit, without a word.
+TEST_F(SetUpTexts, SettingLightsTheFirstMarksAndNoneWhenNoTechniqueIsKnown) {
     struct Case {
         uint8_t setting;
         uint32_t lit;
     };
-    const Case cases[] = {{0, 1}, {3, 4}, {6, 7}, {7, 8}, {8, 8}, {0xFF, 8}};
+    const Case cases[] = {{0, 1}, {3, 4}, {6, 7}, {7, 8}, {0xFF, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.setting));
         SetB(kSetting, c.setting);
+        testing::internal::CaptureStderr();
         BMenuDrawSetUpTexts();
-        Row marks;
-        for (uint8_t i = 0; i < 8; ++i) marks.push_back(Cell(0x54 + i, i < c.lit ? 0x01 : 0x11));
-        const Row line = window_cells::CellRow(0x02005DBE + 24 + 4, 8);  // line 0's lower row from cell 2
-        EXPECT_EQ(line, marks);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(MarkRow(), Marks(c.lit));
     }
+}
+
+// The set-up never writes 8 to 254: such a value is reported (once a run) and shown with no
+// mark lit.
+TEST_F(SetUpTexts, ASettingNoCountOfTechniquesGivesIsReportedAndShownUnlit) {
+    static bool firstInThisProcess = true;
+    testing::internal::CaptureStderr();
+    for (uint8_t setting : {8, 0x80, 0xFE}) {
+        SCOPED_TRACE(static_cast<int>(setting));
+        SetB(kSetting, setting);
+        BMenuDrawSetUpTexts();
+        EXPECT_EQ(MarkRow(), Marks(0));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              firstInThisProcess ? "[battle] eight-mark row: a setting of 8 to 254, which no count of techniques gives, shown unlit\n"
+                                 : "");
+    firstInThisProcess = false;
 }
 
 TEST_F(SetUpTexts, MarkRowKeepsTheRestOfItsTemplate) {

@@ -23,25 +23,33 @@ constexpr uint16_t kBlankTile = 0x01FF;
 // so the first n + 1 marks are lit.
 constexpr uint8_t kMarkAttributes[15] = {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
                                          0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
+constexpr uint8_t kUnlitMark = 0x11;
 constexpr uint32_t kHighestSetting = 7;
+// The set-up's count of known techniques less one, taken in a byte: none known.
+constexpr uint32_t kNoneKnown = 0xFF;
 constexpr uint32_t kMarkCount = 8;
 // In the loaded template 30 each mark is {0x04, attribute, mark}, the first after two blanks.
 constexpr uint32_t kFirstMarkAttribute = btl::kTemplateCopy + 3;
 constexpr uint32_t kMarkStride = 3;
 
-// The eight-mark row with as many marks lit as the setting says.
+// The eight-mark row with as many marks lit as the setting says. The first mark shown, 7 - n,
+// is worked out in a byte: with no technique known (n = 0xFF) that is mark 8, so the row
+// shows the unlit marks and one place past the strip, which is unlit too.
 void DrawMarkRow() {
     emu::LoadImm<8>(emu::kA, kMarkRowTemplate);
     BMenuLoadTextTemplate();
-    uint32_t setting = wram::kCommand07Bound.Get();
-    if (setting > kHighestSetting) {
-        // Past 7 the strip would be read beyond its end: shown as the highest setting.
+    const uint32_t setting = wram::kCommand07Bound.Get();
+    if (setting > kHighestSetting && setting != kNoneKnown) {
+        // The set-up writes no other value: one from elsewhere reads past the strip too.
         static bool said = false;
-        btl::LogOnce(said, "eight-mark row: setting above 7 shown as 7");
-        setting = kHighestSetting;
+        btl::LogOnce(said, "eight-mark row: a setting of 8 to 254, which no count of techniques gives, shown unlit");
     }
-    for (uint32_t i = 0; i < kMarkCount; ++i)
-        EmuMapWrite8(kFirstMarkAttribute + kMarkStride * i, kMarkAttributes[kHighestSetting - setting + i]);
+    const uint32_t first = (kHighestSetting - setting) & 0xFF;
+    for (uint32_t i = 0; i < kMarkCount; ++i) {
+        const uint32_t entry = first + i;
+        const uint8_t attribute = entry < sizeof kMarkAttributes ? kMarkAttributes[entry] : kUnlitMark;
+        EmuMapWrite8(kFirstMarkAttribute + kMarkStride * i, attribute);
+    }
     BMenuDrawText();
 }
 
