@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_anim/figure_opcode_fixture.h"
@@ -23,6 +25,12 @@ constexpr uint32_t kHeadRecord = 0x02002C6E;
 
 class FigureTurnPriority : public FigureOpcodeTest {
 protected:
+    // `bytes`, a script of commands 0 with their opcodes, run as the player runs it.
+    static void RunScript(const std::vector<uint8_t>& bytes) {
+        anim_command_driver::PlaceScript(kScriptAt, bytes);
+        anim_command_driver::SetPointer(kScriptAt);
+        for (size_t i = 0; i < bytes.size(); i += 2) anim_command_driver::RunCommand0(kSlot);
+    }
     static std::vector<uint16_t> Words(uint32_t a, uint32_t n, uint32_t stride) {
         std::vector<uint16_t> out;
         for (uint32_t i = 0; i < n; ++i) out.push_back(W(a + stride * i));
@@ -199,6 +207,34 @@ TEST_F(FigureTurnPriority, Opcode83ClearsTheAdjustmentsEvenWithoutAMonsterToLift
         EXPECT_EQ(W(kLiftedOffset), 0x1234) << int(code);
         EXPECT_EQ(W(kLiftedY), 0x5678) << int(code);
     }
+}
+
+// A lift aimed at a party figure lifts nothing, and the undo after it finds the last lift's
+// values: the monster that lift left up comes down, one already back stays where it is, and
+// with no lift before it (the values cleared) nothing moves. None of it is a fault, and
+// nothing is said.
+TEST_F(FigureTurnPriority, AnUndoAfterALiftAimedAtAPartyFigureSaysNothing) {
+    const std::vector<uint16_t> heights{0x0040, 0x0048, 0x0050, 0x0058, 0x0060, 0x0068};
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> earlier = {
+        {"no lift yet", {}},
+        {"a lift and its undo", {0x00, 0x83, 0x00, 0x84}},
+        {"a lift still up", {0x00, 0x83}},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& [what, script] : earlier) {
+        SCOPED_TRACE(what);
+        SetW(kLiftedOffset, 0);
+        SetW(kLiftedY, 0);
+        for (uint32_t m = 0; m < 6; ++m) SetW(kMonsterY + 2 * m, heights[m]);
+        SetSlotB(kTarget, 0x86);  // monster 2
+        RunScript(script);
+        SetSlotB(kTarget, 2);
+        Fill(kMonsterAdjust, 12, 0x22);
+        RunScript({0x00, 0x83, 0x00, 0x84});
+        EXPECT_EQ(Words(kMonsterY, 6, 2), heights);
+        EXPECT_EQ(Bytes(kMonsterAdjust, 12), std::vector<uint8_t>(12, 0)) << "every adjustment cleared by the lift";
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(FigureTurnPriority, Opcode84WithoutALiftOfAMonsterChangesNothing) {

@@ -42,7 +42,7 @@ constexpr EmuByte kRandomByte{0x02000010};
 constexpr uint32_t kMonsterLoop = wram::kEffectSecondMask.address;
 constexpr uint32_t kMonsterLoopMask = wram::kEffectSecondMask.address + 1;
 
-bool moveSaid = false, restoreSaid = false, liftSaid = false, undoSaid = false, lowerSaid = false, raiseSaid = false;
+bool moveSaid = false, restoreSaid = false, liftSaid = false, lowerSaid = false, raiseSaid = false;
 
 // Fields of a party figure's record at offset `r`.
 uint32_t Record(uint32_t field, uint32_t r) { return field + r; }
@@ -179,14 +179,12 @@ void BAnimOpcode82() {
 void BAnimOpcode83() { BAnimLiftTargetMonster(); }
 
 // 0x84: the lifted monster back at its height; its bottom adjustment stays until the next
-// lift.
+// lift. A lift aimed at a party figure lifts nothing and keeps the last lift's values, and an
+// undo may come before any lift: then no monster shows a lift and nothing moves. Neither is
+// a fault.
 void BAnimOpcode84() {
     const uint32_t t = wram::kLiftedMonsterOffset.Get();
-    if (!LiftToUndo(t)) {
-        btl::LogOnce(undoSaid, "lift undone with no monster lifted: nothing done");
-        return;
-    }
-    EmuMapWrite16(wram::kMonsterScreenY + t, wram::kLiftedMonsterSavedY.Get());
+    if (LiftToUndo(t)) EmuMapWrite16(wram::kMonsterScreenY + t, wram::kLiftedMonsterSavedY.Get());
 }
 
 // 0x88: the slot's base on its target's centre. The three horizontal sums pass their carries
