@@ -169,7 +169,9 @@ int cSaveMenu::JudgeSlot(int file, int kind) {
     if (kind == kQuicksave || kind == kContinue || kind == kNewGame)
         return MenuSaveStore.checkGlobal() == -1 ? 2 : 1;
     uint8_t* image = cSaveMenuHh::ImageBuffer();
-    if (image == nullptr) return 0;
+    // The file screens open only with the buffer (Enter), which stays once taken; without
+    // it nothing is read, and the file keeps the judgement it had rather than look empty.
+    if (image == nullptr) return judgement;
     std::memset(image, 0, kImageBytes);
     std::memset(record, 0, sizeof record);
     const int read = MenuSaveStore.readSlotParams(file, image, record, kParamRecordSize);
@@ -279,6 +281,14 @@ void cSaveMenu::Setup() {
 }
 
 void cSaveMenu::Enter() {
+    if (!QuickState(auxWord1) && cSaveMenuHh::ImageBuffer() == nullptr) {
+        // Without the file image no file can be read: every file would look empty, and
+        // one holding a game could be written over as empty. The quicksave screens read
+        // no file and run without it.
+        MenuSaveReportNoStorage("file image");
+        CloseUnopened();
+        return;
+    }
     entering = 1;
     judgement = static_cast<uint8_t>(JudgeSlot(cursorFile, auxWord1));
     BuildScreens();
@@ -286,9 +296,7 @@ void cSaveMenu::Enter() {
         // Without its screen nothing could ever be tapped: leave as Back would rather
         // than wait for ever.
         std::fprintf(stderr, "[menu] the save screen could not be created; leaving the save menu\n");
-        Leave(255);
-        auxWord1 = mode <= 1 ? kToMain : kLeave;
-        entering = 0;
+        CloseUnopened();
         return;
     }
     if (judgement == 2) {
@@ -296,6 +304,14 @@ void cSaveMenu::Enter() {
         auxWord1 = kDamaged;
     }
     Show(auxWord1);
+    entering = 0;
+}
+
+void cSaveMenu::CloseUnopened() {
+    // No file chosen (255): the saves opened from the main menu go back to it, the
+    // others leave the menu system, as their Back or No does.
+    Leave(255);
+    auxWord1 = mode <= 1 ? kToMain : kLeave;
     entering = 0;
 }
 

@@ -128,6 +128,8 @@ private:
     void DestroyPanels();
     void PassTitleChoice();
     void Leave(uint16_t result);
+    // Closes a menu whose screen could not be put up, with no file chosen.
+    void CloseUnopened();
     int FileOfTap(int tap) const;
     bool QuickState(uint16_t state) const { return state == kQuicksave || state == kContinue || state == kNewGame; }
 };

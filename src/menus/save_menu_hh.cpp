@@ -52,6 +52,10 @@ void MenuSaveDefaultColours(uint16_t colours[7]) {
     for (int k = 0; k < 7; ++k) colours[k] = EmuMapRead16(kDefaultColours + 2u * k);
 }
 
+void MenuSaveReportNoStorage(const char* what) {
+    std::fprintf(stderr, "[menu] the save menu has no storage for its %s: it closes without showing the files\n", what);
+}
+
 void MenuSaveMenuVBlank(cGradation& menu) {
     ++menu.frameCount;
     MenuGameData::TickPlayTime();
@@ -193,12 +197,20 @@ void cMenuStringSave::DrawFileUpdate(int judgement, int file) {
 
 // ---- the menu ------------------------------------------------------------------------
 
+namespace {
+uint8_t* g_imageBuffer = nullptr;
+}  // namespace
+
 uint8_t* cSaveMenuHh::ImageBuffer() {
     // Taken once for the run; when the arena could not serve it, it is asked for again
     // the next time.
-    static uint8_t* buffer = nullptr;
-    if (buffer == nullptr) buffer = static_cast<uint8_t*>(MenuArenaTake(kImageBytes));
-    return buffer;
+    if (g_imageBuffer == nullptr) g_imageBuffer = static_cast<uint8_t*>(MenuArenaTake(kImageBytes));
+    return g_imageBuffer;
+}
+
+void cSaveMenuHh::ReleaseImageBufferForTest() {
+    MenuArenaGive(g_imageBuffer);
+    g_imageBuffer = nullptr;
 }
 
 cSaveMenuHh::cSaveMenuHh(int m) : mode(m) {
@@ -336,8 +348,7 @@ uint32_t cSaveMenuHh::Step(void*) {
     if (setupDone == 0 && (canvas == nullptr || ImageBuffer() == nullptr)) {
         // Without its text canvas the pages say nothing, and without the image buffer no
         // file can be read: every file would look empty. The menu closes as B would.
-        std::fprintf(stderr, "[menu] the save menu has no storage for its %s: it closes without showing the files\n",
-                     canvas == nullptr ? "texts" : "file image");
+        MenuSaveReportNoStorage(canvas == nullptr ? "texts" : "file image");
         if (MenuGameData* view = MenuGameData::Get()) view->SetResultWord(0, 255);
         auxWord1 = kFinished;
         return static_cast<uint32_t>((auxWord1 & 0x7DFF) | 0x200) << 16 | auxWord0;

@@ -23,6 +23,11 @@ void MenuSaveDefaultColours(uint16_t colours[7]);
 // open.
 void MenuSaveMenuVBlank(cGradation& menu);
 
+// Says on standard error that a save menu closes without showing the files, for want of
+// the storage for `what` ("texts", "file image"): without the file image every file would
+// look empty, and one holding a game could be written over as empty.
+void MenuSaveReportNoStorage(const char* what);
+
 // The save menus' string provider: every text of the handheld-style save menu, drawn by
 // the 8-pixel drawer.
 class cMenuStringSave : public cMenuStringUse {
@@ -63,6 +68,9 @@ public:
 
     // The process-wide file image buffer (game block, then the first extension block).
     static uint8_t* ImageBuffer();
+    // Gives the buffer back to the arena; the next ImageBuffer asks for it anew. For tests
+    // that must start before any menu has taken it.
+    static void ReleaseImageBufferForTest();
 
     int mode;
     uint16_t cursorFile = 0;

@@ -35,6 +35,7 @@
 #include "support/memory_snapshot.h"
 #include "support/shown_label.h"
 #include "frame_keys.h"
+#include "spent_arena.h"
 #include "ui/flb_shape.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"
@@ -584,6 +585,67 @@ TEST_F(SaveMenuTest, AQuicksaveClosedFromItsDonePageMutesTheMusic) {
     EXPECT_EQ(music->volume, 0);
     music->entry = before;
     music->volume = 256;
+}
+
+// Without the file image no file can be read and every file would look empty, so that one
+// holding a game could be written over as empty. The file screens say so and close as Back
+// would, judging no file and writing none; the quicksave screens, which read no file, still
+// run; and the next menu, once the arena has room, asks for the buffer again.
+TEST_F(SaveMenuTest, WithoutItsFileImageItSaysSoAndClosesJudgingNoFileAsEmpty) {
+    constexpr const char* kStateText = "MES_CC_hcamp_str_table_Ins0005";
+    cSaveMenuHh::ReleaseImageBufferForTest();  // as in a fresh process: no menu has taken it
+    SpentArena arena({cSaveMenuHh::kImageBytes});
+    struct Case {
+        const char* what;
+        int mode;
+        uint32_t exitWord;
+    } const cases[] = {{"save", 0, 0x02010000}, {"load", 2, 0x02000000}, {"clear-data save", 6, 0x02000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake = Fake{};
+        for (int& file : fake.files) file = 1;  // every file holds a game
+        MenuGameData::Get()->SetResultWord(0, 0);
+        SndGetChannel(2)->soundId = 0;
+        testing::internal::CaptureStderr();
+        Open(c.mode);
+        const bool screen = menu->loadSave != -1;
+        const bool shownEmpty = screen && Shown(kStateText) && Label(kStateText) == "hcamp_str_table777";
+        if (screen) Press(kYes);  // the player confirms what the screen offers
+        RunOut();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(screen) << "no file screen without the file image";
+        EXPECT_FALSE(shownEmpty) << "a file holding a game shown as empty";
+        EXPECT_EQ(fake.reads, 0) << "no file judged";
+        EXPECT_TRUE(fake.writes.empty()) << "nothing written";
+        EXPECT_NE(LastSound(), 358) << "no load refused";
+        EXPECT_EQ(word, c.exitWord) << "closed as Back closes";
+        EXPECT_EQ(SlotResult(), 255) << "no file chosen";
+        EXPECT_NE(err.find("[menu] the save menu has no storage for its file image"), std::string::npos) << err;
+        menu.reset();
+    }
+
+    fake = Fake{};
+    MenuGameData::Get()->SetResultWord(0, 255);
+    Open(3);  // continue: the quicksave question
+    EXPECT_NE(menu->loadSave, -1);
+    Press(kYes);
+    RunOut();
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(SlotResult(), 0) << "resumed from the quicksave";
+    menu.reset();
+
+    arena.GiveBack();
+    fake = Fake{};
+    fake.files[0] = 1;
+    Open(2);
+    ASSERT_NE(menu->loadSave, -1) << "with room in the arena the buffer is asked for again";
+    EXPECT_EQ(menu->judgement, 1);
+    EXPECT_FALSE(Shown(kStateText)) << "the file's preview, not the empty file's text";
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"hcamp_str_table682", "-", "-"}));
+    Press(kYes);
+    RunOut();
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(SlotResult(), 0) << "the first file is handed back";
 }
 
 TEST_F(SaveMenuTest, TheChosenWindowPatternColoursPaletteEntries1To7) {
