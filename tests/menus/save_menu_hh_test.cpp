@@ -34,6 +34,7 @@
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
 #include "menu_text_font.h"
+#include "spent_arena.h"
 
 namespace save_menu_hh_test {
 namespace {
@@ -437,16 +438,14 @@ TEST_F(SaveMenuHhPictureTest, WithTheArenaSpentItSaysSoAndClosesShowingNoFileAsE
     graphics_->UseLayouts({{8, "menu_main_save_asc"}});
     EmuMapWrite8(0x02000224, 2);
     SaveFile1();
-    std::vector<void*> spent;
-    testing::internal::CaptureStderr();
-    for (uint32_t size : {4096u, 16u})
-        while (void* block = MenuArenaTake(size)) spent.push_back(block);
-    testing::internal::GetCapturedStderr();
+    cSaveMenuHh::ReleaseImageBufferForTest();  // as in a fresh process: no menu has taken it
+    // Room comes back for the text canvas (with its colours) and the file image.
+    SpentArena arena({0x5400 + 32, cSaveMenuHh::kImageBytes});
     MenuGameData::Get()->SetResultWord(0, 0);
     testing::internal::CaptureStderr();
     const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5, {});
     const std::string err = testing::internal::GetCapturedStderr();
-    for (void* block : spent) MenuArenaGive(block);
+    arena.GiveBack();
     EXPECT_EQ(word, 0x02000000u);
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255) << "left as B leaves";
     EXPECT_NE(err.find("[menu] the save menu has no storage for its"), std::string::npos) << err;
