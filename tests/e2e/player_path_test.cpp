@@ -600,7 +600,8 @@ std::string RegisteredEffectRow(const e2e::Game& game, long row) {
 // confirm key takes it and then the target it offers, the nearest monster: the battle
 // casts it. When the leader's gauge has filled again, the command window takes input on
 // Magic, the command chosen last; the list opens again, the player moves its cursor onto
-// the first spell and takes it and the next monster: that spell is cast. Each spell ends
+// the first spell and takes it and the next monster: that spell is cast. Each spell's
+// effect starts from the data set's effect row of that spell. Each spell ends
 // the monster it aims at (one HP); the third stands. Between the two, while the leader's
 // gauge fills again, Space pauses the battle and Space resumes it
 // (PauseBySpaceAndResume).
@@ -647,6 +648,16 @@ TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
     EXPECT_EQ(CursorEntry(game_->ReadReport()), kMagicEntry) << game_->ReadReport().Text();
     ASSERT_TRUE(cast(kFirstSpell, 2)) << "no second spell was cast: " << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(taken(game_->ReadReport()), (std::vector<std::string>{"02:02", "02:01"})) << game_->ReadReport().Text();
+    // Its effect starts from its own registered row too, about 60 frames after the action
+    // is taken (the row of the first spell, in work RAM until then, differs from it).
+    const std::string secondRow = RegisteredEffectRow(*game_, kFirstSpell);
+    ASSERT_EQ(secondRow.size(), 28u) << "no effect row of spell " << kFirstSpell << " in " << game_->DataSet();
+    ASSERT_NE(secondRow, row);
+    EXPECT_TRUE(game_->WaitFor(
+        [&secondRow](const Report& r) { return r.Has("battle_effect_row") && r.values.at("battle_effect_row") == secondRow; },
+        kStageFrames))
+        << "the second spell did not play its registered row " << secondRow << ": " << game_->ReadReport().Text()
+        << game_->Err();
 
     const std::string hp = game_->ReadReport().values["battle_hp"];
     EXPECT_EQ(hp.rfind("50 0 0 0 0 0 1 ", 0), 0u) << "each spell ends one monster: " << game_->ReadReport().Text();
