@@ -400,7 +400,8 @@ TEST_F(PlayerPath, TheMainMenusCursorBringsItsLastCommandIntoView) {
 // EXTRA_TRIGGER_*): map 3's tile (6, 8), which the ROM's trigger table does not know,
 // starts its script (event offset 0x0400) when the leader steps on it. The script shows
 // message 2, whose text the message data gives: the window stays up until the confirm key
-// closes it, and then the event ends.
+// closes it, and then the event ends. The message is shown once: the leader steps off the
+// tile and back onto it, and it does not come up again.
 constexpr std::pair<int, int> kExtraTriggerTile = {6, 8};
 TEST_F(PlayerPath, TheExtraTriggerTileStartsItsEventWhoseMessageWaitsForTheConfirmKey) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
@@ -436,6 +437,25 @@ TEST_F(PlayerPath, TheExtraTriggerTileStartsItsEventWhoseMessageWaitsForTheConfi
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFrames(60));
     EXPECT_EQ(MessageWindowOf(game_->ReadReport()).now, -1) << game_->ReadReport().Text();
+
+    // The tile starts its script on every idle frame the leader stands on it; the script
+    // shows its message once and, its flag set, returns at once after that. A step off
+    // the tile and back onto it brings the message up no more.
+    const long shownFrames = MessageWindowOf(game_->ReadReport()).frames;
+    ASSERT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.LeaderTile().first > kExtraTriggerTile.first; },
+                                 kStageFrames))
+        << game_->ReadReport().Text();
+    // Back from the right: the leader's tile is the trigger's from the first pixel of that
+    // step, so the key is let go while the step lasts and the leader stops on the tile.
+    ASSERT_TRUE(game_->HoldUntil("Left", [](const Report& r) { return r.LeaderTile() == kExtraTriggerTile; }, kStageFrames))
+        << game_->ReadReport().Text();
+    // A second on the tile: the message would be up by then.
+    ASSERT_TRUE(game_->WaitFrames(60));
+    const Report again = game_->ReadReport();
+    EXPECT_EQ(again.LeaderTile(), kExtraTriggerTile) << again.Text();
+    EXPECT_EQ(MessageWindowOf(again).now, -1) << "the one-time message came up again: " << again.Text();
+    EXPECT_EQ(MessageWindowOf(again).frames, shownFrames) << "the one-time message came up again: " << again.Text();
+    EXPECT_TRUE(again.Has("event") && again.values.at("event") == "FA0000") << again.Text();
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
