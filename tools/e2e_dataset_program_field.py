@@ -3,19 +3,23 @@ program_field_writer.py:
 
   extra_triggers.bin          one extra trigger on the first field map (map 3): the tile
                               (6, 8), two steps left of where a new game begins, runs the
-                              object's talk script (event offset 0x0200, bank byte 0:
-                              message 1 in the field message window, the wait for the
-                              window, 60 frames, return). Map 3 has no such tile in the ROM's
-                              trigger table, and no other stage of the data set walks there.
+                              script it is given in bank byte 0: make_e2e_dataset.py gives
+                              it its own one-time script (event offset 0x0400: message 2 in
+                              the field message window while flag 0x011 is clear, the wait
+                              for the window, the flag set, return); left to the default it
+                              runs the object's talk script (0x0200). Map 3 has no such tile
+                              in the ROM's trigger table, and no other stage of the data set
+                              walks there.
   tile_animation_frames.bin   the eight records of tile animation set 1 (records 8-15):
                               speed 0x0080, frames 0x0000, 0x0080, 0x0100, 0x0180 of ROM
                               bank 0x08540000 moved on by 0x0200 a record. Without the file
                               those records are all 0 (speed 0), so a map of set 1 keeps its
                               first frame.
 
-A tile fires on every idle frame on which the leader stands on it: once the talk script has
+A tile fires on every idle frame on which the leader stands on it: once its script has
 ended, it starts again unless the leader leaves the tile on the frame the event hands it
-back, which a held arrow key does.
+back, which a held arrow key does, or the script returns at once on a later run, as the
+one-time script does.
 """
 import os
 import sys
