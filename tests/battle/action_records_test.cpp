@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "battle_harness_support.h"
 #include "game/battle/action_records_and_party_display_copy.h"
 #include "wram/battle.h"
 
@@ -17,22 +18,13 @@ using battletest::Contract;
 using battletest::Regs;
 namespace dp = wram::btl;
 
-class ActionRecordTest : public battletest::BattleTest {
-protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        BtlResetUnshownRecordOverwrites();
-    }
-    void TearDown() override {
-        BtlResetUnshownRecordOverwrites();
-        BattleTest::TearDown();
-    }
-    static std::vector<uint8_t> Bytes(uint32_t at, uint32_t n) {
-        std::vector<uint8_t> out;
-        for (uint32_t i = 0; i < n; ++i) out.push_back(B(at + i));
-        return out;
-    }
-};
+std::vector<uint8_t> Bytes(uint32_t at, uint32_t n) {
+    std::vector<uint8_t> out;
+    for (uint32_t i = 0; i < n; ++i) out.push_back(EmuMapRead8(at + i));
+    return out;
+}
+
+class ActionRecordTest : public battletest::BattleTest {};
 
 TEST_F(ActionRecordTest, TheRecordHeadNamesTheActorItsTargetsAndTheSides) {
     struct Case {
@@ -92,7 +84,6 @@ TEST_F(ActionRecordTest, ClearingTheRecordTouchesItsSixteenBytesAndNoRegister) {
 }
 
 TEST_F(ActionRecordTest, RecordsFillTheDisplayQueueInTurnAndTheSeventeenthWrapsToTheFirst) {
-    testing::internal::CaptureStderr();
     for (uint32_t n = 0; n < 16; ++n) {
         SCOPED_TRACE(n);
         for (uint32_t i = 0; i < 16; ++i) SetB(dp::kActionRecord + i, n * 16 + i + 1);
@@ -103,22 +94,16 @@ TEST_F(ActionRecordTest, RecordsFillTheDisplayQueueInTurnAndTheSeventeenthWrapsT
         EXPECT_EQ(Bytes(wram::kBattleActionDisplayQueue + 16 * n, 16), Bytes(dp::kActionRecord, 16));
         EXPECT_EQ(wram::kActionRecordOffset.Get(), (16 * n + 16) & 0xFF);
     }
-    EXPECT_EQ(BtlGetUnshownRecordOverwrites(), 0u) << "the set-up's fill is no record";
     EXPECT_EQ(B(wram::kBattleActionDisplayQueue + 256), 0xFF) << "nothing past the last record";
 
-    // The display has shown and cleared the first record; the seventeenth takes its place.
-    for (uint32_t i = 0; i < 16; ++i) SetB(wram::kBattleActionDisplayQueue + i, 0);
-    BtlQueueActionRecord();
-    EXPECT_EQ(wram::kActionRecordOffset.Get(), 0x10);
-    EXPECT_EQ(BtlGetUnshownRecordOverwrites(), 0u);
-    // The next one writes over a record the display has not shown: kept, and said once.
-    BtlQueueActionRecord();
-    BtlQueueActionRecord();
-    EXPECT_EQ(Bytes(wram::kBattleActionDisplayQueue + 16, 16), Bytes(dp::kActionRecord, 16));
-    EXPECT_EQ(wram::kActionRecordOffset.Get(), 0x30);
-    EXPECT_EQ(BtlGetUnshownRecordOverwrites(), 2u);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[battle] an action record was written over before the display showed it\n");
+    // Without a reset the seventeenth takes the first slot and the eighteenth the second.
+    for (uint32_t n = 16; n < 18; ++n) {
+        for (uint32_t i = 0; i < 16; ++i) SetB(dp::kActionRecord + i, 0xC0 + n + i);
+        BtlQueueActionRecord();
+        EXPECT_EQ(Bytes(wram::kBattleActionDisplayQueue + 16 * (n - 16), 16), Bytes(dp::kActionRecord, 16));
+    }
+    EXPECT_EQ(wram::kActionRecordOffset.Get(), 0x20);
+    EXPECT_EQ(B(wram::kBattleActionDisplayQueue + 0x20), 0x21) << "the third record stays";
 }
 
 TEST_F(ActionRecordTest, ThePartyDisplayBlockCopiesTheFourMembersSixValues) {
@@ -135,6 +120,49 @@ TEST_F(ActionRecordTest, ThePartyDisplayBlockCopiesTheFourMembersSixValues) {
         }
     EXPECT_EQ(W(0x02002E76), 0xEEEE);
     EXPECT_EQ(W(0x02002EA8), 0xEEEE);
+}
+
+// A battle's first party action: the member's ready turn puts its command's record in the
+// first slot and plays it at once; the action then starts the queue over, and its own record
+// goes over that shown one. Nothing went wrong, so nothing is said.
+class FirstPartyAction : public battletest::BattleHarnessTest {};
+
+TEST_F(FirstPartyAction, TheActionsRecordGoesOverTheReadyTurnsShownOneWithoutALine) {
+    constexpr uint32_t kMember = 0, kMonster = 8;
+    constexpr uint16_t kQueuedTargets = 0x0100;  // the monster
+    constexpr uint8_t kOnItself = 0x15;          // a command the member performs on itself
+    SetB(0x02003AA0 + kMember, 0x01);            // both present
+    SetB(0x02003AA0 + kMonster, 0x01);
+    battletest::PlantList(0x020032CC + kMember, {{127, kOnItself, 0, kQueuedTargets}});
+    battletest::PlantRing(0x02003720, 0x02003A65, {kMember});  // ring A: the member is ready
+    SetB(0x02003406, kMember);                                 // and its turn goes on
+    GoOnUntilPass(3);
+    // The first slot and the write offset at the frames after the ready turn and the action.
+    static std::vector<uint8_t> first[2];
+    static uint8_t offset[2];
+    first[0].clear();
+    first[1].clear();
+    OnFrame([](int pass) {
+        if (pass != 2 && pass != 3) return;
+        first[pass - 2] = Bytes(wram::kBattleActionDisplayQueue, 6);
+        offset[pass - 2] = wram::kActionRecordOffset.Get();
+    });
+    testing::internal::CaptureStderr();
+    RunBattle();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    ASSERT_GE(passes.size(), 1u);
+    EXPECT_EQ(passes[0].work, std::vector<std::string>{"BGfxRunCommand(4)"}) << "the ready turn plays its record";
+    EXPECT_EQ(first[0], (std::vector<uint8_t>{0x50, kMember / 2, 0x00, 0x01, 0x00, 0x01}))
+        << "the ready turn's record: the queued targets, flag bit 4 as no action has begun";
+    EXPECT_EQ(offset[0], 0x10);
+    ASSERT_GE(passes.size(), 2u);
+    EXPECT_TRUE(passes[1].Did("BtlActPerformAction(" + std::to_string(kMember) + ")"));
+    ASSERT_EQ(first[1].size(), 6u);
+    EXPECT_EQ(offset[1], 0x10) << "the action started the queue over and queued one record";
+    EXPECT_EQ(first[1][1], kMember / 2);
+    EXPECT_EQ(first[1][0] & 0x10, 0) << "the action's record, built after the action began";
+    EXPECT_EQ(said.find("[battle] an action record was written over"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -24,21 +24,6 @@ constexpr uint8_t kActionBegun = 0x10;
 
 constexpr uint32_t kMonsterSlots = 4;  // actor slots 4 and up are monsters
 
-uint32_t g_unshownOverwrites = 0;
-bool g_unshownSaid = false;
-
-// A record slot the display has not played yet: the display clears a record it has shown,
-// and the battle set-up leaves every slot filled with 0xFF.
-bool RecordUnshown(uint32_t at) {
-    bool zero = true, filled = true;
-    for (uint32_t i = 0; i < kRecordSize; ++i) {
-        const uint8_t b = EmuMapRead8(at + i);
-        zero = zero && b == 0;
-        filled = filled && b == 0xFF;
-    }
-    return !zero && !filled;
-}
-
 }  // namespace
 
 extern "C" {
@@ -73,12 +58,9 @@ void BtlSetActionRecordFlags() {
 void BtlQueueActionRecord() {
     const uint8_t offset = wram::kActionRecordOffset.Get();
     const uint32_t at = wram::kBattleActionDisplayQueue + offset;
-    // Sixteen records without a reset wrap to the first; the wrap stays, but a record the
-    // display has not played yet is lost, so say so.
-    if (RecordUnshown(at)) {
-        ++g_unshownOverwrites;
-        btl::LogOnce(g_unshownSaid, "an action record was written over before the display showed it");
-    }
+    // The display walks the queue with a pointer of its own and leaves a record it has played
+    // in its slot, so each action, which starts the offset over, writes over records already
+    // shown: the queue's normal use. Sixteen records without a reset wrap to the first.
     for (uint32_t i = 0; i < kRecordSize; ++i) EmuMapWrite8(at + i, EmuMapRead8(dp::kActionRecord + i));
     wram::kActionRecordOffset.Set(offset + kRecordSize);
 }
@@ -96,10 +78,3 @@ void BtlCopyPartyDisplayValues() {
 }
 
 }  // extern "C"
-
-uint32_t BtlGetUnshownRecordOverwrites() { return g_unshownOverwrites; }
-
-void BtlResetUnshownRecordOverwrites() {
-    g_unshownOverwrites = 0;
-    g_unshownSaid = false;
-}

@@ -18,8 +18,3 @@ void BtlQueueActionRecord();
 // the status register kept.
 void BtlCopyPartyDisplayValues();
 }
-
-// How often a record was written over one the display had not shown yet (more than 16
-// records queued without a reset); reported on stderr the first time.
-uint32_t BtlGetUnshownRecordOverwrites();
-void BtlResetUnshownRecordOverwrites();
