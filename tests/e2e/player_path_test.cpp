@@ -474,11 +474,16 @@ TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
     EXPECT_GT(game_->ScreenColours("next-map"), 2) << "the new map left the screen blank";
 }
 
+// Where the game's standard error stood when the battle began: what the battle printed
+// follows it.
+size_t errorBeforeBattle = std::string::npos;
+
 // The event tile (7, 5) of map 4, two steps right of the arrival, starts an event battle:
 // the battle display sets up and shows its background.
 TEST_F(PlayerPath, TheEventTileStartsABattle) {
     // The field as it is before the battle, for the comparison once the field is back.
     EXPECT_GT(game_->ScreenColours("before-battle"), 2) << "the field before the battle left the screen blank";
+    errorBeforeBattle = game_->Err().size();
     ASSERT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; },
                                  kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
@@ -688,7 +693,7 @@ TEST_F(PlayerPath, TwoSpellsChosenThroughTheMagicListAreCastInTurn) {
 // moves its cursor from Magic to Fight, the first entry, the confirm key (Enter) chooses
 // it and again the target it offers, the last monster; the hit ends it, the confirm key
 // takes the battle through its end, and the field comes back on map 4 with the leader on
-// the event tile.
+// the event tile. The battle printed no fault on standard error, as none happened.
 TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
     // The command window stays in its state between turns; the leader's menu has its pad
@@ -713,6 +718,15 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
+
+    // Nothing went wrong in the battle, and the game said nothing did: the actions'
+    // records went over only the ready turn's, which the display had shown at once, and
+    // the eight-mark row of a party whose first ability set is empty (the data set
+    // teaches none of it) is a row with no mark lit, not a setting out of range.
+    ASSERT_NE(errorBeforeBattle, std::string::npos) << "no battle began";
+    const std::string battleError = game_->Err().substr(std::min(errorBeforeBattle, game_->Err().size()));
+    EXPECT_EQ(battleError.find("[battle] an action record was written over"), std::string::npos) << battleError;
+    EXPECT_EQ(battleError.find("eight-mark row"), std::string::npos) << battleError;
 
     // The field looks as it did before the battle (the battle's own bytes must not reach
     // its tiles or colours): the screen's mean colour, which the leader's few pixels on
