@@ -361,8 +361,10 @@ void cUiFlbFieldQuestion::SetVisible(int on) {
             question->Show();
             question->EnableInput(false);
         }
-        if (pendingEntry >= 0) {
+        // A tap a refresh removed gets no button.
+        if (pendingEntry >= 0 && taps[pendingEntry] > 0) {
             SetGroup(kHintGroup, UiNewTapPassiveButton(handle, taps[pendingEntry], kStartButton));
+            groupEntry = pendingEntry;
             pendingEntry = -1;
         }
     } else {
@@ -373,6 +375,10 @@ void cUiFlbFieldQuestion::SetVisible(int on) {
             question->DisableInput(false);
         }
         DeleteGroup(kHintGroup);
+        // The button is the only way to switch the hint (no pointer reaches the program):
+        // shown again, it presses the same tap, unless the taps were set up anew meanwhile.
+        if (pendingEntry < 0) pendingEntry = groupEntry;
+        groupEntry = -1;
     }
 }
 

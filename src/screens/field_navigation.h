@@ -70,6 +70,8 @@ public:
     cBaseTexture* navigator = nullptr;
     int32_t pressed = 0;
     int32_t pendingEntry = -1;
+    // The tap the installed button group presses while the hint is shown (-1: none).
+    int32_t groupEntry = -1;
     int32_t bubble = 0;
     cUiFlbBase* bubbleObject = nullptr;
 };

@@ -183,12 +183,27 @@ TEST_F(FieldNavigationTest, HidingShowingRefreshAndReopenOfTheHint) {
     EXPECT_EQ(UiNaviHintGetState(), 1);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     ASSERT_NE(ctrl, nullptr);
-    EXPECT_NE(ctrl->Group(2), nullptr) << "the Start button presses the hint's tap";
+    // The button group (X, the fourth face button) presses the hint's tap, once: shown
+    // again while shown, the hint keeps the group it has.
+    const cTapGroupCtrl::cTapGroup* const group = ctrl->Group(2);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetEntryCount(), 1);
+    EXPECT_EQ(group->entries[0].tapId, screens.Hint()->taps[0]);
+    UiNaviHintShow();
+    EXPECT_EQ(ctrl->Group(2), group);
     UiNaviHintRequestHide(1);
     EXPECT_EQ(UiNaviHintGetState(), 0);
     EXPECT_EQ(ctrl->Group(2), nullptr);
+    // Shown again, X presses the same tap again; hidden again, the group goes again.
     UiNaviHintSetHidden(0);
     EXPECT_EQ(UiNaviHintGetState(), 1);
+    ASSERT_NE(ctrl->Group(2), nullptr);
+    ASSERT_EQ(ctrl->Group(2)->GetEntryCount(), 1);
+    EXPECT_EQ(ctrl->Group(2)->entries[0].tapId, screens.Hint()->taps[0]);
+    UiNaviHintHide();
+    EXPECT_EQ(ctrl->Group(2), nullptr);
+    UiNaviHintShow();
+    EXPECT_NE(ctrl->Group(2), nullptr);
     // A request without hiding hides a hint whose current mode is 1, not one in mode 0.
     screens.Hint()->currentMode = 0;
     UiNaviHintRequestHide(0);
@@ -201,6 +216,8 @@ TEST_F(FieldNavigationTest, HidingShowingRefreshAndReopenOfTheHint) {
     const int before = screens.Hint()->handle;
     UiNaviHintRefresh();
     EXPECT_EQ(screens.Hint()->taps[0], -1);
+    UiNaviHintShow();
+    EXPECT_EQ(ctrl->Group(2), nullptr) << "no button over a tap the refresh removed";
     UiNaviHintOpen();
     ASSERT_NE(screens.Hint(), nullptr);
     EXPECT_NE(screens.Hint()->handle, before);
