@@ -42,10 +42,12 @@ void LoadEntry(const AppProgramGroup& group, const AppProgramEntry& entry, AppPr
         if (read == AppProgramRead::kMissing) {
             if (!optional) missing.push_back(file);
         } else {
-            present.push_back(file);
+            // Named as it was read: a file given only gzip-compressed by its ".gz" name.
+            const std::string readAs = held.gzip ? file + kProgramGzipSuffix : file;
+            present.push_back(readAs);
             if (read == AppProgramRead::kUnreadable && !unreadable) {
                 unreadable = true;
-                problem = file + ": " + problem;
+                problem = readAs + ": " + problem;
             }
         }
         files.push_back(std::move(held));
@@ -81,7 +83,7 @@ AppProgramLoadReport AppLoadProgramGroups(const AppProgramGroup* const* groups, 
     for (size_t g = 0; g < count; ++g)
         for (size_t i = 0; i < groups[g]->count; ++i) LoadEntry(*groups[g], groups[g]->entries[i], &report);
     if (!report.missing.empty())
-        std::fprintf(stderr, "[program data] not in %s: %s; the game goes on with what is built in\n",
+        std::fprintf(stderr, "[program data] not in %s, plain or as .gz: %s; the game goes on with what is built in\n",
                      AppProgramFilePath("").c_str(), Join(report.missing).c_str());
     return report;
 }

@@ -4,11 +4,15 @@
 // folder's "program/" once at start-up and hands it to the registration call of the
 // subsystem that uses it, which checks it.
 //
-// A missing file leaves its subsystem on what is built in; all missing files are named
-// together in one line. A file that a registration refuses (a count or an offset past its
-// end, a wrong size, a bad header) is named with the reason, and what was registered
-// before stays. The bytes that a registration keeps pointers into live in storage of
-// their own for the whole run; a registration that copies has them freed once it is done.
+// Each file may also be given gzip-compressed as NAME.gz, read (and inflated whole) where
+// NAME is not there, through the same reader and checks; a plain NAME wins.
+//
+// A missing file (neither form there) leaves its subsystem on what is built in; all
+// missing files are named together in one line. A file that a registration refuses (a
+// count or an offset past its end, a wrong size, a bad header, a gzip form cut short) is
+// named as it was read with the reason, and what was registered before stays. The bytes
+// that a registration keeps pointers into live in storage of their own for the whole run;
+// a registration that copies has them freed once it is done.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +62,7 @@ extern const AppProgramGroup kAppProgramBattle;    // battle effects and the men
 
 struct AppProgramLoadReport {
     std::vector<std::string> missing;  // file names inside program/
-    std::vector<std::string> refused;  // file names inside program/
+    std::vector<std::string> refused;  // file names inside program/, as read (NAME.gz for a gzip form)
     int taken = 0;                     // entries registered
 };
 

@@ -312,8 +312,11 @@ bool Gzip::Inflate(void* buffer) {
     if (result == Z_OK) {
         result = inflate(&stream, Z_FINISH);
         if (result != Z_STREAM_END) {
-            if (result == Z_BUF_ERROR || (result == Z_OK && stream.avail_out == 0)) {
+            if ((result == Z_BUF_ERROR || result == Z_OK) && stream.avail_out == 0) {
                 error_ = "inflates to more than the " + std::to_string(outputSize_) + " bytes its trailer gives";
+            } else if (result == Z_BUF_ERROR || result == Z_OK) {
+                // Room was left and the input ran out: the member is cut short.
+                error_ = "it ends before its compressed data does";
             } else if (stream.msg) {
                 error_ = stream.msg;
             } else {
@@ -348,15 +351,19 @@ void SetEntryDescrambler(EntryDescrambler step) {
     a.descrambler = step;
 }
 
+void File::Refuse(const std::string& why) {
+    problem_ = why;
+    std::fprintf(stderr, "data: %s: %s\n", name_.c_str(), why.c_str());
+}
+
 bool File::TakeGzipSize(uint64_t compressedSize, uint32_t isize) {
     if (compressedSize < kGzipMinimumSize) {
-        std::fprintf(stderr, "data: %s is too short (%llu bytes) to be a gzip file\n", name_.c_str(),
-                     static_cast<unsigned long long>(compressedSize));
+        Refuse("too short (" + std::to_string(compressedSize) + " bytes) to be a gzip file");
         return false;
     }
     if (isize > Vok::GzipMaxInflatedSize(compressedSize)) {
-        std::fprintf(stderr, "data: %s claims %u bytes uncompressed, more than %llu compressed bytes can hold\n",
-                     name_.c_str(), isize, static_cast<unsigned long long>(compressedSize));
+        Refuse("its gzip trailer claims " + std::to_string(isize) + " bytes uncompressed, more than " +
+               std::to_string(compressedSize) + " compressed bytes can hold (cut short or damaged)");
         return false;
     }
     gzipSize_ = isize;
@@ -370,6 +377,7 @@ bool File::Open(const char* name) {
         return false;
     }
     name_ = name;
+    problem_.clear();
     gzip_ = std::strstr(name, ".gz") != nullptr;
 
     const ArchiveHit hit = LookUpInArchive(name);
@@ -388,14 +396,14 @@ bool File::Open(const char* name) {
             descrambleState_ = 0;
             lastError_ = kFileErrorNone;
             if (std::fseek(archive_, static_cast<long>(dataOffset_), SEEK_SET) != 0) {
-                std::fprintf(stderr, "data: %s: cannot reach its data in %s\n", name, hit.archiveName.c_str());
+                Refuse("cannot reach its data in " + hit.archiveName);
                 Close();
                 return false;
             }
             if (!gzip_) return true;
             compressed_.resize(dataSize_);
             if (!ReadExactly(archive_, compressed_.data(), compressed_.size())) {
-                std::fprintf(stderr, "data: %s: its data in %s is cut short\n", name, hit.archiveName.c_str());
+                Refuse("its data in " + hit.archiveName + " is cut short");
                 Close();
                 return false;
             }
@@ -441,8 +449,12 @@ bool File::OpenPlain() {
     bool ok = size >= 0 && (size < 4 || (std::fseek(plain_, static_cast<long>(size - 4), SEEK_SET) == 0 &&
                                          ReadExactly(plain_, trailer, 4)));
     ok = ok && std::fseek(plain_, 0, SEEK_SET) == 0;
-    if (!ok || !TakeGzipSize(static_cast<uint64_t>(std::max<int64_t>(size, 0)), ReadLe32(trailer))) {
-        if (!ok) std::fprintf(stderr, "data: %s: cannot read its gzip trailer\n", path.c_str());
+    if (!ok) {
+        Refuse("cannot read its gzip trailer");
+        Close();
+        return false;
+    }
+    if (!TakeGzipSize(static_cast<uint64_t>(size), ReadLe32(trailer))) {
         Close();
         return false;
     }
@@ -455,8 +467,8 @@ int64_t File::Read(void* buffer, int64_t length) {
     if (!buffer || length < 0) return -1;
     if (gzip_ && (entryActive_ || plain_)) {
         if (static_cast<uint64_t>(length) < gzipSize_) {
-            std::fprintf(stderr, "data: %s: a buffer of %lld bytes cannot take its %u uncompressed bytes\n",
-                         name_.c_str(), static_cast<long long>(length), gzipSize_);
+            Refuse("a buffer of " + std::to_string(length) + " bytes cannot take its " + std::to_string(gzipSize_) +
+                   " uncompressed bytes");
             return -1;
         }
         std::vector<uint8_t> fromFile;
@@ -466,7 +478,7 @@ int64_t File::Read(void* buffer, int64_t length) {
             if (size < 0) return -1;
             fromFile.resize(static_cast<size_t>(size));
             if (!ReadExactly(plain_, fromFile.data(), fromFile.size())) {
-                std::fprintf(stderr, "data: %s: read error\n", name_.c_str());
+                Refuse("read error");
                 return -1;
             }
             source = &fromFile;
@@ -476,8 +488,8 @@ int64_t File::Read(void* buffer, int64_t length) {
         Vok::Gzip gzip;
         gzip.SetSource(source->data(), source->size());
         if (gzip.OutputSize() != gzipSize_ || !gzip.Inflate(buffer)) {
-            std::fprintf(stderr, "data: %s: damaged gzip data (%s)\n", name_.c_str(),
-                         gzip.Error().empty() ? "changed since it was opened" : gzip.Error().c_str());
+            Refuse("damaged gzip data (" +
+                   (gzip.Error().empty() ? std::string("changed since it was opened") : gzip.Error()) + ")");
             return -1;
         }
         return static_cast<int64_t>(source->size());
@@ -587,26 +599,61 @@ extern "C" int64_t AppFileRead(Tarn::File* file, void* buffer, int64_t length) {
 
 extern "C" void AppFileClose(Tarn::File* file) { delete file; }
 
+namespace {
+
+// What an open of one form of a program file found.
+enum class ProgramOpen { kOpened, kAbsent, kRefused };
+
+ProgramOpen OpenProgramFile(Tarn::File* f, const std::string& file, std::string* problem) {
+    if (f->Open((std::string(kProgramDataFolder) + file).c_str())) return ProgramOpen::kOpened;
+    // A file that is there but cannot be used says why; one that is not there says nothing.
+    if (f->Problem().empty()) return ProgramOpen::kAbsent;
+    *problem = f->Problem();
+    return ProgramOpen::kRefused;
+}
+
+}  // namespace
+
 AppProgramRead AppReadProgramFile(const std::string& file, int64_t largest, AppProgramFile* out, std::string* problem) {
-    Tarn::File* f = AppFileOpen((std::string(kProgramDataFolder) + file).c_str());
-    if (f == nullptr) return AppProgramRead::kMissing;
-    const int64_t size = AppFileSize(f);
-    AppProgramRead result = AppProgramRead::kTaken;
-    if (size < 0 || size > largest) {
-        *problem = "its size cannot be read or is over " + std::to_string(largest / (1024 * 1024)) + " MB";
-        result = AppProgramRead::kUnreadable;
-    } else {
-        // Not zeroed first: the read fills it whole, or the file is refused.
-        out->bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(std::max<int64_t>(size, 1)));
-        out->size = static_cast<uint32_t>(size);
-        const int64_t got = size > 0 || f->IsGzip() ? AppFileRead(f, out->bytes.get(), size) : 0;
-        if (got != size) {
-            *problem = "it cannot be read whole";
-            result = AppProgramRead::kUnreadable;
-        }
+    out->gzip = false;
+    Tarn::File f;
+    ProgramOpen open = OpenProgramFile(&f, file, problem);
+    if (open == ProgramOpen::kAbsent) {
+        // The gzip form is read only where the plain file is not there.
+        out->gzip = true;
+        open = OpenProgramFile(&f, file + kProgramGzipSuffix, problem);
     }
-    AppFileClose(f);
-    return result;
+    if (open == ProgramOpen::kAbsent) {
+        out->gzip = false;
+        return AppProgramRead::kMissing;
+    }
+    if (open == ProgramOpen::kRefused) return AppProgramRead::kUnreadable;
+    // For a gzip file the size is the inflated one its trailer gives, bounded at the open
+    // by what its compressed bytes can hold.
+    const int64_t size = f.Size();
+    const std::string limit = "over " + std::to_string(largest / (1024 * 1024)) + " MB";
+    if (size < 0) {
+        *problem = "its size cannot be read";
+        return AppProgramRead::kUnreadable;
+    }
+    if (size > largest) {
+        *problem = (f.IsGzip() ? "its gzip trailer gives " + std::to_string(size) + " bytes inflated, "
+                               : "it holds " + std::to_string(size) + " bytes, ") +
+                   limit;
+        return AppProgramRead::kUnreadable;
+    }
+    // Not zeroed first: the read fills it whole, or the file is refused.
+    out->bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(std::max<int64_t>(size, 1)));
+    out->size = static_cast<uint32_t>(size);
+    // A gzip member is inflated even when its trailer says 0 bytes: only the inflate finds
+    // out that a member's last four bytes are no trailer. Its read answers the compressed
+    // bytes it took, and succeeds only when the member inflated to exactly `size` bytes.
+    const int64_t got = size > 0 || f.IsGzip() ? f.Read(out->bytes.get(), size) : 0;
+    if (f.IsGzip() ? got < 0 : got != size) {
+        *problem = f.Problem().empty() ? "it cannot be read whole" : f.Problem();
+        return AppProgramRead::kUnreadable;
+    }
+    return AppProgramRead::kTaken;
 }
 
 std::string AppProgramFilePath(const std::string& file) { return std::string(kDataFolder) + kProgramDataFolder + file; }

@@ -143,6 +143,10 @@ public:
     void Close();
 
     uint8_t LastError() const { return lastError_; }
+    // Why the last open or read failed for a file that is there (a gzip file that is cut
+    // short or damaged, an archive entry cut short); empty when it succeeded or when the
+    // name is simply not there. The reason also goes to standard error.
+    const std::string& Problem() const { return problem_; }
     bool IsGzip() const { return gzip_; }
     bool IsArchiveEntry() const { return entryActive_; }
 
@@ -150,8 +154,10 @@ private:
     bool OpenEntry(int32_t index);
     bool OpenPlain();
     bool TakeGzipSize(uint64_t compressedSize, uint32_t isize);
+    void Refuse(const std::string& why);
 
     std::string name_;
+    std::string problem_;
     std::FILE* plain_ = nullptr;
     bool gzip_ = false;
     uint32_t gzipSize_ = 0;                 // ISIZE of a gzip file
@@ -175,15 +181,22 @@ private:
 // graphics that the original program carries in its own read-only data.
 inline constexpr const char* kProgramDataFolder = "program/";
 
+// A program file may also be given gzip-compressed under its name with this added.
+inline constexpr const char* kProgramGzipSuffix = ".gz";
+
 // One file of the program data read whole.
 struct AppProgramFile {
     std::unique_ptr<uint8_t[]> bytes;  // exactly `size` bytes (one for an empty file)
     uint32_t size = 0;
+    bool gzip = false;  // read (or refused) in its gzip form, <file>.gz
 };
 enum class AppProgramRead { kTaken, kMissing, kUnreadable };
 // Reads program/<file> of the data folder whole into storage of exactly its size, so that
-// a read past its end is a fault the sanitizers see. A file of more than `largest` bytes,
-// or one that cannot be read whole, is kUnreadable with the reason in *problem.
+// a read past its end is a fault the sanitizers see. Where program/<file> is not there,
+// program/<file>.gz is read instead and inflated whole (out->gzip says so); kMissing only
+// when neither is there. A file of more than `largest` bytes (a gzip one by the inflated
+// size its trailer gives), or one that cannot be read whole (a gzip one cut short or
+// damaged), is kUnreadable with the reason in *problem.
 AppProgramRead AppReadProgramFile(const std::string& file, int64_t largest, AppProgramFile* out, std::string* problem);
 // "obb/program/<file>", the name a message gives the file.
 std::string AppProgramFilePath(const std::string& file);

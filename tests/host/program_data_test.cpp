@@ -1,15 +1,20 @@
 // The program data loader: files of obb/program/ read once and handed to their
-// registrations; missing files named together, refused ones named with their reason, and
-// the bytes a registration keeps alive for the run.
+// registrations, each plain or gzip-compressed as NAME.gz; missing files named together,
+// refused ones named with their reason, and the bytes a registration keeps alive for the run.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/program_data.h"
+#include "bridges/ui_bridges.h"
 #include "host/app_test_support.h"
 #include "store/data_file.h"
+#include "support/test_paths.h"
 
 namespace program_data_test {
 namespace {
@@ -66,8 +71,9 @@ protected:
         cwd_ = std::make_unique<apptest::ScopedCwd>(dir_.Path());
     }
     void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_.Path() / "obb" / "program" / name, std::ios::binary) << bytes;
+        std::ofstream(dir_.Path() / "obb" / "program" / name, std::ios::binary | std::ios::trunc) << bytes;
     }
+    void Remove(const std::string& name) { fs::remove(dir_.Path() / "obb" / "program" / name); }
     AppProgramLoadReport Load(std::string* err) {
         testing::internal::CaptureStderr();
         AppProgramLoadReport report = AppLoadProgramGroups(kGroups, std::size(kGroups));
@@ -143,6 +149,144 @@ TEST_F(ProgramDataLoader, OnlyTheBytesARegistrationKeepsAreHeld) {
     ASSERT_EQ(Load(&err).taken, 2);
     EXPECT_EQ(AppProgramDataHeldBytes(), held + 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_seen.kept), g_seen.keptSize), "123456");
+}
+
+// `bytes` as one gzip member; level 0 stores them, so a test can find them in the member.
+std::string Gzipped(const std::string& bytes, int level = 9) {
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : std::string();
+}
+
+// A file given only gzip-compressed, as NAME.gz, is read through the same reader and
+// handed over as the plain file would be: inflated, in storage of its inflated size, kept
+// or copied as its registration asks; a file is named missing only when neither form is there.
+TEST_F(ProgramDataLoader, AFileGivenOnlyGzipCompressedIsTakenAsThePlainOneWouldBe) {
+    Put("pair_a.bin.gz", Gzipped("first file, packed"));
+    Put("copied.bin.gz", Gzipped(""));  // inflates to nothing: an empty file
+    Put("absent_one.bin.gz", Gzipped("one of two"));
+    std::string err;
+    const AppProgramLoadReport report = Load(&err);
+    EXPECT_EQ(report.taken, 2) << err;
+    EXPECT_TRUE(report.refused.empty()) << err;
+    EXPECT_EQ(report.missing, (std::vector<std::string>{"absent_two.bin"})) << err;
+    EXPECT_EQ(g_seen.contents, (std::vector<std::string>{"first file, packed|<none>", "<none>"}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_seen.kept), g_seen.keptSize), "first file, packed");
+    EXPECT_EQ(Count(err, "\n"), 1u) << err;
+    EXPECT_NE(err.find("absent_two.bin"), std::string::npos) << err;
+    EXPECT_EQ(err.find("absent_one"), std::string::npos) << err;
+}
+
+// Where both forms are there, the plain file is read and the gzip one is not looked at.
+TEST_F(ProgramDataLoader, APlainFileWinsOverItsGzipForm) {
+    Put("pair_a.bin", "plain");
+    Put("pair_a.bin.gz", Gzipped("packed"));
+    Put("pair_b.bin", "second");
+    Put("pair_b.bin.gz", "not gzip at all, and never read");
+    std::string err;
+    const AppProgramLoadReport report = Load(&err);
+    EXPECT_TRUE(report.refused.empty()) << err;
+    EXPECT_EQ(g_seen.contents, (std::vector<std::string>{"plain|second"}));
+}
+
+// A gzip form that is damaged, cut short or inflates past the largest file is refused by
+// its own name with the reason, never read as missing, and the bytes taken before stay.
+TEST_F(ProgramDataLoader, ADamagedGzipFormIsRefusedByNameWithItsReasonAndTheKeptBytesStay) {
+    Put("pair_a.bin", "good bytes");
+    std::string err;
+    ASSERT_EQ(Load(&err).taken, 1) << err;
+    const uint8_t* kept = g_seen.kept;
+    const size_t held = AppProgramDataHeldBytes();
+    Remove("pair_a.bin");
+
+    const std::string text(4000, 'q');
+    const std::string stored = Gzipped(text, 0);  // header, block heads, the text, then the trailer
+    const size_t at = stored.find(text);
+    ASSERT_NE(at, std::string::npos);
+    // Incompressible bytes make a member large enough to claim past the largest file (64 MB)
+    // with a trailer that could be true of it.
+    std::mt19937 random(64);
+    std::string noise(80 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string boasting = Gzipped(noise, 0);
+    const uint32_t overLargest = 64u * 1024 * 1024 + 1;
+    for (int i = 0; i < 4; ++i) boasting[boasting.size() - 4 + i] = static_cast<char>(overLargest >> (8 * i));
+
+    std::string changed = stored;
+    changed[at + 100] ^= 0x20;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut inside its data, the trailer kept", stored.substr(0, at + 1000) + stored.substr(stored.size() - 8),
+         "ends before its compressed data does"},
+        {"a byte of its data changed", changed, "incorrect data check"},
+        {"cut to 12 bytes", stored.substr(0, 12), "too short"},
+        {"no trailer", stored.substr(0, stored.size() - 8), "more than"},
+        {"a trailer past the largest file", boasting, "over 64 MB"},
+        {"not gzip at all", std::string("plain bytes named .gz\x0a\0\0\0", 25), "incorrect header check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("pair_a.bin.gz", c.bytes);
+        const AppProgramLoadReport report = Load(&err);
+        EXPECT_EQ(report.taken, 0);
+        EXPECT_EQ(report.refused, (std::vector<std::string>{"pair_a.bin.gz"})) << err;
+        EXPECT_EQ(std::find(report.missing.begin(), report.missing.end(), "pair_a.bin"), report.missing.end()) << err;
+        const size_t line = err.find("[program data] obb/program/pair_a.bin.gz refused (pair_a.bin.gz: ");
+        ASSERT_NE(line, std::string::npos) << err;
+        EXPECT_NE(err.substr(line, err.find('\n', line) - line).find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(g_seen.kept, kept);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept), g_seen.keptSize), "good bytes");
+        EXPECT_EQ(AppProgramDataHeldBytes(), held);
+    }
+}
+
+// What a writer makes under --gzip is what the start-up reads: the message group's tables
+// written compressed reach the navigation hints and the album as the plain files do.
+TEST(ProgramDataWriters, TablesWrittenUnderGzipAreTakenAtStartUp) {
+    apptest::TempDir dir;
+    const fs::path program = dir.Path() / "obb" / "program", json = dir.Path() / "tables.json";
+    std::ofstream(json) << R"({
+      "album_conditions": {"5": {"label": "DL_A00005", "codes": ["0x8042"]}},
+      "navigation_hints": {"60": {"label": "navi_mes050", "start": "0x8040", "place": [12, 34]}},
+      "message_progress": [[300, "0x8041"]]
+    })";
+    const fs::path writer = fs::path(QX7_TEST_DATA) / ".." / ".." / "tools" / "program_messages_writer.py";
+    const std::string command = "'" + std::string(qx7_test::Python()) + "' '" + writer.string() + "' '" +
+                                json.string() + "' '" + program.string() + "' --gzip";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* name : {"album_conditions.bin", "navigation_hints.bin", "message_progress.bin"}) {
+        EXPECT_TRUE(fs::exists(program / (std::string(name) + ".gz"))) << name;
+        EXPECT_FALSE(fs::exists(program / name)) << name;
+    }
+
+    apptest::ScopedCwd cwd(dir.Path());
+    const AppProgramGroup* const groups[] = {&kAppProgramMessages};
+    testing::internal::CaptureStderr();
+    const AppProgramLoadReport report = AppLoadProgramGroups(groups, std::size(groups));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report.taken, 3) << err;
+    EXPECT_TRUE(report.refused.empty()) << err;
+    const EmuNavigationHint* hint = EmuNavigationHintRow(60);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(hint->label ? hint->label : "", "navi_mes050");
+    EXPECT_EQ(hint->placeX, 12);
+    EXPECT_EQ(hint->placeY, 34);
+    EXPECT_NE(EmuEvalAlbumEntryConditions(5), -1) << "row 5 has a condition";
+
+    EmuSetAlbumConditionTable(nullptr, 0);
+    EmuSetNavigationHintTable(nullptr, 0);
+    EmuSetMessageProgressTable(nullptr, 0);
 }
 
 }  // namespace
