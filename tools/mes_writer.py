@@ -4,7 +4,8 @@
   mes_writer.py DESCRIPTION.json OUTDIR [--gzip]
 
 Writes OUTDIR/mes_block.bin, mes_labels.bin, mes_game_ids.bin, mes_menu_ids.bin and
-mes_overrides.bin (each with ".gz" added under --gzip). DESCRIPTION "-" reads standard input.
+mes_overrides.bin (under --gzip each gzip-compressed with ".gz" added to its name, a form the
+game reads where the plain file is absent). DESCRIPTION "-" reads standard input.
 
 Text block (little-endian u32): 0, "TXET", 13 languages, 8838 messages, block size,
 54 ranges; the 54 font-size ranges (bits 0-30 first label index, bit 31 small font;

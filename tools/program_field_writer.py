@@ -4,9 +4,9 @@
   program_field_writer.py DESCRIPTION.json OUTDIR [--gzip]
 
 Writes into OUTDIR one file for each table the description names (with ".gz" added and
-gzip-compressed under --gzip). Every value is little-endian; numbers in the description
-may be JSON numbers or strings such as "0x3958". The reader and its checks:
-src/app/program_data_field.cpp.
+gzip-compressed under --gzip, a form the game reads where the plain file is absent). Every
+value is little-endian; numbers in the description may be JSON numbers or strings such as
+"0x3958". The reader and its checks: src/app/program_data_field.cpp.
 
 extra_triggers.bin (the layout the program held): 328 rows of 8 bytes and the end row,
   2632 bytes. A row: u16 map (0 ends the list), u8 tile x, u8 tile y, u16 script offset,

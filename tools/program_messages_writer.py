@@ -5,7 +5,8 @@ and the UI bridges' three tables.
   program_messages_writer.py DESCRIPTION.json OUTDIR [--gzip]
 
 DESCRIPTION "-" reads standard input. Each key present writes its files into OUTDIR (the
-data folder's program/):
+data folder's program/); under --gzip each is gzip-compressed with ".gz" added to its name,
+a form the game reads where the plain file is absent:
 
   "messages": a mes_writer.py description -> mes_block.bin, mes_labels.bin,
       mes_game_ids.bin, mes_menu_ids.bin, mes_overrides.bin (layouts: mes_writer.py).

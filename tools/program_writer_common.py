@@ -11,7 +11,8 @@ def number(value):
 
 def write_files(files, out_dir, compress=False):
     """Writes {file name: bytes} into out_dir (made when missing), each gzip-compressed
-    with ".gz" added to its name under `compress`; answers the names written."""
+    with ".gz" added to its name under `compress` (the game reads NAME.gz where NAME is
+    absent); answers the names written."""
     out = Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
     written = []
