@@ -119,17 +119,19 @@ bool MenuFetchProgramData(const char* name) {
         std::fprintf(stderr, "[program data] %s is missing; the menus go on without it\n", AppProgramFilePath(file).c_str());
         return false;
     }
+    // Named as it was read: a file given only gzip-compressed by its ".gz" name.
+    const std::string path = AppProgramFilePath(bytes.gzip ? file + kProgramGzipSuffix : file);
     if (read == AppProgramRead::kUnreadable) {
-        std::fprintf(stderr, "[program data] %s cannot be used (%s)\n", AppProgramFilePath(file).c_str(), problem.c_str());
+        std::fprintf(stderr, "[program data] %s cannot be used (%s)\n", path.c_str(), problem.c_str());
         return false;
     }
     if (!MenuCheckProgramData(name, bytes.bytes.get(), bytes.size, &problem)) {
-        std::fprintf(stderr, "[program data] %s is damaged (%s): refused\n", AppProgramFilePath(file).c_str(), problem.c_str());
+        std::fprintf(stderr, "[program data] %s is damaged (%s): refused\n", path.c_str(), problem.c_str());
         return false;
     }
     if (!MenuRegisterProgramData(name, bytes.bytes.get(), bytes.size)) {
-        std::fprintf(stderr, "[program data] %s cannot be kept (no storage left for %zu bytes)\n",
-                     AppProgramFilePath(file).c_str(), static_cast<size_t>(bytes.size));
+        std::fprintf(stderr, "[program data] %s cannot be kept (no storage left for %zu bytes)\n", path.c_str(),
+                     static_cast<size_t>(bytes.size));
         return false;
     }
     return true;

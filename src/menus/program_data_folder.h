@@ -4,7 +4,8 @@
 // Every file lies in the data folder's "program/" (obb/program/, or the archive entry of
 // that name), one file a resource:
 //   program/<name>.bin          the graphics resource the menus look up as <name>
-//                               ("base_asc", "window_style_0", "col_bar_acg", ...)
+//                               ("base_asc", "window_style_0", "col_bar_acg", ...),
+//                               or program/<name>.bin.gz where the plain file is absent
 // (The texts and fonts of the menus' text layer lie there too; they are read at start-up
 // with the rest of the program's texts and fonts, src/app/program_data_texts.cpp.)
 //
