@@ -330,7 +330,10 @@ TEST_F(UiBridgeTest, AMessageProgressTableIsTakenOnlyWhenEveryPairNamesAProgress
         EXPECT_NE(testing::internal::GetCapturedStderr().find("message progress table"), std::string::npos) << r.what;
         Flags().SetEventFlag(0x8030, false);
         EmuMarkProgressForMessage(400);
-        EXPECT_EQ(Flags().TestEventFlag(0x8030), 0) << r.what << ": the table in use stays";
+        EXPECT_EQ(Flags().TestEventFlag(0x8030), 0) << r.what << ": the refused pairs are not taken";
+        Flags().SetEventFlag(0x83FF, false);
+        EmuMarkProgressForMessage(300);
+        EXPECT_EQ(Flags().TestEventFlag(0x83FF), 1) << r.what << ": the table in use stays";
     }
 
     EXPECT_EQ(EmuSetMessageProgressTable(nullptr, 0), 1);
