@@ -304,7 +304,9 @@ TEST_F(ProgramDataField, MissingFilesAreNamedAndTheCarriedRowsStay) {
 }
 
 // A damaged file is refused with its name and a reason, and what was registered before
-// stays: here the trigger list and the palette programs taken from an earlier good set.
+// stays whole: the trigger list, the palette programs and the sprite groups taken from an
+// earlier good set. Each damaged file also differs from the earlier one in a row before
+// its damage, and that row is not taken either.
 TEST_F(ProgramDataField, ARefusedFileLeavesTheEarlierTablesAsTheyWere) {
     apptest::TempDir work;
     auto files = WriterFiles(work, kDescription);
@@ -312,18 +314,47 @@ TEST_F(ProgramDataField, ARefusedFileLeavesTheEarlierTablesAsTheyWere) {
     Put(files);
     ASSERT_TRUE(Load().refused.empty()) << said_;
 
-    files["extra_triggers.bin"][7] = 1;                       // the first row's last byte
-    files["palette_programs.bin"][20] = 9;                    // kind 9
-    files["sprite_groups.bin"].push_back(0);                  // a byte past the rows
-    Put({{"extra_triggers.bin", files["extra_triggers.bin"]},
-         {"palette_programs.bin", files["palette_programs.bin"]},
-         {"sprite_groups.bin", files["sprite_groups.bin"]}});
+    auto put32 = [](Bytes& b, size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    };
+    Bytes& triggers = files["extra_triggers.bin"];
+    triggers[2] = 5;                          // row 0 on tile (5, 4) of map 98
+    triggers[8 + 6] = 6;                      // row 1's script past the event script banks
+    Bytes& programs = files["palette_programs.bin"];
+    put32(programs, 28, 20);                  // record 0 on colours 20-22
+    put32(programs, 32, 22);
+    put32(programs, 44, 50);                  // record 1, of map 50, has kind 9
+    programs[48] = 2;
+    put32(programs, 64, 9);
+    Bytes& groups = files["sprite_groups.bin"];
+    groups[64 + 8] = groups[64 + 9] = 0x22;   // group 1's tiles from source 0x2222
+    groups[16 + 16 + 13] = 1;                 // group 1 does not end with three 0 bytes
+    Put({{"extra_triggers.bin", triggers}, {"palette_programs.bin", programs}, {"sprite_groups.bin", groups}});
     const AppProgramLoadReport report = Load();
     for (const char* name : {"extra_triggers.bin", "palette_programs.bin", "sprite_groups.bin"}) {
         EXPECT_TRUE(Names(report.refused, name)) << name;
         EXPECT_NE(said_.find(std::string("obb/program/") + name + " refused ("), std::string::npos) << said_;
     }
-    EXPECT_EQ(StepOnto(420, 9, 12), 0xFC1234u) << "the trigger list taken before";
+    for (const char* reason : {"row 1 has bank byte 6", "record 1 has kind 9",
+                               "group 1 does not end with three 0 bytes"})
+        EXPECT_NE(said_.find(reason), std::string::npos) << said_;
+
+    EXPECT_EQ(StepOnto(98, 3, 4), 0xFB4321u) << "row 0 taken before";
+    EXPECT_EQ(StepOnto(98, 5, 4), 0xFA0000u) << "row 0 of the refused list";
+    EXPECT_EQ(StepOnto(420, 9, 12), 0xFC1234u) << "row 1 taken before";
+
+    // The program of map 50 puts colours 10-12 of row 5 back to the saved ones, not 20-22.
+    PaletteCommand stale;
+    while (GfxTakePaletteCommand(GfxFieldPaletteQueue(), stale)) {
+    }
+    std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
+    wram::kFieldMapNumber.Set(50);
+    GfxQueueFieldPaletteProgram(7, 7, 0, 3, 9);
+    EXPECT_EQ(GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data()), 1);
+    EXPECT_EQ(working[5 * 1024 + 4 * 11], 0) << "the program taken before";
+    EXPECT_EQ(working[5 * 1024 + 4 * 21], 200) << "the refused file's record 0";
+    GfxResetColorEffects();
+
     EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
     EmuSetA(1);
     EmuStartSpriteGroup();
