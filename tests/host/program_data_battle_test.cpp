@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -32,6 +33,7 @@
 #include "render/opening_layers.h"
 #include "store/buttons.h"
 #include "store/menu_game_data.h"
+#include "support/program_data_fuzz.h"
 #include "support/rom_image.h"
 #include "support/shop_screens.h"
 #include "support/shown_label.h"
@@ -122,6 +124,37 @@ AppProgramLoadReport Load(std::string* err = nullptr) {
     return report;
 }
 
+// The entry that reads `file`, and the file's place among its files.
+const AppProgramEntry* EntryOf(const std::string& file, size_t* place) {
+    for (size_t e = 0; e < kAppProgramBattle.count; ++e)
+        for (int f = 0; f < kAppProgramMaxFiles && kAppProgramBattle.entries[e].files[f] != nullptr; ++f)
+            if (file == kAppProgramBattle.entries[e].files[f]) {
+                *place = size_t(f);
+                return &kAppProgramBattle.entries[e];
+            }
+    return nullptr;
+}
+
+using Changed = programfuzz::ChangedFiles;
+
+// Random changes to the written `file` (its entry's other files as written), each taken
+// on copies of the files' exact sizes; every changed file taken is handed to `use`, the
+// routine that reads its table. Answers how many were taken; a refusal gives a reason.
+int ChangeAndUse(const std::string& file, const programfuzz::Rounds& rounds, uint32_t seed,
+                 const std::function<void(const Changed&)>& use) {
+    size_t place = 0;
+    const AppProgramEntry* entry = EntryOf(file, &place);
+    EXPECT_NE(entry, nullptr) << file;
+    if (entry == nullptr) return 0;
+    std::mt19937 random(seed);
+    testing::internal::CaptureStderr();  // the registrations' word on what they refuse
+    const programfuzz::Outcome outcome =
+        programfuzz::ChangeAndTake(*entry, programfuzz::FilesOf(*entry, WrittenFiles()), place, rounds, random, use);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.silent, 0) << file << " refused without a reason";
+    return outcome.taken;
+}
+
 // Every registration of the group back to what is built in.
 void ForgetRegistrations() {
     BFxSetEffectTableData(nullptr, 0, nullptr, 0);
@@ -194,6 +227,25 @@ TEST_F(EffectRows, ASpellsEffectStartCopiesTheRegisteredRowAndARefusedFileKeepsI
     EXPECT_EQ(Start(false, 0, 1), row1);
 }
 
+// Changed rows that are taken start as the game starts them: each row a change fell in
+// copies its bytes, the changed ones too, and takes its layer bits.
+TEST_F(EffectRows, ChangedRowsThatAreTakenStartWithTheirBytes) {
+    for (const char* file : {"magic_effects.bin", "summon_effects.bin"}) {
+        SCOPED_TRACE(file);
+        const bool summon = std::string(file) == "summon_effects.bin";
+        const int taken = ChangeAndUse(file, {.count = 100}, summon ? 35 : 406, [&](const Changed& changed) {
+            for (uint32_t at : changed.at) {
+                const uint32_t row = at / kBFxEffectRowBytes;
+                const uint8_t* bytes = changed.Data(changed.file) + kBFxEffectRowBytes * row;
+                EXPECT_EQ(summon ? Start(true, 0, row) : Start(false, kBFxEffectRowBytes * row, 0),
+                          FileBytes(bytes, bytes + kBFxEffectRowBytes))
+                    << "row " << row;
+            }
+        });
+        EXPECT_GT(taken, 0) << "changes inside the rows leave a usable table";
+    }
+}
+
 TEST_F(EffectRows, WithoutTheFilesTheBuiltInRowsPlayAndTheMissingFilesAreNamed) {
     PutWritten("summon_effects.bin");
     const AppProgramLoadReport report = Load();
@@ -254,6 +306,23 @@ TEST_F(WeaponRecords, AWeaponSwingShowsTheRegisteredPicturesOfItsTable) {
         EXPECT_EQ(GfxFlbEffectLayer(0).offsetX, 16 * int(c.swing & 0xFF)) << "the swing picture on the object layer";
         EXPECT_EQ(B(0x0200613A), c.palette);
     }
+}
+
+// Changed records that are taken are swung as the game swings them: the record a change
+// fell in, by its effect number (new weapons from 0xE8, the attack records with the
+// alternate set), places its swing picture.
+TEST_F(WeaponRecords, ChangedRecordsThatAreTakenSwingTheirPictures) {
+    const int taken = ChangeAndUse("weapon_effects.bin", {.count = 100}, 1144, [&](const Changed& changed) {
+        for (uint32_t at : changed.at) {
+            const uint32_t record = at / kBFxWeaponEffectRecordBytes;
+            const uint8_t swing = changed.Data(0)[kBFxWeaponEffectRecordBytes * record];
+            const auto [number, alt] = record < 15    ? std::pair<uint32_t, uint8_t>{0xE8 + record, 0}
+                                       : record < 108 ? std::pair<uint32_t, uint8_t>{record - 15, 0}
+                                                      : std::pair<uint32_t, uint8_t>{record - 108, 1};
+            EXPECT_EQ(Swing(static_cast<uint8_t>(number), 0, alt).first, Origin(swing)) << "record " << record;
+        }
+    });
+    EXPECT_GT(taken, 0);
 }
 
 TEST_F(WeaponRecords, WithoutTheFileMostSwingsShowPictureZeroAndTheToldRecordsStay) {
@@ -340,6 +409,21 @@ TEST_F(ShopTitles, TheShopShowsTheRegisteredTitleOfItsKind) {
     EXPECT_EQ(Title(3), LabelOf(403));
 }
 
+// A changed title that is taken is shown by the shop of its kind (a few: each shop is a
+// whole menu run).
+TEST_F(ShopTitles, AChangedTitleThatIsTakenIsShown) {
+    // Kind 3's entry is entry 2: the low byte of its message id (403) at byte 24.
+    const programfuzz::Rounds rounds = {.count = 3, .changes = 1, .from = 24, .to = 25};
+    const int taken = ChangeAndUse("shop_titles.bin", rounds, 60, [&](const Changed& changed) {
+        const int message = static_cast<int>(AppProgramLe16(changed.Data(0) + 24));
+        const std::string label = LabelOf(message), shown = Title(3);
+        if (!label.empty()) {
+            EXPECT_EQ(shown, label) << "message " << message;
+        }
+    });
+    EXPECT_EQ(taken, 3);
+}
+
 TEST_F(ShopTitles, WithoutTheFileTheShopShowsNoTitle) {
     EXPECT_TRUE(Has(Load().missing, "shop_titles.bin"));
     EXPECT_EQ(Title(3), "h_map_mes01") << "the title line keeps the layout's own label";
@@ -387,6 +471,23 @@ TEST_F(EquipmentRowLabels, TheEquipmentRowsShowTheRegisteredLabels) {
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), menu_text_font::Drawn{8, 20 + 10 * row, 60 + row, 1}), drawn.end())
             << "row " << row;
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), menu_text_font::Drawn{60, 20, 70, 0}), drawn.end());
+}
+
+// Changed labels that are taken are drawn by the equipment block.
+TEST_F(EquipmentRowLabels, ChangedLabelsThatAreTakenAreDrawn) {
+    const int taken = ChangeAndUse("equipment_row_labels.bin", {.count = 300}, 20, [&](const Changed& changed) {
+        const std::vector<menu_text_font::Drawn> drawn = Block();
+        // Rows whose label is one of the test's messages show its glyph.
+        for (int row = 0; row < 6; ++row) {
+            const uint32_t id = AppProgramLe16(changed.Data(0) + 8 + 2 * row);
+            if (id < 600 || id > 605) continue;
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(),
+                                menu_text_font::Drawn{8, 20 + 10 * row, static_cast<int>(id - 540), 1}),
+                      drawn.end())
+                << "row " << row;
+        }
+    });
+    EXPECT_GT(taken, 0);
 }
 
 TEST_F(EquipmentRowLabels, WithoutTheFileOnlyTheItemNamesShow) {
@@ -468,6 +569,32 @@ TEST_F(TitleGraphics, TheTitleUploadsTheRegisteredTilesAndColours) {
     EXPECT_EQ(title.cursor.object.sprites[2] | title.cursor.object.sprites[3] << 8, 20);
 }
 
+// The title's cursor on the registered graphics: its tiles and colours loaded, and each of
+// the 26 kinds set up and shown. Answers the sprite count of kind 10's frame and the
+// first word of its sprite.
+std::pair<int, int> SetUpTheCursor() {
+    cCommonObj cursor;
+    cursor.LoadGraphics(nullptr);
+    for (int kind = 0; kind < 26; ++kind) {
+        cursor.SetKind(kind);
+        cursor.GetOamObject();
+    }
+    cursor.SetKind(10);
+    const uint8_t* sprites = cursor.GetOamObject()->sprites;
+    if (sprites == nullptr) return {-1, -1};
+    return {sprites[0] | sprites[1] << 8, sprites[2] | sprites[3] << 8};
+}
+
+// Changed graphics that are taken set up the title's cursor (the title itself is run on the
+// written graphics above).
+TEST_F(TitleGraphics, ChangedGraphicsThatAreTakenSetUpTheCursor) {
+    PutWritten("title_graphics.bin");
+    Load();
+    EXPECT_EQ(SetUpTheCursor(), std::make_pair(1, 20)) << "frame 20: one sprite of tile 20";
+    const int taken = ChangeAndUse("title_graphics.bin", {.count = 300}, 88, [](const Changed&) { SetUpTheCursor(); });
+    EXPECT_GT(taken, 0);
+}
+
 TEST_F(TitleGraphics, WithoutTheFileTheTitleUploadsNothing) {
     EXPECT_TRUE(Has(Load().missing, "title_graphics.bin"));
     SeenTitle title;
@@ -481,27 +608,17 @@ TEST_F(TitleGraphics, WithoutTheFileTheTitleUploadsNothing) {
 class DamagedFiles : public ::testing::Test {
 protected:
     void TearDown() override { ForgetRegistrations(); }
-    // The entry that reads `file`, and the file's place among its files.
-    static const AppProgramEntry* EntryOf(const std::string& file, int* place) {
-        for (size_t e = 0; e < kAppProgramBattle.count; ++e)
-            for (int f = 0; f < kAppProgramMaxFiles && kAppProgramBattle.entries[e].files[f] != nullptr; ++f)
-                if (file == kAppProgramBattle.entries[e].files[f]) {
-                    *place = f;
-                    return &kAppProgramBattle.entries[e];
-                }
-        return nullptr;
-    }
     // The entry's take on the written files with `file` replaced by `bytes`, each file in
     // storage of exactly its size; the problem it gives.
     static bool Take(const std::string& file, const FileBytes& bytes, std::string* problem) {
-        int place = 0;
+        size_t place = 0;
         const AppProgramEntry* entry = EntryOf(file, &place);
         EXPECT_NE(entry, nullptr) << file;
         if (entry == nullptr) return false;
         std::vector<std::unique_ptr<uint8_t[]>> storage;
         std::vector<AppProgramBytes> files;
         for (int f = 0; f < kAppProgramMaxFiles && entry->files[f] != nullptr; ++f) {
-            const FileBytes& b = f == place ? bytes : File(entry->files[f]);
+            const FileBytes& b = size_t(f) == place ? bytes : File(entry->files[f]);
             storage.push_back(std::make_unique<uint8_t[]>(b.size()));
             std::copy(b.begin(), b.end(), storage.back().get());
             files.push_back({b.empty() ? nullptr : storage.back().get(), static_cast<uint32_t>(b.size())});
@@ -514,7 +631,9 @@ protected:
     }
 };
 
-TEST_F(DamagedFiles, EveryCutIsRefusedAndChangedBytesAreNeverReadPastTheEnd) {
+// Random changes to each file are taken or refused where its table's routine runs (the
+// tests "Changed..." of each table above).
+TEST_F(DamagedFiles, EveryCutIsRefusedAndNeverReadPastTheEnd) {
     for (const char* name : kOurFiles) {
         SCOPED_TRACE(name);
         const FileBytes& whole = File(name);
@@ -527,23 +646,6 @@ TEST_F(DamagedFiles, EveryCutIsRefusedAndChangedBytesAreNeverReadPastTheEnd) {
         FileBytes longer = whole;
         longer.push_back(0);
         EXPECT_FALSE(Take(name, longer, &problem)) << "a byte too many";
-    }
-
-    std::mt19937 random(1144);
-    for (const char* name : kOurFiles) {
-        SCOPED_TRACE(name);
-        const FileBytes& whole = File(name);
-        int taken = 0;
-        for (int i = 0; i < 300; ++i) {
-            FileBytes changed = whole;
-            for (int k = 0; k < 3; ++k) changed[random() % changed.size()] = static_cast<uint8_t>(random());
-            std::string problem;
-            if (Take(name, changed, &problem))
-                ++taken;
-            else
-                EXPECT_FALSE(problem.empty());
-        }
-        EXPECT_GT(taken, 0) << "changes inside the data leave a usable file";
     }
 }
 

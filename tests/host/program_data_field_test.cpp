@@ -36,6 +36,7 @@
 #include "store/data_file.h"
 #include "store/run_state.h"
 #include "support/field_objects.h"
+#include "support/program_data_fuzz.h"
 #include "support/test_paths.h"
 
 namespace program_data_field_test {
@@ -100,6 +101,19 @@ bool Names(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+// The leader standing on tile (x, y) of `map` under the player's control, no event
+// running; then the field frame's trigger check. Answers the event script pointer.
+uint32_t StepOnto(uint16_t map, uint8_t x, uint8_t y) {
+    W::List({W::Offset(0)});
+    W::Place(0, x, y, 0xC1, obj::kModePlayer);
+    wram::kPartyTileX.Set(x);
+    wram::kPartyTileY.Set(y);
+    wram::kFieldMapNumber.Set(map);
+    W::StartEvent(0xFA0000);
+    FldCheckEventTriggers();
+    return wram::kEventAddressHigh.Get() << 16 | EmuMapRead16(wram::kEventAddressLow.address);
+}
+
 // A field with the synthetic ROM image, the data folder the game starts in, and the tables
 // put back afterwards.
 class ProgramDataField : public ::testing::Test {
@@ -124,19 +138,6 @@ protected:
         AppProgramLoadReport report = AppLoadProgramData();
         said_ = testing::internal::GetCapturedStderr();
         return report;
-    }
-
-    // The leader standing on tile (x, y) of `map` under the player's control, no event
-    // running; then the field frame's trigger check. Answers the event script pointer.
-    static uint32_t StepOnto(uint16_t map, uint8_t x, uint8_t y) {
-        W::List({W::Offset(0)});
-        W::Place(0, x, y, 0xC1, obj::kModePlayer);
-        wram::kPartyTileX.Set(x);
-        wram::kPartyTileY.Set(y);
-        wram::kFieldMapNumber.Set(map);
-        W::StartEvent(0xFA0000);
-        FldCheckEventTriggers();
-        return wram::kEventAddressHigh.Get() << 16 | EmuMapRead16(wram::kEventAddressLow.address);
     }
 
     W world_;
@@ -417,20 +418,139 @@ TEST_F(ProgramDataField, EachDamageIsRefusedForItsReason) {
     testing::internal::GetCapturedStderr();
 }
 
+// The routine that reads each table, run once on the rows a file holds (the first rows,
+// where most changes fall); each answers what it shows of the writer's files.
+
+// Trigger rows 0 and 1: the leader steps onto their tiles, and the trigger scan runs.
+uint32_t ScanTheTriggerRows(const uint8_t* rows) {
+    StepOnto(static_cast<uint16_t>(AppProgramLe16(rows + 8)), rows[10], rows[11]);
+    return StepOnto(static_cast<uint16_t>(AppProgramLe16(rows)), rows[2], rows[3]);
+}
+// Every tile animation set is loaded, set 1 (records 8 on) last, which the field frames
+// then step on twice.
+uint32_t AnimateEveryTileSet(const uint8_t*) {
+    EmuMapWrite16(0x02000002, 0xFFFF);
+    for (int set = 23; set >= 0; --set) {
+        if (set == 1) continue;
+        EmuMapWrite8(0x02000520 + 0x1B, static_cast<uint8_t>(set));
+        MapLoadTileAnimation();
+    }
+    EmuMapWrite8(0x02000520 + 0x1B, 1);
+    MapLoadTileAnimation();
+    EmuMapWrite8(0x02000045, 0);
+    NFldAnimateMapTiles();
+    NFldAnimateMapTiles();
+    return EmuMemory::Vram()[0x5000];
+}
+// The tile writes of each row's map, then of map 21: the first write's tile.
+uint32_t PatchTheRowsMaps(const uint8_t* file) {
+    const uint32_t rows = AppProgramLe32(file + 4);
+    for (uint32_t r = 0; r < rows; ++r) {
+        wram::kFieldMapNumber.Set(static_cast<uint16_t>(AppProgramLe16(file + 8 + 6 * r)));
+        NFldPatchMapTiles();
+    }
+    wram::kFieldMapNumber.Set(21);
+    NFldPatchMapTiles();
+    return EmuMapRead8(0x02010000 + 6 * 256 + 5);
+}
+// Object 16 of sheet `sheet` in pose `pose` uploaded to object VRAM slot 0: the last
+// byte of its first tile.
+uint32_t UploadObjectTiles(uint8_t sheet, uint8_t pose) {
+    EmuMapWrite16(0x020010F7, W::Offset(16));  // object VRAM slot 0, upload group 0
+    W::Set(16, 18, sheet);
+    W::Set(16, 15, pose);
+    EmuMapWrite8(0x02000047, 0);
+    NFldUploadObjectSprites();
+    return EmuMemory::Vram()[0x10000 + 31];
+}
+uint32_t UploadTheFirstRowsSheet(const uint8_t* file) { return UploadObjectTiles(file[8], 9); }
+uint32_t UploadTheFirstRowsPose(const uint8_t* file) { return UploadObjectTiles(40, file[8]); }
+// The command of palette program 0 on its map, through the field's palette queue: colour
+// 11 of row 5 (saved 0, working 200).
+uint32_t RunTheFirstPaletteProgram(const uint8_t* r) {
+    PaletteCommand stale;
+    while (GfxTakePaletteCommand(GfxFieldPaletteQueue(), stale)) {
+    }
+    std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
+    wram::kFieldMapNumber.Set(static_cast<uint16_t>(AppProgramLe32(r)));
+    GfxQueueFieldPaletteProgram(r[8], r[9], r[10], r[12], r[13]);
+    GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data());
+    GfxResetColorEffects();
+    return working[5 * 1024 + 4 * 11];
+}
+// Every group started and shown by the battle's sprite conversion, then group 1 again:
+// the first word of its object tiles.
+uint32_t StartEveryGroup(const uint8_t* file) {
+    const uint32_t groups = AppProgramLe32(file + 4);
+    const uint8_t mode = EmuScreenMode;
+    const uint32_t inUse = EmuOamEntriesInUse;
+    EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
+    EmuMapWrite16(wram::kSlotBaseXWord + 0x30, 100);
+    for (uint32_t g = 0; g < groups; ++g)
+        for (uint32_t mirror : {0u, 0x80u}) {
+            EmuSetA(g | mirror);
+            EmuStartSpriteGroup();
+            EmuScreenMode = kScreenModeBattle;
+            BattleSpriteList.count = 0;
+            EmuResetSpriteLists();
+            EmuConvertOamTable(0x02000300, kEmuConsoleOamSize);
+            EmuScreenMode = mode;
+            EmuOamEntriesInUse = inUse;
+        }
+    EmuSetA(1);
+    EmuStartSpriteGroup();
+    const uint32_t word = EmuMapRead16(0x06010000 + 32 * 310);
+    EmuSetA(255);
+    EmuMoveSpriteGroup();
+    return word;
+}
+
+struct FirstUse {
+    uint32_t (*use)(const uint8_t* file);
+    uint32_t shows;  // on the writer's file
+    // Changes besides those of every file: the trigger list takes a change inside its two
+    // rows and the end row, the frame table one inside record 8, far more often than
+    // elsewhere (its other rows and records are 0, and must stay so).
+    programfuzz::Rounds rows;
+};
+// In the order of the group's entries.
+const FirstUse kFirstUses[] = {
+    {&ScanTheTriggerRows, 0xFB4321, {.count = 100, .changes = 1, .to = 24}},
+    {&AnimateEveryTileSet, 0x09, {.count = 100, .changes = 2, .from = 80, .to = 90}},
+    {&PatchTheRowsMaps, 119, {.count = 0}},
+    {&UploadTheFirstRowsSheet, 0x45, {.count = 0}},
+    {&UploadTheFirstRowsPose, 0x45, {.count = 0}},
+    {&RunTheFirstPaletteProgram, 0, {.count = 0}},
+    {&StartEveryGroup, 0x1111, {.count = 0}},
+};
+
 // Every cut of each valid file is refused and only the whole one taken; bytes changed at
 // random are taken or refused with a reason, and no check reads past the file (each is
-// handed over in a buffer of its exact length, which the address checker guards).
+// handed over in a buffer of its exact length, which the address checker guards). A
+// changed file that is taken is read once by the routine that reads its table.
 TEST_F(ProgramDataField, CutOrChangedFilesAreRefusedWithoutAReadPastTheirEnd) {
     apptest::TempDir work;
     const auto files = WriterFiles(work, kDescription);
     ASSERT_EQ(files.size(), std::size(kFiles));
     ASSERT_EQ(kAppProgramField.count, std::size(kFiles));
+    ASSERT_EQ(std::size(kFirstUses), std::size(kFiles));
     auto take = [](const AppProgramEntry& entry, const Bytes& bytes, size_t n, std::string* problem) {
         const auto exact = std::make_unique<uint8_t[]>(n);
         std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), exact.get());
         const AppProgramBytes file{n > 0 ? exact.get() : nullptr, static_cast<uint32_t>(n)};
         return entry.take(&file, problem);
     };
+    // What the uses read of the ROM image: tile frames at 0x08540400 on (each byte its
+    // address / 128), the tiles of sheet 40 at 0x08780400 (tile k all 0x40 + k).
+    for (uint32_t a = 0x08540400; a < 0x08540600; ++a) RomImageSandbox::At(a) = static_cast<uint8_t>(a >> 7);
+    for (uint32_t i = 0; i < 6 * 32; ++i) RomImageSandbox::At(0x08780400 + i) = static_cast<uint8_t>(0x40 + i / 32);
+    EmuClearObjVramWindow();
+    std::string problem;
+    for (size_t e = 0; e < kAppProgramField.count; ++e) {
+        const Bytes& whole = files.at(kAppProgramField.entries[e].files[0]);
+        ASSERT_TRUE(take(kAppProgramField.entries[e], whole, whole.size(), &problem)) << problem;
+    }
+
     std::mt19937 random(2632);
     int taken = 0;
     testing::internal::CaptureStderr();  // the registrations' word on what they refuse
@@ -439,27 +559,25 @@ TEST_F(ProgramDataField, CutOrChangedFilesAreRefusedWithoutAReadPastTheirEnd) {
         ASSERT_TRUE(files.count(entry.files[0])) << entry.files[0];
         const Bytes& whole = files.at(entry.files[0]);
         for (size_t n = 0; n <= whole.size(); ++n) {
-            std::string problem;
+            problem.clear();
             const bool took = take(entry, whole, n, &problem);
             EXPECT_EQ(took, n == whole.size()) << entry.files[0] << " cut to " << n << " bytes";
             if (!took) {
                 EXPECT_FALSE(problem.empty()) << entry.files[0] << " cut to " << n << " bytes";
             }
         }
-        for (int i = 0; i < 300; ++i) {
-            Bytes changed = whole;
-            // Changes in the first 64 bytes reach the heads and the first rows of every file.
-            for (int k = 0; k < 2; ++k) {
-                const size_t at = random() % (k == 0 ? std::min<size_t>(64, changed.size()) : changed.size());
-                changed[at] = static_cast<uint8_t>(random());
-            }
-            std::string problem;
-            if (take(entry, changed, changed.size(), &problem)) {
-                ++taken;
-            } else {
-                EXPECT_FALSE(problem.empty()) << entry.files[0];
-            }
+        EXPECT_EQ(kFirstUses[e].use(whole.data()), kFirstUses[e].shows) << entry.files[0];
+        // Changes in the first 64 bytes reach the heads and the first rows of every file.
+        const programfuzz::Rounds heads = {.count = 300, .changes = 2, .head = 64};
+        for (const programfuzz::Rounds& rounds : {heads, kFirstUses[e].rows}) {
+            const programfuzz::Outcome outcome = programfuzz::ChangeAndTake(
+                entry, {&whole}, 0, rounds, random,
+                [&](const programfuzz::ChangedFiles& changed) { kFirstUses[e].use(changed.Data(0)); });
+            EXPECT_EQ(outcome.silent, 0) << entry.files[0] << " refused without a reason";
+            taken += outcome.taken;
         }
+        // The writer's table again, for the uses of the entries after it.
+        EXPECT_TRUE(take(entry, whole, whole.size(), &problem)) << problem;
     }
     testing::internal::GetCapturedStderr();
     EXPECT_GT(taken, 0) << "changes inside the rows leave usable tables";

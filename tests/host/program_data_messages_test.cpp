@@ -33,6 +33,7 @@
 #include "store/rom_views.h"
 #include "support/field_message_sandbox.h"
 #include "support/navigation_screens.h"
+#include "support/program_data_fuzz.h"
 #include "support/shown_label.h"
 #include "support/test_paths.h"
 #include "ui/mes_data.h"
@@ -291,12 +292,77 @@ void Allow(uint8_t* bytes, size_t size) {
 #endif
 }
 
+// What the game reads of each entry's tables, used once: the texts through the message
+// manager (every one after a change of the block, every label after a change of the
+// labels, the text each pair or override names after a change of its table); each
+// album row's conditions; the hint the navigation scan chooses, with and without a start
+// that holds; the progress flag of each message the pairs name. Each answers what it
+// shows of the fixture's files.
+std::string ReadTexts(const programfuzz::ChangedFiles& files) {
+    char text[256];
+    if (files.file == 0) {
+        for (int i = 0; i < kUiMesMessageCount; ++i) UiMesGetText(i, text, sizeof text);
+    } else if (files.file == 4) {
+        const uint32_t entries = AppProgramLe32(files.Data(4));
+        for (uint32_t k = 0; k < entries; ++k)
+            UiMesGetText(static_cast<int>(AppProgramLe32(files.Data(4) + 4 + sizeof(UiMesOverrideEntry) * k)), text,
+                         sizeof text);
+    } else if (files.file == 1) {
+        for (int i = 0; i < kUiMesMessageCount; ++i)
+            if (const char* label = UiMesLabelByIndex(i)) UiMesFindLabel(label);
+    } else {
+        const int flag = files.file == 2 ? 0 : 1;
+        const uint8_t* pairs = files.Data(files.file);
+        for (uint32_t at = 0; at + 4 <= files.Size(files.file); at += 4)
+            UiMesGetText(UiMesRemapId(static_cast<int16_t>(pairs[at] | pairs[at + 1] << 8), flag), text, sizeof text);
+    }
+    return TextOfLabel("hcamp2_str_table2");
+}
+std::string ChooseByAlbumRows(const programfuzz::ChangedFiles&) {
+    for (int row = 0; row < kEmuAlbumRowCount; ++row) EmuEvalAlbumEntryConditions(row);
+    Flags().SetEventFlag(kHintFlag, false);
+    Flags().SetEventFlag(kAlbumFlag, true);
+    EmuSelectNavigationHint(nullptr);
+    const int row5 = EmuEvalAlbumEntryConditions(5);
+    Flags().SetEventFlag(kAlbumFlag, false);
+    return "album row 5: " + std::to_string(row5);
+}
+std::string ChooseAHint(const programfuzz::ChangedFiles&) {
+    for (int row = 0; row < kEmuNavigationHintCount; ++row) EmuNavigationHintRow(row);
+    EmuSelectNavigationHint(nullptr);
+    Flags().SetEventFlag(kHintFlag, true);
+    const char* hint = EmuSelectNavigationHint(nullptr);
+    Flags().SetEventFlag(kHintFlag, false);
+    return hint != nullptr ? hint : "";
+}
+std::string MarkEveryPairsMessage(const programfuzz::ChangedFiles& files) {
+    Flags().SetEventFlag(kProgressFlag, false);
+    for (uint32_t at = 8; at + 8 <= files.Size(0); at += 8) {
+        const int32_t id = static_cast<int32_t>(AppProgramLe32(files.Data(0) + at));
+        if (id == -1) break;
+        EmuMarkProgressForMessage(id);
+    }
+    return std::to_string(Flags().TestEventFlag(kProgressFlag));
+}
+struct FirstUse {
+    std::string (*use)(const programfuzz::ChangedFiles&);
+    const char* shows;  // on the files as written
+};
+const FirstUse kFirstUses[] = {
+    {&ReadTexts, "New Game"},
+    {&ChooseByAlbumRows, "album row 5: 1"},
+    {&ChooseAHint, "navi_mes050"},
+    {&MarkEveryPairsMessage, "1"},
+};
+
 // Every cut length of every file is refused with a reason, the file's bytes past the cut
 // never read (they are forbidden to AddressSanitizer one by one as the cut shortens); an
 // empty override table reads as an absent one. Random changes are taken or refused, read
-// within the file. The texts of the set registered before stay through every refusal.
+// within the file, and what is taken is used once where the game reads it. The texts of
+// the set registered before stay through every refusal.
 TEST_F(ProgramMessagesTest, EveryCutOfAFileIsRefusedAndChangedBytesAreReadWithinTheirFile) {
     ASSERT_NE(kAppProgramMessages.entries, nullptr);
+    ASSERT_EQ(kAppProgramMessages.count, std::size(kFirstUses));
     UiMesMgrInit();
     std::mt19937 random(2043);
     for (size_t e = 0; e < kAppProgramMessages.count; ++e) {
@@ -338,19 +404,26 @@ TEST_F(ProgramMessagesTest, EveryCutOfAFileIsRefusedAndChangedBytesAreReadWithin
         }
         EXPECT_EQ(Text(6150), "Fight") << entry.files[0] << ": the set taken before stays";
 
+        // The use shows the files as written, then reads every changed set taken.
+        const std::vector<const Bytes*> whole = programfuzz::FilesOf(entry, Written());
+        const programfuzz::ChangedFiles asWritten(whole, 0);
+        EXPECT_EQ(kFirstUses[e].use(asWritten), kFirstUses[e].shows) << entry.files[0];
         testing::internal::CaptureStderr();  // the bridges' word on each refused table
         for (int f = 0; f < count; ++f) {
-            for (int i = 0; i < 60; ++i) {
-                auto changed = std::make_unique<uint8_t[]>(sizes[size_t(f)]);
-                std::memcpy(changed.get(), storage[size_t(f)].get(), sizes[size_t(f)]);
-                for (int k = 0; k < 3; ++k) changed[random() % sizes[size_t(f)]] = static_cast<uint8_t>(random());
-                files[f] = {changed.get(), sizes[size_t(f)]};
-                problem.clear();
-                if (!entry.take(files, &problem)) {
-                    EXPECT_FALSE(problem.empty()) << entry.files[f];
-                }
+            const std::string name = entry.files[f];
+            // A pair of the progress table stays valid under one change far more often.
+            std::vector<programfuzz::Rounds> runs = {{.count = 60, .changes = name == "message_progress.bin" ? 1 : 3}};
+            // Changes in the block's offsets are refused (they no longer ascend); its texts
+            // take any bytes.
+            if (name == "mes_block.bin")
+                runs.push_back(
+                    {.count = 15, .from = AppProgramLe32(storage[0].get() + kUiMesBlockHeader + 4 * kUiMesRangeCount)});
+            for (const programfuzz::Rounds& rounds : runs) {
+                const programfuzz::Outcome outcome = programfuzz::ChangeAndTake(
+                    entry, whole, size_t(f), rounds, random,
+                    [&](const programfuzz::ChangedFiles& changed) { kFirstUses[e].use(changed); });
+                EXPECT_EQ(outcome.silent, 0) << name << " refused without a reason";
             }
-            files[f] = {storage[size_t(f)].get(), sizes[size_t(f)]};
         }
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(entry.take(files, &problem)) << entry.files[0] << ": " << problem;

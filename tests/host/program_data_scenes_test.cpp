@@ -28,6 +28,7 @@
 #include "store/run_state.h"
 #include "support/memory_snapshot.h"
 #include "support/paced_machine.h"
+#include "support/program_data_fuzz.h"
 #include "support/rom_image.h"
 #include "support/test_paths.h"
 #include "ui/mes_mgr.h"
@@ -188,20 +189,51 @@ bool FinalPictureShowsTheFixtureBlocks() {
     return v[8] == 0xEE && v[0x10000 + 64] == 0xEE;
 }
 
-// Each entry of the group: its files and what shows that its data is in effect.
+// ---- every row, for the changed files ---------------------------------------------------------
+
+// Every metasprite, eight records at a time, in the flight view's table.
+void BuildEveryMetasprite() {
+    WmLoadSceneMetasprites();
+    for (uint32_t first = 0; first < wram::wm::kWmMetaspriteCount; first += 8) {
+        for (uint32_t i = 0; i < kWmScreenSpriteRecords; ++i) SetW(WmScreenSpriteRecord(i), 0);
+        for (uint32_t i = 0; i < 8 && first + i < wram::wm::kWmMetaspriteCount; ++i) {
+            SetW(WmScreenSpriteRecord(i), first + i);
+            SetW(WmScreenSpriteRecord(i) + 2, 0x80);
+            SetW(WmScreenSpriteRecord(i) + 4, 0x60);
+        }
+        WmBuildScreenSprites();
+    }
+}
+
+// Every graphic in a pose row of its own, and every pose row of graphic 7.
+void UploadEveryGraphicAndPose() {
+    for (uint32_t g = 0; g < kWmCharacterGraphics + kWmPoseRows; ++g) {
+        SetB(0x020011FB, g < kWmCharacterGraphics ? g : 7);
+        emu::Put<16>(emu::kA, g < kWmCharacterGraphics ? g % kWmPoseRows : g - kWmCharacterGraphics);
+        emu::Put<16>(emu::kX, 0x1000);
+        WmUploadCharacterPoseTiles();
+    }
+}
+
+// Each entry of the group: its files, what shows that its data is in effect, what reads
+// every row of a changed file besides (null where the first already does), and the
+// bits a changed byte may take (a tile row stays a multiple of 16, or the table is refused).
 struct EntryCase {
     std::vector<std::string> files;
     bool (*inEffect)();
+    void (*readEveryRow)();
+    uint8_t changedBits = 0xFF;
 };
 const std::vector<EntryCase>& Entries() {
     static const std::vector<EntryCase> entries = {
-        {{"rail_ride.bin"}, &RideStreamsTheFixtureTrack},
-        {{"scene_metasprite_index.bin", "scene_metasprite_data.bin"}, &SceneSpritesShowTheFixtureMetasprite},
+        {{"rail_ride.bin"}, &RideStreamsTheFixtureTrack, nullptr},
+        {{"scene_metasprite_index.bin", "scene_metasprite_data.bin"}, &SceneSpritesShowTheFixtureMetasprite,
+         &BuildEveryMetasprite},
         {{"world_character_offsets.bin", "world_character_banks.bin", "world_character_poses.bin"},
-         &PoseUploadTakesTheFixtureGraphic},
-        {{"credit_pages.bin"}, &CreditsRunTheFixturePages},
-        {{"tile_row_table.bin"}, &WidenedTilesTakeTheFixtureRows},
-        {{"final_picture.bin"}, &FinalPictureShowsTheFixtureBlocks},
+         &PoseUploadTakesTheFixtureGraphic, &UploadEveryGraphicAndPose},
+        {{"credit_pages.bin"}, &CreditsRunTheFixturePages, nullptr},
+        {{"tile_row_table.bin"}, &WidenedTilesTakeTheFixtureRows, nullptr, 0xF0},
+        {{"final_picture.bin"}, &FinalPictureShowsTheFixtureBlocks, nullptr},
     };
     return entries;
 }
@@ -322,6 +354,8 @@ private:
     const AppProgramEntry& entry_;
 };
 
+// A changed file that is taken is read once by its routine, over every row where that is
+// cheap: a table that passed its checks is read within its bytes too.
 TEST_F(ProgramDataScenesTest, CutOrChangedFilesAreRefusedWithoutAReadPastTheirEnd) {
     ASSERT_EQ(kAppProgramScenes.count, Entries().size());
     testing::internal::CaptureStderr();  // the registrations' word on each refusal
@@ -342,14 +376,17 @@ TEST_F(ProgramDataScenesTest, CutOrChangedFilesAreRefusedWithoutAReadPastTheirEn
             std::string problem;
             EXPECT_TRUE(take.With(names, f, whole, &problem)) << names[f] << ": " << problem;
         }
-        for (int i = 0; i < 300; ++i) {
-            const size_t f = random() % names.size();
-            Bytes changed = FixtureFiles().at(names[f]);
-            for (int k = 0; k < 3; ++k) changed[random() % changed.size()] = static_cast<uint8_t>(random());
-            std::string problem;
-            if (!take.With(names, f, changed, &problem)) {
-                EXPECT_FALSE(problem.empty()) << names[f];
-            }
+        const EntryCase& entry = Entries()[e];
+        EXPECT_TRUE(entry.inEffect()) << names[0] << " as written";
+        const auto use = [&entry](const programfuzz::ChangedFiles&) {
+            entry.inEffect();
+            if (entry.readEveryRow != nullptr) entry.readEveryRow();
+        };
+        for (size_t f = 0; f < names.size(); ++f) {
+            const programfuzz::Outcome outcome = programfuzz::ChangeAndTake(
+                kAppProgramScenes.entries[e], programfuzz::FilesOf(kAppProgramScenes.entries[e], FixtureFiles()), f,
+                {.count = static_cast<int>(300 / names.size()), .mask = entry.changedBits}, random, use);
+            EXPECT_EQ(outcome.silent, 0) << names[f] << " refused without a reason";
         }
     }
     testing::internal::GetCapturedStderr();

@@ -31,6 +31,7 @@
 #include "menus/text_drawer.h"
 #include "store/data_file.h"
 #include "store/menu_game_data.h"
+#include "support/program_data_fuzz.h"
 #include "support/test_paths.h"
 
 namespace program_data_texts_test {
@@ -444,23 +445,13 @@ TEST_F(ProgramDataTextsTest, CutFilesAreRefusedAndChangedOnesNeverReadPastTheirE
                 EXPECT_FALSE(problem.empty());
             }
             EXPECT_EQ(EmuTextTableData(0).data, table0.data) << "a refused file changes nothing";
-            for (int i = 0; i < 300; ++i) {
-                std::vector<std::unique_ptr<uint8_t[]>> held;
-                for (size_t k = 0; k < entries[e].whole.size(); ++k) {
-                    const Bytes& b = entries[e].whole[k];
-                    held.push_back(std::make_unique<uint8_t[]>(b.size()));
-                    std::memcpy(held.back().get(), b.data(), b.size());
-                }
-                for (int k = 0; k < 3; ++k) held[f][random() % whole.size()] = static_cast<uint8_t>(random());
-                std::string problem;
-                if (take(entries[e], held, baseSizes[e], &problem)) {
-                    ++taken;
-                    Exercise();
-                } else {
-                    ++refused;
-                }
-                registerBase();
-            }
+            std::vector<const Bytes*> files;
+            for (const Bytes& b : entries[e].whole) files.push_back(&b);
+            const auto exercise = [](const programfuzz::ChangedFiles&) { Exercise(); };
+            const programfuzz::Outcome outcome =
+                programfuzz::ChangeAndTake(*entries[e].entry, files, f, {.count = 300}, random, exercise, registerBase);
+            taken += outcome.taken;
+            refused += outcome.refused;
         }
     testing::internal::GetCapturedStderr();
     EXPECT_GT(taken, 0) << "changes inside the texts and glyphs leave usable files";
