@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/hook.h"
@@ -229,7 +230,8 @@ void StepAlpha(uint8_t& alpha, int op, int bound, int jumpAbove) {
 void TowardFile(uint8_t* row, const uint8_t* file, int op, int speed, int p4) {
     int by;
     if (op == 2 || op == 5) by = Level(op, speed);
-    else if (op == 1 || op == 3 || op == 4 || op == 6) by = p4 == -1 ? 8 : p4;
+    // A step of 255 or more moves every colour the whole way; held there, no sum overflows.
+    else if (op == 1 || op == 3 || op == 4 || op == 6) by = p4 == -1 ? 8 : std::min(p4, 255);
     else by = -1;
     for (int i = 0; i < 256; ++i)
         for (int ch = 0; ch < 3; ++ch) {
@@ -306,12 +308,15 @@ void RunProgram(const PaletteProgram& prog, const PaletteCommand& cmd, const Pal
             } else {
                 for (int ch = 0; ch < 3; ++ch) {
                     if (!((m >> (2 - ch)) & 1)) continue;
-                    int v = t.delta[ch];
-                    if (op == 1 || op == 2) v = std::min(v + prog.p3, prog.p4);
-                    else if (op == 3 || op == 6) v = std::abs(v) <= std::abs(prog.p3) ? 0 : v + (v > 0 ? -std::abs(prog.p3) : std::abs(prog.p3));
+                    // The step and the bound come from the program data as they stand:
+                    // summed in 64 bits, any size of them only moves the delta to its limit.
+                    const int64_t step = prog.p3, bound = prog.p4;
+                    int64_t v = t.delta[ch];
+                    if (op == 1 || op == 2) v = std::min(v + step, bound);
+                    else if (op == 3 || op == 6) v = std::llabs(v) <= std::llabs(step) ? 0 : v + (v > 0 ? -std::llabs(step) : std::llabs(step));
                     else if (op == 7) v = 0;
-                    else v = std::max(v - prog.p3, prog.p4);
-                    t.delta[ch] = static_cast<int16_t>(std::clamp(v, -255, 255));
+                    else v = std::max(v - step, bound);
+                    t.delta[ch] = static_cast<int16_t>(std::clamp<int64_t>(v, -255, 255));
                 }
             }
             SetTintFromDeltas(t);
@@ -504,8 +509,11 @@ void GfxColourStep(uint8_t* colour, const uint8_t* reference, int op, int mask, 
     }
 }
 
-void GfxTintStep(int16_t* deltas, int op, int mask, int speed, int x) {
+void GfxTintStep(int16_t* deltas, int op, int mask, int speed, int extra) {
     if (!deltas) return;
+    // The extra step may come from the program data as it stands: summed in 64 bits, any
+    // size of it only moves a delta to its limit.
+    const int64_t x = extra;
     const int s = kStep[speed & 3];
     int level = 0;
     if (op == 1 || op == 3) level = (8 * s) | 7;
@@ -514,8 +522,8 @@ void GfxTintStep(int16_t* deltas, int op, int mask, int speed, int x) {
     else if (op == 5) level = 8 * (~s & 31) + 32;
     for (int ch = 0; ch < 3; ++ch) {
         if (!((mask >> (2 - ch)) & 1)) continue;
-        const int d = deltas[ch];
-        int v = d;
+        const int64_t d = deltas[ch];
+        int64_t v = d;
         switch (op) {
         case 1: v = d + 8 + x; if (v > level - x - 8) v = level; break;
         case 2: v = x + level; if (v > 247) v = 255; break;
@@ -526,7 +534,7 @@ void GfxTintStep(int16_t* deltas, int op, int mask, int speed, int x) {
         case 7: v = 0; break;
         default: break;
         }
-        deltas[ch] = static_cast<int16_t>(std::clamp(v, -255, 255));
+        deltas[ch] = static_cast<int16_t>(std::clamp<int64_t>(v, -255, 255));
     }
 }
 

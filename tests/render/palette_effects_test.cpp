@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -322,6 +323,35 @@ TEST_F(FieldQueueTest, RecordsWithRowsColoursOrFilesOutOfRangeStayInsideThePalet
     EXPECT_EQ(saved_, savedBefore);
     EXPECT_EQ(Working(15, 20)[0], 12) << "kind 4 stepped row 15 toward the saved colour";
     EXPECT_EQ(Working(0, 50)[0], 50 + 71) << "kind 3 stepped block 3 of row 0";
+    GfxRegisterPaletteProgramTable(nullptr, 0);
+}
+
+// A program file's steps and bounds are taken as they stand: one of any size moves a tint
+// or a colour to its limit, as the largest sensible one does, and never overflows a sum.
+TEST_F(FieldQueueTest, StepsAndBoundsOfAnySizeMoveTintsAndColoursOnlyToTheirLimits) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    render_test::Bytes idx(16, 1);
+    std::vector<std::array<uint8_t, 3>> pal(256, {60, 100, 250});
+    data_.Write("Graphic/Event/A07000.bmp.gz", render_test::Bmp8(4, 4, pal, idx));
+    const PaletteProgram table[] = {
+        {62, 1, 4, 0, 0, 0, 7, -1, 1, kMax, kMax, -1},  // layer tint 0, red up by any step
+        {62, 3, 4, 0, 1, 0, 7, -1, 2, kMin, -1, -1},    // layer tint 1, red toward 0
+        {62, 4, 4, 0, 2, 0, 7, -1, 4, kMax, kMin, -1},  // layer tint 2, red down
+        {62, 1, 7, 0, 3, 0, 8, 1, 1, kMax, -1, -1},     // palette tint of row 1, any extra step
+        {62, 1, 7, 0, 4, 0, 8, 2, 2, 300, -1, -1},      // row 2, an extra step past every level
+        {62, 1, 7, 0, 5, 0, 6, 1, 3, 3, kMax, -1},      // file 1 over row 3, any step
+    };
+    GfxRegisterPaletteProgramTable(table, 6);
+    SetMap(62);
+    GfxLayerTint(1).delta[0] = 100;
+    for (int d = 0; d < 6; ++d) GfxQueueFieldPaletteProgram(table[d].a, table[d].b, 0, d, 0);
+    Run();
+    EXPECT_EQ(GfxLayerTint(0).delta[0], 255);
+    EXPECT_EQ(GfxLayerTint(1).delta[0], 0);
+    EXPECT_EQ(GfxLayerTint(2).delta[0], -255);
+    EXPECT_EQ(GfxPaletteTint(1).delta[0], GfxPaletteTint(2).delta[0]);
+    EXPECT_EQ(GfxPaletteTint(1).delta[2], GfxPaletteTint(2).delta[2]);
+    EXPECT_EQ(Working(3, 10), (C4{60, 100, 250, 255})) << "the whole way to the file's colour";
     GfxRegisterPaletteProgramTable(nullptr, 0);
 }
 
