@@ -114,6 +114,20 @@ uint32_t StepOnto(uint16_t map, uint8_t x, uint8_t y) {
     return wram::kEventAddressHigh.Get() << 16 | EmuMapRead16(wram::kEventAddressLow.address);
 }
 
+// The command (7, 7, 0, 3, 9) on map 50 through the field's palette queue, over working
+// colours of 200 and saved colours of 0: the working palettes after it.
+std::vector<uint8_t> RunMap50PaletteCommand() {
+    PaletteCommand stale;
+    while (GfxTakePaletteCommand(GfxFieldPaletteQueue(), stale)) {
+    }
+    std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
+    wram::kFieldMapNumber.Set(50);
+    GfxQueueFieldPaletteProgram(7, 7, 0, 3, 9);
+    EXPECT_EQ(GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data()), 1);
+    GfxResetColorEffects();
+    return working;
+}
+
 // A field with the synthetic ROM image, the data folder the game starts in, and the tables
 // put back afterwards.
 class ProgramDataField : public ::testing::Test {
@@ -199,17 +213,10 @@ TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(slot[places[i] + 31], expected[i]) << "tile " << i;
 
     // The palette program of map 50: op 7 puts colours 10-12 of row 5 back to the saved ones.
-    PaletteCommand stale;
-    while (GfxTakePaletteCommand(GfxFieldPaletteQueue(), stale)) {
-    }
-    std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
-    wram::kFieldMapNumber.Set(50);
-    GfxQueueFieldPaletteProgram(7, 7, 0, 3, 9);
-    EXPECT_EQ(GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data()), 1);
+    const std::vector<uint8_t> working = RunMap50PaletteCommand();
     EXPECT_EQ(working[5 * 1024 + 4 * 9], 200);
     EXPECT_EQ(working[5 * 1024 + 4 * 11], 0);
     EXPECT_EQ(working[5 * 1024 + 4 * 13], 200);
-    GfxResetColorEffects();
 
     // The battle's sprite groups: a start loads the group's object tiles, and the battle's
     // sprite conversion shows its part, placed from the slot's base x and the group's y.
@@ -345,16 +352,9 @@ TEST_F(ProgramDataField, ARefusedFileLeavesTheEarlierTablesAsTheyWere) {
     EXPECT_EQ(StepOnto(420, 9, 12), 0xFC1234u) << "row 1 taken before";
 
     // The program of map 50 puts colours 10-12 of row 5 back to the saved ones, not 20-22.
-    PaletteCommand stale;
-    while (GfxTakePaletteCommand(GfxFieldPaletteQueue(), stale)) {
-    }
-    std::vector<uint8_t> working(16 * 1024, 200), effect(16 * 1024, 200), saved(17 * 1024, 0);
-    wram::kFieldMapNumber.Set(50);
-    GfxQueueFieldPaletteProgram(7, 7, 0, 3, 9);
-    EXPECT_EQ(GfxRunFieldPaletteQueue(working.data(), effect.data(), saved.data()), 1);
+    const std::vector<uint8_t> working = RunMap50PaletteCommand();
     EXPECT_EQ(working[5 * 1024 + 4 * 11], 0) << "the program taken before";
     EXPECT_EQ(working[5 * 1024 + 4 * 21], 200) << "the refused file's record 0";
-    GfxResetColorEffects();
 
     EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
     EmuSetA(1);
