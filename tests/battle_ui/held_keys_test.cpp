@@ -47,6 +47,22 @@ TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
         << "up, down, up and a new confirm: move 0 against the monsters";
 }
 
+// The confirm held at the resume, once let go, is a confirm again at its very next press,
+// with no other key pressed between: here it ends the input with nothing entered.
+TEST_F(BattleKeys, TheConfirmHeldAtTheResumeIsTakenAtItsNextPressOnceLetGo) {
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+    const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+    for (int i = 0; i < 12 && icon.state == 0; ++i) Frame({kPause});
+    Frames(3);
+    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+    for (int i = 0; i < 40 && BCmdIsPaused() != 0; ++i) Frame({kConfirm});
+    ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
+    Frames(5);
+    ASSERT_EQ(move.state, 0) << "let go: still entering";
+    EXPECT_FALSE(ConfirmSpecialMove().empty()) << "pressed anew, the confirm ends the input";
+}
+
 // The pause key pressed on the pause screen and the confirm pressed while it is held: both
 // are down when the resume lands. Letting the pause key go first leaves the confirm alone,
 // still the one held at the resume: it ends no input and spends no turn. Let go and
