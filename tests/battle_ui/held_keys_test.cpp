@@ -18,20 +18,29 @@ using battlekeys::kConfirm;
 using battlekeys::kDown;
 using battlekeys::kPause;
 
+// The battle paused and resumed by keys while the special move is open.
+class ResumeKeys : public BattleKeys {
+protected:
+    // The pause key held until the pause screen is up, then let go.
+    static void PutUpThePauseScreen() {
+        const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+        for (int i = 0; i < 12 && icon.state == 0; ++i) Frame({kPause});
+        Frames(3);
+        ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+        ASSERT_EQ(BCmdIsPaused(), 1);
+    }
+};
+
 // The special move reads the held keys. The confirm that leaves the pause screen, held on
 // past the frame the resume clears the buttons, is the press that resumed the battle: the
 // special move does not take it as the end of its input. Once let go, the input goes on
 // as before.
-TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
+TEST_F(ResumeKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
     ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
     const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
     ASSERT_EQ(move.state, 0);
 
-    const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
-    for (int i = 0; i < 12 && icon.state == 0; ++i) Frame({kPause});
-    Frames(3);
-    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
-    ASSERT_EQ(BCmdIsPaused(), 1);
+    ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
 
     int held = 0;
     for (; held < 40 && BCmdIsPaused() != 0; ++held) Frame({kConfirm});
@@ -49,13 +58,10 @@ TEST_F(BattleKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
 
 // The confirm held at the resume, once let go, is a confirm again at its very next press,
 // with no other key pressed between: here it ends the input with nothing entered.
-TEST_F(BattleKeys, TheConfirmHeldAtTheResumeIsTakenAtItsNextPressOnceLetGo) {
+TEST_F(ResumeKeys, TheConfirmHeldAtTheResumeIsTakenAtItsNextPressOnceLetGo) {
     ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
     const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
-    const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
-    for (int i = 0; i < 12 && icon.state == 0; ++i) Frame({kPause});
-    Frames(3);
-    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+    ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
     for (int i = 0; i < 40 && BCmdIsPaused() != 0; ++i) Frame({kConfirm});
     ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
     Frames(5);
@@ -67,13 +73,10 @@ TEST_F(BattleKeys, TheConfirmHeldAtTheResumeIsTakenAtItsNextPressOnceLetGo) {
 // are down when the resume lands. Letting the pause key go first leaves the confirm alone,
 // still the one held at the resume: it ends no input and spends no turn. Let go and
 // pressed anew, the confirm is taken.
-TEST_F(BattleKeys, AConfirmHeldWithThePauseKeyThatResumesIsTakenOnlyOnceLetGo) {
+TEST_F(ResumeKeys, AConfirmHeldWithThePauseKeyThatResumesIsTakenOnlyOnceLetGo) {
     ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
     const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
-    const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
-    for (int i = 0; i < 12 && icon.state == 0; ++i) Frame({kPause});
-    Frames(3);
-    ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+    ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
 
     Frame({kPause});
     int frames = 0;
