@@ -114,6 +114,19 @@ uint32_t StepOnto(uint16_t map, uint8_t x, uint8_t y) {
     return wram::kEventAddressHigh.Get() << 16 | EmuMapRead16(wram::kEventAddressLow.address);
 }
 
+// The battle's sprite conversion of the sprite table, with the screen mode and the count
+// of entries in use put back afterwards.
+void ConvertBattleSprites() {
+    const uint8_t mode = EmuScreenMode;
+    const uint32_t inUse = EmuOamEntriesInUse;
+    EmuScreenMode = kScreenModeBattle;
+    BattleSpriteList.count = 0;
+    EmuResetSpriteLists();
+    EmuConvertOamTable(0x02000300, kEmuConsoleOamSize);
+    EmuScreenMode = mode;
+    EmuOamEntriesInUse = inUse;
+}
+
 // The command (7, 7, 0, 3, 9) on map 50 through the field's palette queue, over working
 // colours of 200 and saved colours of 0: the working palettes after it.
 std::vector<uint8_t> RunMap50PaletteCommand() {
@@ -230,14 +243,7 @@ TEST_F(ProgramDataField, WrittenTablesTakeEffectWhereTheGameUsesThem) {
     EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 300), 0x5A5A);
     EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 302 + 30), 0x5A5A) << "the second run of two tiles, one tile on";
     EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 303), 0);
-    const uint8_t mode = EmuScreenMode;
-    const uint32_t inUse = EmuOamEntriesInUse;
-    EmuScreenMode = kScreenModeBattle;
-    BattleSpriteList.count = 0;
-    EmuResetSpriteLists();
-    EmuConvertOamTable(0x02000300, kEmuConsoleOamSize);
-    EmuScreenMode = mode;
-    EmuOamEntriesInUse = inUse;
+    ConvertBattleSprites();
     const uint8_t* entry = EmuMemory::Oam() + 8 * 16;
     EXPECT_EQ(entry[0] | entry[1] << 8, 40 - 8) << "y";
     // Mirrored, the 16-wide part keeps its 4 pixels from the origin on the other side.
@@ -482,20 +488,13 @@ uint32_t RunTheFirstPaletteProgram(const uint8_t* r) {
 // the first word of its object tiles.
 uint32_t StartEveryGroup(const uint8_t* file) {
     const uint32_t groups = AppProgramLe32(file + 4);
-    const uint8_t mode = EmuScreenMode;
-    const uint32_t inUse = EmuOamEntriesInUse;
     EmuMapWrite16(wram::kAnimCurrentSlot.address, 0x30);
     EmuMapWrite16(wram::kSlotBaseXWord + 0x30, 100);
     for (uint32_t g = 0; g < groups; ++g)
         for (uint32_t mirror : {0u, 0x80u}) {
             EmuSetA(g | mirror);
             EmuStartSpriteGroup();
-            EmuScreenMode = kScreenModeBattle;
-            BattleSpriteList.count = 0;
-            EmuResetSpriteLists();
-            EmuConvertOamTable(0x02000300, kEmuConsoleOamSize);
-            EmuScreenMode = mode;
-            EmuOamEntriesInUse = inUse;
+            ConvertBattleSprites();
         }
     EmuSetA(1);
     EmuStartSpriteGroup();
