@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../support/lzss_encoder.h"
@@ -121,6 +122,9 @@ protected:
     std::vector<uint8_t> Place(uint32_t bytes) {
         std::vector<uint8_t> data(bytes);
         for (uint32_t i = 0; i < bytes; ++i) data[i] = static_cast<uint8_t>((i * 7) ^ (i >> 5));
+        return Place(data);
+    }
+    std::vector<uint8_t> Place(const std::vector<uint8_t>& data) {
         const std::vector<uint8_t> packed = LzssEncode(data);
         EXPECT_LE(packed.size(), savedRom_.size());
         std::memcpy(EmuMemory::Rom() + kRomAt, packed.data(), packed.size());
@@ -161,6 +165,41 @@ TEST_F(WorldMapDecompressTest, ALongStreamStopsAtTheEndOfItsArea) {
         WmDecompressRelocatedData();
         for (uint32_t a = c.first; a < c.end; ++a) ASSERT_EQ(B(a), data[a - c.first]) << std::hex << a;
         for (uint32_t a = c.end; a < c.end + 0x100; ++a) ASSERT_EQ(B(a), 0xCC) << std::hex << a;
+    }
+}
+
+// Only a block the decoder had to stop at the end of its area was cut: one that fills its
+// area to the last byte (the 64 KB world map in bank 0x7F, a 16 KB tile block) is whole.
+TEST_F(WorldMapDecompressTest, ABlockThatFillsItsAreaExactlyIsKeptWholeAndOnlyALongerOneIsReported) {
+    const struct {
+        uint32_t destination, first, bytes, kept;
+        const char* line;  // the report, or null for none
+    } cases[] = {
+        {0x7F0000, 0x02010000, 0x10000, 0x10000, nullptr},
+        {0x7E2000, 0x02002000, 0x4000, 0x4000, nullptr},
+        {0x7EE000, 0x0200E000, 0x200, 0x200, nullptr},
+        {0x7E2000, 0x02002000, 0x4001, 0x4000, "[worldmap] packed block at 0x08200000 kept to the 0x4000 bytes of its area"},
+        {0x7EE000, 0x0200E000, 0x240, 0x200, "[worldmap] packed block at 0x08200000 kept to the 0x200 bytes of its area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.destination << " " << c.bytes);
+        std::memset(EmuMemory::WorkRam(), 0xCC, kEmuWorkRamSize);
+        // Every 2 KB reads apart, so a block kept at the wrong place or cut short shows.
+        std::vector<uint8_t> data(c.bytes);
+        for (uint32_t i = 0; i < c.bytes; ++i) data[i] = static_cast<uint8_t>(i ^ (i >> 11) * 0x35);
+        Place(data);
+        Point(c.destination, 0xAE, 0x81B2);
+        testing::internal::CaptureStderr();
+        WmDecompressRelocatedData();
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (uint32_t i = 0; i < c.kept; ++i) ASSERT_EQ(B(c.first + i), data[i]) << std::hex << c.first + i;
+        EXPECT_EQ(B(c.first + c.kept), 0xCC);
+        if (c.line == nullptr) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        }
+        EXPECT_EQ(EmuGetA(), 0);
     }
 }
 

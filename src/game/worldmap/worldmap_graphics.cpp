@@ -65,9 +65,13 @@ void WmDecompressRelocatedData() {
     } else if (capacity == 0) {
         std::fprintf(stderr, "[worldmap] packed block for 0x%08X: no world-map area there; nothing decoded\n",
                      static_cast<unsigned>(destination));
-    } else if (EmuLzssDecode(source, destination, capacity) >= capacity) {
-        std::fprintf(stderr, "[worldmap] packed block at 0x%08X kept to the 0x%X bytes of its area\n",
-                     static_cast<unsigned>(source), static_cast<unsigned>(capacity));
+    } else {
+        // A block that fills its area to the last byte (the 64 KB map in bank 0x7F) lost
+        // nothing: only one the decoder had to stop there (it counts that) was cut.
+        const uint64_t clamps = EmuBlockClampCount();
+        if (EmuLzssDecode(source, destination, capacity) >= capacity && EmuBlockClampCount() != clamps)
+            std::fprintf(stderr, "[worldmap] packed block at 0x%08X kept to the 0x%X bytes of its area\n",
+                         static_cast<unsigned>(source), static_cast<unsigned>(capacity));
     }
     EmuSetA(0);
     EmuFlags &= ~2u;
