@@ -84,8 +84,11 @@ void cItemMenuHh::LoadBackdrop(int n) {
                 std::fprintf(stderr, "[menu] backdrop %d part %d lies outside the image; left out\n", n, part);
                 continue;
             }
+            // A part that fills its room to the last byte is whole; only one the decoder had
+            // to stop there (it counts that) ran past it.
+            const uint64_t clamps = EmuBlockClampCount();
             const uint32_t written = EmuLzssDecode(source, EmuHostAddress(scratch + at), room);
-            if (written >= room) {
+            if (written >= room && EmuBlockClampCount() != clamps) {
                 std::fprintf(stderr, "[menu] backdrop %d part %d unpacks past its room; left out\n", n, part);
                 std::memset(scratch + at, 0, room);
             }

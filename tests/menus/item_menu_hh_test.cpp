@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -421,6 +422,41 @@ TEST_F(ItemMenuHhTest, BackdropPartsThatDoNotFitAreLeftOut) {
     const uint8_t* map = EmuMemory::Vram() + 0x5800;
     EXPECT_EQ(map[1] & 0xF0, 0x90) << "the map in palette 9";
     EXPECT_EQ(map[0], 0) << "part 4 left out";
+}
+
+// Only a packed part the decoder had to stop at the end of its room is left out: one that
+// fills its room to the last byte is kept. Backdrop 28's map (part 3, at scratch 12288,
+// 0x2400 bytes of room) shows through BG3's map in palette 9.
+TEST_F(ItemMenuHhTest, APackedPartThatFillsItsRoomExactlyIsKeptAndOnlyALongerOneLeftOut) {
+    const struct {
+        uint32_t bytes;
+        bool kept;
+    } cases[] = {{0x2400, true}, {0x2402, false}};
+    AppSetInventoryEntry(0, 100, 1);
+    Open(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const uint8_t record[6] = {255, 255, 255, 0x02, 255, 0};
+        for (int k = 0; k < 6; ++k) RomImageSandbox::At(0x085D0000 + 6 * 28 + k) = record[k];
+        RomImageSandbox::At(0x085D1848 + 4) = 0x00, RomImageSandbox::At(0x085D1848 + 5) = 0x60;
+        std::vector<uint8_t> map;
+        for (uint32_t i = 0; i < c.bytes / 2; ++i) map.insert(map.end(), {static_cast<uint8_t>(i * 5 + 1), 0x01});
+        const std::vector<uint8_t> packed = LzssEncode(map);
+        for (size_t i = 0; i < packed.size(); ++i) RomImageSandbox::At(0x085D6000 + static_cast<uint32_t>(i)) = packed[i];
+        testing::internal::CaptureStderr();
+        M().LoadBackdrop(28);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const uint8_t* shown = EmuMemory::Vram() + (kMenuItemBackdropMap - kEmuVramBase);
+        for (uint32_t n = 0; n < 32 * 20; ++n) {
+            const uint32_t entry = shown[2 * n] | shown[2 * n + 1] << 8;
+            ASSERT_EQ(entry, c.kept ? 0x9000u | ((n * 5 + 1) & 0xFF) | 0x100 : 0x9000u) << n;
+        }
+        EXPECT_EQ(said.find("[menu] backdrop 28 part 3 unpacks past its room; left out") != std::string::npos, !c.kept)
+            << said;
+        if (c.kept) {
+            EXPECT_EQ(said, "");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------- picture
