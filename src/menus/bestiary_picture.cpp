@@ -141,9 +141,14 @@ void MenuBestiaryPicture::LoadBackground(int b, uint32_t destination) {
             if (length > room)
                 std::fprintf(stderr, "[menu] background %d: graphics set %d would run past the buffer; cut to it\n", b, set);
             CopyOut(kPlainBase + offset, at, std::min(length, room));
-        } else if (EmuLzssDecode(kPackedBase + offset, EmuHostAddress(at), room) >= room && room < 0x2000) {
-            // A slot with less room than a whole set: the unpacking stopped at the buffer's end.
-            std::fprintf(stderr, "[menu] background %d: graphics set %d unpacked up to the end of the buffer\n", b, set);
+        } else {
+            // A slot with less room than a whole set: the unpacking may stop at the buffer's
+            // end. A set that fills the slot to the last byte is whole; only one the decoder
+            // had to stop there (it counts that) was cut.
+            const uint64_t clamps = EmuBlockClampCount();
+            if (EmuLzssDecode(kPackedBase + offset, EmuHostAddress(at), room) >= room && room < 0x2000 &&
+                EmuBlockClampCount() != clamps)
+                std::fprintf(stderr, "[menu] background %d: graphics set %d unpacked up to the end of the buffer\n", b, set);
         }
     }
     const uint8_t map = R8(record + 3);

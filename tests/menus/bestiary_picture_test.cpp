@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "machine/memory_map.h"
@@ -182,6 +183,33 @@ TEST_F(BestiaryPictureTest, BackgroundsFillTheirSlotsCutToTheBufferAndAreCopiedA
     EXPECT_EQ(Vram(0x06000000 + 0x3000)[0], 0x05) << "the earlier map, not the set's continuation";
     EXPECT_EQ(Vram(0x06000000 + 0x0FFF)[0], static_cast<uint8_t>(0x20 + 0x7F));
     EXPECT_EQ(palette_[96], 0);
+}
+
+// The second slot (0x2000) has less room than a whole set: a set the decoder had to stop at
+// the buffer's end is reported, one that fills the 0x1800 bytes to the last is not.
+TEST_F(BestiaryPictureTest, APackedSetThatFillsItsSlotExactlyIsKeptWholeWithoutALine) {
+    const struct {
+        uint32_t bytes;
+        bool said;
+    } cases[] = {{0x1800, false}, {0x2000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Background(12, {0xFF, 1, 0xFF}, 0xFF, 3);
+        const Bytes set = Fill(c.bytes, 0x10);
+        PackedSet(1, 0x4000, set);
+        std::memset(Vram(0x06000000), 0xEE, 0x4000);
+        testing::internal::CaptureStderr();
+        picture_->LoadBackground(12, 0x06000000);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::memcmp(Vram(0x06002000), set.data(), 0x1800), 0);
+        EXPECT_EQ(Vram(0x06003800)[0], 0xEE) << "nothing past the buffer";
+        EXPECT_EQ(said.find("[menu] background 12: graphics set 1 unpacked up to the end of the buffer") != std::string::npos,
+                  c.said)
+            << said;
+        if (!c.said) {
+            EXPECT_EQ(said, "");
+        }
+    }
 }
 
 TEST_F(BestiaryPictureTest, PartSetsPlaceTheirPartsAndDarkenAllButTheHighlightedOne) {
