@@ -20,10 +20,14 @@ original data. The output depends only on the options, so two runs give identica
                         The battle: character start-data entry 0 has HP, MP, speed and
                         the commands Fight and Magic (ROM_START_DATA), formation 0 holds
                         monster 0 in three slots (ROM_FORMATIONS), a monster held still
-                        with one HP (ROM_MONSTERS), fight aims at a monster (ROM_COMMANDS),
-                        every battle
+                        with one HP (ROM_MONSTERS), an AI script that closes
+                        (ROM_MONSTER_SCRIPTS), a picture mask of 4 x 4 tiles
+                        (ROM_MONSTER_MASKS) and places of that size (ROM_MONSTER_LAYOUTS),
+                        fight aims at a monster (ROM_COMMANDS), every battle
                         display script ends at once (ROM_ACTION_SCRIPTS,
-                        ROM_ACTION_SEQUENCES), and the touch battle interface has its
+                        ROM_ACTION_SEQUENCES), the effect animations the battle builds
+                        have one frame each (ROM_ANIMATION_HEADERS), and the touch battle
+                        interface has its
                         command layouts (battle_command_layouts). The leader's two spells
                         and the battle list window: e2e_dataset_magic.py; the pause icon
                         and pause screen: e2e_dataset_pause.py.
@@ -206,6 +210,27 @@ ROM_MONSTERS = 0x7379A6
 MONSTER_SPEED = 1
 MONSTER_HP = 1
 MONSTER_STATUS = 0x8000
+# Monster 0's AI script: its entry in the script offsets (ROM 0x727FD8) is 0, so it starts
+# the script area (ROM 0x728326). A turn script that queues nothing, closed by 0xFF, then a
+# second 0xFF: no reaction script. The monster never takes a turn, but the battle reads
+# its script when it loads the monster.
+ROM_MONSTER_SCRIPTS = 0x728326
+MONSTER_SCRIPT = bytes([0xFF, 0xFF])
+# Monster 0's picture as the battle display measures it: graphics record 0 (6 bytes at ROM
+# 0x6E7004) is all zeros, which names an 8-row mask of byte rows at mask offset 0 (ROM
+# 0x6EAA90) and tile data offset 0 (ROM 0x58FF64, the ROM's zeros: blank tiles). The mask
+# marks MONSTER_TILES (width, height) from its top-left corner: its first row is never empty.
+ROM_MONSTER_MASKS = 0x6EAA90
+MONSTER_TILES = (4, 4)
+MONSTER_MASK = bytes([(0xFF00 >> MONSTER_TILES[0]) & 0xFF] * MONSTER_TILES[1] + [0] * (8 - MONSTER_TILES[1]))
+# Monster layout 0 (the formation record's byte 0, bits 4-7): the layout table at ROM
+# 0x6203B4 points into bank 0xE2 at six 4-byte slot records (canvas offset of the top-left
+# tile, largest width and height in tiles). The places are 4 x 4 tiles, three to a row of
+# the 16-tile-wide monster tile canvas; the records follow the 16 entries of the table.
+ROM_MONSTER_LAYOUTS = 0x6203B4
+MONSTER_LAYOUT_RECORDS = 0x03D4
+MONSTER_PLACES = [(4 * (s % 3), 4 * (s // 3)) for s in range(6)]   # (column, row) in tiles
+MONSTER_PLACE_SIZE = (4, 4)
 # The battle display's scripts: every entry of the action script table (bank 0xE7 from
 # 0x9800), of the action sequence tables and of the animation table (bank 0xE2) is 0, so
 # each names offset 0 of its bank, which holds the script's end byte (0xFF) and the
@@ -213,6 +238,15 @@ MONSTER_STATUS = 0x8000
 # 0xE2 holds the animation's end byte (0xFF).
 ROM_ACTION_SCRIPTS = 0x670000
 ROM_ACTION_SEQUENCES = 0x620000
+# The effect animations a battle of the data set builds before an effect plays: the seven
+# fixed sprite animations 0x42-0x48, built for every effect, and the swing (0x24) and hit
+# (0x08) pictures of weapon effect 0, the bare hands' fight. Each has a 6-byte header at ROM
+# 0x63E81B + 6 x animation (frame count in bits 0-5, a spare byte, first frame word, x and
+# y in 8-pixel units): one frame, frame 0, at (0, 0). Frame 0's cell list runs from entry 0
+# to entry 1 of the frame offset table (ROM 0x63F7F9), both 0: a frame with no cells.
+ROM_ANIMATION_HEADERS = 0x63E81B
+BATTLE_ANIMATIONS = tuple(range(0x42, 0x49)) + (0x24, 0x08)
+ANIMATION_HEADER = struct.pack("<BBHBB", 1, 0, 0, 0, 0)
 # The title. 0xA9 ends with a choice or, when the title-logo scene played to its end with
 # no key, without one. Every way of 0xA9 that brings a choice sets bit 7 of 0x2001EDF, the
 # flag that 0xAB then turns into the loaded-game flag (e2e_dataset_load.py); so the script
@@ -435,9 +469,19 @@ def rom_image(size, start):
     rom[ROM_MONSTERS] = MONSTER_SPEED
     struct.pack_into("<H", rom, ROM_MONSTERS + 8, MONSTER_HP)
     struct.pack_into("<H", rom, ROM_MONSTERS + 0x1B, MONSTER_STATUS)
+    rom[ROM_MONSTER_SCRIPTS:ROM_MONSTER_SCRIPTS + len(MONSTER_SCRIPT)] = MONSTER_SCRIPT
+    rom[ROM_MONSTER_MASKS:ROM_MONSTER_MASKS + len(MONSTER_MASK)] = MONSTER_MASK
+    bank_e2 = ROM_MONSTER_LAYOUTS & ~0xFFFF
+    struct.pack_into("<H", rom, ROM_MONSTER_LAYOUTS, MONSTER_LAYOUT_RECORDS)
+    for s, (column, row) in enumerate(MONSTER_PLACES):
+        struct.pack_into("<HBB", rom, bank_e2 + MONSTER_LAYOUT_RECORDS + 4 * s, 512 * row + 32 * column,
+                         *MONSTER_PLACE_SIZE)
     rom[ROM_ACTION_SCRIPTS] = 0xFF
     rom[ROM_ACTION_SEQUENCES] = 0xFE
     rom[ROM_ACTION_SEQUENCES + 2] = 0xFF
+    for animation in BATTLE_ANIMATIONS:
+        at = ROM_ANIMATION_HEADERS + len(ANIMATION_HEADER) * animation
+        rom[at:at + len(ANIMATION_HEADER)] = ANIMATION_HEADER
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     e2e_dataset_load.add_save_point(rom, EVENT_BANK, ROM_TRIGGERS)
