@@ -719,14 +719,15 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
 
-    // Nothing went wrong in the battle, and the game said nothing did: the actions'
-    // records went over only the ready turn's, which the display had shown at once, and
-    // the eight-mark row of a party whose first ability set is empty (the data set
-    // teaches none of it) is a row with no mark lit, not a setting out of range.
+    // Nothing went wrong in the battle, and the game said nothing did: the data set is
+    // valid battle data throughout, so no line of the battle's own diagnostics shows. Each
+    // prints once a run, so a line the data set caused would hide a later, real one.
     ASSERT_NE(errorBeforeBattle, std::string::npos) << "no battle began";
     const std::string battleError = game_->Err().substr(std::min(errorBeforeBattle, game_->Err().size()));
-    EXPECT_EQ(battleError.find("[battle] an action record was written over"), std::string::npos) << battleError;
-    EXPECT_EQ(battleError.find("eight-mark row"), std::string::npos) << battleError;
+    std::vector<std::string> battleLines;
+    for (const std::string& line : apptest::Lines(battleError))
+        if (line.rfind("[battle]", 0) == 0) battleLines.push_back(line);
+    EXPECT_EQ(battleLines, std::vector<std::string>{}) << battleError;
 
     // The field looks as it did before the battle (the battle's own bytes must not reach
     // its tiles or colours): the screen's mean colour, which the leader's few pixels on
