@@ -159,11 +159,16 @@ void cUiFlbBattleSpecialMove::Reset() {
     nextEffect = 0;
     lastTouchedArea = -1;
     result = -1;
-    lastAccepted = 1;  // a confirm still held from the menu is not taken
+    lastAccepted = 0;
     lastHeldDirection = 9;
     lastHeld = 9;
     holdCount = 0;
-    heldAtResume = 0;
+    heldSinceEntry = 0;
+}
+
+void cUiFlbBattleSpecialMove::HoldOffHeldButtons() {
+    const ButtonState* keys = AppGetButtonState();
+    heldSinceEntry = keys != nullptr ? keys->held : 0;
 }
 
 void cUiFlbBattleSpecialMove::Open(int s) {
@@ -182,6 +187,10 @@ void cUiFlbBattleSpecialMove::Open(int s) {
     for (const char* name : kFailures) HideInstance(name);
     for (const char* name : kHighlights) HideInstance(name);
     Reset();
+    // After the reset, which clears them: the buttons held now (the confirm that chose the
+    // move, alone or with a direction rolled onto) count for nothing until each is let go,
+    // while a confirm pressed after the screen opened is taken at once.
+    HoldOffHeldButtons();
 }
 
 void cUiFlbBattleSpecialMove::Close() {
@@ -190,10 +199,7 @@ void cUiFlbBattleSpecialMove::Close() {
     DisableInput(false);
 }
 
-void cUiFlbBattleSpecialMove::Resume() {
-    const ButtonState* keys = AppGetButtonState();
-    heldAtResume = keys != nullptr ? keys->held : 0;
-}
+void cUiFlbBattleSpecialMove::Resume() { HoldOffHeldButtons(); }
 
 void cUiFlbBattleSpecialMove::Append(int code, int fromPad) {
     // The last place takes every input past 31, so the sequence always ends with -1.
@@ -252,14 +258,15 @@ void cUiFlbBattleSpecialMove::TouchInput() {
 void cUiFlbBattleSpecialMove::PadInput() {
     const ButtonState* keys = AppGetButtonState();
     const uint32_t held = keys != nullptr ? keys->held : 0;
-    // A button held when the battle resumed counts for nothing until it is let go, each on
-    // its own: a confirm held together with the key that resumed is no new confirm when
-    // that key goes up first. The resume clears the buttons for one frame while they are
-    // still held, so a button is let go when it reads released, or absent from a frame
-    // that reads others held.
-    if (keys != nullptr) heldAtResume &= ~keys->released;
-    if (held != 0) heldAtResume &= held;
-    const uint32_t h = held & ~heldAtResume;
+    // A button held when the screen opened or the battle resumed counts for nothing until
+    // it is let go, each on its own: a confirm held together with a direction or with the
+    // key that resumed is no new confirm when the other goes up first, and the direction
+    // reads as itself. The resume clears the buttons for one frame while they are still
+    // held, so a button is let go when it reads released, or absent from a frame that
+    // reads others held.
+    if (keys != nullptr) heldSinceEntry &= ~keys->released;
+    if (held != 0) heldSinceEntry &= held;
+    const uint32_t h = held & ~heldSinceEntry;
     if (h == 0) {
         lastHeldDirection = 9;
         lastAccepted = 0;

@@ -32,7 +32,9 @@ public:
 
     // The arrow effect pool and the tap that keeps touches off the battle underneath.
     void Create(int handle);
-    // Placed at the slot's party member, shown, and cleared for a new input.
+    // Placed at the slot's party member, shown, and cleared for a new input. The buttons
+    // held as it opens (the confirm that chose the move, and whatever was held with it)
+    // are not taken until each is let go.
     void Open(int slot);
     void Close();
     // The battle resumed under the screen: the buttons held then are the press that left
@@ -55,12 +57,14 @@ public:
     uint32_t lastHeld = 9;
     int32_t lastTouchedArea = -1;
     int32_t result = -1;
-    uint32_t heldAtResume = 0;  // held when the battle resumed and not let go since
+    // Held when the screen opened or the battle resumed under it, and not let go since.
+    uint32_t heldSinceEntry = 0;
     std::array<int32_t, 9> effectHandles = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t nextEffect = 0;
 
 private:
     void Reset();
+    void HoldOffHeldButtons();
     void Append(int code, int fromPad);
     void ShowArrowEffect(int code);
     void Evaluate();

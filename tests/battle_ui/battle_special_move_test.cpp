@@ -131,9 +131,16 @@ TEST_F(SpecialMove, AnEnteredDirectionLightsItsOwnArrowForSixFrames) {
     EXPECT_FALSE(lit(0)) << "six frames after the entry";
 }
 
-TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {
-    move->Open(1);
+// Opened with nothing held (as by a touch), the screen takes a confirm on its first frame.
+TEST_F(SpecialMove, AConfirmPressedAfterTheScreenOpenedIsTakenAtOnce) {
     Held(1);
+    move->Update();
+    EXPECT_EQ(move->state, 1);
+}
+
+TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {
+    Held(1);
+    move->Open(1);
     move->Update();
     EXPECT_EQ(move->state, 0) << "the confirm held since opening is not taken";
     Held(0);

@@ -1,6 +1,7 @@
 // Keys held and pressed through the host frames across the battle's sub-windows: the
-// confirm that resumes the battle under the special move or is held with the key that
-// does, and the way back from the special move and the slot reels after a two-spell cast.
+// confirm that opens the special move or resumes the battle under it, or is held with the
+// key that does, and the way back from the special move and the slot reels after a
+// two-spell cast.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +18,7 @@ using battlekeys::kCancel;
 using battlekeys::kConfirm;
 using battlekeys::kDown;
 using battlekeys::kPause;
+using battlekeys::kRight;
 
 // The battle paused and resumed by keys while the special move is open.
 class ResumeKeys : public BattleKeys {
@@ -87,6 +89,67 @@ TEST_F(ResumeKeys, AConfirmHeldWithThePauseKeyThatResumesIsTakenOnlyOnceLetGo) {
     for (int i = 0; i < 20; ++i) Frame({kConfirm});
     Frames(70);
     EXPECT_EQ(move.state, 0) << "the pause key let go first: still entering";
+    EXPECT_EQ(move.length, 0);
+    EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
+
+    EnterUpDownUp();
+    EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
+        << "up, down, up and a new confirm: move 0 against the monsters";
+}
+
+// The special move chosen by a confirm that is held on as the screen opens, with a
+// direction pressed before it goes up: a player rolling from the confirm onto an arrow.
+class OpenKeys : public BattleKeys {
+protected:
+    // Slot 0's fourth entry is the special move, move 0 known; its confirm is held until the
+    // screen is open and a frame past it.
+    void OpenSpecialMoveHoldingTheConfirm() {
+        SetCommandList(0, 3, 10, 0, 0);
+        wram::kAbilityMaskChar5.Set(0x01);
+        SetB(0x02003A75, 0x01);
+        ASSERT_NO_FATAL_FAILURE(Start(0));
+        for (int i = 0; i < 3; ++i) Press(kDown);
+        const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+        for (int i = 0; i < 12 && move.open == 0; ++i) Frame({kConfirm});
+        ASSERT_EQ(move.open, 1) << "the held confirm opens the special move";
+        Frame({kConfirm});
+        ASSERT_EQ(move.state, 0);
+        ASSERT_EQ(move.length, 0);
+    }
+};
+
+// The confirm goes up first: it is not taken, and the direction pressed while it was held
+// counts as that direction from its own press, on its sixth held frame.
+TEST_F(OpenKeys, ADirectionPressedWhileTheOpeningConfirmIsHeldIsEnteredAndTheConfirmIsNot) {
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMoveHoldingTheConfirm());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+    for (int i = 0; i < 2; ++i) Frame({kConfirm, kRight});
+    for (int i = 0; i < 3; ++i) Frame({kRight});
+    EXPECT_EQ(move.state, 0) << "nothing evaluated";
+    EXPECT_EQ(move.length, 0) << "right held five frames";
+    Frame({kRight});
+    ASSERT_EQ(move.length, 1) << "right on its sixth held frame";
+    EXPECT_EQ(move.input[0].code, 0);
+    EXPECT_EQ(move.input[0].fromPad, 1);
+    Frames(70);
+    EXPECT_EQ(move.state, 0);
+    EXPECT_EQ(move.length, 1);
+    EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
+
+    // No move is 0xFFFF, of which the record's argument byte keeps 0xFF.
+    EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0xFF, 0x100, 0, 0}}))
+        << "a new confirm: right alone is no move";
+}
+
+// The direction goes up first, before it counts: the confirm left held alone is still the
+// one held since the screen opened, and letting it go ends no input. A new confirm does.
+TEST_F(OpenKeys, TheOpeningConfirmLetGoAfterADirectionIsNotTaken) {
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMoveHoldingTheConfirm());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+    for (int i = 0; i < 3; ++i) Frame({kConfirm, kRight});
+    for (int i = 0; i < 3; ++i) Frame({kConfirm});
+    Frames(70);
+    EXPECT_EQ(move.state, 0) << "nothing evaluated";
     EXPECT_EQ(move.length, 0);
     EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
 
