@@ -19,6 +19,7 @@ using battlekeys::kConfirm;
 using battlekeys::kDown;
 using battlekeys::kPause;
 using battlekeys::kRight;
+using battlekeys::kUp;
 
 // The battle paused and resumed by keys while the special move is open.
 class ResumeKeys : public BattleKeys {
@@ -95,6 +96,39 @@ TEST_F(ResumeKeys, AConfirmHeldWithThePauseKeyThatResumesIsTakenOnlyOnceLetGo) {
     EnterUpDownUp();
     EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
         << "up, down, up and a new confirm: move 0 against the monsters";
+}
+
+// The confirm that resumed the battle, still held, does not keep a direction pressed with
+// it from counting: the direction is entered as itself, once, on its sixth held frame, and
+// nothing is evaluated when either goes up.
+TEST_F(ResumeKeys, ADirectionPressedWhileTheResumingConfirmIsHeldIsEnteredAsThatDirection) {
+    ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+    ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
+    for (int i = 0; i < 40 && BCmdIsPaused() != 0; ++i) Frame({kConfirm});
+    ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
+    for (int i = 0; i < 3; ++i) Frame({kConfirm});
+    ASSERT_EQ(move.state, 0);
+    ASSERT_EQ(move.length, 0);
+
+    for (int i = 0; i < 20; ++i) Frame({kConfirm, kUp});
+    EXPECT_EQ(move.state, 0) << "nothing evaluated";
+    ASSERT_EQ(move.length, 1) << "up, once";
+    EXPECT_EQ(move.input[0].code, 6);
+    EXPECT_EQ(move.input[0].fromPad, 1);
+    for (int i = 0; i < 3; ++i) Frame({kConfirm});
+    Frames(70);
+    EXPECT_EQ(move.state, 0);
+    EXPECT_EQ(move.length, 1);
+    EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
+
+    // The up entered is the first of move 0's: down, up and a new confirm complete it.
+    for (const SDL_Scancode key : {kDown, kUp}) {
+        for (int i = 0; i < 6; ++i) Frame({key});
+        Frame();
+    }
+    EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
+        << "move 0 against the monsters";
 }
 
 // The special move chosen by a confirm that is held on as the screen opens, with a
