@@ -131,11 +131,29 @@ TEST_F(SpecialMove, AnEnteredDirectionLightsItsOwnArrowForSixFrames) {
     EXPECT_FALSE(lit(0)) << "six frames after the entry";
 }
 
-// Opened with nothing held (as by a touch), the screen takes a confirm on its first frame.
+// Opened with nothing held (as by a touch), the screen takes a confirm on its first frame;
+// opened again for a later turn, it starts a new input the same way.
 TEST_F(SpecialMove, AConfirmPressedAfterTheScreenOpenedIsTakenAtOnce) {
     Held(1);
     move->Update();
     EXPECT_EQ(move->state, 1);
+
+    Held(0);
+    move->Open(1);
+    EXPECT_EQ(move->state, 0) << "opened again: entering";
+    Hold(kButtonUp, 6);
+    Held(1);
+    move->Update();
+    EXPECT_EQ(move->state, 1);
+    EXPECT_EQ(move->input[0].code, 6);
+
+    Held(0);
+    move->Open(1);
+    EXPECT_EQ(move->state, 0);
+    EXPECT_EQ(move->length, 0) << "the last input is gone";
+    Held(1);
+    move->Update();
+    EXPECT_EQ(move->state, 1) << "after a confirm taken in the last input";
 }
 
 TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {
