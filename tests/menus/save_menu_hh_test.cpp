@@ -431,32 +431,41 @@ TEST_F(SaveMenuHhPictureTest, AFullSetOfProgramDataLeavesTheMenuItsBuffers) {
     for (const composed_picture::Glyph& g : hh_picture::ScreenGlyphs()) EXPECT_NE(g.code, 353) << "the empty file's message";
 }
 
-// With the menus' arena spent, the menu cannot have its text canvas or its file image: it
-// says so and closes as B would, rather than showing the saved files as empty.
+// With the menus' arena spent, the menu cannot have its text canvas, or has it (taken
+// before the rest was spent and given back to it) but not its file image: it says which it
+// lacks and closes as B would, rather than showing the saved files as empty.
 TEST_F(SaveMenuHhPictureTest, WithTheArenaSpentItSaysSoAndClosesShowingNoFileAsEmpty) {
+    constexpr uint32_t kCanvasBytes = 0x5400 + 32;  // the text canvas with its colours
     ASSERT_TRUE(menu_text_font::RegisterTestText({{262, {353}}}));
     graphics_->UseLayouts({{8, "menu_main_save_asc"}});
     EmuMapWrite8(0x02000224, 2);
     SaveFile1();
-    cSaveMenuHh::ReleaseImageBufferForTest();  // as in a fresh process: no menu has taken it
-    // Room comes back for the text canvas (with its colours) and the file image.
-    SpentArena arena({0x5400 + 32, cSaveMenuHh::kImageBytes});
-    MenuGameData::Get()->SetResultWord(0, 0);
-    testing::internal::CaptureStderr();
-    const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5, {});
-    const std::string err = testing::internal::GetCapturedStderr();
-    arena.GiveBack();
-    EXPECT_EQ(word, 0x02000000u);
-    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255) << "left as B leaves";
-    EXPECT_NE(err.find("[menu] the save menu has no storage for its"), std::string::npos) << err;
+    for (const bool canvasLeft : {false, true}) {
+        const std::string lacking = canvasLeft ? "file image" : "texts";
+        SCOPED_TRACE(lacking);
+        cSaveMenuHh::ReleaseImageBufferForTest();  // as in a fresh process: no menu has taken it
+        void* canvas = canvasLeft ? MenuArenaTake(kCanvasBytes) : nullptr;
+        ASSERT_EQ(canvas != nullptr, canvasLeft);
+        // Room comes back for the text canvas and the file image.
+        SpentArena arena({kCanvasBytes, cSaveMenuHh::kImageBytes});
+        MenuArenaGive(canvas);  // the one block the menu finds free, the canvas's size
+        MenuGameData::Get()->SetResultWord(0, 0);
+        testing::internal::CaptureStderr();
+        const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5, {});
+        const std::string err = testing::internal::GetCapturedStderr();
+        arena.GiveBack();
+        EXPECT_EQ(word, 0x02000000u);
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255) << "left as B leaves";
+        EXPECT_NE(err.find("[menu] the save menu has no storage for its " + lacking + ":"), std::string::npos) << err;
 
-    // With its storage back it shows the file.
-    const uint32_t again = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5,
-                               {{0, hh_picture::kSettle}, {kB, 4}});
-    EXPECT_EQ(again, 0x02000000u);
-    hh_picture::Script::At(0).Show();
-    EXPECT_TRUE(hh_picture::ShowsGlyph(200, 32, '2', 4)) << "file 1's number on the list";
-    for (const composed_picture::Glyph& g : hh_picture::ScreenGlyphs()) EXPECT_NE(g.code, 353) << "the empty file's message";
+        // With its storage back it shows the file.
+        const uint32_t again = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5,
+                                   {{0, hh_picture::kSettle}, {kB, 4}});
+        EXPECT_EQ(again, 0x02000000u);
+        hh_picture::Script::At(0).Show();
+        EXPECT_TRUE(hh_picture::ShowsGlyph(200, 32, '2', 4)) << "file 1's number on the list";
+        for (const composed_picture::Glyph& g : hh_picture::ScreenGlyphs()) EXPECT_NE(g.code, 353) << "the empty file's message";
+    }
 }
 
 // Window styles 1 and 2 in looks of their own: tile t of style s shows what tile t + s of
