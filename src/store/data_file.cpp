@@ -264,6 +264,22 @@ uint32_t Xbb::EntriesWithHash(uint32_t hash) const {
 
 uint64_t GzipMaxInflatedSize(uint64_t fileSize) { return fileSize * 1032; }
 
+// Deflate can pad a stream without end (empty blocks), so a hand-made member may be of any
+// size; a compressor's is not. It never spends more than 9 bits on a byte (a literal from
+// 144 up in the fixed codes, where it finds no match: 9/8 n), and its shortest stored
+// blocks (127 bytes, under a 5-byte head each) cost less than that. On top of the 9/8 n,
+// n/64 covers the block heads and end codes (10 bits a block of 127 literals or more) and
+// flush marks (5 bytes each) set no closer than every 320 bytes, and 16 bytes a closing
+// empty block and the last byte's padding. The header is 10 bytes and its optional fields
+// are allowed an extra field at its largest (2 + 65535 bytes), 64 KB each for the name and
+// the comment with their closing zeros, and the 2-byte header CRC; then the 8-byte trailer.
+uint64_t GzipMaxCompressedSize(uint64_t inflatedSize) {
+    constexpr uint64_t kHeaderRoom = 10 + (2 + 65535) + 65536 + 65536 + 2;
+    constexpr uint64_t kTrailer = 8;
+    const uint64_t n = inflatedSize;
+    return kHeaderRoom + n + (n + 7) / 8 + (n + 63) / 64 + 16 + kTrailer;
+}
+
 Gzip::~Gzip() { FreeOwned(); }
 
 void Gzip::FreeOwned() {
@@ -367,6 +383,17 @@ bool File::TakeGzipSize(uint64_t compressedSize, uint32_t isize) {
         return false;
     }
     gzipSize_ = isize;
+    // Checked before the file is read: a small trailer at the end of a huge file would
+    // otherwise have the file taken into memory whole.
+    return !RefuseOverlongGzip(compressedSize);
+}
+
+bool File::RefuseOverlongGzip(uint64_t compressedSize) {
+    const uint64_t most = Vok::GzipMaxCompressedSize(gzipSize_);
+    if (compressedSize <= most) return false;
+    Refuse("it holds " + std::to_string(compressedSize) + " bytes, more than a gzip member inflating to the " +
+           std::to_string(gzipSize_) + " bytes its trailer gives can take (" + std::to_string(most) +
+           " at most): damaged, or not one gzip member");
     return true;
 }
 
@@ -476,6 +503,8 @@ int64_t File::Read(void* buffer, int64_t length) {
         if (!entryActive_) {
             const int64_t size = StreamSize(plain_);
             if (size < 0) return -1;
+            // It may have grown since the open.
+            if (RefuseOverlongGzip(static_cast<uint64_t>(size))) return -1;
             fromFile.resize(static_cast<size_t>(size));
             if (!ReadExactly(plain_, fromFile.data(), fromFile.size())) {
                 Refuse("read error");

@@ -102,6 +102,9 @@ private:
 // Largest ISIZE a gzip file of `fileSize` bytes can honestly announce: deflate never
 // expands data by more than 1032 to 1.
 uint64_t GzipMaxInflatedSize(uint64_t fileSize);
+// Largest gzip member a compressor writes for `inflatedSize` bytes, header fields and
+// trailer included (see the definition for the reasoning).
+uint64_t GzipMaxCompressedSize(uint64_t inflatedSize);
 
 }  // namespace Vok
 
@@ -134,7 +137,9 @@ public:
     bool Open(const char* name);
     // Bytes read, or -1 on failure. For a gzip file the buffer must hold Size() bytes
     // and the whole member is inflated into it (a `length` below Size() is refused);
-    // the answer is then the number of compressed bytes.
+    // the answer is then the number of compressed bytes. A gzip file is never read when
+    // it holds more bytes than a member of its trailer's size can take: refused at the
+    // open, or at the read when it grew in between.
     int64_t Read(void* buffer, int64_t length);
     // New position, or -1. Whence 0 from the start, 1 from the position, 2 back from the end.
     int64_t Seek(int64_t offset, int whence);
@@ -154,6 +159,7 @@ private:
     bool OpenEntry(int32_t index);
     bool OpenPlain();
     bool TakeGzipSize(uint64_t compressedSize, uint32_t isize);
+    bool RefuseOverlongGzip(uint64_t compressedSize);
     void Refuse(const std::string& why);
 
     std::string name_;

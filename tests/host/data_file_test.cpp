@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,33 @@ uint32_t Crc(const Bytes& bytes) {
 
 void PutLe32(Bytes& bytes, size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// `bytes` as one gzip member, through zlib with the settings given (defaults: the usual
+// ones) and, when given, a header carrying optional fields.
+Bytes Gzipped(const Bytes& bytes, int windowBits = 15, int strategy = Z_DEFAULT_STRATEGY, gz_header* header = nullptr) {
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 16 + windowBits, 9, strategy) != Z_OK) return {};
+    if (header) deflateSetHeader(&stream, header);
+    Bytes out(bytes.size() * 2 + 200000);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : Bytes();
+}
+
+// Makes the file `size` bytes long without writing the bytes between (a sparse file: no
+// disk is taken) and ends it with the four bytes it ended with before.
+void StretchKeepingItsTrailer(const fs::path& path, uint64_t size) {
+    const Bytes before = ReadFile(path);
+    fs::resize_file(path, size);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(size - 4));
+    file.write(reinterpret_cast<const char*>(before.data() + before.size() - 4), 4);
 }
 
 // Unscrambling stand-in for the tests: fixture archives are stored unscrambled. It
@@ -176,6 +204,60 @@ TEST_F(DataFileTest, DamagedGzipFilesFail) {
         Bytes buffer(static_cast<size_t>(file.Size()));
         EXPECT_EQ(file.Read(buffer.data(), static_cast<int64_t>(buffer.size())), -1);
     }
+}
+
+// A file far larger than any gzip member of its trailer's size is refused at the open,
+// before a byte past its trailer is read, and says so by its name: here a whole member,
+// 256 MB of nothing and its trailer again, which was read whole and taken. A file that
+// grows so after the open is refused at the read.
+TEST_F(DataFileTest, AGzipFileLargerThanAnyMemberOfItsTrailerSizeIsRefusedBeforeItIsRead) {
+    const Bytes member = Gzipped(Bytes(1000, 'a'));
+    const uint64_t huge = uint64_t{256} << 20;
+    const fs::path path = dir_ / "obb/misc/padded.bin.gz";
+    WriteFile(path, member);
+    StretchKeepingItsTrailer(path, huge);
+
+    Tarn::File file;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.Open("misc/padded.bin.gz"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(file.Problem().find("268435456 bytes"), std::string::npos) << file.Problem();
+    EXPECT_NE(file.Problem().find("the 1000 bytes its trailer gives"), std::string::npos) << file.Problem();
+    EXPECT_NE(err.find("data: misc/padded.bin.gz: " + file.Problem()), std::string::npos) << err;
+
+    WriteFile(path, member);
+    ASSERT_TRUE(file.Open("misc/padded.bin.gz"));
+    StretchKeepingItsTrailer(path, huge);
+    Bytes out(1000);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(file.Read(out.data(), 1000), -1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(file.Problem().find("268435456 bytes"), std::string::npos) << file.Problem();
+}
+
+// The bound leaves room for what a compressor writes at its worst: every byte a 9-bit
+// literal of the fixed codes (no match found in a small window), and a header carrying an
+// extra field at its largest, a long name and a comment, and its own CRC.
+TEST_F(DataFileTest, AGzipMemberAsLargeAsACompressorWritesIsTaken) {
+    std::mt19937 random(9);
+    Bytes data(2u << 20);
+    for (uint8_t& b : data) b = static_cast<uint8_t>(144 + random() % 112);  // the literals with 9-bit codes
+    Bytes extra(65535, 'x');
+    std::string name(4095, 'n');
+    std::string comment(16384, 'c');
+    gz_header header{};
+    header.extra = extra.data();
+    header.extra_len = static_cast<uInt>(extra.size());
+    header.name = reinterpret_cast<Bytef*>(name.data());
+    header.comment = reinterpret_cast<Bytef*>(comment.data());
+    header.hcrc = 1;
+    const Bytes member = Gzipped(data, 9, Z_FIXED, &header);
+    ASSERT_GT(member.size(), data.size() + data.size() / 9 + extra.size() + name.size() + comment.size());
+    WriteFile(dir_ / "obb/misc/worst.bin.gz", member);
+
+    Bytes out;
+    ASSERT_TRUE(ReadWhole("misc/worst.bin.gz", &out));
+    EXPECT_EQ(out, data);
 }
 
 TEST_F(DataFileTest, GzipReadRefusesABufferSmallerThanTheSize) {

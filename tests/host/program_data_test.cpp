@@ -222,6 +222,10 @@ TEST_F(ProgramDataLoader, ADamagedGzipFormIsRefusedByNameWithItsReasonAndTheKept
 
     std::string changed = stored;
     changed[at + 100] ^= 0x20;
+    // A whole member, then more bytes than any member of its size could need, then its
+    // trailer again: refused before those bytes are read.
+    const std::string small = Gzipped("x");
+    const std::string padded = small + std::string(400 * 1024, '\0') + small.substr(small.size() - 4);
     const struct {
         const char* what;
         std::string bytes;
@@ -234,6 +238,8 @@ TEST_F(ProgramDataLoader, ADamagedGzipFormIsRefusedByNameWithItsReasonAndTheKept
         {"no trailer", stored.substr(0, stored.size() - 8), "more than"},
         {"a trailer past the largest file", boasting, "over 64 MB"},
         {"not gzip at all", std::string("plain bytes named .gz\x0a\0\0\0", 25), "incorrect header check"},
+        {"far larger than a member of its trailer's size", padded,
+         "more than a gzip member inflating to the 1 bytes its trailer gives can take"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
