@@ -280,6 +280,36 @@ uint64_t GzipMaxCompressedSize(uint64_t inflatedSize) {
     return kHeaderRoom + n + (n + 7) / 8 + (n + 63) / 64 + 16 + kTrailer;
 }
 
+namespace {
+
+// How far past a full output a stopped member is decoded to tell why it stopped.
+constexpr uint64_t kGzipLookAhead = uint64_t{64} << 20;
+
+// For an inflate stopped short of the member's end: true when the input ran out first (the
+// member is cut short), false when the member has more bytes to give than the output had
+// room for. A cut-short member's last four bytes are no trailer and may read as any size,
+// even 0, so a full output alone does not tell; the member is decoded on into scratch
+// space, up to kGzipLookAhead bytes, until its input runs out, it ends, or its data is
+// found damaged.
+bool RunsOutOfInput(z_stream* stream) {
+    uint8_t scratch[16384];
+    uint64_t looked = 0;
+    while (stream->avail_in > 0) {
+        if (looked >= kGzipLookAhead) return false;
+        const uInt before = stream->avail_in;
+        stream->next_out = scratch;
+        stream->avail_out = sizeof(scratch);
+        const int result = inflate(stream, Z_FINISH);
+        const uInt made = sizeof(scratch) - stream->avail_out;
+        looked += made;
+        if (result != Z_OK && result != Z_BUF_ERROR) return false;
+        if (made == 0 && stream->avail_in == before) return false;  // no way on
+    }
+    return true;
+}
+
+}  // namespace
+
 Gzip::~Gzip() { FreeOwned(); }
 
 void Gzip::FreeOwned() {
@@ -328,11 +358,10 @@ bool Gzip::Inflate(void* buffer) {
     if (result == Z_OK) {
         result = inflate(&stream, Z_FINISH);
         if (result != Z_STREAM_END) {
-            if ((result == Z_BUF_ERROR || result == Z_OK) && stream.avail_out == 0) {
-                error_ = "inflates to more than the " + std::to_string(outputSize_) + " bytes its trailer gives";
-            } else if (result == Z_BUF_ERROR || result == Z_OK) {
-                // Room was left and the input ran out: the member is cut short.
+            if ((result == Z_BUF_ERROR || result == Z_OK) && RunsOutOfInput(&stream)) {
                 error_ = "it ends before its compressed data does";
+            } else if (result == Z_BUF_ERROR || result == Z_OK) {
+                error_ = "inflates to more than the " + std::to_string(outputSize_) + " bytes its trailer gives";
             } else if (stream.msg) {
                 error_ = stream.msg;
             } else {

@@ -53,11 +53,12 @@ void PutLe32(Bytes& bytes, size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// `bytes` as one gzip member, through zlib with the settings given (defaults: the usual
-// ones) and, when given, a header carrying optional fields.
-Bytes Gzipped(const Bytes& bytes, int windowBits = 15, int strategy = Z_DEFAULT_STRATEGY, gz_header* header = nullptr) {
+// `bytes` as one gzip member, through zlib with the settings given (level 0 stores the
+// bytes) and, when given, a header carrying optional fields.
+Bytes Gzipped(const Bytes& bytes, int level = 6, int windowBits = 15, int strategy = Z_DEFAULT_STRATEGY,
+              gz_header* header = nullptr) {
     z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 16 + windowBits, 9, strategy) != Z_OK) return {};
+    if (deflateInit2(&stream, level, Z_DEFLATED, 16 + windowBits, 9, strategy) != Z_OK) return {};
     if (header) deflateSetHeader(&stream, header);
     Bytes out(bytes.size() * 2 + 200000);
     stream.next_in = const_cast<Bytef*>(bytes.data());
@@ -251,7 +252,7 @@ TEST_F(DataFileTest, AGzipMemberAsLargeAsACompressorWritesIsTaken) {
     header.name = reinterpret_cast<Bytef*>(name.data());
     header.comment = reinterpret_cast<Bytef*>(comment.data());
     header.hcrc = 1;
-    const Bytes member = Gzipped(data, 9, Z_FIXED, &header);
+    const Bytes member = Gzipped(data, 1, 9, Z_FIXED, &header);
     ASSERT_GT(member.size(), data.size() + data.size() / 9 + extra.size() + name.size() + comment.size());
     WriteFile(dir_ / "obb/misc/worst.bin.gz", member);
 
@@ -284,6 +285,70 @@ TEST(GzipTest, InflateIntoOwnedOutputAndFailureFreesIt) {
 
     gzip.Reset();
     EXPECT_FALSE(gzip.Inflate(nullptr));
+}
+
+// A member whose bytes stop before its end says so, whatever its last four bytes read as a
+// size, even 0, when there is no room for a byte; one that is whole says it inflates to
+// more than its trailer gives.
+TEST(GzipTest, ACutShortMemberSaysItEndsEarlyWhateverItsLastFourBytesRead) {
+    const Bytes empty = Gzipped({});
+    const Bytes zeros = Gzipped(Bytes(1000, 0), 0);  // stored: header, block head, the zeros, trailer
+    Bytes understated = zeros;
+    PutLe32(understated, understated.size() - 4, 0);
+    Bytes oneShort = zeros;
+    PutLe32(oneShort, oneShort.size() - 4, 999);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        uint32_t trailer;
+        const char* error;
+    } cases[] = {
+        {"an empty member cut inside its trailer", Bytes(empty.begin(), empty.end() - 2), 0,
+         "it ends before its compressed data does"},
+        {"cut among stored zeros", Bytes(zeros.begin(), zeros.begin() + 500), 0, "it ends before its compressed data does"},
+        {"whole, its trailer saying 0", understated, 0, "inflates to more than the 0 bytes its trailer gives"},
+        {"whole, its trailer one byte short", oneShort, 999, "inflates to more than the 999 bytes its trailer gives"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vok::Gzip gzip;
+        gzip.SetSource(c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(gzip.OutputSize(), c.trailer);
+        EXPECT_FALSE(gzip.Inflate(nullptr));
+        EXPECT_EQ(gzip.Error(), c.error);
+    }
+}
+
+// Telling a cut member from one with more to give costs decoding past the full output, and
+// that stops 64 MB on: a member cut after more than that says only that it gives more.
+TEST(GzipTest, DecodingPastAFullOutputStopsAfter64MB) {
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const Bytes zeros(1u << 20, 0);
+    Bytes member(1u << 20);
+    for (int mb = 0; mb < 65; ++mb) {
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(zeros.size());
+        stream.next_out = member.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(member.size() - stream.total_out);
+        ASSERT_EQ(deflate(&stream, mb == 64 ? Z_SYNC_FLUSH : Z_NO_FLUSH), Z_OK);
+        ASSERT_GT(stream.avail_out, 0u);
+    }
+    member.resize(stream.total_out);
+    deflateEnd(&stream);
+    // Then a stored block's head cut inside its lengths: the last four bytes read 0.
+    member.insert(member.end(), 4, 0);
+
+    Vok::Gzip gzip;
+    gzip.SetSource(member.data(), member.size());
+    ASSERT_EQ(gzip.OutputSize(), 0u);
+    EXPECT_FALSE(gzip.Inflate(nullptr));
+    EXPECT_EQ(gzip.Error(), "inflates to more than the 0 bytes its trailer gives");
+
+    member.erase(member.begin() + 100, member.end() - 4);  // cut after a few bytes instead
+    gzip.SetSource(member.data(), member.size());
+    EXPECT_FALSE(gzip.Inflate(nullptr));
+    EXPECT_EQ(gzip.Error(), "it ends before its compressed data does");
 }
 
 // ---- the name index -----------------------------------------------------------------------
