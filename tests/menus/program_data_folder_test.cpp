@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +36,21 @@ size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// `bytes` as one gzip member.
+Bytes Gzipped(const Bytes& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    Bytes out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 64);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : Bytes();
 }
 
 // A working folder of its own with an obb/program/ to put files into; the start-up step
@@ -168,6 +184,46 @@ TEST_F(ProgramDataFolderTest, ADamagedGraphicsFileIsRefusedWithItsName) {
         EXPECT_EQ(LookUp(c.name, &err), nullptr);
         EXPECT_NE(err.find(std::string("obb/program/") + c.name + ".bin is damaged"), std::string::npos) << err;
         EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    }
+}
+
+// A resource given only gzip-compressed, as NAME.bin.gz, is taken as the plain file would
+// be; one refused, whether it cannot be inflated or inflates to a damaged resource, is
+// named by its .gz name with the reason, and the menus see no data under its name.
+TEST_F(ProgramDataFolderTest, AResourceGivenOnlyAsGzipIsTakenOrRefusedByItsGzipName) {
+    const Bytes tiles = Gzipped(TileSet(64));
+    Bytes shortPalette = Palette(std::vector<uint16_t>(16, 0x7FFF));
+    shortPalette.resize(8 + 2 * 8);
+    names_.push_back("window_style_3");
+    Put("window_style_3.bin.gz", tiles);
+    Bytes badCheck = tiles;
+    badCheck[badCheck.size() - 8] ^= 0xFF;  // the trailer's CRC-32
+    Put("window_style_1.bin.gz", badCheck);
+    Put("col_bar_acl.bin.gz", Gzipped(shortPalette));
+    std::string err;
+    StartUp(&err);
+
+    uint32_t size = 0;
+    testing::internal::CaptureStderr();
+    const uint8_t* taken = MenuProgramData("window_style_3", &size);
+    err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(taken, nullptr) << err;
+    EXPECT_EQ(Bytes(taken, taken + size), TileSet(64));
+    EXPECT_EQ(err.find("[program data]"), std::string::npos) << err;
+
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"window_style_1", "[program data] obb/program/window_style_1.bin.gz cannot be used (damaged gzip data "
+                           "(incorrect data check))"},
+        {"col_bar_acl", "[program data] obb/program/col_bar_acl.bin.gz is damaged (its 16 colours need 40 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        err.clear();
+        EXPECT_EQ(LookUp(c.name, &err), nullptr);
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
     }
 }
 
