@@ -567,6 +567,63 @@ TEST_F(DataFileTest, ArchiveEntriesWithAnUnscramblingStep) {
     EXPECT_EQ(gStatesSeen, (std::vector<uint32_t>{0, 10, 0}));
 }
 
+// An archive of the named entries, stored as they are (the tests' unscrambling step leaves
+// bytes as they are), after an index of hash-table kind 0.
+Bytes MakeArchive(const std::vector<std::pair<std::string, Bytes>>& entries) {
+    std::vector<uint32_t> hashes;
+    for (const auto& [name, bytes] : entries) hashes.push_back(Vok::Xbb::HashName(name.c_str(), kSeed));
+    Bytes archive = MakeIndex(hashes, 0);
+    for (size_t n = 0; n < entries.size(); ++n) {
+        PutLe32(archive, 32 + 16 * n, static_cast<uint32_t>(archive.size()));
+        PutLe32(archive, 32 + 16 * n + 4, static_cast<uint32_t>(entries[n].second.size()));
+        archive.insert(archive.end(), entries[n].second.begin(), entries[n].second.end());
+    }
+    return archive;
+}
+
+// A program file found in the archive whose data is cut short there (the archive shrank
+// after its index was loaded) is refused with the reason, gzip or plain, and never called
+// missing; whole, the same entries are taken.
+TEST_F(DataFileTest, AProgramFileFoundInTheArchiveButCutShortIsRefusedNotMissing) {
+    const Bytes text(3000, 't');
+    const Bytes packed = Gzipped(text);
+    const Bytes plain(64, 'p');
+    const Bytes archive = MakeArchive({{"program/packed.bin.gz", packed}, {"program/plain.bin", plain}});
+    WriteFile(dir_ / "main.obb", archive);
+    Tarn::SetEntryDescrambler(IdentityStep);
+    AppOpenArchive();
+
+    const struct {
+        const char* file;
+        bool gzip;
+        Bytes bytes;
+        const char* problem;
+    } cases[] = {
+        {"packed.bin", true, text, "its data in main.obb is cut short"},
+        {"plain.bin", false, plain, "it cannot be read whole"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        AppProgramFile out;
+        std::string problem;
+        ASSERT_EQ(AppReadProgramFile(c.file, 1 << 20, &out, &problem), AppProgramRead::kTaken) << problem;
+        EXPECT_EQ(out.gzip, c.gzip);
+        EXPECT_EQ(Bytes(out.bytes.get(), out.bytes.get() + out.size), c.bytes);
+    }
+
+    fs::resize_file(dir_ / "main.obb", archive.size() - plain.size() - packed.size() / 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        AppProgramFile out;
+        std::string problem;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(AppReadProgramFile(c.file, 1 << 20, &out, &problem), AppProgramRead::kUnreadable);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.gzip, c.gzip);
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
 TEST_F(DataFileTest, LinearScanIndexFindsNames) {
     UseArchive("main_linear.obb");
     Tarn::SetEntryDescrambler(IdentityStep);
