@@ -1,6 +1,7 @@
 // Game data files: archive name index, the obb/ folder and whole-member gzip.
 // Fixtures: tests/data/files (see make_fixtures.sh there).
 #include "store/data_file.h"
+#include "support/gzip_member.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -51,24 +52,6 @@ uint32_t Crc(const Bytes& bytes) {
 
 void PutLe32(Bytes& bytes, size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// `bytes` as one gzip member, through zlib with the settings given (level 0 stores the
-// bytes) and, when given, a header carrying optional fields.
-Bytes Gzipped(const Bytes& bytes, int level = 6, int windowBits = 15, int strategy = Z_DEFAULT_STRATEGY,
-              gz_header* header = nullptr) {
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, 16 + windowBits, 9, strategy) != Z_OK) return {};
-    if (header) deflateSetHeader(&stream, header);
-    Bytes out(bytes.size() * 2 + 200000);
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END ? out : Bytes();
 }
 
 // Makes the file `size` bytes long without writing the bytes between (a sparse file: no
@@ -212,7 +195,7 @@ TEST_F(DataFileTest, DamagedGzipFilesFail) {
 // 256 MB of nothing and its trailer again, which was read whole and taken. A file that
 // grows so after the open is refused at the read.
 TEST_F(DataFileTest, AGzipFileLargerThanAnyMemberOfItsTrailerSizeIsRefusedBeforeItIsRead) {
-    const Bytes member = Gzipped(Bytes(1000, 'a'));
+    const Bytes member = GzipMember(Bytes(1000, 'a'));
     const uint64_t huge = uint64_t{256} << 20;
     const fs::path path = dir_ / "obb/misc/padded.bin.gz";
     WriteFile(path, member);
@@ -252,7 +235,7 @@ TEST_F(DataFileTest, AGzipMemberAsLargeAsACompressorWritesIsTaken) {
     header.name = reinterpret_cast<Bytef*>(name.data());
     header.comment = reinterpret_cast<Bytef*>(comment.data());
     header.hcrc = 1;
-    const Bytes member = Gzipped(data, 1, 9, Z_FIXED, &header);
+    const Bytes member = GzipMember(data, 1, 9, Z_FIXED, &header);
     ASSERT_GT(member.size(), data.size() + data.size() / 9 + extra.size() + name.size() + comment.size());
     WriteFile(dir_ / "obb/misc/worst.bin.gz", member);
 
@@ -291,8 +274,8 @@ TEST(GzipTest, InflateIntoOwnedOutputAndFailureFreesIt) {
 // size, even 0, when there is no room for a byte; one that is whole says it inflates to
 // more than its trailer gives.
 TEST(GzipTest, ACutShortMemberSaysItEndsEarlyWhateverItsLastFourBytesRead) {
-    const Bytes empty = Gzipped({});
-    const Bytes zeros = Gzipped(Bytes(1000, 0), 0);  // stored: header, block head, the zeros, trailer
+    const Bytes empty = GzipMember(Bytes());
+    const Bytes zeros = GzipMember(Bytes(1000, 0), 0);  // stored: header, block head, the zeros, trailer
     Bytes understated = zeros;
     PutLe32(understated, understated.size() - 4, 0);
     Bytes oneShort = zeros;
@@ -586,7 +569,7 @@ Bytes MakeArchive(const std::vector<std::pair<std::string, Bytes>>& entries) {
 // missing; whole, the same entries are taken.
 TEST_F(DataFileTest, AProgramFileFoundInTheArchiveButCutShortIsRefusedNotMissing) {
     const Bytes text(3000, 't');
-    const Bytes packed = Gzipped(text);
+    const Bytes packed = GzipMember(text);
     const Bytes plain(64, 'p');
     const Bytes archive = MakeArchive({{"program/packed.bin.gz", packed}, {"program/plain.bin", plain}});
     WriteFile(dir_ / "main.obb", archive);

@@ -2,7 +2,6 @@
 // registrations, each plain or gzip-compressed as NAME.gz; missing files named together,
 // refused ones named with their reason, and the bytes a registration keeps alive for the run.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "bridges/ui_bridges.h"
 #include "host/app_test_support.h"
 #include "store/data_file.h"
+#include "support/gzip_member.h"
 #include "support/test_paths.h"
 
 namespace program_data_test {
@@ -151,28 +151,13 @@ TEST_F(ProgramDataLoader, OnlyTheBytesARegistrationKeepsAreHeld) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_seen.kept), g_seen.keptSize), "123456");
 }
 
-// `bytes` as one gzip member; level 0 stores them, so a test can find them in the member.
-std::string Gzipped(const std::string& bytes, int level = 9) {
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END ? out : std::string();
-}
-
 // A file given only gzip-compressed, as NAME.gz, is read through the same reader and
 // handed over as the plain file would be: inflated, in storage of its inflated size, kept
 // or copied as its registration asks; a file is named missing only when neither form is there.
 TEST_F(ProgramDataLoader, AFileGivenOnlyGzipCompressedIsTakenAsThePlainOneWouldBe) {
-    Put("pair_a.bin.gz", Gzipped("first file, packed"));
-    Put("copied.bin.gz", Gzipped(""));  // inflates to nothing: an empty file
-    Put("absent_one.bin.gz", Gzipped("one of two"));
+    Put("pair_a.bin.gz", GzipMember("first file, packed"));
+    Put("copied.bin.gz", GzipMember(""));  // inflates to nothing: an empty file
+    Put("absent_one.bin.gz", GzipMember("one of two"));
     std::string err;
     const AppProgramLoadReport report = Load(&err);
     EXPECT_EQ(report.taken, 2) << err;
@@ -188,7 +173,7 @@ TEST_F(ProgramDataLoader, AFileGivenOnlyGzipCompressedIsTakenAsThePlainOneWouldB
 // Where both forms are there, the plain file is read and the gzip one is not looked at.
 TEST_F(ProgramDataLoader, APlainFileWinsOverItsGzipForm) {
     Put("pair_a.bin", "plain");
-    Put("pair_a.bin.gz", Gzipped("packed"));
+    Put("pair_a.bin.gz", GzipMember("packed"));
     Put("pair_b.bin", "second");
     Put("pair_b.bin.gz", "not gzip at all, and never read");
     std::string err;
@@ -208,7 +193,7 @@ TEST_F(ProgramDataLoader, ADamagedGzipFormIsRefusedByNameWithItsReasonAndTheKept
     Remove("pair_a.bin");
 
     const std::string text(4000, 'q');
-    const std::string stored = Gzipped(text, 0);  // header, block heads, the text, then the trailer
+    const std::string stored = GzipMember(text, 0);  // header, block heads, the text, then the trailer
     const size_t at = stored.find(text);
     ASSERT_NE(at, std::string::npos);
     // Incompressible bytes make a member large enough to claim past the largest file (64 MB)
@@ -216,7 +201,7 @@ TEST_F(ProgramDataLoader, ADamagedGzipFormIsRefusedByNameWithItsReasonAndTheKept
     std::mt19937 random(64);
     std::string noise(80 * 1024, '\0');
     for (char& c : noise) c = static_cast<char>(random());
-    std::string boasting = Gzipped(noise, 0);
+    std::string boasting = GzipMember(noise, 0);
     const uint32_t overLargest = 64u * 1024 * 1024 + 1;
     for (int i = 0; i < 4; ++i) boasting[boasting.size() - 4 + i] = static_cast<char>(overLargest >> (8 * i));
 
@@ -224,7 +209,7 @@ TEST_F(ProgramDataLoader, ADamagedGzipFormIsRefusedByNameWithItsReasonAndTheKept
     changed[at + 100] ^= 0x20;
     // A whole member, then more bytes than any member of its size could need, then its
     // trailer again: refused before those bytes are read.
-    const std::string small = Gzipped("x");
+    const std::string small = GzipMember("x");
     const std::string padded = small + std::string(400 * 1024, '\0') + small.substr(small.size() - 4);
     const struct {
         const char* what;

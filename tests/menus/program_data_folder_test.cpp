@@ -3,10 +3,10 @@
 // never read past its end. (Their texts and fonts come in at start-up with the program's
 // other texts: tests/host/program_data_texts_test.cpp.)
 #include "menus/program_data_folder.h"
+#include "support/gzip_member.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,21 +36,6 @@ size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-// `bytes` as one gzip member.
-Bytes Gzipped(const Bytes& bytes) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    Bytes out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 64);
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END ? out : Bytes();
 }
 
 // A working folder of its own with an obb/program/ to put files into; the start-up step
@@ -191,7 +176,7 @@ TEST_F(ProgramDataFolderTest, ADamagedGraphicsFileIsRefusedWithItsName) {
 // be; one refused, whether it cannot be inflated or inflates to a damaged resource, is
 // named by its .gz name with the reason, and the menus see no data under its name.
 TEST_F(ProgramDataFolderTest, AResourceGivenOnlyAsGzipIsTakenOrRefusedByItsGzipName) {
-    const Bytes tiles = Gzipped(TileSet(64));
+    const Bytes tiles = GzipMember(TileSet(64));
     Bytes shortPalette = Palette(std::vector<uint16_t>(16, 0x7FFF));
     shortPalette.resize(8 + 2 * 8);
     names_.push_back("window_style_3");
@@ -199,7 +184,7 @@ TEST_F(ProgramDataFolderTest, AResourceGivenOnlyAsGzipIsTakenOrRefusedByItsGzipN
     Bytes badCheck = tiles;
     badCheck[badCheck.size() - 8] ^= 0xFF;  // the trailer's CRC-32
     Put("window_style_1.bin.gz", badCheck);
-    Put("col_bar_acl.bin.gz", Gzipped(shortPalette));
+    Put("col_bar_acl.bin.gz", GzipMember(shortPalette));
     std::string err;
     StartUp(&err);
 

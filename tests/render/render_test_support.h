@@ -16,8 +16,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -33,6 +31,7 @@
 #include "machine/memory_map.h"
 #include "render/battle_effect_state.h"
 #include "render/texture_slots.h"
+#include "support/gzip_member.h"
 #include "support/test_paths.h"
 
 namespace render_test {
@@ -208,21 +207,6 @@ inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 // The bytes of a committed fixture, by file name ("src_cmap.tga").
 inline Bytes Fixture(const std::string& name) { return ReadFile(kFixturePictures / name); }
 
-// A gzip member of the bytes (zlib with the gzip wrapper).
-inline Bytes Gzip(const Bytes& data) {
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, data.size()) + 64);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 // Little-endian fields.
 inline void Put16(Bytes& b, size_t at, uint32_t v) {
     b[at] = static_cast<uint8_t>(v);
@@ -308,7 +292,7 @@ public:
     // Writes obb/<name>, gzip-compressed when the name ends in ".gz".
     void Write(const std::string& name, const Bytes& data) const {
         const bool gz = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
-        WriteFile(Path(name), gz ? Gzip(data) : data);
+        WriteFile(Path(name), gz ? GzipMember(data, 9) : data);
     }
     void Remove(const std::string& name) const { std::filesystem::remove(Path(name)); }
 

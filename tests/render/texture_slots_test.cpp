@@ -37,7 +37,7 @@ using render_test::SrcColourAlpha;
 using render_test::WriteFile;
 
 void PutLe32(Bytes& b, size_t at, uint32_t v) { render_test::Put32(b, at, v); }
-void WriteGzip(const fs::path& path, const Bytes& bytes) { WriteFile(path, render_test::Gzip(bytes)); }
+void WriteGzip(const fs::path& path, const Bytes& bytes) { WriteFile(path, GzipMember(bytes, 9)); }
 
 TextureSlot& Slot(int n) { return g_textureSlots[n]; }
 
