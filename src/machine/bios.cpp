@@ -175,12 +175,13 @@ uint32_t EmuTestEventFlag(uint32_t flag) {
 
 }  // extern "C"
 
-uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity) {
+uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity, bool* cut) {
     // Both addresses are normally host addresses; an emulated one resolves through the
     // map as well, since the two ranges never overlap.
     const Run src = Locate(source, true);
     const Run dst = Locate(destination, true);
     const uint32_t outLimit = capacity < dst.span ? capacity : dst.span;
+    if (cut != nullptr) *cut = false;
     if (src.span < 2) {
         ++g_blockClamps;
         std::fprintf(stderr, "[emu] LZSS stream at 0x%08" PRIX32 ": no room for its length word; nothing decoded\n", source);
@@ -198,6 +199,7 @@ uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity)
     uint32_t flags = 0;
     uint32_t flagsLeft = 1;
     const char* stop = nullptr;
+    static const char* const kOutputFull = "output is full";
 
     auto emit = [&](uint8_t b) {
         if (out >= outLimit) return false;
@@ -222,7 +224,7 @@ uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity)
             if (pos >= src.span) {
                 stop = "input ends before its stated length";
             } else if (!emit(in[pos++])) {
-                stop = "output is full";
+                stop = kOutputFull;
             }
         } else {
             if (src.span - pos < 2) {
@@ -235,7 +237,7 @@ uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity)
             // Byte by byte: a reference may read what it has just written.
             for (uint32_t len = (hi >> 3) + 3; len > 0; --len) {
                 if (!emit(ring[ringRead])) {
-                    stop = "output is full";
+                    stop = kOutputFull;
                     break;
                 }
                 ringRead = (ringRead + 1) & 0x7FF;
@@ -243,6 +245,7 @@ uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity)
         }
     }
 
+    if (cut != nullptr) *cut = stop == kOutputFull;
     if (stop) {
         ++g_blockClamps;
         std::fprintf(stderr,

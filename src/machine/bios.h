@@ -40,7 +40,9 @@ uint32_t EmuTestEventFlag(uint32_t flag);
 // most `capacity` bytes (output past it is dropped and the decode stops) and reading
 // no further than the end of the source's storage, whatever its length word claims;
 // answers the number of bytes written. Host and emulated addresses are both taken.
-uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity);
+// `cut`, when given, tells whether the stream had more to write when the output was
+// full: a stream that fills the capacity to its last byte is whole, not cut.
+uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity, bool* cut = nullptr);
 
 // The handheld BIOS LZ77 decoder (type 0x10) on host buffers: a 4-byte header whose bytes
 // 1-3 give the unpacked size, then groups of a flag byte read most significant bit first

@@ -144,10 +144,10 @@ void MenuBestiaryPicture::LoadBackground(int b, uint32_t destination) {
         } else {
             // A slot with less room than a whole set: the unpacking may stop at the buffer's
             // end. A set that fills the slot to the last byte is whole; only one the decoder
-            // had to stop there (it counts that) was cut.
-            const uint64_t clamps = EmuBlockClampCount();
-            if (EmuLzssDecode(kPackedBase + offset, EmuHostAddress(at), room) >= room && room < 0x2000 &&
-                EmuBlockClampCount() != clamps)
+            // had to stop there was cut.
+            bool cut = false;
+            EmuLzssDecode(kPackedBase + offset, EmuHostAddress(at), room, &cut);
+            if (cut && room < 0x2000)
                 std::fprintf(stderr, "[menu] background %d: graphics set %d unpacked up to the end of the buffer\n", b, set);
         }
     }

@@ -85,10 +85,10 @@ void cItemMenuHh::LoadBackdrop(int n) {
                 continue;
             }
             // A part that fills its room to the last byte is whole; only one the decoder had
-            // to stop there (it counts that) ran past it.
-            const uint64_t clamps = EmuBlockClampCount();
-            const uint32_t written = EmuLzssDecode(source, EmuHostAddress(scratch + at), room);
-            if (written >= room && EmuBlockClampCount() != clamps) {
+            // to stop there ran past it.
+            bool cut = false;
+            EmuLzssDecode(source, EmuHostAddress(scratch + at), room, &cut);
+            if (cut) {
                 std::fprintf(stderr, "[menu] backdrop %d part %d unpacks past its room; left out\n", n, part);
                 std::memset(scratch + at, 0, room);
             }

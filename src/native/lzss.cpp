@@ -19,13 +19,12 @@ constexpr uint32_t kBg3PaletteBytes = 64;
 
 // Decodes into the destination of the block; with a capacity the output stops there
 // and the cut is logged. A block that fills the capacity exactly loses nothing: only a
-// stream the decoder had to stop (it counts that as a clamp) was cut. Answers the bytes
-// written.
+// stream the decoder had to stop was cut. Answers the bytes written.
 uint32_t DecodeBlock(uint32_t source, uint32_t capacity, const char* what) {
     const uint32_t destination = EmuNativeParamAddress(0);
-    const uint64_t clamps = EmuBlockClampCount();
-    const uint32_t n = capacity ? EmuLzssDecode(source, destination, capacity) : EmuLzssDecodeTo(source, destination);
-    if (capacity && n >= capacity && EmuBlockClampCount() != clamps)
+    bool cut = false;
+    const uint32_t n = capacity ? EmuLzssDecode(source, destination, capacity, &cut) : EmuLzssDecodeTo(source, destination);
+    if (cut)
         std::fprintf(stderr, "[field] %s at 0x%08" PRIX32 ": unpacked data kept to its 0x%" PRIX32 " bytes\n", what,
                      source, capacity);
     return n;

@@ -444,6 +444,39 @@ TEST_F(LzssTest, StopsAtTheCapacity) {
     EXPECT_EQ(EmuBlockClampCount(), 3u);
 }
 
+// A caller that gave a stream the room it needs must not hear it was cut: only a stream
+// stopped with more to write was, not one that fills the room to its last byte, nor one
+// whose input ran out first.
+TEST_F(LzssTest, TellsACutOnlyWhenTheStreamHadMoreToWrite) {
+    const std::vector<uint8_t> run = {6, 0, 0x01, 'A', 0xDE, (7 << 3) | 0x07};  // 11 bytes
+    const std::vector<uint8_t> literals = {11, 0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& stream;
+        uint32_t capacity, written;
+        bool cut;
+    } cases[] = {
+        {"run, room for all", run, 11, 11, false},       {"run, one byte short", run, 10, 10, true},
+        {"run, inside its reference", run, 4, 4, true},  {"literals, exactly full", literals, 8, 8, false},
+        {"literals, one byte short", literals, 7, 7, true}, {"no room", literals, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        std::memcpy(EmuHostPtr(source_), c.stream.data(), c.stream.size());
+        bool cut = !c.cut;
+        EXPECT_EQ(EmuLzssDecode(source_, dest_, c.capacity, &cut), c.written) << c.name;
+        EXPECT_EQ(cut, c.cut) << c.name;
+    }
+
+    // The input ends (at the end of the ROM image) as the room is filled: not a cut.
+    uint8_t* romTail = EmuMemory::Rom() + kEmuRomSize - 6;
+    const uint8_t tail[] = {0x00, 0x10, 0xFF, 1, 2, 3};
+    std::memcpy(romTail, tail, sizeof tail);
+    bool cut = true;
+    EXPECT_EQ(EmuLzssDecode(EmuHostAddress(romTail), dest_, 3, &cut), 3u);
+    EXPECT_FALSE(cut) << "input ended";
+    std::memset(romTail, 0, sizeof tail);
+}
+
 TEST_F(LzssTest, DecodeToStopsAtTheEndOfTheDestinationsStorage) {
     std::memcpy(EmuHostPtr(source_), std::vector<uint8_t>{6, 0, 0x01, 'A', 0xDE, (7 << 3) | 0x07}.data(), 6);
     EXPECT_EQ(EmuLzssDecodeTo(source_, EmuHostAddress(Wram(kWramEnd - 4))), 4u);

@@ -67,9 +67,10 @@ void WmDecompressRelocatedData() {
                      static_cast<unsigned>(destination));
     } else {
         // A block that fills its area to the last byte (the 64 KB map in bank 0x7F) lost
-        // nothing: only one the decoder had to stop there (it counts that) was cut.
-        const uint64_t clamps = EmuBlockClampCount();
-        if (EmuLzssDecode(source, destination, capacity) >= capacity && EmuBlockClampCount() != clamps)
+        // nothing: only one the decoder had to stop there was cut.
+        bool cut = false;
+        EmuLzssDecode(source, destination, capacity, &cut);
+        if (cut)
             std::fprintf(stderr, "[worldmap] packed block at 0x%08X kept to the 0x%X bytes of its area\n",
                          static_cast<unsigned>(source), static_cast<unsigned>(capacity));
     }
