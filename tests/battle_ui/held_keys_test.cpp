@@ -32,6 +32,13 @@ protected:
         ASSERT_EQ(icon.state, 1) << "the pause screen is up";
         ASSERT_EQ(BCmdIsPaused(), 1);
     }
+    // The confirm held on the pause screen until the battle resumes; `held` counts its frames.
+    static void ResumeHoldingTheConfirm(int* held = nullptr) {
+        int frames = 0;
+        for (; frames < 40 && BCmdIsPaused() != 0; ++frames) Frame({kConfirm});
+        if (held != nullptr) *held = frames;
+        ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
+    }
 };
 
 // The special move reads the held keys. The confirm that leaves the pause screen, held on
@@ -46,8 +53,7 @@ TEST_F(ResumeKeys, TheConfirmThatResumesTheBattleIsNotTakenByTheSpecialMove) {
     ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
 
     int held = 0;
-    for (; held < 40 && BCmdIsPaused() != 0; ++held) Frame({kConfirm});
-    ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
+    ASSERT_NO_FATAL_FAILURE(ResumeHoldingTheConfirm(&held));
     for (int i = 0; i < 20; ++i, ++held) Frame({kConfirm});
     Frames(70);
     EXPECT_EQ(move.state, 0) << "held " << held << " frames: still entering";
@@ -65,8 +71,7 @@ TEST_F(ResumeKeys, TheConfirmHeldAtTheResumeIsTakenAtItsNextPressOnceLetGo) {
     ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
     const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
     ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
-    for (int i = 0; i < 40 && BCmdIsPaused() != 0; ++i) Frame({kConfirm});
-    ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
+    ASSERT_NO_FATAL_FAILURE(ResumeHoldingTheConfirm());
     Frames(5);
     ASSERT_EQ(move.state, 0) << "let go: still entering";
     EXPECT_FALSE(ConfirmSpecialMove().empty()) << "pressed anew, the confirm ends the input";
@@ -105,8 +110,7 @@ TEST_F(ResumeKeys, ADirectionPressedWhileTheResumingConfirmIsHeldIsEnteredAsThat
     ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
     const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
     ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
-    for (int i = 0; i < 40 && BCmdIsPaused() != 0; ++i) Frame({kConfirm});
-    ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
+    ASSERT_NO_FATAL_FAILURE(ResumeHoldingTheConfirm());
     for (int i = 0; i < 3; ++i) Frame({kConfirm});
     ASSERT_EQ(move.state, 0);
     ASSERT_EQ(move.length, 0);
