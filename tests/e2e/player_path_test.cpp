@@ -526,8 +526,13 @@ TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
         },
         kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
-    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow; },
-                               kStageFrames))
+    // The window is open for the player once the set-up is done and the pause icon takes
+    // input; the stages after this one start from there, not from a set-up still running.
+    EXPECT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.Number("battle_menu_state") == kBattleMenuCommandWindow && RunningWithThePauseIcon(r);
+        },
+        kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
 }
 
