@@ -1872,7 +1872,8 @@ inline constexpr EmuByte kAnimStepCounter{0x02006254};
 inline constexpr EmuByte kAnimSkipFlag{0x0200EBE5};
 // Non-zero while an attack of the alternate set runs: its second sound is requested.
 inline constexpr EmuByte kAttackAltSetCopy{0x0200EC90};
-// Colour line table: 151 four-byte line entries; bytes 2 and 3 of each hold its colour.
+// Colour line table: 151 four-byte line entries; bytes 0 and 1 of each are the line's window
+// and colour-math settings, byte 2 its colour byte.
 inline constexpr uint32_t kColourLineTable = 0x02008969;
 }  // namespace wram
 

@@ -45,14 +45,13 @@ protected:
     }
 };
 
-TEST_F(ColourLineOpcodes, ResetSetsByteZeroOfEveryLine) {
+// The reset makes every line's colour neutral (0xE0) and leaves the settings bytes in front
+// of each colour byte, the byte behind it and the entry past the table as they were.
+TEST_F(ColourLineOpcodes, ResetMakesTheColourByteOfEveryLineNeutral) {
     MarkTable();
     Run({"op 37"});
-    for (uint32_t k = 0; k < kLines; ++k) {
-        ASSERT_EQ(B(Entry(k)), 0xE0) << "line " << k;
-        for (uint32_t b = 1; b < 4; ++b) ASSERT_EQ(B(Entry(k) + b), Mark(4 * k + b)) << "line " << k;
-    }
-    EXPECT_EQ(B(Entry(kLines)), Mark(4 * kLines)) << "151 lines only";
+    for (uint32_t k = 0; k < kLines; ++k) ASSERT_EQ(Colour(k), 0xE0) << "line " << k;
+    ExpectOnlyColourBytesWritten("0x37");
     EXPECT_EQ(PointerOffset(), kScript + 2);
 }
 

@@ -103,8 +103,6 @@ constexpr uint32_t kLineRecords = wram::kBattleWindowLineRecords;
 constexpr uint32_t kScreenLines = 151;
 constexpr uint32_t kLineRecordCount = 256;
 constexpr uint16_t kLineCopyBytes = 0x260;
-constexpr uint32_t kFigureTableRecords = 0x02008969;
-constexpr uint32_t kFigureTableRecordCount = 151;
 constexpr uint32_t kRampRecords = 0x02008BC5;
 constexpr uint32_t kRampRecordCount = 72;
 constexpr uint32_t kRampPairs = 0x0200EB37;
@@ -270,7 +268,7 @@ void StartTables() {
     emu::Put<16>(emu::kY, wram::kBattleWindowLineCopy & 0xFFFF);
     EmuBlockMove(0x7E, 0x7E);
     *bank = savedBank;
-    for (uint32_t k = 0; k < kFigureTableRecordCount; ++k) EmuMapWrite8(kFigureTableRecords + 4 * k + 2, 0xE0);
+    for (uint32_t k = 0; k < kScreenLines; ++k) EmuMapWrite8(wram::kColourLineTable + 4 * k + 2, 0xE0);  // neutral colour
     kRunningValue.Set(0xE0);
     kRunCounter.Set(0);
     for (uint32_t k = 0; k < kRampRecordCount; ++k) {

@@ -16,7 +16,7 @@ using anim_script::Operand;
 
 constexpr uint32_t kLines = 151;
 constexpr uint32_t kEntryBytes = 4;
-constexpr uint8_t kHeaderByte = 0xE0;
+constexpr uint8_t kNeutralColour = 0xE0;  // all three components, intensity 0
 constexpr uint32_t kWaveSteps = 32;
 
 // 0 up to 15 and back down.
@@ -41,7 +41,7 @@ void StepPhase() { wram::kColourLinePhase.Set((wram::kColourLinePhase.Get() + 1)
 // the next at every wrap of the wave.
 void ComponentWave(uint32_t group) {
     const uint8_t level = Operand(1);
-    EmuMapWrite8(ColourByte(0), kHeaderByte);
+    EmuMapWrite8(ColourByte(0), kNeutralColour);
     uint32_t k = (wram::kColourLineLevel.Get() & 0xE0) / 32;
     uint8_t component = kColourPlaneTable[k + group];
     uint32_t p = wram::kColourLinePhase.Get() & (kWaveSteps - 1);
@@ -64,9 +64,9 @@ extern "C" {
 
 void BAnimOpcode33() { ComponentWave(0); }
 
-// Byte 0 of every line entry.
+// Every line's colour byte back to neutral; the lines' settings bytes stay.
 void BAnimOpcode37() {
-    for (uint32_t line = 0; line < kLines; ++line) EmuMapWrite8(wram::kColourLineTable + kEntryBytes * line, kHeaderByte);
+    for (uint32_t line = 0; line < kLines; ++line) EmuMapWrite8(ColourByte(line), kNeutralColour);
 }
 
 // One component (0x80) over four 32-line copies of the wave; lines 129-150 repeat lines 1-22.
@@ -74,7 +74,7 @@ void BAnimOpcode39() {
     constexpr uint8_t kComponent = 0x80;
     const uint8_t level = static_cast<uint8_t>(wram::kColourLineLevel.Get() + Operand(1));
     wram::kColourLineLevel.Set(level);
-    EmuMapWrite8(ColourByte(0), kHeaderByte);
+    EmuMapWrite8(ColourByte(0), kNeutralColour);
     uint32_t p = wram::kColourLinePhase.Get() & (kWaveSteps - 1);
     for (uint32_t j = 1; j <= kWaveSteps; ++j) {
         const uint8_t b = Intensity(kColourWaveTable[p], level, kComponent);
