@@ -241,21 +241,24 @@ TEST_F(ScreenLayerWindowOpcodes, ModeSevenParameterZeroPicksTheFormulaOfEffect99
 }
 
 // 0x9A puts the split line at the bottom of the slot's target monster (top - 8 + height x 8,
-// 8-bit); a party target or a monster number outside 0-5 sets nothing.
+// 8-bit) and takes its operand as the split mode. A party target or a monster number outside
+// 0-5 has no line to take: the line stays, and the mode is still taken, on or off.
 TEST_F(ScreenLayerWindowOpcodes, PrioritySplitAtTheTargetMonster) {
     SetB(0x020080A3 + 2 * 2, 0x50);  // monster 2: top line
     SetB(0x02008104 + 2 * 2, 5);     // height in 8-pixel cells
-    SetB(0x020080A3 + 2 * 5, 0xF0);
+    SetB(0x020080A3 + 2 * 5, 0xF1);  // wraps past 255 with its height
     SetB(0x02008104 + 2 * 5, 4);
-    struct Case { uint8_t target; bool sets; uint8_t line; };
-    const Case cases[] = {{0x86, true, 0x50 - 8 + 40}, {0x89, true, 0x08}, {0x02, false, 0}, {0x8A, false, 0}, {0x83, false, 0}};
+    struct Case { uint8_t target, mode; bool line; uint8_t at; };
+    const Case cases[] = {{0x86, 0x01, true, 0x50 - 8 + 40}, {0x89, 0x01, true, 0x09}, {0x86, 0x00, true, 0x50 - 8 + 40},
+                          {0x02, 0x00, false, 0}, {0x02, 0x01, false, 0}, {0x8A, 0x00, false, 0}, {0x83, 0x01, false, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << int(c.target) << ", mode " << int(c.mode));
         BattleDisplayFlags.splitLine = 0x99;
         BattleDisplayFlags.splitActive = 0x99;
         SetB(kSlotTargetFigure + kSlot, c.target);
-        EXPECT_EQ(RunOpcode(BAnimOpcode9A, 0x9A, {0x01}), 1u) << int(c.target);
-        EXPECT_EQ(BattleDisplayFlags.splitLine, c.sets ? c.line : 0x99) << int(c.target);
-        EXPECT_EQ(BattleDisplayFlags.splitActive, c.sets ? 0x01 : 0x99) << int(c.target);
+        EXPECT_EQ(RunOpcode(BAnimOpcode9A, 0x9A, {c.mode}), 1u);
+        EXPECT_EQ(BattleDisplayFlags.splitLine, c.line ? c.at : 0x99);
+        EXPECT_EQ(BattleDisplayFlags.splitActive, c.mode);
     }
 }
 

@@ -173,19 +173,22 @@ void BAnimOpcode97() {
     anim_script::Advance(1);
 }
 
-// The layers drop behind from the bottom line of the slot's target monster. Only a monster
-// target has such a line: a party target, or a monster number outside 0-5, sets nothing.
+// The layers drop behind from the bottom line of the slot's target monster. The mode is
+// always taken, so a script can turn the split off whatever its slot aims at; only a monster
+// target has a line to take, and for a party target, or a monster number outside 0-5, the
+// line stays where it was.
 void BAnimOpcode9A() {
     const uint32_t target = EmuMapRead8(wram::kAnimSlotTarget + Slot());
     const uint32_t monster = (target & 0x7F) - kFirstMonsterFigure;
+    const uint8_t mode = anim_script::Operand(1);
     if ((target & 0x80) == 0 || monster >= kMonsters) {
         static bool said = false;
-        btl::LogOnce(said, "a priority split line was asked for at a target that is no monster: none set");
+        if (mode != 0) btl::LogOnce(said, "a priority split line was asked for at a target that is no monster: the line stays where it was");
     } else {
         const uint32_t top = (EmuMapRead8(wram::kMonsterScreenY + 2 * monster) - 8) & 0xFF;
         BattleDisplayFlags.splitLine = static_cast<uint8_t>(top + EmuMapRead8(wram::kMonsterHeightCells + 2 * monster) * 8);
-        BattleDisplayFlags.splitActive = anim_script::Operand(1);
     }
+    BattleDisplayFlags.splitActive = mode;
     anim_script::Advance(1);
 }
 
