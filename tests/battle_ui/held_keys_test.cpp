@@ -1,9 +1,11 @@
 // Keys held and pressed through the host frames across the battle's sub-windows: the
 // confirm that opens the special move or resumes the battle under it, or is held with the
-// key that does, and the way back from the special move and the slot reels after a
-// two-spell cast.
+// key that does, a direction or cancel held across either, and the way back from the
+// special move and the slot reels after a two-spell cast.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "battle_keys_fixture.h"
@@ -17,13 +19,36 @@ using battlekeys::BattleKeys;
 using battlekeys::kCancel;
 using battlekeys::kConfirm;
 using battlekeys::kDown;
+using battlekeys::kLeft;
 using battlekeys::kPause;
 using battlekeys::kRight;
 using battlekeys::kUp;
 
-// The battle paused and resumed by keys while the special move is open.
-class ResumeKeys : public BattleKeys {
+// The special move opened by a held confirm, or the battle paused and resumed by keys
+// while it is open; `with` is a key held together with the confirm.
+class SpecialMoveKeys : public BattleKeys {
 protected:
+    static void FrameWithConfirm(std::optional<SDL_Scancode> with) {
+        if (with) Frame({kConfirm, *with});
+        else Frame({kConfirm});
+    }
+    // Slot 0's fourth entry is the special move, move 0 known; its confirm is held until the
+    // screen is open and a frame past it. `with` is pressed the frame before the confirm and
+    // held on with it; down, as the last of the three downs that reach the entry.
+    void OpenSpecialMoveHoldingTheConfirm(std::optional<SDL_Scancode> with = std::nullopt) {
+        SetCommandList(0, 3, 10, 0, 0);
+        wram::kAbilityMaskChar5.Set(0x01);
+        SetB(0x02003A75, 0x01);
+        ASSERT_NO_FATAL_FAILURE(Start(0));
+        for (int i = 0; i < (with == kDown ? 2 : 3); ++i) Press(kDown);
+        if (with) Frame({*with});
+        const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+        for (int i = 0; i < 12 && move.open == 0; ++i) FrameWithConfirm(with);
+        ASSERT_EQ(move.open, 1) << "the held confirm opens the special move";
+        FrameWithConfirm(with);
+        ASSERT_EQ(move.state, 0);
+        ASSERT_EQ(move.length, 0);
+    }
     // The pause key held until the pause screen is up, then let go.
     static void PutUpThePauseScreen() {
         const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
@@ -33,13 +58,16 @@ protected:
         ASSERT_EQ(BCmdIsPaused(), 1);
     }
     // The confirm held on the pause screen until the battle resumes; `held` counts its frames.
-    static void ResumeHoldingTheConfirm(int* held = nullptr) {
+    static void ResumeHoldingTheConfirm(int* held = nullptr, std::optional<SDL_Scancode> with = std::nullopt) {
         int frames = 0;
-        for (; frames < 40 && BCmdIsPaused() != 0; ++frames) Frame({kConfirm});
+        for (; frames < 40 && BCmdIsPaused() != 0; ++frames) FrameWithConfirm(with);
         if (held != nullptr) *held = frames;
         ASSERT_EQ(BCmdIsPaused(), 0) << "the held confirm resumes";
     }
 };
+
+// The battle paused and resumed by keys while the special move is open.
+class ResumeKeys : public SpecialMoveKeys {};
 
 // The special move reads the held keys. The confirm that leaves the pause screen, held on
 // past the frame the resume clears the buttons, is the press that resumed the battle: the
@@ -137,24 +165,7 @@ TEST_F(ResumeKeys, ADirectionPressedWhileTheResumingConfirmIsHeldIsEnteredAsThat
 
 // The special move chosen by a confirm that is held on as the screen opens, with a
 // direction pressed before it goes up: a player rolling from the confirm onto an arrow.
-class OpenKeys : public BattleKeys {
-protected:
-    // Slot 0's fourth entry is the special move, move 0 known; its confirm is held until the
-    // screen is open and a frame past it.
-    void OpenSpecialMoveHoldingTheConfirm() {
-        SetCommandList(0, 3, 10, 0, 0);
-        wram::kAbilityMaskChar5.Set(0x01);
-        SetB(0x02003A75, 0x01);
-        ASSERT_NO_FATAL_FAILURE(Start(0));
-        for (int i = 0; i < 3; ++i) Press(kDown);
-        const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
-        for (int i = 0; i < 12 && move.open == 0; ++i) Frame({kConfirm});
-        ASSERT_EQ(move.open, 1) << "the held confirm opens the special move";
-        Frame({kConfirm});
-        ASSERT_EQ(move.state, 0);
-        ASSERT_EQ(move.length, 0);
-    }
-};
+class OpenKeys : public SpecialMoveKeys {};
 
 // The confirm goes up first: it is not taken, and the direction pressed while it was held
 // counts as that direction from its own press, on its sixth held frame.
@@ -195,6 +206,92 @@ TEST_F(OpenKeys, TheOpeningConfirmLetGoAfterADirectionIsNotTaken) {
     EXPECT_EQ(ConfirmSpecialMove(), (std::vector<battleram::RingRecord>{{0, 10, 0, 0x100, 0, 0}}))
         << "up, down, up and a new confirm: move 0 against the monsters";
 }
+
+// A direction or cancel held as the special move opens (held on while the confirm that
+// opens it is pressed), or held on the pause screen through the resume. `code` is what the
+// key enters pressed anew: a direction its code after six held frames; -1 for cancel,
+// which enters nothing on this screen and backs out of it instead.
+struct HeldKey {
+    const char* name;
+    SDL_Scancode key;
+    bool atResume;
+    int code;
+};
+
+class HeldAcrossEntry : public SpecialMoveKeys, public ::testing::WithParamInterface<HeldKey> {
+protected:
+    // The screen taking input with the case's key held, and nothing else.
+    void EnterHoldingTheKey() {
+        const SDL_Scancode key = GetParam().key;
+        if (!GetParam().atResume) {
+            ASSERT_NO_FATAL_FAILURE(OpenSpecialMoveHoldingTheConfirm(key));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(OpenSpecialMove());
+            ASSERT_NO_FATAL_FAILURE(PutUpThePauseScreen());
+            for (int i = 0; i < 3; ++i) Frame({key});
+            ASSERT_NO_FATAL_FAILURE(ResumeHoldingTheConfirm(nullptr, key));
+            Frame({kConfirm, key});
+        }
+        Frame({key});
+        const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+        ASSERT_EQ(move.open, 1);
+        ASSERT_EQ(move.state, 0);
+        ASSERT_EQ(move.length, 0);
+    }
+};
+
+// Held on, the key counts for nothing, alone or with up pressed beside it: up reads as up
+// alone, entered on its sixth held frame. Let go and pressed anew, the key is a fresh
+// press: a direction entered as its code on its sixth frame, cancel backing out of the
+// special move with no command issued.
+TEST_P(HeldAcrossEntry, IsNotTakenWhileHeldAndIsAFreshPressOnceLetGo) {
+    const HeldKey& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EnterHoldingTheKey());
+    const cUiFlbBattleSpecialMove& move = *Palette().specialMove;
+
+    for (int i = 0; i < 20; ++i) Frame({c.key});
+    EXPECT_EQ(move.open, 1) << "held on: still open";
+    EXPECT_EQ(move.state, 0);
+    EXPECT_EQ(move.length, 0) << "held twenty frames more: nothing entered";
+
+    for (int i = 0; i < 5; ++i) Frame({c.key, kUp});
+    EXPECT_EQ(move.length, 0) << "up held five frames";
+    for (int i = 0; i < 10; ++i) Frame({c.key, kUp});
+    EXPECT_EQ(move.state, 0);
+    ASSERT_EQ(move.length, 1) << "up on its sixth held frame, once";
+    EXPECT_EQ(move.input[0].code, 6) << "up alone";
+    EXPECT_EQ(move.input[0].fromPad, 1);
+    Frame({c.key});
+    Frame();
+    EXPECT_EQ(move.length, 1);
+    EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
+
+    if (c.code >= 0) {
+        for (int i = 0; i < 5; ++i) Frame({c.key});
+        EXPECT_EQ(move.length, 1) << "pressed anew, held five frames";
+        Frame({c.key});
+        ASSERT_EQ(move.length, 2) << "entered on its sixth held frame";
+        EXPECT_EQ(move.input[1].code, c.code);
+        EXPECT_EQ(move.input[1].fromPad, 1);
+        Frame();
+        Frames(70);
+        EXPECT_EQ(move.state, 0) << "nothing evaluated";
+        EXPECT_TRUE(TakeRecords().empty());
+    } else {
+        Press(c.key, 12);
+        EXPECT_FALSE(Palette().IsSubWindowOpen()) << "pressed anew, cancel backs out";
+        EXPECT_EQ(move.open, 0);
+        Frames(70);
+        EXPECT_TRUE(TakeRecords().empty()) << "no special move spent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HeldAcrossEntry,
+                         ::testing::Values(HeldKey{"DownAtOpen", kDown, false, 2},
+                                           HeldKey{"CancelAtOpen", kCancel, false, -1},
+                                           HeldKey{"LeftThroughResume", kLeft, true, 4},
+                                           HeldKey{"CancelThroughResume", kCancel, true, -1}),
+                         [](const ::testing::TestParamInfo<HeldKey>& info) { return std::string(info.param.name); });
 
 // Slot 0 completes a two-spell cast; slot 1 then opens its special move (command 10) or
 // its slot reels (command 15) and backs out with cancel: no spell list opens for anyone,
