@@ -72,10 +72,36 @@ protected:
             if (m[i] == message) return 200 + static_cast<int>(i);
         return -1;
     }
+    // Message 272 then inserts the drawer's name argument; character c's default name
+    // (string 5093 + c) is the one name character 20 + c, so that a notice naming the
+    // character by its default name shows apart from one naming it by its record.
     static menu_text_font::Strings Texts() {
         menu_text_font::Strings texts;
         for (int m : Messages()) texts[m] = {static_cast<uint32_t>(G(m))};
+        texts[272].push_back(403);
+        for (int c = 0; c < 16; ++c) texts[5093 + c] = {menu_text_font::kNameSetBase + 20 + static_cast<uint32_t>(c)};
         return texts;
+    }
+    // Record bytes 2-7 of character c: a name of six name characters (128 + k stands for
+    // character k of the name set, 239 a blank).
+    static void NameCodes(int c, const std::vector<uint8_t>& codes) {
+        for (int i = 0; i < 6; ++i) RecordOf(c)[2 + i] = i < static_cast<int>(codes.size()) ? codes[i] : 239;
+    }
+    // The test font's glyphs of those name characters (blanks draw none).
+    static std::vector<int> NameGlyphs(const std::vector<uint8_t>& codes) {
+        std::vector<int> out;
+        for (uint8_t code : codes)
+            if (code != 239) out.push_back(static_cast<int>(menu_text_font::kNameSetBase) + code - 128);
+        return out;
+    }
+    // The codes of the glyphs on the row of `code`'s glyph, right of it.
+    static std::vector<int> GlyphsAfter(const std::vector<Drawn>& drawn, int code) {
+        std::vector<int> out;
+        const std::optional<Drawn> first = Find(drawn, code);
+        if (!first) return out;
+        for (const Drawn& d : drawn)
+            if (d.y == first->y && d.x > first->x) out.push_back(d.code);
+        return out;
     }
     void Open(uint32_t word = 0) {
         menu_ = std::make_unique<cSpecialMenuHh>(word);

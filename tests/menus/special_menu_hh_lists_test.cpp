@@ -159,6 +159,7 @@ TEST_F(SpecialMenuHhListsTest, AnEmptyPlaceTakesTheBeastOffAndRedrawsHeaderAndCo
 }
 
 TEST_F(SpecialMenuHhListsTest, AttachingATakenBeastShowsTheNoticeAndChangesNothing) {
+    const menu_text_font::LanguageWord language(0);  // name characters are drawn
     struct Case {
         const char* name;
         int holder;
@@ -168,7 +169,9 @@ TEST_F(SpecialMenuHhListsTest, AttachingATakenBeastShowsTheNoticeAndChangesNothi
         RecordOf(0)[30] = 255;
         RecordOf(1)[30] = 255;
         RecordOf(c.holder)[30] = 2;
-        RecordOf(c.holder)[2] = static_cast<uint8_t>(130 + c.holder);  // first name character
+        // The holder renamed: a name that is not its default one, all six bytes used.
+        const std::vector<uint8_t> name = {static_cast<uint8_t>(130 + c.holder), 128 + 9, 239, 128 + 4, 128, 128 + 6};
+        NameCodes(c.holder, name);
         Open(0);
         OpenEntry(0);
         EXPECT_EQ(ColourOf(Text(), G(723)), 2);
@@ -183,7 +186,11 @@ TEST_F(SpecialMenuHhListsTest, AttachingATakenBeastShowsTheNoticeAndChangesNothi
         EXPECT_EQ(LastSound(), 358);
         EXPECT_EQ(RecordOf(c.holder)[30], 2);
         EXPECT_EQ(RecordOf(1 - c.holder)[30], 255);
-        EXPECT_TRUE(Find(Canvas(), G(272)));
+        const std::optional<Drawn> notice = Find(Canvas(), G(272));
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->x, 8);
+        EXPECT_EQ(notice->y, 56);
+        EXPECT_EQ(GlyphsAfter(Canvas(), G(272)), NameGlyphs(name)) << "the holder by the name in its record";
         Press(kB);
         EXPECT_EQ(M().stateWord, kSpecialHhBeasts);
         EXPECT_EQ(M().listCursor, 0) << "the list starts again at its top";

@@ -363,7 +363,9 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheBeastListItsDetailAndTheNotice
     for (int b = 0; b < 27; ++b) RomImageSandbox::At(kBeastOrder + b) = static_cast<uint8_t>(b + 1);
     EmuMapWrite8(kOwnedBeasts, 0x07);
     RecordOf(1)[30] = 2;  // beast 2 is character 1's
-    Name(1, "C");
+    const menu_text_font::LanguageWord language(0);  // name characters are drawn
+    const std::vector<uint8_t> name = {128 + 3, 128 + 1, 128 + 7, 128 + 5, 128, 128 + 8};  // renamed
+    NameCodes(1, name);
     EXPECT_EQ(Run(0, {{0, kSettle},
                       {kA, kSettle},  // 1: the beast list
                       {kRight, 4},
@@ -398,9 +400,13 @@ TEST_F(SpecialMenuHhPictureTest, TheRunnerShowsTheBeastListItsDetailAndTheNotice
     EXPECT_TRUE(ShowsSprite(4, 64, 20));
     EXPECT_TRUE(ShowsWindowRow(0, LayoutTile(3, 20)));
 
-    // The notice on the help rows, naming character 1.
+    // The notice on the help rows, naming character 1 as it was renamed.
     hh_picture::Script::At(5).Show();
     EXPECT_TRUE(ShowsGlyph(8, 56 + 80, G(272)));
+    const std::vector<composed_picture::Glyph> after = hh_picture::Shown().GlyphsIn(9, 56 + 80, 240, 56 + 81);
+    std::vector<int> codes;
+    for (const composed_picture::Glyph& g : after) codes.push_back(g.code);
+    EXPECT_EQ(codes, NameGlyphs(name)) << composed_picture::Picture::Text(after);
     hh_picture::Script::At(6).Show();
     EXPECT_TRUE(ShowsGlyph(16, 64, G(721 + 0)));
     EXPECT_TRUE(ShowsSprite(0, 64, 20)) << "the list again from its top";
