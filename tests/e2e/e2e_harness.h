@@ -277,6 +277,8 @@ public:
         process_.pid = -1;
         return false;
     }
+    // What the current run of the game has printed on standard output and standard error
+    // since it started: a start (Restart too) begins both files anew.
     std::string Out() const { return process_.Out(); }
     std::string Err() const {
         std::ifstream in(process_.errPath);

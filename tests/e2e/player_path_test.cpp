@@ -474,16 +474,11 @@ TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
     EXPECT_GT(game_->ScreenColours("next-map"), 2) << "the new map left the screen blank";
 }
 
-// Where the game's standard error stood when the battle began: what the battle printed
-// follows it.
-size_t errorBeforeBattle = std::string::npos;
-
 // The event tile (7, 5) of map 4, two steps right of the arrival, starts an event battle:
 // the battle display sets up and shows its background.
 TEST_F(PlayerPath, TheEventTileStartsABattle) {
     // The field as it is before the battle, for the comparison once the field is back.
     EXPECT_GT(game_->ScreenColours("before-battle"), 2) << "the field before the battle left the screen blank";
-    errorBeforeBattle = game_->Err().size();
     ASSERT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; },
                                  kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
@@ -726,13 +721,16 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
 
     // Nothing went wrong in the battle, and the game said nothing did: the data set is
     // valid battle data throughout, so no line of the battle's own diagnostics shows. Each
-    // prints once a run, so a line the data set caused would hide a later, real one.
-    ASSERT_NE(errorBeforeBattle, std::string::npos) << "no battle began";
-    const std::string battleError = game_->Err().substr(std::min(errorBeforeBattle, game_->Err().size()));
+    // prints once a run, so a line the data set caused would hide a later, real one; and
+    // battle code runs at start-up and in the field too, so the whole run's standard error
+    // is read, from the game's start (the suite's one run of it, restarted only after the
+    // battle) through the battle's end.
+    ASSERT_GT(game_->ReadReport().ModeFrames(kScreenModeBattle), 0) << "no battle began: " << game_->ReadReport().Text();
+    const std::string error = game_->Err();
     std::vector<std::string> battleLines;
-    for (const std::string& line : apptest::Lines(battleError))
+    for (const std::string& line : apptest::Lines(error))
         if (line.rfind("[battle]", 0) == 0) battleLines.push_back(line);
-    EXPECT_EQ(battleLines, std::vector<std::string>{}) << battleError;
+    EXPECT_EQ(battleLines, std::vector<std::string>{}) << error;
 
     // The field looks as it did before the battle (the battle's own bytes must not reach
     // its tiles or colours): the screen's mean colour, which the leader's few pixels on
