@@ -652,7 +652,9 @@ inline constexpr EmuByte kBtlShadowBottomTileBase{0x02008955};
 inline constexpr EmuByte kBtlShadowBottomBg0TileBase{0x02008956};  // bits 1-3
 inline constexpr EmuByte kBtlShadowMainLayers{0x02008961};
 inline constexpr EmuByte kBtlShadowSubLayers{0x02008962};
-inline constexpr EmuByte kBtlShadowFixedColour{0x0200896B};  // intensity in bits 0-4
+// Intensity in bits 0-4; the same byte is the colour byte of the colour line table's line 0
+// (kColourLineTable).
+inline constexpr EmuByte kBtlShadowFixedColour{0x0200896B};
 // 119 records of 4 bytes, one per battle line: window 0's left and right edge.
 inline constexpr uint32_t kBtlWindowShapes = 0x02009F76;
 // Either non-zero turns window 0 on over the battle area.
