@@ -91,9 +91,10 @@ TEST_F(PaletteFigure, Opcode3BTintsAMonsterTargetAnd3CRestoresItAndClearsEveryTi
     for (int m = 0; m < 6; ++m) EXPECT_EQ(FigurePictures::MonsterB(m)[3], 0) << m;
 }
 
-TEST_F(PaletteFigure, MonsterCodesOutsideZeroToFiveChangeNothing) {
+TEST_F(PaletteFigure, MonsterCodesOutsideZeroToFiveKeepTheAttributesButStillTintAndClear) {
     const FigurePictures pictures;
-    const std::vector<uint8_t> attributes = {0x21, 0x23, 0x25, 0x21, 0x23, 0x25};
+    SetW(kTintColour, 2 | 4 << 5 | 6 << 10);
+    const std::vector<uint8_t> attributes = {0x21, 0x23, 0x27, 0x21, 0x23, 0x25};  // monster 2 on palette 3
     for (uint8_t code : {0x80, 0x83, 0x8A, 0x8F, 0xFF}) {
         SetMonsterAttributes(attributes);
         Fill(kBaseAttr, 16, 0x77);
@@ -112,6 +113,13 @@ TEST_F(PaletteFigure, MonsterCodesOutsideZeroToFiveChangeNothing) {
             EXPECT_EQ(Bytes(kMonsterAttr - 8, 8), std::vector<uint8_t>(8, 0x33)) << int(code);
             EXPECT_EQ(Bytes(kMonsterAttr + 12, 8), std::vector<uint8_t>(8, 0x33)) << int(code);
             EXPECT_EQ(B(kMonsterMask), 0xFF) << int(code);
+            if (o.opcode == 0x3B) {
+                EXPECT_EQ(FigurePictures::MonsterB(2), (std::vector<uint8_t>{16, 32, 48, 255}))
+                    << "the monster already on palette 3 tinted: " << int(code);
+                EXPECT_EQ(FigurePictures::MonsterB(1)[3], 0) << int(code);
+            } else {
+                for (int m = 0; m < 6; ++m) EXPECT_EQ(FigurePictures::MonsterB(m)[3], 0) << "cleared: " << int(code) << " " << m;
+            }
         }
     }
 }

@@ -44,7 +44,7 @@ uint32_t PartyAttribute(uint32_t f) { return wram::kMemberStatus + ((32 * f) & 0
 uint32_t TargetFigure() { return EmuMapRead8(wram::kAnimSlotTarget + wram::kAnimCurrentSlot.Get()); }
 
 // The monster of a target code from its low bits, or -1 for a code that names no monster
-// 0-5 (0x80-0x83, 0x8A and up): such a code changes nothing.
+// 0-5 (0x80-0x83, 0x8A and up): such a code has no attribute byte to change.
 int MonsterOf(uint32_t figure, uint32_t mask, bool& said, const char* what) {
     const int m = static_cast<int>(figure & mask) - static_cast<int>(kMonsterFigureBase);
     if (m >= 0 && m < static_cast<int>(kMonsters)) return m;
@@ -87,9 +87,9 @@ void BAnimOpcode3B() {
         emu::CallNative([t] { GfxSetMemberSheetAddColorFromStatus(static_cast<int>(t)); });
         return;
     }
-    const int m = MonsterOf(t, 0x0F, tintSaid, "tint of a target code that names no monster 0-5: nothing done");
-    if (m < 0) return;
-    Tint(MonsterAttribute(static_cast<uint32_t>(m)));
+    // The monsters are tinted by their attributes, so that happens whatever the code names.
+    const int m = MonsterOf(t, 0x0F, tintSaid, "tint of a target code that names no monster 0-5: no attribute changed");
+    if (m >= 0) Tint(MonsterAttribute(static_cast<uint32_t>(m)));
     emu::CallNative(NBtlTintFlaggedMonsters);
 }
 
@@ -102,10 +102,12 @@ void BAnimOpcode3C() {
         emu::CallNative([t] { GfxClearMemberSheetAddColor(static_cast<int>(t)); });
         return;
     }
-    const int m = MonsterOf(t, 0x0F, untintSaid, "tint undone for a target code that names no monster 0-5: nothing done");
-    if (m < 0) return;
-    const uint32_t figure = static_cast<uint32_t>(m) + kMonsterFigureBase;
-    EmuMapWrite8(MonsterAttribute(static_cast<uint32_t>(m)), EmuMapRead8(wram::kFigureAttributeSnapshot + figure));
+    // Every monster's tint is cleared whatever the code names.
+    const int m = MonsterOf(t, 0x0F, untintSaid, "tint undone for a target code that names no monster 0-5: no attribute restored");
+    if (m >= 0) {
+        const uint32_t figure = static_cast<uint32_t>(m) + kMonsterFigureBase;
+        EmuMapWrite8(MonsterAttribute(static_cast<uint32_t>(m)), EmuMapRead8(wram::kFigureAttributeSnapshot + figure));
+    }
     emu::CallNative(NBtlClearMonsterTints);
 }
 
