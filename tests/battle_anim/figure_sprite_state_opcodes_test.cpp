@@ -1,7 +1,7 @@
 // Figure and sprite-state opcodes: a monster's position taken over, pose flags and image
 // state switched with the graphics brought up to date, priorities restacked around a
 // figure, the slot lowered for the large picture, the monster mask bit and the party
-// priority bits; monster codes that name no monster 0-5 change nothing.
+// priority bits; monster codes that name no monster 0-5 change no monster's bytes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -71,8 +71,9 @@ TEST_F(FigureSpriteState, Opcode0ETakesOverAMonsterPositionAndClearsItsDisplacem
     EXPECT_EQ(W(kMonFigDispY + 10), 0);
 }
 
-TEST_F(FigureSpriteState, CodesNamingNoMonsterZeroToFiveAndPartyFiguresChangeNothing) {
+TEST_F(FigureSpriteState, CodesNamingNoMonsterZeroToFiveAndPartyFiguresChangeNoMonsterBytes) {
     const MemberSheetKeeper sheets;
+    const effect_colour_fixture::FigurePictures pictures;
     for (uint8_t code : {0x02, 0x80, 0x83, 0x8A, 0x8F, 0x94, 0xFF}) {
         Fill(0x02008070, 0x40, 0x5A);  // the monster position tables and their neighbours
         Fill(kImageToggles - 4, 16, 0x5A);
@@ -84,8 +85,14 @@ TEST_F(FigureSpriteState, CodesNamingNoMonsterZeroToFiveAndPartyFiguresChangeNot
         EXPECT_EQ(Bytes(0x02008070, 0x40), std::vector<uint8_t>(0x40, 0x5A)) << int(code);
         EXPECT_EQ(W(S(kA0A)), 0x1111) << int(code);
         if (code & 0x80) {
+            // No toggle to switch, but the monster images are still reloaded and sent.
+            SetB(kMonsterTiles + 0x1F00, 0x42);
+            SetB(effect_colour_fixture::Vram(0x3000) + 0x1F00, 0xEE);
             RunOpcode(BAnimOpcode13, 0x13);
             EXPECT_EQ(Bytes(kImageToggles - 4, 16), std::vector<uint8_t>(16, 0x5A)) << int(code);
+            EXPECT_NE(B(effect_colour_fixture::Vram(0x3000) + 0x1F00), 0xEE) << "tiles sent: " << int(code);
+            EXPECT_EQ(B(effect_colour_fixture::Vram(0x3000) + 0x1F00), B(kMonsterTiles + 0x1F00)) << int(code);
+            EXPECT_EQ(emu::Get<16>(emu::kX), kSlot) << int(code);
         }
         for (uint8_t f : {0x00, 0x01}) {
             EXPECT_EQ(RunOpcode(BAnimOpcode1A, 0x1A, {f}), 1u) << "the flag is consumed: " << int(code);

@@ -85,10 +85,12 @@ void BAnimOpcode13() {
         ChangePoseFlags(t & 3, [](uint32_t flags) { return flags ^ kPoseFlagShown; });
         return;
     }
-    const int m = MonsterOfCode(t, imageSaid, "image state switched for a figure code that names no monster 0-5: nothing done");
-    if (m < 0) return;
-    const uint32_t toggle = wram::kMonsterOffsetGate.address + static_cast<uint32_t>(m);
-    EmuMapWrite8(toggle, EmuMapRead8(toggle) ^ kImageToggle);
+    // The reload takes every monster from its current state, so it runs whatever the code names.
+    const int m = MonsterOfCode(t, imageSaid, "image state switched for a figure code that names no monster 0-5: no toggle changed");
+    if (m >= 0) {
+        const uint32_t toggle = wram::kMonsterOffsetGate.address + static_cast<uint32_t>(m);
+        EmuMapWrite8(toggle, EmuMapRead8(toggle) ^ kImageToggle);
+    }
     emu::CallNative(NBtlVramWindowOff);
     BGfxLoadMonsterImages();
     BGfxUploadMonsterTiles();
