@@ -156,13 +156,28 @@ TEST_F(EightWayStepTest, Command88MovesOnlyAnotherSlotAndTakesTheVariantStep) {
     EXPECT_EQ(W(wram::kAnimSlotY, kSlot), 47);
 }
 
-TEST_F(EightWayStepTest, Command88PhaseAboveSevenMovesNothing) {
-    SetB(wram::kAnimSlotActor, kSlot, 1);
-    EmuMapWrite8(wram::kFigureStepMarks.address + 1, 1);
-    SetW(wram::kAnimSlotX, kSlot, 100);
-    EXPECT_EQ(Run({0x88, 0x08}, kSlot), 2);
-    EXPECT_EQ(W(wram::kAnimSlotX, kSlot), 100);
-    EXPECT_EQ(Paced(), 0);
+TEST_F(EightWayStepTest, Command88PhaseAboveSevenTakesOnlyTheForwardStep) {
+    constexpr uint32_t kHome = 8;
+    for (uint8_t phase : {0x08, 0xFF}) {
+        SCOPED_TRACE(int(phase));
+        SetB(wram::kAnimSlotActor, kHome, 1);
+        EmuMapWrite8(wram::kFigureStepMarks.address + 1, 1);
+        SetFig(wram::kPartyFigureSecondX, 1, 100);
+        SetFig(wram::kPartyFigureOffsetY, 1, 50);
+        SetW(wram::kAnimSlotX, kHome, 100);
+        SetW(wram::kAnimSlotY, kHome, 50);
+        SetW(wram::kAnimSlotFromX, kHome, 200);
+        SetW(wram::kAnimSlotFromY, kHome, 120);
+        const int before = Paced();
+        EXPECT_EQ(Run({0x88, phase}, kHome), 2);
+        EXPECT_EQ(Fig(wram::kPartyFigureSecondX, 1), 97);
+        EXPECT_EQ(Fig(wram::kPartyFigureOffsetY, 1), 50);
+        EXPECT_EQ(W(wram::kAnimSlotX, kHome), 97);
+        EXPECT_EQ(W(wram::kAnimSlotY, kHome), 50);
+        EXPECT_EQ(W(wram::kAnimSlotFromX, kHome), 197);
+        EXPECT_EQ(W(wram::kAnimSlotFromY, kHome), 120);
+        EXPECT_EQ(Paced(), before + 2) << "the figure's step and the slot's";
+    }
 }
 
 TEST_F(EightWayStepTest, Command8FStepsTheSlotOnlyWhenTheActorFacesTheNormalWay) {

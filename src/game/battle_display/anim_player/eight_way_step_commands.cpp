@@ -146,15 +146,15 @@ void BAnimCommand88() {
     }
     const bool homeSlot = (Slot() & 0x70) == 0;
     if (wram::kMovingCopyTall.Get() == 0) {
+        // A phase past the hop tables has no hop; the step forward is taken all the same.
         const uint32_t phase = anim_script::Operand(0);
-        if (phase >= kHopPhases) {
+        if (phase < kHopPhases) {
+            SetStep(kHopDistances[phase], kHopDirections[phase]);
+            StepActorAndSlot(homeSlot);
+        } else {
             static bool said = false;
             btl::LogOnce(said, "animation: hop phase above 7 passed over");
-            Leave(true);
-            return;
         }
-        SetStep(kHopDistances[phase], kHopDirections[phase]);
-        StepActorAndSlot(homeSlot);
         SetStep(kForwardDistance, kForwardDirection);
     } else {
         SetStep(1, kForwardDirection);
