@@ -245,12 +245,18 @@ TEST_F(StatsTest, AWornItemIsAddedWithXAndYKept) {
     EXPECT_EQ(B(kArmourPower), 7);
 }
 
-TEST_F(StatsTest, AnIndexAbove15ChangesNothing) {
+TEST_F(StatsTest, AnIndexAbove15ClearsTheBlockAndChangesNothingElse) {
+    // The block is cleared before the record is looked for, so no earlier character's values
+    // are left in it; the gathered flags byte is never cleared here.
     for (uint32_t a = 0x020011A0; a <= 0x020011DF; ++a) SetB(a, 0x5A);
-    const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    std::vector<uint8_t> expected(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    for (uint32_t a = 0x020011A0; a <= 0x020011DE; ++a) expected[a - kEmuWorkRamBase] = 0;
     EmuSetX(0x1234);
     Calc(16);
-    EXPECT_EQ(std::memcmp(before.data(), EmuMemory::WorkRam(), kEmuWorkRamSize), 0);
+    EXPECT_EQ(std::memcmp(expected.data(), EmuMemory::WorkRam(), kEmuWorkRamSize), 0);
+    EXPECT_EQ(B(0x020011A0), 0);
+    EXPECT_EQ(B(0x020011DE), 0);
+    EXPECT_EQ(B(kGathered), 0x5A);
     EXPECT_EQ(EmuGetX(), 0x1234);
 }
 

@@ -184,11 +184,13 @@ void BtlSetCalcCharacterStats() {
     emu::PushReg<16>(kY);
     btl_rules::EnterRuleBank();
 
-    if (n >= btl_rules::kCharacters) {
-        btl::LogOnce(g_saidIndex, "the stat rule was asked for a character above 15; nothing was changed");
-    } else {
-        for (uint32_t i = 0; i < wram::kStatBlockCleared; ++i) EmuMapWrite8(wram::kStatWords + i, 0);
+    // The block is cleared before the record is looked for, so a refused index leaves no
+    // earlier character's values behind.
+    for (uint32_t i = 0; i < wram::kStatBlockCleared; ++i) EmuMapWrite8(wram::kStatWords + i, 0);
 
+    if (n >= btl_rules::kCharacters) {
+        btl::LogOnce(g_saidIndex, "the stat rule was asked for a character above 15; only the stat block was cleared");
+    } else {
         // Record n at 0x1600 + 37 n, found as (n + 1) x 37 with addresses 37 lower.
         emu::Put<16>(kA, btl_rules::kCharacterRecordSize << 8 | (n + 1));
         BtlMultiply8x8();
