@@ -358,25 +358,45 @@ TEST_F(ActionQueueTest, AFollowUpQueueGoesToRingCOnlyWhenItWasEmpty) {
     EXPECT_EQ(Walk(FollowUpHead(8)).size(), 3u);
 }
 
-TEST_F(ActionQueueTest, AFullPoolDropsTheActionAndWritesNothing) {
+TEST_F(ActionQueueTest, AFullPoolDropsTheActionAndUsesUpTheOneShotWait) {
+    // The dropped action still takes the one-shot "wait 0" of bit 6 of 0x020000B1 with it, so
+    // the next, unrelated action keeps its own wait; nothing else is written.
     for (uint32_t e = 0; e < kPool; ++e) SetB(wram::kActionEntryLinks + e, e);
     const std::vector<uint8_t> pool = Pool();
-    Stage({0x0001, 0x0100, 1});
     testing::internal::CaptureStderr();
     BtlAllocActionEntry();
     EXPECT_EQ(EmuGetA() & 0xFF, 0xFF);
-    EmuSetX(2);
-    BtlQueueFollowUpAction();
-    EmuSetX(4);
-    BtlQueueCombatantAction();
-    BtlQueueAction();
+    struct Case {
+        const char* what;
+        void (*queue)();
+        uint32_t x;
+    } const cases[] = {
+        {"follow-up queue", BtlQueueFollowUpAction, 2},
+        {"combatant queue", BtlQueueCombatantAction, 4},
+        {"global queue", BtlQueueAction, 0x00},  // A and X are the staged command and argument
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dp::kBattleFlags2.Set(0xBF);  // the other flags stay as they are
+        Stage({0x0001, 0x0100, 1});
+        std::vector<uint8_t> expected(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+        expected[dp::kBattleFlags2.address - kEmuWorkRamBase] &= ~0x40;
+        EmuSetA(0x01);
+        EmuSetX(c.x);
+        c.queue();
+        EXPECT_EQ(dp::kBattleFlags2.Get() & 0x40, 0);
+        for (uint32_t i = 0; i < kEmuWorkRamSize; ++i)
+            if (EmuMemory::WorkRam()[i] != expected[i]) {
+                ADD_FAILURE() << "0x" << std::hex << kEmuWorkRamBase + i << " was written";
+                break;
+            }
+    }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Pool(), pool);
     EXPECT_EQ(B(FollowUpHead(2)), 0xFF);
     EXPECT_EQ(B(ActionHead(4)), 0xFF);
     EXPECT_EQ(wram::kGlobalQueueHead.Get(), 0xFF);
     EXPECT_TRUE(RingC().empty());
-    EXPECT_EQ(dp::kBattleFlags2.Get() & 0x40, 0x40) << "no wait byte was asked for";
     EXPECT_EQ(BtlGetActionQueueFaults().poolFull, 4u);
     EXPECT_EQ(err, "[battle] all 128 action entries are in use; the action is dropped\n") << "said once";
 }
@@ -407,6 +427,7 @@ TEST_F(ActionQueueTest, AListWhoseLinksReachNoTailDropsTheAction) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Pool(), pool) << "the new entry is free again";
         EXPECT_EQ(B(ActionHead(6)), 3);
+        EXPECT_EQ(dp::kBattleFlags2.Get() & 0x40, 0) << "the one-shot wait is used up";
         EXPECT_EQ(BtlGetActionQueueFaults().brokenList, 2u) << "both runs";
         EXPECT_EQ(err, "[battle] an action list reaches no tail; the action is dropped\n");
     }

@@ -22,6 +22,11 @@ void Report(uint32_t& count, bool& said, const char* text) {
 }
 
 bool Free(uint8_t link) { return (link & 0x80) != 0; }
+
+// Bit 6 of the battle flags gives the next queued action the wait 0, once. A dropped action
+// uses it up as a queued one would, so it cannot fall on the next, unrelated action.
+constexpr uint8_t kNextActionWaitsNot = 0x40;
+void UseUpNoWaitOnce() { dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~kNextActionWaitsNot); }
 uint32_t LinkOf(uint32_t e) { return wram::kActionEntryLinks + e; }
 
 // The queueing routines' common body: a new entry at the end of the list whose head byte
@@ -32,6 +37,7 @@ void QueueOn(uint32_t head, bool followUp) {
     BtlAllocActionEntry();
     const uint8_t entry = emu::Get<8>(emu::kA);
     if (Free(entry)) {
+        UseUpNoWaitOnce();
         btl::PullStatus();
         btl::PullIndex8(emu::kY);
         return;
@@ -100,6 +106,7 @@ void BtlLinkActionEntry() {
     if (!found) {
         Report(g_faults.brokenList, g_said.brokenList, "an action list reaches no tail; the action is dropped");
         EmuMapWrite8(LinkOf(entry), 0xFF);
+        UseUpNoWaitOnce();
     } else {
         EmuMapWrite8(LinkOf(tail), entry);
         BtlGetActionEntryByte();
