@@ -197,15 +197,22 @@ TEST_F(WindowTransfer, EachKindRecordsItsCountAndAddressWithoutAFrameWhenNothing
     EXPECT_EQ(g_trace.frames, 0);
 }
 
-TEST_F(WindowTransfer, KindPastTheTableIsRefusedWithoutWaiting) {
+TEST_F(WindowTransfer, KindPastTheTableStillWaitsAndRecordsTheSourceButNoCountOrAddress) {
+    // Only the kind's count and address depend on the kind; the wait for the pending
+    // transfer, the source and the A = 0 a caller relies on do not.
     SetB(kTransferFlag, 1);
-    EmuSetA(4);
+    EmuSetA(0xEE04);
     EmuSetY(0x5856);
+    const uint32_t sp = EmuStackPointer;
     BMenuQueueWindowTransfer();
-    EXPECT_EQ(g_trace.frames, 0);
+    EXPECT_EQ(EmuStackPointer, sp);
+    EXPECT_EQ(g_trace.frames, 8);
+    EXPECT_EQ(g_trace.faults, std::vector<std::string>{});
+    EXPECT_EQ(B(kTransferFlag), 0);
     EXPECT_EQ(W(kTransferCount), 0x0111);
     EXPECT_EQ(W(kTransferVram), 0x1234);
-    EXPECT_EQ(W(kTransferSource), 0x4321);
+    EXPECT_EQ(W(kTransferSource), 0x5856);
+    EXPECT_EQ(EmuGetA(), 0);
     EXPECT_EQ(EmuGetY(), 0x5856);
 }
 

@@ -109,18 +109,20 @@ void BMenuCopyTileRect() {
 
 void BMenuQueueWindowTransfer() {
     const uint32_t kind = emu::Get<8>(emu::kA);
-    if (kind >= std::size(kTransferKinds)) {
-        static bool said = false;
-        btl::LogOnce(said, "window transfer kind outside 0-3; nothing queued");
-        return;
-    }
     emu::PushReg<16>(emu::kY);
     emu::PushReg<8>(emu::kA);
     while (wram::kTileAnimBRequest.Get() != 0) RunReducedFrame();
     emu::Pull<8>(emu::kA);
     btl::LoadIndex8(emu::kX, kind * 4);
-    wram::kWindowTransferCount.Set(kTransferKinds[kind].bytes);
-    wram::kTileAnimBDestination.Set(kTransferKinds[kind].vramWord);
+    // Only the count and the address come from the kind; an unknown kind leaves them as they
+    // were, and the source and A = 0 are set all the same.
+    if (kind < std::size(kTransferKinds)) {
+        wram::kWindowTransferCount.Set(kTransferKinds[kind].bytes);
+        wram::kTileAnimBDestination.Set(kTransferKinds[kind].vramWord);
+    } else {
+        static bool said = false;
+        btl::LogOnce(said, "window transfer kind outside 0-3; its count and address are not recorded");
+    }
     emu::Pull<16>(emu::kY);
     wram::kTileAnimBSource.Set(emu::Get<16>(emu::kY));
     emu::LoadImm<16>(emu::kA, 0);
