@@ -199,26 +199,56 @@ TEST_F(EffectSlots, ClearingASlotTouchesOnlyItsSixteenBytesInEachBlock) {
     }
 }
 
-TEST_F(EffectSlots, OffsetsOutsideTheSlotsWriteNothing) {
+TEST_F(EffectSlots, OffsetsOutsideTheSlotsMakeOnlyTheHeadWrites) {
     // A caller that found no slot passes 0xFFFF (+ 0x10 wraps to 0x000F); past slot 84 or
-    // between two slots nothing may be written.
+    // between two slots no slot byte may be written, and neither the current slot word. The
+    // writes that do not use the offset still happen: the stamp, the direct page bytes,
+    // the masks and the delay step, and the start delay moves on for the next slot.
+    struct Write {
+        uint32_t address;
+        uint8_t value;
+    };
     struct Case {
         const char* what;
         void (*entry)();
         uint16_t x;
+        std::vector<Write> writes;
     };
+    // Before each case: stamp 0x10, start delay 1, delay step 4, masks 0x0003 and 0x1234,
+    // target code 5 (a monster: 0x85 in the target slot's head), subject code 2.
     const Case cases[] = {
-        {"sprite group after 0xFFFF", BFxStartSpriteGroupSlot, 0xFFFF},
-        {"target slot past slot 84", BFxStartTargetSlot, 0x0550},
-        {"target slot between slots", BFxStartTargetSlot, 0x0108},
-        {"layout past slot 84", BFxLoadEffectLayout, 0x0560},
+        {"sprite group after 0xFFFF", BFxStartSpriteGroupSlot, 0xFFFF,
+         {{0x0200604F, 0xFF}, {0x02006050, 0xFF}, {0x02000012, 5}, {0x0200607A, 8}, {0x0200001A, 3},
+          {0x02000026, 0xE2}, {0x0200001C, 9}}},
+        {"target slot past slot 84", BFxStartTargetSlot, 0x0550,
+         {{0x02006055, 0x18}, {0x02000010, 2}, {0x02000012, 0x85}, {0x0200001A, 1}, {0x02000026, 0xE2},
+          {0x0200001C, 5}}},
+        {"target slot between slots", BFxStartTargetSlot, 0x0108,
+         {{0x02006055, 0x18}, {0x02000010, 2}, {0x02000012, 0x85}, {0x0200001A, 1}, {0x02000026, 0xE2},
+          {0x0200001C, 5}}},
+        {"layout past slot 84", BFxLoadEffectLayout, 0x0560,
+         {{0x0200604F, 0xFF}, {0x02006050, 0xFF}, {0x02006053, 0}, {0x02006054, 0}, {0x02000012, 5},
+          {0x0200607A, 0}, {0x0200001A, 1}, {0x0200001C, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<uint8_t> before = Bytes(0x02000000, 0x10000);
+        SetB(0x0200001C, 1);
+        SetB(0x0200607A, 4);
+        SetB(0x02006055, 0x10);
+        SetW(0x0200604F, 0x0003);
+        SetW(0x02006053, 0x1234);
+        SetB(0x02000010, 0x77);
+        SetB(0x02000012, 0x66);
+        SetB(0x0200001A, 0x55);
+        SetB(0x02000026, 0x44);
+        SetW(0x02007AC9, 0x0080);
+        std::vector<uint8_t> expected = Bytes(0x02000000, 0x10000);
+        for (const Write& w : c.writes) expected[w.address - 0x02000000] = w.value;
         At(c.x);
         c.entry();
-        EXPECT_EQ(Bytes(0x02000000, 0x10000), before);
+        const std::vector<uint8_t> after = Bytes(0x02000000, 0x10000);
+        for (uint32_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i], expected[i]) << std::hex << "at 0x" << 0x02000000 + i;
     }
     SetW(0x02007AC9, 0x0548);
     Fill(kBlockP, kBlocksEnd - kBlockP, 0x5A);

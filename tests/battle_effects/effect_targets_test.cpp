@@ -103,12 +103,23 @@ TEST_F(EffectTargets, MagicEffects2And5StartBlockSlots0And4And5SummonsOne) {
 
 TEST_F(EffectTargets, TheThreeSlotFormOnAnExtraSlotStaysInsideTheSlots) {
     SetB(0x02006250, 0x05);
+    SetB(0x02006253, 3);
+    SetB(0x02006055, 0x10);
     // The draw order and the figure tables follow the blocks, up to the current slot word.
     const std::vector<uint8_t> after = Bytes(kBlocksEnd, 0xD8);
     At(0x0520);
     BFxStartTargetSlots();
     EXPECT_EQ(ActiveSlots(), std::vector<uint32_t>{0x520});
     EXPECT_EQ(Bytes(kBlocksEnd, 0xD8), after);
+    // The two refused slots still count: the stamp grows by 8 and the start delay by the
+    // step for each of the three, so the next target slot starts as the fourth.
+    EXPECT_EQ(B(0x02006055), 0x28);
+    EXPECT_EQ(B(0x0200001C), 10);
+    SetB(0x02006250, 0x06);
+    At(0x0100);
+    BFxStartTargetSlots();
+    EXPECT_EQ(B(0x02006055), 0x30);
+    EXPECT_EQ(SlotA(0x100, 7), 10);
 }
 
 TEST_F(EffectTargets, LayerSlotsForTheLayersTheRowHas) {

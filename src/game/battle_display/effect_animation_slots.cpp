@@ -65,7 +65,21 @@ bool g_saidSlotOffset = false;
 // the three-slot form on an extra slot) would write over the work RAM after the blocks.
 bool SlotOffsetFits(uint32_t x) {
     if (x <= kLastSlotOffset && x % kSlotBytes == 0) return true;
-    btl::LogOnce(g_saidSlotOffset, "effect slot set-up: slot offset outside the 85 animation slots, nothing written");
+    btl::LogOnce(g_saidSlotOffset, "effect slot set-up: slot offset outside the 85 animation slots, no slot written");
+    return false;
+}
+
+void AdvanceStartDelay() { SetB(kStartDelay, B(kStartDelay) + wram::kSlotDelayStep.Get()); }
+
+// Slot X becomes the current slot. A refused offset fills no slot, but the start delay still
+// moves on by the step, as it does for a filled slot, so the slots started after it keep
+// their spacing.
+bool EnterSlot(uint32_t x) {
+    if (SlotOffsetFits(x)) {
+        kCurrentSlot.Set(x);
+        return true;
+    }
+    AdvanceStartDelay();
     return false;
 }
 
@@ -93,9 +107,8 @@ void CommonBody(uint32_t x, uint32_t keptPosition, uint32_t keptAnimation) {
     SetB(kBlockA + x + 5, bank);
     const uint32_t script = EmuLongToAddress(W(kPosition), bank);
     SetB(kBlockA + x + 6, (EmuMapRead8(script) >> 4) + 1);
-    const uint32_t delay = B(kStartDelay);
-    SetB(kBlockA + x + 7, delay);
-    SetB(kStartDelay, delay + wram::kSlotDelayStep.Get());
+    SetB(kBlockA + x + 7, B(kStartDelay));
+    AdvanceStartDelay();
     SetB(kBlockA + x + 8, 0);
     SetB(kBlockA + x + 9, 0x40);
     SetB(kBlockA + x + 10, B(kSubject));
@@ -143,6 +156,7 @@ void CommonBody(uint32_t x, uint32_t keptPosition, uint32_t keptAnimation) {
 // (bit 15 of the number drops out of the doubled index).
 void TableBody(uint32_t x) {
     SetB(kScriptBankByte, kScriptBank);
+    if (!EnterSlot(x)) return;
     const uint32_t position = W(kPosition), animation = W(kAnimation);
     BFxClearAnimSlot();
     SetW(kBlockA + x + 1, position);
@@ -157,9 +171,9 @@ void TableBody(uint32_t x) {
 extern "C" {
 
 void BFxStartTargetSlot() {
+    // The head's writes do not use the slot offset: they are made even for a refused one, so
+    // the stamp still counts every target slot of the effect.
     const uint32_t x = emu::Get<16>(emu::kX);
-    if (!SlotOffsetFits(x)) return;
-    kCurrentSlot.Set(x);
     wram::kEffectSlotStamp.Set(wram::kEffectSlotStamp.Get() + 8);
     SetB(kSubject, kSubjectCode.Get());
     uint32_t target = kTargetCode.Get();
@@ -171,8 +185,6 @@ void BFxStartTargetSlot() {
 
 void BFxStartSpriteGroupSlot() {
     const uint32_t x = (emu::Get<16>(emu::kX) + (kEffectNumber.Get() == 0x18 ? 0x60 : 0x10)) & 0xFFFF;
-    if (!SlotOffsetFits(x)) return;
-    kCurrentSlot.Set(x);
     wram::kEffectSecondMask.Set(0xFFFF);
     SetB(kTarget, kTargetCode.Get());
     wram::kSlotDelayStep.Set(8);
@@ -182,14 +194,13 @@ void BFxStartSpriteGroupSlot() {
 
 void BFxLoadEffectLayout() {
     const uint32_t x = emu::Get<16>(emu::kX);
-    if (!SlotOffsetFits(x)) return;
-    kCurrentSlot.Set(x);
     wram::kEffectSecondMask.Set(0xFFFF);
     wram::kEffectTargetMask.Word().Set(0);
     SetB(kTarget, kTargetCode.Get());
     wram::kSlotDelayStep.Set(0);
     SetB(kState, 1);
     SetB(kStartDelay, 1);
+    if (!EnterSlot(x)) return;
     const uint32_t position = W(kPosition), address = W(kAnimation);
     BFxClearAnimSlot();
     SetW(kBlockA + x + 1, position);
