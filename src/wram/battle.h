@@ -71,6 +71,9 @@ inline constexpr EmuByte kBattleFlags{0x020000B0};
 // Bit 0 a queued action runs; bits 1 and 2 from the roster refresh; bit 6 the queue's
 // entry byte; bit 7 suppresses graphics command 2.
 inline constexpr EmuByte kBattleFlags2{0x020000B1};
+// Bit 6 of kBattleFlags2: the next action queued gets the wait 0 instead of its entry byte,
+// once; taking it (or dropping that action) clears it.
+inline constexpr uint8_t kNextActionWaitsNot = 0x40;
 // The action in hand: command and argument.
 inline constexpr EmuByte kActionCommand{0x020000B5};
 inline constexpr EmuByte kActionArgument{0x020000B6};

@@ -23,10 +23,10 @@ void Report(uint32_t& count, bool& said, const char* text) {
 
 bool Free(uint8_t link) { return (link & 0x80) != 0; }
 
-// Bit 6 of the battle flags gives the next queued action the wait 0, once. A dropped action
-// uses it up as a queued one would, so it cannot fall on the next, unrelated action.
-constexpr uint8_t kNextActionWaitsNot = 0x40;
-void UseUpNoWaitOnce() { dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~kNextActionWaitsNot); }
+// A dropped action uses up the one-shot wait 0 as a queued one would, so it cannot fall on
+// the next, unrelated action.
+void UseUpNoWaitOnce() { dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~dp::kNextActionWaitsNot); }
+
 uint32_t LinkOf(uint32_t e) { return wram::kActionEntryLinks + e; }
 
 // The queueing routines' common body: a new entry at the end of the list whose head byte

@@ -20,6 +20,7 @@ namespace {
 
 using namespace wram;
 using wram::btl::kBattleFlags2;
+using wram::btl::kNextActionWaitsNot;
 using wram::btl::kTargetMask;
 
 constexpr uint32_t kRecordSize = 8;
@@ -186,8 +187,8 @@ void BtlStageInputCommand() {
 void BtlGetActionEntryByte() {
     emu::LoadImm<16>(emu::kA, 0);
     const uint32_t flags = kBattleFlags2.Get();
-    if (flags & 0x40) {
-        kBattleFlags2.Set(flags & ~0x40u);
+    if (flags & kNextActionWaitsNot) {
+        kBattleFlags2.Set(flags & ~kNextActionWaitsNot);
         return;
     }
     const uint32_t x = emu::Get<8>(emu::kX);

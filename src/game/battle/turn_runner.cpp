@@ -217,7 +217,7 @@ void BtlReplayRecordedAction() {
     if (wram::kRecord2Action.Low().Get() == kReplayCommand) return;
     wram::kStagedCommand.Word().Set(wram::kRecord2Action.Get());
     dp::kTargetMask.Set(wram::kRecord2Targets.Get());
-    wram::SetBits(dp::kBattleFlags2, 0x40);
+    wram::SetBits(dp::kBattleFlags2, dp::kNextActionWaitsNot);
     BtlQueueCombatantAction();
 }
 
