@@ -17,7 +17,6 @@ constexpr uint32_t kScreenBlockBytes = 0x800;
 constexpr uint32_t kCharacterBlockBytes = 0x4000;
 constexpr int kMapEntries = 1024;
 constexpr int kNameBytes = 6;
-constexpr int kNameOffset = 2;
 constexpr int kCommandListHeader = 209;
 
 MenuTextBlock g_blocks[5] = {};
@@ -123,7 +122,7 @@ void cMenuString::FlushUpload(cTaskList* tasks) {
 
 void cMenuString::DrawCharacterName(int entry, int x, int y) {
     if (!MenuTextBlocksRegistered() || data_ == nullptr || data_->Record(entry) == nullptr) return;
-    const uint8_t* name = data_->Record(entry) + kNameOffset;
+    const uint8_t* name = MenuCharacterRef(data_->Record(entry)).GetName();
     const bool fixed = LanguageIsZero();
     for (int i = 0; i < kNameBytes; ++i) {
         const int after = drawer1_.DrawAsciiChar(name[i], x, y);

@@ -31,7 +31,6 @@ constexpr int kSpellAbilityFirst = 139;
 constexpr int kKeySequenceBytes = 12;
 constexpr int kNoSpell = 255;
 constexpr int kSpellCountLimit = 62;
-constexpr int kRecordNameByte = 2;  // a character record's name: bytes 2-7
 
 const MenuParamNode* CommandNode(const MenuParamNode* root, int i) {
     if (root == nullptr || root->data == nullptr || i < 0 || i >= 7) return nullptr;
@@ -182,8 +181,8 @@ void cMenuStringSpecialHh::DrawBeastDetailHelp(int position, int beast, int row)
 void cMenuStringSpecialHh::DrawBeastTaken(int character) {
     // The holder as the player named it: the record's six stored name bytes, not the
     // character's default name.
-    const uint8_t* record = data_ != nullptr ? data_->Record(character) : nullptr;
-    if (record != nullptr) drawer1_.SetNameCodes(record + kRecordNameByte);
+    uint8_t* record = data_ != nullptr ? data_->Record(character) : nullptr;
+    if (record != nullptr) drawer1_.SetNameCodes(MenuCharacterRef(record).GetName());
     DrawHelpLine(272);
 }
 

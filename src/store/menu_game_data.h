@@ -60,6 +60,7 @@ public:
     explicit MenuCharacterRef(uint8_t* record) : record_(record) {}
     uint8_t* Record() const { return record_; }
     int GetActor() const;
+    const uint8_t* GetName() const { return record_ + 2; }  // the six name codes
     int GetGraphicIndex() const;  // 1 for actor 1, else the picture byte
     int GetLevel() const;
     int GetHp() const;
