@@ -32,6 +32,15 @@ protected:
         MotionTest::TearDown();
     }
     static int Paced() { return BattleEffectState.effectFrameCounter; }
+    // Combatant 1 ready to step, its figure and its slot `slot` at (100, 50).
+    static void PlaceSteppingFigure(uint32_t slot) {
+        SetB(wram::kAnimSlotActor, slot, 1);
+        EmuMapWrite8(wram::kFigureStepMarks.address + 1, 1);
+        SetFig(wram::kPartyFigureSecondX, 1, 100);
+        SetFig(wram::kPartyFigureOffsetY, 1, 50);
+        SetW(wram::kAnimSlotX, slot, 100);
+        SetW(wram::kAnimSlotY, slot, 50);
+    }
 
 private:
     BattleEffectStateRecord saved_{};
@@ -122,12 +131,7 @@ TEST_F(EightWayStepTest, Command88IsInertForAMonsterOrAnActorNotReady) {
 
 TEST_F(EightWayStepTest, Command88HopsTheFigureWithAHomeSlot) {
     constexpr uint32_t kHome = 8;  // combatant 1's home slot
-    SetB(wram::kAnimSlotActor, kHome, 1);
-    EmuMapWrite8(wram::kFigureStepMarks.address + 1, 1);
-    SetFig(wram::kPartyFigureSecondX, 1, 100);
-    SetFig(wram::kPartyFigureOffsetY, 1, 50);
-    SetW(wram::kAnimSlotX, kHome, 100);
-    SetW(wram::kAnimSlotY, kHome, 50);
+    PlaceSteppingFigure(kHome);
     Run({0x88, 0x04}, kHome);
     EXPECT_EQ(Fig(wram::kPartyFigureSecondX, 1), 97);
     EXPECT_EQ(Fig(wram::kPartyFigureOffsetY, 1), 50);
@@ -160,12 +164,7 @@ TEST_F(EightWayStepTest, Command88PhaseAboveSevenTakesOnlyTheForwardStep) {
     constexpr uint32_t kHome = 8;
     for (uint8_t phase : {0x08, 0xFF}) {
         SCOPED_TRACE(int(phase));
-        SetB(wram::kAnimSlotActor, kHome, 1);
-        EmuMapWrite8(wram::kFigureStepMarks.address + 1, 1);
-        SetFig(wram::kPartyFigureSecondX, 1, 100);
-        SetFig(wram::kPartyFigureOffsetY, 1, 50);
-        SetW(wram::kAnimSlotX, kHome, 100);
-        SetW(wram::kAnimSlotY, kHome, 50);
+        PlaceSteppingFigure(kHome);
         SetW(wram::kAnimSlotFromX, kHome, 200);
         SetW(wram::kAnimSlotFromY, kHome, 120);
         const int before = Paced();
