@@ -470,14 +470,16 @@ void cMonsterLib::DrawList() {
         for (int i = 0; i < kVisibleRows; ++i) DrawRow(i);
     } else if ((redraw & 0x0C) != 0 && canvas_ != nullptr) {
         // The window moved by one row: move the other eight rows' text, draw the new one.
+        // The rows stand half a tile row off the canvas grid (y = 60 + 8i), so the nine
+        // of them cover the ten tile rows 7-16: nine tile rows move, the one left empties.
         const uint32_t rowBytes = 32 * 32;
         uint8_t* first = canvas_ + (60 / 8) * rowBytes;
         if ((redraw & 4) != 0) {
-            std::memmove(first, first + rowBytes, 8 * rowBytes);
-            std::memset(first + 8 * rowBytes, 0, rowBytes);
+            std::memmove(first, first + rowBytes, 9 * rowBytes);
+            std::memset(first + 9 * rowBytes, 0, rowBytes);
             DrawRow(8);
         } else {
-            std::memmove(first + rowBytes, first, 8 * rowBytes);
+            std::memmove(first + rowBytes, first, 9 * rowBytes);
             std::memset(first, 0, rowBytes);
             DrawRow(0);
         }

@@ -473,6 +473,66 @@ TEST_F(MonsterLibHhPictureTest, ItsRunnerShowsTheListAndADetailPageOnThePicture)
     }
 }
 
+// The list scrolled by one row shows, on every line of its window, what the list drawn
+// whole from the same top row shows: rows 0-10 carry names whose glyphs differ between
+// neighbours in their lowest coded line too (bit 8 of the code), so that a row drawn over
+// the leftovers of another, or a row cut short, reads as another glyph. The whole list is redrawn by R then L
+// (a page on and back).
+TEST_F(MonsterLibHhPictureTest, AOneRowScrollShowsEveryRowAsTheWholeListDoes) {
+    using hh_picture::Beat;
+    using hh_picture::kSettle;
+    constexpr int kRows = 11;
+    auto nameGlyph = [](int row) { return (row % 2 == 0 ? 0x100 : 0x80) + 4 * row; };
+    menu_text_font::Strings names;
+    for (int row = 0; row < kRows; ++row) {
+        EmuMapWrite16(0x02039800 + 2u * BestiaryRowMonster(row), static_cast<uint16_t>(row + 1));
+        names[1039 + BestiaryRowMonster(row)] = {static_cast<uint32_t>(nameGlyph(row))};
+    }
+    ASSERT_TRUE(menu_text_font::RegisterTestText(names));
+    graphics_->Bestiary();
+    std::vector<Beat> beats = {{0, 2 * kSettle}};
+    auto press = [&](uint32_t key, int times) {
+        for (int k = 0; k < times; ++k) beats.push_back({key, 2});
+        return beats.size() - 1;  // the picture after the last press
+    };
+    press(kDown, 8);                            // cursor on row 8, the window's last line
+    const size_t scrolledDown = press(kDown, 1);  // top 1
+    press(kR, 1);
+    const size_t wholeFromOne = press(kL, 1);  // top 1, cursor 9, drawn whole
+    press(kUp, 8);                             // cursor on row 1, the window's first line
+    const size_t scrolledUp = press(kUp, 1);   // top 0
+    press(kR, 1);
+    const size_t wholeFromZero = press(kL, 1);  // top 0, cursor 0, drawn whole
+    beats.push_back({kB, 4});
+    Run([](uint32_t) { return MenuRunMonsterLibHh(0, 7); }, 0, beats);
+
+    const struct {
+        const char* scroll;
+        size_t scrolled, whole;
+        int top;
+    } cases[] = {{"down", scrolledDown, wholeFromOne, 1}, {"up", scrolledUp, wholeFromZero, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        const composed_picture::Picture& scrolled = hh_picture::Script::At(c.scrolled).shown;
+        const composed_picture::Picture& whole = hh_picture::Script::At(c.whole).shown;
+        ASSERT_TRUE(scrolled.Drawn());
+        ASSERT_TRUE(whole.Drawn());
+        for (int i = 0; i < 9; ++i) {
+            const int y = 60 + 8 * i;
+            EXPECT_TRUE(whole.ShowsGlyph(80, y, nameGlyph(c.top + i))) << "line " << i;
+            EXPECT_TRUE(scrolled.ShowsGlyph(80, y, nameGlyph(c.top + i))) << "line " << i;
+            EXPECT_EQ(composed_picture::Picture::Text(scrolled.GlyphsIn(0, y, 240, y + 8)),
+                      composed_picture::Picture::Text(whole.GlyphsIn(0, y, 240, y + 8)))
+                << "line " << i;
+        }
+        // Pixel for pixel, from the tile row above the first line to the one below the last.
+        int differing = 0;
+        for (int y = 56; y < 136; ++y)
+            for (int x = 0; x < 240; ++x) differing += scrolled.At(x, y) != whole.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(BestiaryTable, EveryMonsterHasOneRow) {
     std::vector<int> monsters;
     for (const BestiaryRow& row : kBestiaryTable) monsters.push_back(row.monster);
