@@ -493,13 +493,22 @@ void cSaveMenuHh::Show(uint16_t state) {
         Arrange(state);
         shownState = static_cast<uint8_t>(state);
     } else if (state == 6 && lastMove != 0) {
-        std::memset(canvas, 0, kCanvasBytes);
+        // Only the file's part of the page: the file line (columns 19-30 of rows 4-5), the
+        // play time, location, steps and money (columns 19-30 of rows 10-20) and the party
+        // panel (columns 4-18). The title and the key hints stay as the list drew them.
+        ClearCanvasTiles(4, 2, 19, 12);
+        ClearCanvasTiles(10, 11, 19, 12);
+        ClearCanvasTiles(0, 21, 4, 15);
         PlacePartySprites();
         PlaceStar(state);
         DrawWindow(state);
         strings.DrawFileUpdate(judgement, cursorFile);
         lastMove = 0;
     }
+}
+
+void cSaveMenuHh::ClearCanvasTiles(int row, int rows, int column, int columns) {
+    for (int r = row; r < row + rows; ++r) std::memset(canvas + (32 * r + column) * 32, 0, 32u * static_cast<uint32_t>(columns));
 }
 
 void cSaveMenuHh::Arrange(uint16_t state) {

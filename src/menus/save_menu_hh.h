@@ -101,6 +101,8 @@ private:
     uint16_t HandleState(uint16_t state, uint32_t pressed, uint32_t directions);
     void Show(uint16_t state);
     void Arrange(uint16_t state);
+    // Empties `columns` tiles from `column` in `rows` rows from `row` of the text canvas.
+    void ClearCanvasTiles(int row, int rows, int column, int columns);
     void DrawWindow(uint16_t state);
     void PlaceFinger();
     void PlacePartySprites();

@@ -406,6 +406,46 @@ TEST_F(SaveMenuHhPictureTest, ItsRunnerShowsEachPageOnThePicture) {
     }
 }
 
+// A move on the file list redraws the file's part of the page: the title and the two key
+// hints stay, the file number follows the cursor, and the moved-from file's texts go (file
+// 1 saved, file 2 empty: its panel message in place of the location name, and no play
+// time, steps or money), each way.
+TEST_F(SaveMenuHhPictureTest, AMoveOnTheFileListKeepsTheTitleAndKeyHints) {
+    using hh_picture::kSettle;
+    const int location = 2034 + MenuGameData::Get()->GetMapId();
+    ASSERT_TRUE(menu_text_font::RegisterTestText(
+        {{177, {340}}, {174, {341}}, {42, {342}}, {213, {343}}, {225, {344}}, {location, {352}}, {262, {353}}}));
+    graphics_->UseLayouts({{8, "menu_main_save_asc"}});
+    EmuMapWrite8(0x02000224, 2);  // the file cursor starts on file 1
+    SaveFile1();
+    const uint32_t word = Run([](uint32_t mode) { return MenuRunSaveHh(static_cast<int>(mode)); }, 5,
+                              {{0, kSettle}, {kDown, 4}, {kUp, 4}, {kB, 4}});
+    EXPECT_EQ(word, 0x02000000u);
+    const struct {
+        const char* after;
+        size_t picture;
+        char number;
+        int shownPanel, goneText;
+    } cases[] = {{"opening", 0, '2', 352, 353}, {"down", 1, '3', 353, 352}, {"up", 2, '2', 352, 353}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        hh_picture::Script::At(c.picture).Show();
+        EXPECT_TRUE(hh_picture::ShowsGlyph(194, 8, 340, 1)) << "the title";
+        EXPECT_TRUE(hh_picture::ShowsGlyph(174, 48, 343, 4)) << "the first key hint";
+        EXPECT_TRUE(hh_picture::ShowsGlyph(174, 64, 344, 4)) << "the second key hint";
+        EXPECT_TRUE(hh_picture::ShowsGlyph(160, 32, 341, 4));
+        EXPECT_TRUE(hh_picture::ShowsGlyph(200, 32, c.number, 4)) << "the file under the cursor";
+        EXPECT_TRUE(hh_picture::ShowsGlyph(208, 32, 342, 4));
+        EXPECT_TRUE(hh_picture::ShowsGlyph(216, 32, '5', 4));
+        EXPECT_TRUE(hh_picture::Shown().ShowsCode(c.shownPanel));
+        EXPECT_FALSE(hh_picture::Shown().ShowsCode(c.goneText)) << "the other file's text is gone";
+        if (c.number == '3') {
+            EXPECT_EQ(composed_picture::Picture::Text(hh_picture::Shown().GlyphsIn(152, 80, 240, 160)), "")
+                << "the saved file's play time, location, steps and money are gone";
+        }
+    }
+}
+
 // The menus' program data lives apart from the arena of their buffers: with more of it
 // registered than that arena holds, the menu still gets its buffers and shows the saved
 // file under its cursor (its location name), not the empty file's message.
