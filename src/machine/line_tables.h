@@ -53,7 +53,8 @@ struct EmuPolygonWindowState {
 extern "C" {
 extern EmuLineTablesState EmuLineTables;
 extern EmuPolygonWindowState EmuPolygonWindow;
-// Kind of the sliding window effect; 255 while none runs.
+// Kind of the sliding window effect, 255 for none. Nothing in this system starts one, so it
+// stays 255; the battle's line effects read it.
 extern uint8_t EmuSlidingWindowKind;
 
 void EmuInitLineTables();
