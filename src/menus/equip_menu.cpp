@@ -272,7 +272,8 @@ void cEquipMenu::OnTapDown(int index) {
     if (index >= cUiFlbFieldMenuEqu::kPlaceIndex && index < cUiFlbFieldMenuEqu::kPlaceIndex + 6) {
         slot_ = kSlotOfPlace[index - cUiFlbFieldMenuEqu::kPlaceIndex];
         BuildCandidates();
-        listCursor_ = 0;
+        // The list cursor stays where the player left it; on a list too short for it,
+        // opening the slot puts it on the last row, the nearest to where it was.
         SetEquipState(AccessorySlot(slot_) ? kEquipShowAccessoryList : kEquipShowList);
         return;
     }

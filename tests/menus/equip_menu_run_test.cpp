@@ -1,8 +1,8 @@
 // The touch equip menu run through its runner over layouts of its screens, with the
 // player's finger and keys reaching it through host frames: what the parameter panel shows
 // from the opening on, as a candidate is equipped by two taps on its row and as the
-// optimum and remove-all buttons are tapped; and the panel's place cursor, gone once the
-// B key has taken the pad back to the command buttons.
+// optimum and remove-all buttons are tapped; the panel's place cursor, gone once the B key
+// has taken the pad back to the command buttons; and the list cursor, kept from slot to slot.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -173,6 +173,24 @@ protected:
     }
     // Whether the panel shows its preview column (its battle power's).
     static bool PreviewShown() { return Visible(Menu()->EquipScreen()->ParameterPanel(), "MES_RC_num_cha_Ins0004"); }
+    // The preview column of a member whose stats are all 0 bare: a weapon's rating on the
+    // battle power, a helmet's on the defense (-1: that value not previewed).
+    static void ExpectPreview(const char* when, int battlePower, int defense) {
+        const cUiFlbCommonParameter* panel = Menu()->EquipScreen()->ParameterPanel();
+        ASSERT_TRUE(PreviewShown()) << when;
+        int n = 4;
+        for (int want : {battlePower, defense}) {
+            const std::string name = "MES_RC_num_cha_Ins000" + std::to_string(n++);
+            const CFlbShapeRecord* record = panel->FindInstance(name.c_str());
+            ASSERT_NE(record, nullptr) << name;
+            const std::string text = record->instanceName + FlbMesLabelStart(record->instanceName);
+            if (want >= 0) {
+                EXPECT_EQ(text, std::to_string(want)) << when << ": " << name;
+            } else {
+                EXPECT_EQ(text, "0") << when << ": " << name;
+            }
+        }
+    }
     // The nine values the panel shows for a member whose stats are all 0 bare, with a
     // weapon's rating on the battle power and a helmet's on the defense (stat 5).
     static void ExpectCurrent(const char* when, int battlePower, int defense) {
@@ -234,6 +252,70 @@ TEST_F(EquipMenuRunTest, BackOnTheCommandButtonsThePanelHidesItsPlaceCursor) {
     Then([] { EXPECT_FALSE(PlaceMarked(0)) << "on the command buttons"; });
     PressBack();  // from the command buttons B leaves
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+// The list cursor as the player sees it: the indexes of the rows the list highlights.
+std::vector<int> HighlightedRows() {
+    cUiFlbCommonEqu* list = Menu()->EquipScreen()->EquipList();
+    std::vector<int> shown;
+    for (int slot = 0; slot < list->RowCount(); ++slot) {
+        const UiListRow* row = list->GetRow(slot);
+        const int index = list->IndexOfRow(slot);
+        if (row != nullptr && row->state == kUiRowHighlighted && index >= 0 && index < list->itemCount)
+            shown.push_back(index);
+    }
+    return shown;
+}
+
+// The pad on the list moves its cursor; B takes the pad to the places, where the arrows
+// open the list of each place they reach: the list keeps its cursor, or, when the list is
+// shorter, puts it on its last row, and the panel previews the candidate under it.
+TEST_F(EquipMenuRunTest, AnotherSlotKeepsTheListCursor) {
+    static int s_second = 0;  // the candidate on list index 2 of a hand's list
+    Then([] {});
+    // The first press wakes the pad and moves the cursor a row down: index 2.
+    Then([] { listinput::HoldKeys({keys::kDown}); });
+    Then([] {});
+    Then([] {
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
+        ASSERT_EQ(Menu()->CandidateCount(), 2) << "the sword and the blade";
+        s_second = Menu()->Candidates()[1].item;
+        EXPECT_EQ(HighlightedRows(), std::vector<int>{2});
+        ExpectPreview("on the list", s_second == kSword ? kSwordRating : kBladeRating, -1);
+    });
+    PressBack();  // onto the places, at the first hand: its list opens again
+    Then([] {
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbCommonCharaInfoEqu::kPlaceGroup);
+        ExpectPreview("the first hand again", s_second == kSword ? kSwordRating : kBladeRating, -1);
+        listinput::HoldKeys({keys::kDown});  // the second hand: the same two weapons
+    });
+    Then([] {});
+    Then([] {
+        ASSERT_TRUE(PlaceMarked(2)) << "the second hand's place";
+        ASSERT_EQ(Menu()->CandidateCount(), 2);
+        ExpectPreview("the second hand", Menu()->Candidates()[1].item == kSword ? kSwordRating : kBladeRating, -1);
+        listinput::HoldKeys({keys::kUp});
+    });
+    Then([] {});
+    Then([] {
+        ASSERT_TRUE(PlaceMarked(0)) << "the first hand's place";
+        listinput::HoldKeys({keys::kRight});  // the head: the helmet alone, rows 0 and 1
+    });
+    Then([] {});
+    Then([] {
+        ASSERT_TRUE(PlaceMarked(1)) << "the head's place";
+        ASSERT_EQ(Menu()->CandidateCount(), 1);
+        ExpectPreview("past the end: the last row, the helmet's", -1, kHelmetRating);
+        listinput::HoldKeys({keys::kConfirm});  // into the list
+    });
+    Then([] {});
+    Then([] {
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
+        EXPECT_EQ(HighlightedRows().size(), 1u) << "one row under the cursor";
+    });
+    Then([] { EmuMapWrite8(kTimer0, 0x10); });
+    EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
 
