@@ -755,6 +755,8 @@ int cUiFlbCommonCharaList::PositionOf(int character) const {
     return -1;
 }
 
+// The face and arrow anchors only place the face and arrow screens: hidden here once, they
+// stay hidden, so nothing the layout keeps at them shows beneath those screens.
 void cUiFlbCommonCharaList::HideAll() {
     for (int p = 0; p < kPositions; ++p) {
         for (const char* stem : {"COMMON_Common_anime_character", "IMG_Ico_Equip_00", "IMG_Ico_Equip_01",
@@ -777,7 +779,6 @@ void cUiFlbCommonCharaList::ShowResult(int p, int result, bool accessory) {
         break;
     default:
         UiShowScreen(arrows[p]);
-        ShowInstance(Numbered("COMMON_Common_anime_StatusUpDown", p).c_str());
         if (result == kUiEquipBetter) {
             UiShowInstance(arrows[p], "IMG_Ico_Status_Up_00_Ins0000");
             UiHideInstance(arrows[p], "IMG_Ico_Status_Down_00_Ins0000");
@@ -803,7 +804,6 @@ void cUiFlbCommonCharaList::ShowEntry(int entry) {
         const int c = characters[p];
         cUiFlbBase* face = faces[p] >= 0 ? UiGetScreen(faces[p]) : nullptr;
         if (c < 0 || face == nullptr) continue;
-        ShowInstance(Numbered("COMMON_Common_anime_character", p).c_str());
         if (c < 16 && (wearers >> c & 1) != 0) {
             ShowResult(p, UiShopCompareEquip(c, item), accessory);
             face->GotoAndPlay(0);

@@ -3,6 +3,7 @@
 // notice line, all over the shop screen with its widgets built headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -503,6 +504,90 @@ TEST_F(ShopTest, CharacterRowPositionsAndComparisons) {
     BlockAt(35)[0] = 73;
     row->ShowEntry(1);
     EXPECT_TRUE(Visible(row, "IMG_Ico_Equip_00_Ins0000"));
+}
+
+// Where a screen draws its quads: the top-left corner of each, in screen pixels.
+std::vector<std::pair<int, int>> DrawnQuads(int handle) {
+    std::vector<std::pair<int, int>> corners;
+    const cUiFlbBase* screen = UiIsScreenShown(handle) != 0 ? UiGetScreen(handle) : nullptr;
+    if (screen == nullptr || screen->Drawer() == nullptr) return corners;
+    for (const UiPrimitive* p : screen->Drawer()->Primitives()) {
+        if (p->kind != kUiPrimitiveQuad || p->live == 0) continue;
+        const float* at = p->quad.GetPosition(0);
+        corners.emplace_back(static_cast<int>(std::lround(at[0])), static_cast<int>(std::lround(at[1])));
+    }
+    return corners;
+}
+
+// The character row hides its face and arrow anchors once; as the pad moves over the buy
+// entries, the faces and the arrows come and go in their own screens, drawn where the
+// hidden anchors lie, and the anchors stay hidden.
+TEST_F(ShopTest, TheCharacterRowKeepsItsAnchorsHiddenUnderItsFacesAndArrows) {
+    // Faces and arrows with their pictures at their own origin, so that each draws at the
+    // corner of its anchor; the row's anchors at places of their own.
+    std::vector<std::pair<int, std::vector<Instance>>> rows;
+    for (int c = 0; c < 14; ++c) {
+        char picture[48];
+        std::snprintf(picture, sizeof picture, "IMG_Common_anime_chara_%02d_Ins0000", c);
+        rows.push_back({153 + c, {{"TAP_Ins0000", 0, 0}, {picture, 0, 0}}});
+    }
+    rows.push_back({167, {{"TAP_Ins0000", 0, 0}, {"IMG_Ico_Status_Up_00_Ins0000", 0, 0},
+                          {"IMG_Ico_Status_Down_00_Ins0000", 0, 0}}});
+    std::vector<Instance> row;
+    for (int p = 0; p < 14; ++p) {
+        row.push_back({N("COMMON_Common_anime_character", p), 30 * p, 40});
+        row.push_back({N("COMMON_Common_anime_StatusUpDown", p), 30 * p + 5, 60});
+        for (const char* stem : {"IMG_Ico_Equip_00", "IMG_Ico_Status_Equal_00", "IMG_Ico_Party_00"})
+            row.push_back({N(stem, p), 30 * p, 80});
+    }
+    rows.push_back({cUiFlbCommonCharaList::kScreenId, row});
+    Layouts(rows);
+    Member(0, 0);
+    Member(1, 1);
+    Item(60, 0x02, 1, 0x0003, 20);  // body armour for characters 0 and 1
+    Item(61, 0x02, 1, 0x0001, 30);  // and one for character 0 alone
+    Shop(0, {60, 61});
+    AppCreateInputObjects();
+    ASSERT_NE(Open(), nullptr);
+    cUiFlbCommonCharaList* chara = shop_->CharaList();
+    ASSERT_NE(chara, nullptr);
+    auto anchorCorner = [chara](const std::string& name) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        EXPECT_TRUE(chara->GetInstanceBounds(name.c_str(), &left, &top, &right, &bottom)) << name;
+        return std::make_pair(left, top);
+    };
+    // After each frame: both anchors of both positions hidden, both faces drawn at their
+    // anchors, and an up arrow (the body bare) exactly where an item fits.
+    auto expectRow = [&](const char* when, bool secondFits) {
+        SCOPED_TRACE(when);
+        for (int p = 0; p < 2; ++p) {
+            const std::string face = N("COMMON_Common_anime_character", p), arrow = N("COMMON_Common_anime_StatusUpDown", p);
+            EXPECT_FALSE(Visible(chara, face.c_str())) << face;
+            EXPECT_FALSE(Visible(chara, arrow.c_str())) << arrow;
+            using Corners = std::vector<std::pair<int, int>>;
+            const Corners faceAt = {anchorCorner(face)};
+            EXPECT_EQ(DrawnQuads(chara->faces[p]), faceAt) << "face " << p;
+            const bool fits = p == 0 || secondFits;
+            const Corners arrowAt = fits ? Corners{anchorCorner(arrow)} : Corners{};
+            EXPECT_EQ(DrawnQuads(chara->arrows[p]), arrowAt) << "arrow " << p;
+        }
+    };
+    for (int i = 0; i < 5; ++i) UiUpdateScreens();  // the opening frames
+    expectRow("on opening", true);
+    auto press = [](uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    };
+    press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) press(kButtonCancel);
+    ASSERT_TRUE(AppIsKeyInputMode());
+    press(kButtonRight);
+    ASSERT_EQ(shop_->selected, 1) << "the second entry";
+    expectRow("on the second entry", false);
+    press(kButtonLeft);
+    ASSERT_EQ(shop_->selected, 0);
+    expectRow("back on the first", true);
+    AppSetKeyInputMode(0);
 }
 
 TEST_F(ShopTest, HandItemsCompareWithTheRightHand) {
