@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "store/buttons.h"
 #include "store/controllers.h"
@@ -42,7 +43,8 @@ inline void HoldKeys(const Keys& keys) {
 inline void HoldKeys(std::initializer_list<SDL_Scancode> keys) { HoldKeys<std::initializer_list<SDL_Scancode>>(keys); }
 
 // The given keyboard slots bound for as long as it lives (BindKeyboardSlots); at its end
-// every key is let go and the confirm style is put back.
+// every key is let go, and the key maps and the confirm style are put back, so that the
+// next test's keys keep the bindings it expects.
 class KeyboardSlotsInUse {
 public:
     explicit KeyboardSlotsInUse(std::initializer_list<std::pair<int, SDL_Scancode>> slots) { BindKeyboardSlots(slots); }
@@ -50,10 +52,14 @@ public:
         HoldKeys({});
         AppResetControllerStates(InputDevicesGet());
         AppSetConfirmStyle(confirmStyle_);
+        KeyMapStore* store = AppGetKeyMapStore();
+        store->Clear();
+        for (const KeyMapRecord& record : maps_) store->Append(record);
     }
     KeyboardSlotsInUse(const KeyboardSlotsInUse&) = delete;
     KeyboardSlotsInUse& operator=(const KeyboardSlotsInUse&) = delete;
 
 private:
     int confirmStyle_ = AppGetConfirmStyle();
+    std::vector<KeyMapRecord> maps_ = AppGetKeyMapStore()->Records();
 };
