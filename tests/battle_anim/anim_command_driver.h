@@ -1,14 +1,17 @@
 // The player's side of the opcode contract, for the opcode tests: a script placed in a bank
-// of work RAM, and command 0 run on it as the player runs it (the pointer stepped past the
-// command byte, the opcode read, X = opcode x 2, A = 0, Y = 1, the interpreter called, X
-// reloaded from the current slot), followed by the player's one-byte step.
+// of work RAM, and the player's own command dispatch run on its command byte 0x80 (or 0x00,
+// which masks to the same command), so that every opcode reaches the interpreter through
+// the player's command and whatever that command does on the way is under test; then the
+// player's one-byte step.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "game/battle_display/anim_player/anim_commands.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -38,20 +41,19 @@ inline uint32_t PointerBank() { return wram::btl::kAnimScriptBank.Get(); }
 
 inline void StepPointer() { wram::btl::kAnimScriptPtr.Set((wram::btl::kAnimScriptPtr.Get() + 1) & 0xFFFF); }
 
-// Command 0 at the pointer for the slot at offset `slot`, then the player's step: the
-// pointer is left on the next command byte.
+// Command 0 at the pointer for the slot at offset `slot`, through the player's dispatch
+// (A = the command byte, X = the slot), then the player's step: the pointer is left on the
+// next command byte.
 inline void RunCommand0(uint32_t slot) {
-    wram::kAnimCurrentSlot.Set(slot);
-    StepPointer();
-    const uint32_t opcode =
+    const uint32_t command =
         EmuMapRead8(EmuBankToRegionBase(wram::btl::kAnimScriptBank.Get()) + wram::btl::kAnimScriptPtr.Get());
+    EXPECT_EQ(command & 0x7F, 0u) << "the script holds no command 0 at the pointer";
     EmuRegisterFileHost()[kEmuRegWidthBits] = 0;  // 16-bit A, X and Y
     EmuRegisterFileHost()[kEmuRegWidthBits + 1] = 0;
-    emu::Put<16>(emu::kX, opcode * 2);
-    emu::Put<16>(emu::kA, 0);
-    emu::Put<16>(emu::kY, 1);
-    BAnimRunOpcode();
-    emu::Put<16>(emu::kX, wram::kAnimCurrentSlot.Get());
+    emu::Put<16>(emu::kA, command);
+    emu::Put<16>(emu::kX, slot);
+    BAnimRunCommand();
+    EXPECT_EQ(emu::Get<16>(emu::kX), slot) << "the command returns with X = the slot";
     StepPointer();
 }
 

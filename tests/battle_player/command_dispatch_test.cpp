@@ -142,15 +142,20 @@ TEST_F(CommandDispatchTest, ExtendedOpcodeLeavesThePointerOnItsLastOperand) {
     EXPECT_EQ(X(), kSlot);
 }
 
-// No opcode above the last one: the byte alone is consumed, nothing runs.
-TEST_F(CommandDispatchTest, ExtendedOpcodeAboveTheLastConsumesOnlyItself) {
-    const auto before = Bytes(0x02000000, 0x100);
-    Run({"db 80 AD 12 34"});
-    EXPECT_EQ(PointerOffset(), kScript + 1);
-    EXPECT_EQ(X(), kSlot);
-    auto after = Bytes(0x02000000, 0x100);
-    for (uint32_t i : {0x5Bu, 0x5Cu, 0x5Du}) after[i] = before[i];  // the pointer itself
-    EXPECT_EQ(after, before);
+// A byte above the last opcode runs the last opcode's handler: the effect's first target
+// monster (monster 2, the lowest of the monster target bits) is marked for drawing, and
+// nothing past the byte is consumed.
+TEST_F(CommandDispatchTest, ExtendedOpcodeAboveTheLastRunsTheLastOnesHandler) {
+    constexpr uint32_t kMonsterTargets = 0x02006111;
+    constexpr uint32_t kMonsterEffectMask = 0x02006282;
+    for (const char* line : {"db 80 AD 12 34", "db 80 FF 12 34"}) {
+        SetB(kMonsterTargets, 0x0C);
+        SetB(kMonsterEffectMask, 0x01);
+        Run({line});
+        EXPECT_EQ(B(kMonsterEffectMask), 0x05) << line;
+        EXPECT_EQ(PointerOffset(), kScript + 1) << line;
+        EXPECT_EQ(X(), kSlot) << line;
+    }
 }
 
 struct PoseCase {

@@ -4,7 +4,6 @@
 // from-point).
 #include <cstdint>
 
-#include "game/battle/battle_regs.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
@@ -142,16 +141,9 @@ void BAnimRunCommand() {
     kCommands[index]();
 }
 
+// The interpreter takes every byte: one above its last opcode runs the last opcode's handler.
 void BAnimCommand80() {
-    const uint32_t opcode = Operand(0);
-    if (opcode > anim_script::kLastOpcode) {
-        // No opcode has this number: the byte is passed over alone.
-        static bool said = false;
-        btl::LogOnce(said, "animation: extended opcode above the last one passed over");
-        ReturnWithSlotInX();
-        return;
-    }
-    emu::Put<16>(emu::kX, opcode << 1);
+    emu::Put<16>(emu::kX, Operand(0) << 1);
     emu::Put<16>(emu::kA, 0);
     emu::Put<16>(emu::kY, 1);
     BAnimRunOpcode();
