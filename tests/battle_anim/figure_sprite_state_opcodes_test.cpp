@@ -32,6 +32,8 @@ constexpr uint32_t kMonsterMask = 0x02006164;
 constexpr uint32_t kPictureHeight = 0x0200613F;
 constexpr uint32_t kDrawOrder = 0x020079F4;  // figure of entry k at + 4 k
 constexpr uint32_t kMonsterTiles = 0x0200AE14;
+constexpr uint32_t kCanvasBytes = 0x2000;
+constexpr uint32_t kGraphicsHigh = 0x02002002;  // + 2 slot: 0xFF, no monster in the slot
 
 class FigureSpriteState : public SlotFigureTest {
 protected:
@@ -45,6 +47,14 @@ protected:
         for (uint32_t m = 0; m < 6; ++m) out.push_back(B(kMonsterPriority + 2 * m));
         return out;
     }
+    // No monster in any slot, so a reload of the monster images leaves the tile canvas
+    // cleared; the canvas and its place in video memory hold marks that no reload makes.
+    static void MarkCanvasOfEmptySlots(uint8_t mark) {
+        for (uint32_t i = 0; i < 6; ++i) SetB(kGraphicsHigh + 2 * i, 0xFF);
+        Fill(kMonsterTiles, kCanvasBytes, mark);
+        Fill(effect_colour_fixture::Vram(0x3000), kCanvasBytes, 0xEE);
+    }
+    static std::vector<uint8_t> SentCanvas() { return Bytes(effect_colour_fixture::Vram(0x3000), kCanvasBytes); }
     // The draw order, first drawn first: figures 0-3 party, 4-9 monsters 0-5.
     static void DrawOrder(const std::vector<uint8_t>& figures) {
         for (uint32_t k = 0; k < 10; ++k) SetB(kDrawOrder + 4 * k, figures[k]);
@@ -86,12 +96,10 @@ TEST_F(FigureSpriteState, CodesNamingNoMonsterZeroToFiveAndPartyFiguresChangeNoM
         EXPECT_EQ(W(S(kA0A)), 0x1111) << int(code);
         if (code & 0x80) {
             // No toggle to switch, but the monster images are still reloaded and sent.
-            SetB(kMonsterTiles + 0x1F00, 0x42);
-            SetB(effect_colour_fixture::Vram(0x3000) + 0x1F00, 0xEE);
+            MarkCanvasOfEmptySlots(0x42);
             RunOpcode(BAnimOpcode13, 0x13);
             EXPECT_EQ(Bytes(kImageToggles - 4, 16), std::vector<uint8_t>(16, 0x5A)) << int(code);
-            EXPECT_NE(B(effect_colour_fixture::Vram(0x3000) + 0x1F00), 0xEE) << "tiles sent: " << int(code);
-            EXPECT_EQ(B(effect_colour_fixture::Vram(0x3000) + 0x1F00), B(kMonsterTiles + 0x1F00)) << int(code);
+            EXPECT_EQ(SentCanvas(), std::vector<uint8_t>(kCanvasBytes, 0)) << "reloaded and sent: " << int(code);
             EXPECT_EQ(emu::Get<16>(emu::kX), kSlot) << int(code);
         }
         for (uint8_t f : {0x00, 0x01}) {
@@ -126,10 +134,10 @@ TEST_F(FigureSpriteState, Opcode13TwiceOnAMonsterTogglesItsImageAndSendsTheTiles
     SetB(kImageToggles + 3, 0x10);
     SetB(kImageToggles + 2, 0x00);
     for (int run = 0; run < 2; ++run) {
-        for (uint32_t i = 0; i < 0x2000; i += 0x100) SetB(kMonsterTiles + i, static_cast<uint8_t>(run * 16 + i / 0x100 + 1));
+        MarkCanvasOfEmptySlots(static_cast<uint8_t>(0x41 + run));
         RunOpcode(BAnimOpcode13, 0x13);
         EXPECT_EQ(B(kImageToggles + 3), run == 0 ? 0x11 : 0x10);
-        EXPECT_EQ(B(effect_colour_fixture::Vram(0x3000) + 0x1F00), B(kMonsterTiles + 0x1F00)) << run;
+        EXPECT_EQ(SentCanvas(), std::vector<uint8_t>(kCanvasBytes, 0)) << "reloaded and sent: " << run;
         EXPECT_EQ(emu::Get<16>(emu::kX), kSlot);
     }
     EXPECT_EQ(B(kImageToggles + 2), 0x00);
