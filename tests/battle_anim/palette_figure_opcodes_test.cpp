@@ -91,6 +91,37 @@ TEST_F(PaletteFigure, Opcode3BTintsAMonsterTargetAnd3CRestoresItAndClearsEveryTi
     for (int m = 0; m < 6; ++m) EXPECT_EQ(FigurePictures::MonsterB(m)[3], 0) << m;
 }
 
+// The first figure of each side: party figure 0 (code 0) and monster 0 (code 0x84).
+TEST_F(PaletteFigure, Opcode3BTintsTheFirstFigureOfEachSideAnd3CRestoresIt) {
+    const FigurePictures pictures;
+    SetW(kTintColour, 2 | 4 << 5 | 6 << 10);
+    const std::vector<uint8_t> tint = {16, 32, 48, 255};
+
+    SetB(kPartyAttr, 0x21);
+    SetB(kPartyAttr + 32, 0x21);
+    Target(0);
+    RunOpcode(BAnimOpcode3B, 0x3B);
+    EXPECT_EQ(B(kPartyAttr), 0x27);
+    EXPECT_EQ(B(kPartyAttr + 32), 0x21);
+    EXPECT_EQ(FigurePictures::MemberAdd(0), tint);
+    EXPECT_EQ(FigurePictures::MemberAdd(1)[3], 0);
+    SetB(kBaseAttr, 0x23);
+    RunOpcode(BAnimOpcode3C, 0x3C);
+    EXPECT_EQ(B(kPartyAttr), 0x23);
+    EXPECT_EQ(FigurePictures::MemberAdd(0)[3], 0);
+
+    SetMonsterAttributes({0x21, 0x21, 0x21, 0x21, 0x21, 0x21});
+    Target(0x84);
+    RunOpcode(BAnimOpcode3B, 0x3B);
+    EXPECT_EQ(MonsterAttributes(), (std::vector<uint8_t>{0x27, 0x21, 0x21, 0x21, 0x21, 0x21}));
+    EXPECT_EQ(FigurePictures::MonsterB(0), tint);
+    for (int m = 1; m < 6; ++m) EXPECT_EQ(FigurePictures::MonsterB(m)[3], 0) << m;
+    SetB(kBaseAttr + 4, 0x25);
+    RunOpcode(BAnimOpcode3C, 0x3C);
+    EXPECT_EQ(MonsterAttributes(), (std::vector<uint8_t>{0x25, 0x21, 0x21, 0x21, 0x21, 0x21}));
+    EXPECT_EQ(FigurePictures::MonsterB(0)[3], 0);
+}
+
 TEST_F(PaletteFigure, MonsterCodesOutsideZeroToFiveKeepTheAttributesButStillTintAndClear) {
     const FigurePictures pictures;
     SetW(kTintColour, 2 | 4 << 5 | 6 << 10);
