@@ -255,6 +255,11 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
         SetW(0x02003F2A, 0x0800);
         SetW(0x02003F2C, OwnBit(0));  // suspended already, as the turn start leaves a 0x16
         SetB(0x020000B1, 0);
+        // Queued any other way, record 2 (argument 0x22: entry 1 of member 0's list) would
+        // wait by its list entry's byte 3.
+        SetB(0x02003084 + 0x22, 1);
+        SetW(0x0200302C, 0x5000);
+        SetB(0x02005000 + 4 + 3, 0x07);
         PlantList(kActionHeads, {{127, 0x12}});
         Turn(0);
         ASSERT_EQ(g_performed.size(), 1u) << c.what;
@@ -264,7 +269,8 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
             const uint8_t e = B(kActionHeads);
             EXPECT_EQ(W(0x02003420 + 2 * e), 0x2217) << c.what;
             EXPECT_EQ(W(0x02003520 + 2 * e), 0x0400) << c.what;
-            EXPECT_EQ(B(0x02003620 + 2 * e), 0) << c.what << ": entry byte 0";
+            EXPECT_EQ(B(0x02003620 + 2 * e), 0) << c.what << ": entry byte 0, not the list's 7";
+            EXPECT_EQ(B(0x020000B1) & 0x40, 0) << c.what << ": the one-shot wait 0 used up";
             EXPECT_EQ(B(0x02003406), 0) << c.what << ": the turn goes on";
         } else {
             EXPECT_EQ(B(kActionHeads), 0xFF) << c.what;
