@@ -12,6 +12,7 @@
 #include "battle_anim/slot_figure_fixture.h"
 #include "battle_display/member_sheet_keeper.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "machine/dma.h"
 #include "machine/memory_map.h"
 
 namespace figure_sprite_state_opcodes_test {
@@ -126,10 +127,17 @@ TEST_F(FigureSpriteState, Opcode13TwiceOnAPartyTargetGivesItsFlagBackAndShowsBot
     EXPECT_EQ(B(kShownStatus + 64), 0x41);
     EXPECT_EQ(B(kLoadedGraphic + 2), 0x03) << "reloaded again";
     EXPECT_EQ(emu::Get<16>(emu::kX), kSlot);
+    // Code 0x01 is member 1, a party figure like every code without bit 7.
+    SetB(S(kTarget), 0x01);
+    RunOpcode(BAnimOpcode13, 0x13);
+    EXPECT_EQ(B(kPoseFlags + 32), 0x20);
+    EXPECT_EQ(B(kPoseFlags), 0x00);
+    EXPECT_EQ(B(kPoseFlags + 64), 0x41);
 }
 
 TEST_F(FigureSpriteState, Opcode13TwiceOnAMonsterTogglesItsImageAndSendsTheTilesEachTime) {
     const effect_colour_fixture::FigurePictures pictures;
+    const EmuObjVramWindowState window = EmuObjVramWindow;
     SetB(S(kTarget), 0x87);
     SetB(kImageToggles + 3, 0x10);
     SetB(kImageToggles + 2, 0x00);
@@ -138,10 +146,19 @@ TEST_F(FigureSpriteState, Opcode13TwiceOnAMonsterTogglesItsImageAndSendsTheTiles
         RunOpcode(BAnimOpcode13, 0x13);
         EXPECT_EQ(B(kImageToggles + 3), run == 0 ? 0x11 : 0x10);
         EXPECT_EQ(SentCanvas(), std::vector<uint8_t>(kCanvasBytes, 0)) << "reloaded and sent: " << run;
+        EXPECT_EQ(EmuObjVramWindow.exclusive, 1) << "the VRAM window on again: " << run;
         EXPECT_EQ(emu::Get<16>(emu::kX), kSlot);
     }
     EXPECT_EQ(B(kImageToggles + 2), 0x00);
     EXPECT_EQ(B(kPoseFlags), 0x00);
+    // Monster 0, the first of the side.
+    SetB(S(kTarget), 0x84);
+    MarkCanvasOfEmptySlots(0x43);
+    RunOpcode(BAnimOpcode13, 0x13);
+    EXPECT_EQ(B(kImageToggles), 0x01);
+    EXPECT_EQ(B(kImageToggles + 3), 0x10);
+    EXPECT_EQ(SentCanvas(), std::vector<uint8_t>(kCanvasBytes, 0));
+    EmuObjVramWindow = window;
 }
 
 TEST_F(FigureSpriteState, Opcode14SetsBit4OfAPartyTargetOnly) {

@@ -97,18 +97,21 @@ TEST_F(PaletteFigure, Opcode3BTintsTheFirstFigureOfEachSideAnd3CRestoresIt) {
     SetW(kTintColour, 2 | 4 << 5 | 6 << 10);
     const std::vector<uint8_t> tint = {16, 32, 48, 255};
 
-    SetB(kPartyAttr, 0x21);
-    SetB(kPartyAttr + 32, 0x21);
-    Target(0);
-    RunOpcode(BAnimOpcode3B, 0x3B);
-    EXPECT_EQ(B(kPartyAttr), 0x27);
-    EXPECT_EQ(B(kPartyAttr + 32), 0x21);
-    EXPECT_EQ(FigurePictures::MemberAdd(0), tint);
-    EXPECT_EQ(FigurePictures::MemberAdd(1)[3], 0);
-    SetB(kBaseAttr, 0x23);
-    RunOpcode(BAnimOpcode3C, 0x3C);
-    EXPECT_EQ(B(kPartyAttr), 0x23);
-    EXPECT_EQ(FigurePictures::MemberAdd(0)[3], 0);
+    // Party figures 0 and 1 (an odd code is a party figure too).
+    for (uint8_t f : {0, 1}) {
+        SetB(kPartyAttr, 0x21);
+        SetB(kPartyAttr + 32, 0x21);
+        Target(f);
+        RunOpcode(BAnimOpcode3B, 0x3B);
+        EXPECT_EQ(B(kPartyAttr + 32 * f), 0x27) << int(f);
+        EXPECT_EQ(B(kPartyAttr + 32 * (1 - f)), 0x21) << int(f);
+        EXPECT_EQ(FigurePictures::MemberAdd(f), tint) << int(f);
+        EXPECT_EQ(FigurePictures::MemberAdd(1 - f)[3], 0) << int(f);
+        SetB(kBaseAttr + f, 0x23);
+        RunOpcode(BAnimOpcode3C, 0x3C);
+        EXPECT_EQ(B(kPartyAttr + 32 * f), 0x23) << int(f);
+        EXPECT_EQ(FigurePictures::MemberAdd(f)[3], 0) << int(f);
+    }
 
     SetMonsterAttributes({0x21, 0x21, 0x21, 0x21, 0x21, 0x21});
     Target(0x84);
