@@ -235,6 +235,7 @@ void cMonsterLibraryMenu::BuildKeyGroups() {
     cTapGroupTable* tabs = UiNewTapGroupTable(1, 1);
     for (int tap : tabTaps) tabs->AddEntry(root, tap);
     tabs->SetButtonMasks(0x04, 0x08, 0, 0);
+    tabs->SetDecideMask(kUiTabSwitchDecideMask);
     tabs->SetPassive(1);
     tabs->SetCursor(0);
     tabs->callback = MenuMonsterLibraryTabKeys;

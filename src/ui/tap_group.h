@@ -32,6 +32,13 @@ inline constexpr int32_t kUiGroupNoSound = 0xFFFFFF;
 inline constexpr uint32_t kUiLineStepBack = kButtonUp | kButtonLeft;
 inline constexpr uint32_t kUiLineStepOn = kButtonDown | kButtonRight;
 
+// The decide mask of a tab switch: a passive one-column table over two tabs that the
+// third and fourth face buttons step back and on. Its decide buttons are those two, which
+// always step it, so it never decides: a passive group is updated ahead of the groups in
+// later slots, and with confirm as its decide button it would take the confirm from the
+// group that holds the cursor.
+inline constexpr uint32_t kUiTabSwitchDecideMask = kButtonThird | kButtonFourth;
+
 // The input devices' slot whose button is the game's cancel: controller B (slot 1), or
 // controller A (slot 0) under the confirm style that swaps the two. A screen that asks the
 // devices for back directly takes this slot, so the confirm button never backs out.

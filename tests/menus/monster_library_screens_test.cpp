@@ -397,32 +397,61 @@ TEST_F(LibraryScreensTest, TheDetailPageColoursItsLabelInstancesOnly) {
     mes_test::Unregister();
 }
 
-TEST_F(LibraryScreensTest, AChosenCellOpensItsPageAndBackReturnsToTheGrid) {
+// With keys alone: confirm on a tab puts the cursor in the grid; confirm on a cell without
+// defeats does nothing, on a defeated one it opens the page; cancel returns to the grid
+// with the cell still chosen, and confirm opens it again.
+TEST_F(LibraryScreensTest, ConfirmOnADefeatedCellOpensItsPageAndCancelReturnsToTheGrid) {
+    const framekeys::FrameKeyboard keyboard;
+    AppSetKeyInputMode(1);
     const int monster = MenuMonsterLibraryEntry(0, 1)->monster;
     SetCount(monster, 3);
     cMonsterLibraryMenu menu;
     uint8_t parameters[144] = {};
-    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
-    // What a decided tap on the cell does.
-    menu.grid.selected = 1;
-    menu.LeaveList();
-    menu.nextState = cMonsterLibraryMenu::kDetail;
-    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
-    ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail);
-    EXPECT_EQ(menu.detail.monster, monster);
-    EXPECT_EQ(EmuMapRead16(kMonsterDefeatCounters + 2u * static_cast<uint32_t>(monster)), 0x8003u) << "viewed";
-    EXPECT_EQ(UiIsScreenShown(menu.root), 0);
-    EXPECT_EQ(UiIsScreenShown(menu.detail.root), 1);
-    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 0);
-    // Back: the grid again, the cell still selected and its new mark gone.
-    InputDevicesGet()->Keyboard().State().bits |= 1u << 1;
-    EXPECT_EQ(menu.Step(parameters), 0x01000000u);
-    EXPECT_EQ(menu.menuState, cMonsterLibraryMenu::kGrid);
-    EXPECT_EQ(UiIsScreenShown(menu.root), 1);
+    uint32_t word = 0;
+    auto frame = [&] { word = menu.Step(parameters); };
+    auto settle = [&] {
+        for (int f = 0; f < 12; ++f) frame();
+    };
+    frame();
+    frame();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_EQ(groups->GetCurrentGroup(), 0) << "the tabs' group";
+    framekeys::Press(SDL_SCANCODE_RETURN, frame);
+    ASSERT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup) << "confirm on a tab goes into its grid";
+    ASSERT_EQ(groups->GetGroupCursor(kMonsterGridKeyGroup), 0);
+
+    framekeys::Press(SDL_SCANCODE_RETURN, frame);
+    settle();
+    EXPECT_EQ(menu.menuState, cMonsterLibraryMenu::kGrid) << "an undefeated monster has no page";
     EXPECT_EQ(UiIsScreenShown(menu.detail.root), 0);
-    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
-    EXPECT_EQ(menu.grid.selected, 1);
-    EXPECT_FALSE(menu.grid.cells[1].look.newMark);
+
+    framekeys::Press(SDL_SCANCODE_RIGHT, frame);
+    ASSERT_EQ(groups->GetGroupCursor(kMonsterGridKeyGroup), 1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "opening " << round + 1);
+        framekeys::Press(SDL_SCANCODE_RETURN, frame);
+        settle();
+        EXPECT_EQ(word, 0x01000000u);
+        ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail) << "confirm on the defeated cell opens its page";
+        EXPECT_EQ(menu.detail.monster, monster);
+        EXPECT_EQ(EmuMapRead16(kMonsterDefeatCounters + 2u * static_cast<uint32_t>(monster)), 0x8003u) << "viewed";
+        EXPECT_EQ(UiIsScreenShown(menu.detail.root), 1);
+        EXPECT_EQ(UiIsScreenShown(menu.root), 0);
+        EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 0);
+
+        framekeys::Press(SDL_SCANCODE_BACKSPACE, frame);
+        settle();
+        EXPECT_EQ(word, 0x01000000u) << "cancel on the page stays in the library";
+        ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kGrid);
+        EXPECT_EQ(UiIsScreenShown(menu.root), 1);
+        EXPECT_EQ(UiIsScreenShown(menu.detail.root), 0);
+        EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
+        EXPECT_EQ(menu.grid.listId, 0);
+        EXPECT_EQ(menu.grid.selected, 1);
+        EXPECT_FALSE(menu.grid.cells[1].look.newMark);
+        EXPECT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
+        EXPECT_EQ(groups->GetGroupCursor(kMonsterGridKeyGroup), 1);
+    }
 }
 
 // The library is left by the cancel button, whichever face button the confirm style makes
