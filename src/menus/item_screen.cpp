@@ -108,6 +108,7 @@ void cUiFlbFieldMenuItem::Init(int ownHandle, bool simple) {
             tabSwitch->AddEntry(own_, taps_[1]);
             tabSwitch->AddEntry(own_, taps_[3]);
             tabSwitch->SetButtonMasks(4, 8, 0, 0);
+            tabSwitch->SetDecideMask(kUiTabSwitchDecideMask);
             tabSwitch->SetPassive(1);
             tabSwitch->SetCursor(0);
             tabSwitch->callback = OnTabSwitch;

@@ -1,0 +1,152 @@
+// The touch item menu run through its runner over layouts of its screens, with the
+// player's finger and keys reaching it through host frames: the confirm that wakes the pad
+// after a touch, and the confirms after it, leave the list the finger chose.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "menus/interrupt.h"
+#include "menus/item_menu.h"
+#include "menus/item_screen.h"
+#include "screens/common_item.h"
+#include "store/inventory.h"
+#include "support/rom_image.h"
+#include "list_player_input.h"
+#include "touch_menu_fixture.h"
+
+namespace item_menu_run_test {
+
+namespace {
+
+namespace keys = listinput::keys;
+using screenlayout::Instance;
+using screenlayout::Names;
+
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr int kFingerRow = 216;
+
+// The run's beats, one a frame while the menu runs, each after the menu's work of that
+// frame; then frames without a beat until countdown timer 0 ends the menu.
+std::vector<std::function<void()>> g_beats;
+size_t g_next = 0;
+int g_extra = 0;
+
+cItemMenu* Menu() { return dynamic_cast<cItemMenu*>(cInterrupt::Current()); }
+cUiFlbFieldMenuItem* Screen() { return Menu()->ItemScreen(); }
+
+class ItemMenuRunTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        RecordOf(0)[0] = 0;
+        Join(0, 0);
+        for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+        AppSetInventoryEntry(0, 1, 2);
+        *BlockAt(2234) = 0x05;  // rare items 0 and 2
+
+        // The tabs in a row of their own, clear of every other tap.
+        std::vector<Instance> screen = {{"TAP_Ins0010", 100, 280, 30, 20}, {"TAP_Ins0011", 140, 280, 30, 20},
+                                        {"TAP_Ins0012", 180, 280, 30, 20}, {"TAP_Ins0020", 220, 280, 30, 20},
+                                        {"TAP_Ins0021", 260, 280, 30, 20}};
+        for (const Instance& named :
+             Names({"COMMON_Common_anime_Btn_006_On_Ins0001", "COMMON_Common_Bg_Ins0000", "COMMON_Common_Item_Ins0000",
+                    "COMMON_Common_ItemInfo_Ins0000", "COMMON_Common_CharaSelect_Ins0000",
+                    "COMMON_Common_CharaSelect_Ins0001", "MES_CC_hcamp_str_table1_Ins0000", "MES_LT_h_itm2_mes_Ins0000",
+                    "IMG_Btn_006_Ac_Ins0000", "IMG_Btn_006_Ac_Ins0001", "IMG_Btn_006_Ac_Ins0002", "AREA_Ins0000",
+                    "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"}))
+            screen.push_back(named);
+        std::vector<Instance> places;
+        for (int p = 0; p < 4; ++p) places.push_back({"TAP_Ins000" + std::to_string(p), 40 * p, 200, 30, 30});
+        Layouts({{cUiFlbFieldMenuItem::kScreenId, screen},
+                 {UiGetBackgroundScreenId(), {}},
+                 {183, {}},
+                 {cUiFlbCommonItem::kScreenId, Names({"AREA_Ins0000", "MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000"})},
+                 {cUiFlbCommonItem::kCursorScreenId, {}},
+                 {cUiFlbCommonItemInfo::kScreenId, Names({"MES_RC_num_Ins0004", "MES_RC_num_Ins0005"})},
+                 {cUiFlbCommonCharaSelect::kScreenId, places},
+                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+                 {kFingerRow, {}}});
+        g_beats.clear();
+        g_next = 0;
+        g_extra = 0;
+        AppSetConfirmStyle(2);
+        SetFrameAction(&OnFrame);
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        g_beats.clear();
+        listinput::HoldKeys({});
+        touch_test::ClearTouches();
+        AppSetConfirmStyle(-1);
+        EmuMapWrite8(kTimer0, 0);
+        MenuTouchTest::TearDown();
+    }
+
+    static void OnFrame() {
+        FinishFade();
+        if (Menu() == nullptr) return;
+        listinput::HoldKeys({});
+        if (g_next < g_beats.size())
+            g_beats[g_next++]();
+        else if (++g_extra > 20)
+            EmuMapWrite8(kTimer0, 0x10);
+    }
+
+    // The frames of the run, in order.
+    static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Then([] {});
+    }
+    // A finger on a tab of the screen: down in one frame, lifted in the next.
+    static void TapTab(int index) {
+        for (touch_test::Ev ev : {touch_test::Ev::kDown, touch_test::Ev::kUp})
+            Then([index, ev] {
+                ASSERT_TRUE(listinput::FingerOnTap(Screen()->handle, Screen()->TapId(index), ev)) << "tab " << index;
+            });
+        Then([] { touch_test::ClearTouches(); });
+    }
+    // The list the menu shows: its state and the tab whose picture is lit.
+    static void ExpectRareList(const char* when) {
+        EXPECT_EQ(Menu()->StateWord(), kItemMenuRareList) << when;
+        EXPECT_TRUE(Visible(Screen(), "IMG_Btn_006_Ac_Ins0002")) << when;
+        EXPECT_FALSE(Visible(Screen(), "IMG_Btn_006_Ac_Ins0000")) << when;
+        EXPECT_EQ(Screen()->ItemList()->GetListKind(), 1) << when;
+    }
+
+    RomImageSandbox rom_;
+};
+
+// The Rare tab chosen by finger; then confirm, which wakes the pad, and confirm again with
+// the pad in the list: the rare list stays, the Use tab that the Select/Start switch points
+// at is not decided.
+TEST_F(ItemMenuRunTest, ConfirmAfterATouchKeepsTheListTheFingerChose) {
+    Frames(4);
+    Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList); });
+    TapTab(3);
+    Frames(3);
+    Then([] {
+        ExpectRareList("after the finger");
+        ASSERT_EQ(AppIsKeyInputMode(), 0);
+    });
+    for (int press = 1; press <= 2; ++press) {
+        Then([] { listinput::HoldKeys({keys::kConfirm}); });
+        Frames(3);
+        Then([press] {
+            const std::string when = "after confirm " + std::to_string(press);
+            EXPECT_EQ(AppIsKeyInputMode(), 1) << when;
+            ExpectRareList(when.c_str());
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup) << when;
+        });
+    }
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+}  // namespace
+
+}  // namespace item_menu_run_test
