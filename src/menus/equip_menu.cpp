@@ -38,7 +38,9 @@ constexpr const char* kHelpLine = "MES_LT_h_itm2_mes_Ins0000";
 constexpr uint32_t kMessageColour = 0xFFF8D800;
 constexpr int kOptimumRefilled = 157, kHandsEmptied = 273;
 constexpr int kStatGripByte = 56;
-// The info panel's place of each slot type, and the slot type of each place.
+// The info panel's place of each slot type, and the slot type of each place. The panel's
+// pad group runs through the places' taps in instance order, which is slot order: the
+// group's entry of a slot is the slot type itself.
 constexpr int kPlaceOfSlot[6] = {0, 2, 1, 3, 4, 5};
 constexpr int kSlotOfPlace[6] = {0, 2, 1, 3, 4, 5};
 // The background text map: 320 entries of tile 160 + n in palette 15, screen block 15.
@@ -300,7 +302,7 @@ void cEquipMenu::OnTapDecide(int index) {
         if (!pad) {
             SetEquipState(kEquipLeaveToMain);
         } else if (ctrl->GetCurrentGroup() == kListGroup) {
-            ctrl->SelectGroup(kPlaceGroup, kPlaceOfSlot[slot_]);
+            ctrl->SelectGroup(kPlaceGroup, slot_);
         } else if (ctrl->GetCurrentGroup() == kPlaceGroup) {
             ctrl->SelectGroup(kButtonGroup, ctrl->GetGroupCursor(kButtonGroup));
         } else {
@@ -308,7 +310,7 @@ void cEquipMenu::OnTapDecide(int index) {
         }
         return;
     case 1:
-        if (pad) ctrl->SelectGroup(kPlaceGroup, kPlaceOfSlot[slot_]);
+        if (pad) ctrl->SelectGroup(kPlaceGroup, slot_);
         return;
     case 2:
     case 3: {

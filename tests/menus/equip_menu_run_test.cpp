@@ -319,6 +319,43 @@ TEST_F(EquipMenuRunTest, AnotherSlotKeepsTheListCursor) {
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
 
+// With the pad, a slot other than the first chosen on the places: B from its list, and the
+// Equip button from the command buttons, bring the pad back onto that slot's place, and the
+// slot stays the one the player chose: its place marked and its list (the two weapons, not
+// the helmet) shown, every time.
+TEST_F(EquipMenuRunTest, ThePadComesBackToTheChosenSlot) {
+    static const auto expectSecondHand = [](const char* when) {
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbCommonCharaInfoEqu::kPlaceGroup) << when;
+        EXPECT_EQ(Menu()->EquipSlot(), 1) << when;
+        EXPECT_TRUE(PlaceMarked(2)) << when << ": the second hand's place";
+        EXPECT_FALSE(PlaceMarked(1)) << when << ": the head's place";
+        EXPECT_EQ(Menu()->CandidateCount(), 2) << when << ": the sword and the blade";
+        EXPECT_EQ(Menu()->EquipScreen()->EquipList()->itemCount, 3) << when << ": the remove row and two weapons";
+    };
+    Then([] {});
+    Then([] { listinput::HoldKeys({keys::kUp}); });  // the first press wakes the pad
+    Then([] {});
+    PressBack();  // onto the places, at the first hand
+    Then([] { listinput::HoldKeys({keys::kDown}); });  // the second hand
+    Then([] {});
+    Then([] { expectSecondHand("chosen on the places"); });
+    for (const char* when : {"B from its list", "B from its list again"}) {
+        Then([] { listinput::HoldKeys({keys::kConfirm}); });  // into the list
+        Then([] {});
+        Then([] { ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup); });
+        PressBack();
+        Then([when] { expectSecondHand(when); });
+    }
+    PressBack();  // onto the command buttons, at Equip
+    Then([] { ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kButtonGroup); });
+    Then([] { listinput::HoldKeys({keys::kConfirm}); });  // Equip
+    for (int frame = 0; frame < 11; ++frame) Then([] {});
+    Then([] { expectSecondHand("Equip from the command buttons"); });
+    Then([] { EmuMapWrite8(kTimer0, 0x10); });
+    EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
 // A long candidate list has fewer row screens than candidates: each row the list shows
 // carries the count of its own candidate, never that of one a ring of rows further on.
 TEST_F(EquipMenuRunTest, EachCandidateRowShowsItsOwnCountWhenTheListOutgrowsItsRows) {
