@@ -5,8 +5,11 @@
 // its layout screen, which ends it at once as a skip; its frames (in its own screen
 // mode) give its answer in the menu id byte.
 #include <deque>
+#include <memory>
 #include <optional>
 
+#include "app/app.h"
+#include "bridges/screen_setup.h"
 #include "common/pending_call.h"
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
@@ -16,6 +19,11 @@
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 #include "menus/save_menu.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
+#include "support/store_sandbox.h"
 #include "support/title_screens.h"
 
 namespace title_test {
@@ -153,18 +161,18 @@ TEST_F(Title, MenuAndLogoAlternateUntilAChoice) {
     EXPECT_EQ(Byte(0x02001600), 0x99) << "choices above 1 keep what the menus did";
 }
 
-TEST_F(Title, ChoiceOneWithAndWithoutTheLoadingMenu) {
+TEST_F(Title, ChoiceOneWithAndWithoutTheNewGameConfirmation) {
     struct Case {
         const char* what;
         std::initializer_list<Answer> answers;
         std::vector<std::string> visits;
-        int touchAtLoad;    // the touch switch the loading menu ran with, -1 no loading menu
+        int touchAtLoad;    // the touch switch the confirmation ran with, -1 no confirmation
         uint8_t gameState;  // the backup taken before the last title menu comes back
     };
     const Case cases[] = {
-        {"no saves: no loading menu", {{1, 0x00}}, {"menu 12"}, -1, 0x11},
-        {"loading menu taken", {{1, 0x0F}, {0x00}}, {"menu 12", "menu 14"}, 1, 0x11},
-        {"loading menu cancelled, then a choice", {{1, 0x0F}, {0xFF}, {1, 0x00}}, {"menu 12", "menu 14", "menu 12"}, 1, 0x99},
+        {"no quicksave: no confirmation", {{1, 0x00}}, {"menu 12"}, -1, 0x11},
+        {"confirmed over a quicksave", {{1, 0x0F}, {0x00}}, {"menu 12", "menu 14"}, 1, 0x11},
+        {"confirmation cancelled, then a choice", {{1, 0x0F}, {0xFF}, {1, 0x00}}, {"menu 12", "menu 14", "menu 12"}, 1, 0x99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +185,7 @@ TEST_F(Title, ChoiceOneWithAndWithoutTheLoadingMenu) {
         EXPECT_EQ(Pointer(), kScriptBase + 1);
         EXPECT_TRUE(Started());
         EXPECT_EQ(Byte(0x02001600), c.gameState) << "the backed-up game state came back";
-        // The loading menu runs in its touch version even after the menu key.
+        // The confirmation runs in its touch version even after the menu key.
         EXPECT_EQ(g_touchAtLoad, c.touchAtLoad);
         EXPECT_EQ(MenuUseTouchUi, c.touchAtLoad == -1 ? 0 : 1);
         EXPECT_EQ(EvtTitle.choice, 1);
@@ -250,6 +258,198 @@ TEST_F(Title, ChoiceWithoutATitleEndsTheEvent) {
     Load("AB\nFF");
     EvtRunEventScript();
     EXPECT_EQ(Pointer(), kEvtIdlePosition);
+}
+
+
+// ---- what a game leaves, and what the title starts from ---------------------------------
+
+// The places a played game changes and a new game starts again: money 0x02001860-62,
+// the play time kept in the game block 0x02001863-65, steps 0x02001866-68, the play
+// time 0x0200021B-1E, the button map 0x02001D50-53 with the pad byte 0x02001D54 and the
+// window colour after it, the configuration bytes 0x02001D4D-4F, and the party bytes
+// 0x02001850 + character.
+struct Played {
+    uint8_t money[3], keptTime[3], steps[3], playTime[4];
+    uint8_t buttonMap[4], padConfig;
+    uint16_t windowColour;
+    uint8_t config[3];
+    uint8_t party[16];
+};
+
+const Played kLastGame = {
+    {0x40, 0x42, 0x0F}, {12, 34, 56}, {0x10, 0x27, 0x00}, {12, 34, 56, 7},
+    {0x21, 0x43, 0x65, 0x07}, 0x40, 0x1234, {0x17, 0x51, 0x00},
+    {0x41, 0x49, 0, 0x51, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+const Played kSaved = {
+    {0x99, 0x01, 0x00}, {3, 4, 5}, {0x88, 0x13, 0x00}, {3, 4, 5, 0},
+    {0x12, 0x34, 0x56, 0x70}, 0x40, 0x4321, {0x23, 0x45, 0x01},
+    {0, 0x41, 0x51, 0, 0x49, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+void Put(uint32_t address, const uint8_t* bytes, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) EmuMapWriteByte(address + i, bytes[i]);
+}
+std::vector<uint8_t> Get(uint32_t address, uint32_t n) {
+    std::vector<uint8_t> v;
+    for (uint32_t i = 0; i < n; ++i) v.push_back(EmuMapReadByte(address + i));
+    return v;
+}
+template <size_t N>
+std::vector<uint8_t> Bytes(const uint8_t (&b)[N]) { return std::vector<uint8_t>(b, b + N); }
+
+void Play(const Played& p) {
+    Put(0x02001860, p.money, 3);
+    Put(0x02001863, p.keptTime, 3);
+    Put(0x02001866, p.steps, 3);
+    Put(0x0200021B, p.playTime, 4);
+    Put(0x02001D50, p.buttonMap, 4);
+    EmuMapWriteByte(0x02001D54, p.padConfig);
+    EmuMapWrite16(0x02001D55, p.windowColour);
+    Put(0x02001D4D, p.config, 3);
+    Put(0x02001850, p.party, 16);
+}
+
+// The title with a private save data folder: the slot scan, the quicksave and the file
+// loads run on the real save image.
+class TitleWithSaves : public Title {
+protected:
+    void SetUp() override {
+        Title::SetUp();
+        sandbox_ = std::make_unique<StoreSandbox>("title");
+        ASSERT_TRUE(sandbox_->Ok());
+        SaveDeviceKind = 1;
+        ResetSaves();
+    }
+    void TearDown() override {
+        AppRegisterLayers();  // the program's menus again, where a test put in its own
+        ResetSaves();
+        AppSetConfirmStyle(-1);
+        sandbox_.reset();
+        Title::TearDown();
+    }
+    static void ResetSaves() {
+        SaveContainer::Instance().Reset(false);
+        cMobileAdditionalParam::GetInstance()->Reset();
+        AppResetSaveState();
+    }
+    // Saves the running game into file 0 and as the quicksave.
+    static void SaveBoth() {
+        ASSERT_EQ(AppSaveGameToSlot(0), 0);
+        ASSERT_EQ(AppSaveGlobalData(2), 0);
+    }
+    static MobileFlagView& PortFlags() { return cMobileAdditionalParam::GetInstance()->Flags(); }
+
+    std::unique_ptr<StoreSandbox> sandbox_;
+};
+
+TEST_F(TitleWithSaves, NewGameStartsFromTheNewGameState) {
+    struct Case {
+        const char* what;
+        bool quicksave;
+        std::initializer_list<Answer> answers;
+        std::vector<std::string> visits;
+    };
+    const Case cases[] = {
+        {"no quicksave", false, {{1}}, {"menu 12"}},
+        {"over a quicksave, confirmed", true, {{1}, {0x00}}, {"menu 12", "menu 14"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // The new game's start records in the ROM image: 14 bytes of every 32.
+        for (uint32_t i = 0; i < 256; ++i) EmuMapWriteByte(0x086ED2B2 + i, static_cast<uint8_t>(0x80 + i));
+        if (c.quicksave) {
+            Play(kSaved);
+            PortFlags().SetEventFlag(0x8000 + 7, true);
+            SaveBoth();
+        }
+        // The last game, played on until the return to the title: its own money, steps,
+        // play time, button map, configuration, confirm style and port flags.
+        Play(kLastGame);
+        EmuMapWriteByte(0x0200021F, 1);
+        EmuMapWrite16(0x02001DC7, 0xBEEF);
+        PortFlags().SetEventFlag(0x8000 + 5, true);
+        AppSetConfirmStyle(1);
+        Answers(c.answers);
+        Load("A9\nAB\nFF");
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EXPECT_EQ(Visits(), c.visits);
+        EXPECT_EQ(Pointer(), kScriptBase + 2);
+
+        EXPECT_EQ(Get(0x02001860, 9), std::vector<uint8_t>(9, 0)) << "money, kept play time, steps";
+        EXPECT_EQ(EmuMapRead32(0x0200021B), 0u) << "play time";
+        EXPECT_EQ(EmuMapRead32(0x02001D50), 0x06563412u) << "button map";
+        EXPECT_EQ(EmuMapReadByte(0x02001D54), 0);
+        EXPECT_EQ(EmuMapRead16(0x02001D55), 0x7FFF);
+        EXPECT_EQ(EmuMapRead16(0x02001DC7), 0);
+        EXPECT_EQ(EmuMapReadByte(0x0200021F), 0);
+        // The default configuration: Wait, speeds 2 and 2, remember, 8 directions.
+        EXPECT_EQ(EmuMapRead16(0x02001D4D), 0x402A);
+        EXPECT_EQ(EmuMapReadByte(0x02001D4F), 0x81);
+        EXPECT_EQ(AppGetConfirmStyle(), 2);
+        EXPECT_EQ(PortFlags().TestEventFlag(0x8000 + 5), 0) << "the parameter record is reset";
+        EXPECT_EQ(PortFlags().TestEventFlag(0x8000 + 7), 0);
+        // The start records arrive back to back from 0x02001F57 (over the arrival map
+        // 0x02001F64 and place 0x02001FC0: the new game's); the six random bytes among
+        // them are seeded after, all with one value (the title's frames move the frame
+        // counter the seed comes from).
+        const uint8_t seed = Byte(0x02001F6D);
+        std::vector<uint8_t> records;
+        for (uint32_t k = 0; k < 8 * 14; ++k) records.push_back(static_cast<uint8_t>(0x80 + 32 * (k / 14) + k % 14));
+        for (uint32_t a : {0x02001F6D, 0x02001FA1, 0x02001FA2, 0x02001FA3, 0x02001FA4, 0x02001FA5})
+            records[a - 0x02001F57] = seed;
+        EXPECT_EQ(Get(0x02001F57, 8 * 14), records);
+        EXPECT_FALSE(Started());
+    }
+}
+
+// The menu system as the player leaves it when a file or the quicksave is chosen: each
+// visit takes the next answer as its exit code, where the menus leave it (for Load Game
+// the file chosen), so that the loading after the menus takes the player's choice.
+void ChoosingMenus(void*, uint32_t) {
+    const Answer a = NextAnswer();
+    g_visits.push_back("menu " + std::to_string(EmuMapReadByte(0x02000200)));
+    EmuMapWriteByte(0x02000205, a.value);
+}
+
+TEST_F(TitleWithSaves, AGameLoadedFromTheTitleKeepsWhatItLoaded) {
+    struct Case {
+        const char* what;
+        std::initializer_list<Answer> answers;  // the title's choice, then file 0 or go on
+        std::vector<std::string> visits;
+    };
+    const Case cases[] = {
+        {"Load Game, file 0", {{2}, {0}}, {"menu 12", "menu 2"}},
+        {"Continue", {{4}, {0}}, {"menu 12", "menu 9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        EmuSetMenuRun(ChoosingMenus);
+        for (uint32_t i = 0; i < 256; ++i) EmuMapWriteByte(0x086ED2B2 + i, static_cast<uint8_t>(0x80 + i));
+        Play(kSaved);
+        EmuMapWrite16(0x02001F64, 0x0123);  // saved on a town map
+        SaveBoth();
+        Play(kLastGame);
+        Answers(c.answers);
+        Load("A9\nAB\nFF");
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EXPECT_EQ(Visits(), c.visits);
+        EXPECT_EQ(Pointer(), kScriptBase + 2);
+        EXPECT_TRUE(Started());
+
+        EXPECT_EQ(Get(0x02001860, 3), Bytes(kSaved.money)) << "money";
+        EXPECT_EQ(Get(0x02001866, 3), Bytes(kSaved.steps)) << "steps";
+        EXPECT_EQ(Get(0x0200021B, 3), Bytes(kSaved.keptTime)) << "play time";
+        EXPECT_EQ(Get(0x02001D50, 4), Bytes(kSaved.buttonMap)) << "button map";
+        EXPECT_EQ(EmuMapReadByte(0x02001D54), kSaved.padConfig);
+        EXPECT_EQ(EmuMapRead16(0x02001D55), kSaved.windowColour);
+        EXPECT_EQ(Get(0x02001850, 16), Bytes(kSaved.party)) << "party";
+        EXPECT_EQ(EmuMapRead16(0x02001F64), 0x0123) << "no start record over the loaded place";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The title: 0xA9 alternates the title-logo scene and the title menu until the player
-// chooses; 0xAB acts on the choice: a new game seeds the random sources, others open the
-// loading or the system menu, or the script goes back to the 0xA9.
+// chooses; a New Game leaves it on the new game's state. 0xAB acts on the choice: a new
+// game seeds the random sources, Load Game and Continue open their menus, or the script
+// goes back to the 0xA9.
+#include "bridges/screen_setup.h"
 #include "game/demos/demos.h"
 #include "game/events/command_operands.h"
 #include "game/events/event_script.h"
@@ -28,13 +30,17 @@ EvtTitleState EvtTitle{};
 namespace {
 
 // Menu ids of the title.
-constexpr uint8_t kMenuLoadSlot = 2;
-constexpr uint8_t kMenuSystem = 9;
+constexpr uint8_t kMenuLoadSlot = 2;       // Load Game: a file is loaded after it
+constexpr uint8_t kMenuContinue = 9;       // Continue: the quicksave is loaded after it
 constexpr uint8_t kMenuTitle = 12;
-constexpr uint8_t kMenuLoadGame = 14;
+constexpr uint8_t kMenuConfirmNewGame = 14;  // New Game over an existing quicksave
+
+// Title choices.
+constexpr uint8_t kChoiceNewGame = 1;
+constexpr uint8_t kChoiceContinue = 4;
 
 constexpr uint16_t kTitleMap = 23;
-constexpr uint8_t kSlotsPresent = 0x02;  // bit of the menu operand after the slot scan
+constexpr uint8_t kQuicksavePresent = 0x02;  // bit of the menu operand after the slot scan
 constexpr uint8_t kCancelled = 0x80;
 constexpr uint8_t kGameStarted = 0x80;   // bit of the reset control byte
 constexpr uint8_t kSeedOffset = 13;
@@ -65,10 +71,14 @@ bool PlayTitleLogo() {
     return (wram::kMenuId.Get() & 0x80) != 0;
 }
 
-// A choice of 1 once any loading is done: the backed-up game state comes back.
-EvtEnd StartChosenGame() {
+// New Game, confirmed: the backed-up game state comes back (the confirmation over a
+// quicksave loads that quicksave first), then the new game's state replaces what the
+// last game left: money, steps, play time, the button map, the start records, the
+// configuration. The start records cover the arrival place and the random bytes; 0xAB
+// seeds those after.
+EvtEnd StartNewGame() {
     FldRestoreCharacterBlock();
-    emu::CallNative(EmuResetDisplayState);
+    emu::CallNative(EmuResetNewGameState);
     GfxUnfreezeScreen();
     MarkGameStarted();
     return AdvanceBy(1);
@@ -125,13 +135,13 @@ EvtEnd EvtCmdTitle() {
                 MarkGameStarted();
                 return AdvanceBy(1);
             }
-            if (c == 1) {
-                if ((wram::kMenuOperand.Get() & kSlotsPresent) == 0) return StartChosenGame();
-                wram::kMenuId.Set(kMenuLoadGame);
-                MenuUseTouchUi = 1;  // loading from the title runs the touch menus
+            if (c == kChoiceNewGame) {
+                if ((wram::kMenuOperand.Get() & kQuicksavePresent) == 0) return StartNewGame();
+                wram::kMenuId.Set(kMenuConfirmNewGame);
+                MenuUseTouchUi = 1;  // the save menus from the title run in their touch version
                 FldOpenMainMenu();
                 if ((wram::kMenuExitCode.Get() & kCancelled) != 0) continue;
-                return StartChosenGame();
+                return StartNewGame();
             }
         }
         if (PlayTitleLogo()) continue;
@@ -144,9 +154,9 @@ EvtEnd EvtCmdTitle() {
 EvtEnd EvtCmdActOnTitleChoice() {
     wram::kMenuExitCode.Set(0);
     const uint8_t c = EvtTitle.choice;
-    if (c == 1) return SeedAndFinish();
-    if (c == 4) {
-        OpenMenu(kMenuSystem);
+    if (c == kChoiceNewGame) return SeedAndFinish();
+    if (c == kChoiceContinue) {
+        OpenMenu(kMenuContinue);
         if ((wram::kMenuExitCode.Get() & kCancelled) != 0) return BackToTitle();
         MarkGameStarted();
         return FinishGameStart();
