@@ -10,14 +10,13 @@
 
 #include "common/hook.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
 #include "render/quads.h"
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
 #include "wram/render.h"
-
-int32_t GfxSheetMaskPlayerColumn = 0;
 
 namespace {
 
@@ -132,7 +131,8 @@ int Layer0Metatile(int column, int row) {
 int MapRule(int m, int column) {
     switch (GfxGetMapId()) {
     case 97:
-        if (column == 10 && GfxSheetMaskPlayerColumn == 10) {
+        // A piece column is one field tile, so the leader's tile x is the player's column.
+        if (column == 10 && wram::kPartyTileX.Get() == 10) {
             if (m == 49) return 192;
             if (m == 37) return 208;
         }

@@ -58,10 +58,6 @@ int GfxGetSelectedSheet();
 // Mode off, selection 255, then every sheet's strips.
 void GfxResetSheetSelection();
 
-// The player's metatile column, which the mask rules of a few maps test; written by the
-// field code that moves the player.
-extern int32_t GfxSheetMaskPlayerColumn;
-
 // ---- masked and battle uploads -----------------------------------------------------------
 // A field sprite drawn from the tile's binding: sets the occlusion override from the
 // binding and runs the masked upload of its rectangle at screen (x, y).

@@ -13,6 +13,7 @@
 #include "common/pending_call.h"
 #include "game/objects/object_motion.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
@@ -70,7 +71,6 @@ protected:
         std::memset(EmuMemory::Oam(), 0, 1024);
         std::memset(EmuMemory::WorkRam(), 0, 0x20000);
         ObjLeaderMaskMode = 0;
-        GfxSheetMaskPlayerColumn = 0;
         for (ObjTileImage& b : g_objTileImages) b.slot = -1;
         g_occlusionOverrideMode = -1;
         g_occlusionOverrideFlag = 0;
@@ -318,7 +318,7 @@ TEST_F(MaskedUploadTest, MapRulesChooseOtherMaskCells) {
         EmuMapWrite8(0x02000086, 0x3F);
         EmuMapWrite8(kLayer0Row2 + uint32_t(c.x / 32), static_cast<uint32_t>(c.metatile));
         EmuMapWrite8(0x02000643 + uint32_t(c.metatile), static_cast<uint32_t>(c.attrA));
-        GfxSheetMaskPlayerColumn = c.playerColumn;
+        wram::kPartyTileX.Set(static_cast<uint32_t>(c.playerColumn));  // the leader's tile x
         Bind(0, c.occlusionMode);
         if (c.selected) {
             GfxEnableSheetSelection();
