@@ -16,6 +16,7 @@
 #include "native/flb_effects.h"
 #include "render/battle_effect_state.h"
 #include "render/char_sheets.h"
+#include "render/monster_image.h"
 #include "render/obj_tile_images.h"
 
 extern "C" {
@@ -361,6 +362,10 @@ void ConvertBattle(uint32_t source) {
         // sprite does.
         if (record >= 0 && c.shown && GfxNoteFlbEffectSprite(0, static_cast<int>(n), record))
             GfxSetFlbEffectPriority(0, static_cast<int>(n), (a2 >> 10) & 3);
+        // A large monster picture drawn at this sprite (state bit 0) draws in the sprite's
+        // own pass.
+        if (c.shown && (GfxGetMonsterImageState() & 1) && GfxGetMonsterImageSprite() == static_cast<int>(n))
+            GfxSetMonsterImageLayer(static_cast<int>((a2 >> 10) & 3));
     }
     list.count = 0;
 

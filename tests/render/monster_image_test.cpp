@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/pending_call.h"
+#include "machine/cpu_state.h"
+#include "machine/display_regs.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
+#include "native/battle_sprites.h"
 #include "native/flb_effects.h"
+#include "native/sprite_table.h"
+#include "render/battle_drawers.h"
 #include "render/battle_state.h"
 #include "render/monster_image.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 #include "support/command_interface_state.h"
+#include "support/memory_snapshot.h"
 
 namespace monster_image_test {
 
@@ -196,6 +204,49 @@ TEST_F(MonsterImage, SpritePathHidesAfterEachDrawUnlessPaused) {
     GfxDrawMonsterImageAtSprite(7, 1);
     EXPECT_EQ(GfxMonsterImageState().visible, 1) << "paused: stays shown";
     cmdui::Reset();
+}
+
+// A picture drawn at its sprite draws in the pass of that sprite's priority, as the battle's
+// sprite-table conversion gives it; a second picture at a sprite of another priority does
+// not keep the first one's pass.
+TEST_F(MonsterImage, APictureAtItsSpriteDrawsInThatSpritesPass) {
+    MemorySnapshot memory(g_emuArena, g_emuArena + kEmuArenaFreeOffset);
+    const uint32_t savedSelect = EmuObjSizeSelect;
+    EmuScreenMode = kScreenModeBattle;
+    EmuObjSizeSelect = 0;  // console priorities 0-3 become 3, 3, 2, 1
+    constexpr uint32_t kConsoleTable = 0x02000300;
+    for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(kConsoleTable + 4 * i + 1, 0xE0);  // parked
+    for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(kConsoleTable + 512 + i, 0);
+    struct Case {
+        uint32_t sprite, consolePriority;
+        int pass;  // the drawer priority of the sprite's priority: {0, 2, 4, 6}[priority]
+    } cases[] = {{20, 3, 2}, {21, 2, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        GfxLoadMonsterImage(300);
+        GfxSetMonsterImagePos(50, 50);  // drawn at (100, 100)
+        GfxAddMonsterImageState(1);
+        GfxSetMonsterImageSprite(static_cast<int>(c.sprite));
+        const uint32_t e = kConsoleTable + 4 * c.sprite;
+        EmuMapWrite8(e, 60);
+        EmuMapWrite8(e + 1, 100);
+        EmuMapWrite8(e + 2, 0x10);
+        EmuMapWrite8(e + 3, c.consolePriority << 4);
+        BattleSpriteList.binding[0] = -1, BattleSpriteList.entry[0] = static_cast<uint8_t>(c.sprite);
+        BattleSpriteList.count = 1;
+        EmuConvertOamTable(kConsoleTable, kEmuConsoleOamSize);
+        for (int p : {0, 2, 4, 6}) {
+            SCOPED_TRACE(p);
+            Begin();
+            GfxShowMonsterImage();
+            GfxDrawBattleObjects(p);
+            EXPECT_TRUE(Near(Pixel(105, 108), p == c.pass ? kLeftColour : kBackground, 3));
+        }
+        EmuMapWrite8(e + 1, 0xE0);
+        GfxResetMonsterImage();
+    }
+    std::memcpy(g_emuArena, memory.data(), memory.size());
+    EmuObjSizeSelect = savedSelect;
 }
 
 TEST_F(MonsterImage, BrightenAndDarkenClampTheirComponents) {
