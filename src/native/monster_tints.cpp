@@ -204,8 +204,7 @@ void NBtlClearMonsterTints() {
 void NBtlResetTargetTint() {
     const int slot = TargetSlot();
     if (!slot) return;
-    GfxSetSlotMeshUserValue(slot, 0);
-    GfxAllocSlotMesh(slot, 1, 1);
+    NBtlFreshMonsterMesh(slot);
 }
 
 void NBtlTintTargetFromPalette() {

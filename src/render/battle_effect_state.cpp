@@ -63,6 +63,14 @@ int ReadBank(const uint16_t (&positions)[2][kBattleMonsterCount], int n) {
 
 }  // namespace
 
+void NBtlFreshMonsterMesh(int slot) {
+    GfxSetSlotMeshUserValue(slot, 0);
+    GfxAllocSlotMesh(slot, 1, 1);
+    GfxFillSlotMeshColorA(slot, 255, 255, 255, 255);
+    GfxFillSlotMeshColorB(slot, 0, 0, 0, 0);
+    for (int corner = 0; corner < 4; ++corner) GfxSetSlotMeshCorner(slot, 0, corner, 0, 0);
+}
+
 extern "C" {
 
 void NBtlSetEffectType(int number) {
@@ -111,8 +119,7 @@ void NBtlResetMonsterImages() {
     GfxDestroyMeshOverlay();
     for (int slot = kFirstMonsterTextureSlot; slot < kFirstMonsterTextureSlot + kBattleMonsterCount; ++slot) {
         if (!SlotHoldsPicture(slot)) continue;
-        GfxSetSlotMeshUserValue(slot, 0);
-        GfxAllocSlotMesh(slot, 1, 1);
+        NBtlFreshMonsterMesh(slot);
     }
     BattleEffectState.targetSlot = kNoTargetSlot;
     BattleEffectState.effectType = -1;

@@ -25,6 +25,11 @@ struct BattleEffectStateRecord {
 
 extern BattleEffectStateRecord BattleEffectState;
 
+// Gives a monster picture's slot a fresh single white cell: user value 0, multiply colour
+// white, no add colour, no corner offsets. The allocation keeps a grid of the same size as
+// it is, so a picture that already had one cell is set back here.
+void NBtlFreshMonsterMesh(int slot);
+
 extern "C" {
 void NBtlSetEffectType(int number);
 void NBtlSetSummonNumber(int number);

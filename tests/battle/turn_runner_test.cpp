@@ -15,6 +15,7 @@
 #include "machine/cpu_ops.h"
 #include "native/battle_command_port.h"
 #include "render/battle_effect_state.h"
+#include "support/monster_meshes.h"
 #include "support/rom_image.h"
 
 namespace turn_runner_test {
@@ -150,6 +151,22 @@ TEST_F(TurnRunner, Bit4OfTheRequestsEndsTheTurnWithActionsLeft) {
     EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{0x06});
     EXPECT_EQ(B(0x02003A46), 0);
     EXPECT_EQ(B(0x02003406) & 0x80, 0x80);
+}
+
+// The end of a turn leaves every monster picture a fresh white cell, whatever effect
+// tinted or swung it, and pictures that are not loaded without a mesh.
+TEST_F(TurnRunner, TheEndOfATurnGivesEveryLoadedMonsterPictureAFreshCell) {
+    for (int slot : {4, 9}) monster_meshes::TintedPicture(slot);
+    GfxReleaseTextureSlot(6);
+    SetB(0x02003AA0 + 8, 0x01);
+    PlantList(kActionHeads + 8, {{127, kQuietCommand}});
+    Turn(8);
+    ASSERT_TRUE(Ended());
+    for (int slot : {4, 9}) {
+        EXPECT_TRUE(monster_meshes::IsFreshWhiteCell(slot)) << slot;
+        GfxReleaseTextureSlot(slot);
+    }
+    EXPECT_FALSE(GfxHasSlotMesh(6)) << "an empty slot gets no mesh";
 }
 
 TEST_F(TurnRunner, TheTurnGaugeRestartsUnlessTheActionHeldIt) {

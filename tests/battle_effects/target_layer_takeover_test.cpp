@@ -18,6 +18,7 @@
 #include "render/battle_effect_state.h"
 #include "render/battle_overlays.h"
 #include "render/texture_slots.h"
+#include "support/monster_meshes.h"
 
 namespace target_layer_takeover_test {
 
@@ -152,6 +153,24 @@ TEST_F(TargetLayerTakeover, AMonsterTargetIsDrawnAloneOverThreeFrames) {
     ExpectDrawnAlone(3);
     EXPECT_EQ(B(kEffectNumber), 0x05);
     EXPECT_EQ(W(0x02008BC1), 0x0102);
+}
+
+// The take-over of a monster target ends the target's tint: its picture is a fresh white
+// cell again, though it already had one cell.
+TEST_F(TargetLayerTakeover, AMonsterTargetsTintAndSwingEndWithTheTakeOver) {
+    const BattleEffectStateRecord effect = BattleEffectState;
+    constexpr int kSlot = 4 + 3;  // monster 3's picture
+    Fresh(0, 0x08);
+    ShowMonsters();
+    monster_meshes::TintedPicture(kSlot);
+    NBtlSetEffectType(-1);
+    NBtlSelectEffectTarget(0x08);
+    ASSERT_EQ(BattleEffectState.targetSlot, kSlot);
+    BGfxTakeOverTargetLayer();
+    ExpectDrawnAlone(3);
+    EXPECT_TRUE(monster_meshes::IsFreshWhiteCell(kSlot));
+    GfxReleaseTextureSlot(kSlot);
+    BattleEffectState = effect;
 }
 
 TEST_F(TargetLayerTakeover, AFullySparedTargetTakesNoFrame) {
