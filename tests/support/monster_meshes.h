@@ -13,13 +13,14 @@ namespace monster_meshes {
 
 // A 16 x 16 picture in the slot with the single-cell mesh that a loaded monster has, then
 // an effect's traces on it: multiply colour (64, 64, 64, 200), add colour (248, 0, 0, 255),
-// the top corners moved 30 points right and a mesh user value of 7.
+// every corner moved (as a swing moves the top ones and a wave all four) and a mesh user
+// value of 7.
 inline void TintedPicture(int slot) {
     GfxCreateBlankSlot(slot, 16, 16);
     GfxAllocSlotMesh(slot, 1, 1);
     GfxFillSlotMeshColorA(slot, 64, 64, 64, 200);
     GfxFillSlotMeshColorB(slot, 248, 0, 0, 255);
-    for (int corner : {2, 3}) GfxSetSlotMeshCorner(slot, 0, corner, 30, 0);
+    for (int corner = 0; corner < 4; ++corner) GfxSetSlotMeshCorner(slot, 0, corner, 30 - corner, corner - 2);
     GfxSetSlotMeshUserValue(slot, 7);
 }
 
