@@ -315,10 +315,12 @@ void cUiFlbCommonListBase::OnTapDecide(int id) {
 // ---------------------------------------------------------------------------- scrolling
 
 void cUiFlbCommonListBase::SetListSize(int vr, int vc, int tr, int tc) {
-    cUiFlbListBase::SetListSize(vr, vc, tr, tc);
-    if (selectMode == 3) SetBounds(0, 0, (totalColumns - visibleColumns) * columnWidth, (totalRows - 1) * rowHeight);
+    // The new list's items first: the base sizing lays the scroll bar out, whose
+    // select-mode-3 step counts the rows of the list being sized.
     itemCount = tr * tc;
     SizeItemBits();
+    cUiFlbListBase::SetListSize(vr, vc, tr, tc);
+    if (selectMode == 3) SetBounds(0, 0, (totalColumns - visibleColumns) * columnWidth, (totalRows - 1) * rowHeight);
     ResetRing();
     windowTop = 0;
     topRow = 0;

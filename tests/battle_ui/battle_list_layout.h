@@ -8,8 +8,10 @@
 
 namespace battlelist {
 
+// The scroll bar's track (AREA_Ins0001) is 210 pixels long and its thumb 70 high, so that
+// the thumb's height and step come out in whole pixels for the counts the tests use.
 inline std::vector<screenlayout::Instance> WindowLayout() {
-    return screenlayout::Names(
+    std::vector<screenlayout::Instance> layout = screenlayout::Names(
         {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003", "TAP_Ins0004", "TAP_Ins0010", "TAP_Ins0011",
          "IMG_Btn_008_Df_Ins0000", "IMG_Btn_008_Df_Ins0001", "COMMON_Common_anime_Btn_008_On_Ins0000",
          "COMMON_Common_anime_Btn_008_On_Ins0001", "AREA_Ins0000", "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000",
@@ -23,6 +25,11 @@ inline std::vector<screenlayout::Instance> WindowLayout() {
          "IMG_Ico_BattleCom_Item_00_Ins0000", "IMG_Ico_BattleCom_Equip_00_Ins0000", "IMG_Win_Battle_Equip_00_Ins0000",
          "MES_RC_hcamp_str_table590_Ins0000", "MES_RC_hcamp_str_table591_Ins0000", "MES_LC_h_itm_mes_Ins0000",
          "MES_LC_h_itm_mes_Ins0001"});
+    for (screenlayout::Instance& i : layout) {
+        if (i.name == "AREA_Ins0001") i.height = 210;
+        if (i.name == "IMG_Scrollbar_00_Ins0000") i.height = 70;
+    }
+    return layout;
 }
 
 inline void WriteListLayouts(const render_test::DataFolder& folder) {

@@ -506,6 +506,36 @@ TEST_F(ListWindow, ADraggedItemListShowsTheEntriesOfTheRowsItReuses) {
     }
 }
 
+// The list counts the rows of the list it is given (3 visible + rows - 1, its cursor
+// following the scroll), from its first opening on and whatever it showed before: the
+// thumb on the 210-pixel track (70 high unscaled), its step and the scroll range follow.
+TEST_F(ListWindow, EachListCountsItsOwnRowsForTheBarAndTheScrollRange) {
+    for (uint32_t i = 0; i < 256; ++i) SetB(wram::kCommand10Kinds + i, i < 15 ? 1 : 0xFF);  // 15 entries, 5 rows
+    const struct {
+        const char* what;
+        int kind;
+        int totalRows;
+        int thumbHeight;  // 70 x 3 / total
+        float step;       // travel / (total - 3)
+    } opens[] = {
+        {"a short list first", 7, 7, 30, (210.0f - 210.0f * 3 / 7) / 4},
+        {"the item list after it", 2, 98, 2, (210.0f - 210.0f * 3 / 98) / 95},
+        {"the short list after the long one", 7, 7, 30, (210.0f - 210.0f * 3 / 7) / 4},
+    };
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.what);
+        w->OpenKind(o.kind, 0, 1, 1);
+        EXPECT_EQ(w->list->totalRows, o.totalRows);
+        Frame();  // the window's layout takes the thumb's new scale
+        int top = 0, bottom = 0;
+        ASSERT_EQ(UiGetInstanceBounds(w->handle, "IMG_Scrollbar_00_Ins0000", nullptr, &top, nullptr, &bottom), 0);
+        EXPECT_EQ(bottom - top, o.thumbHeight);
+        EXPECT_FLOAT_EQ(w->list->barStep, o.step);
+        EXPECT_EQ(w->list->extentY, (o.totalRows - 1) * w->list->rowHeight);
+        w->Close();
+    }
+}
+
 TEST_F(ListWindow, PendingItemsMergeOnceWhenTheMenuFlagFalls) {
     for (uint32_t r = 0; r < 16; ++r) SetB(wram::kPendingItemRing + 5 * r, 0xFF);
     const auto plant = [this] {

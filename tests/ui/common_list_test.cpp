@@ -288,6 +288,49 @@ TEST_F(CommonListTest, InSelectMode3TheCursorFollowsTheScrollAndTheBarCountsRows
     EXPECT_EQ(list->extentY, 12 * list->rowHeight);
 }
 
+// Sized again for another content, a select-mode-3 list counts the rows it is given
+// (visible rows + rows - 1 once it is longer than a page), whatever it held before: the
+// bar's thumb (TAP_Ins0063, 20 high, on a 200-pixel track) and step and the scroll range
+// follow that count.
+TEST_F(CommonListTest, InSelectMode3ASizedListCountsTheRowsItIsGiven) {
+    constexpr const char* kBarPath = "Flb/Ui/Test/Bar.flb";
+    constexpr const char* kThumb = "TAP_Ins0063";
+    Put(kBarPath, "taps");
+    const int bar = mgr->CreateScreen(new cUiFlbBase(), -1, nullptr, kBarPath, 5);
+    h = mgr->CreateScreen(new TestList(), -1, nullptr, kListPath, 10);
+    auto* list = dynamic_cast<TestList*>(UiGetScreen(h));
+    ASSERT_NE(list, nullptr);
+    const UiCommonListSetup setup{h,  "Clip_Ins0000", h,       "TAP_Ins0000", bar,     kThumb,  "Clip_Ins0000", 4, 1,
+                                  10, 1,              nullptr, kRowId,        kCursorId, nullptr, nullptr,        nullptr};
+    list->Create(-1, h, setup);
+    list->SetSelectMode(3);
+    const struct {
+        int rows;         // given to the sizing
+        int totalRows;    // counted by the list
+        int thumbHeight;  // 20 x visible / total, at most 20
+        float step;       // travel / (total - visible)
+    } sizes[] = {
+        {2, 2, 20, 0.0f},                                   // a short list after a long one: fits
+        {10, 13, 6, (200.0f - 200.0f * 4 / 13) / 9},        // a long one after a short one
+        {30, 33, 2, (200.0f - 200.0f * 4 / 33) / 29},       // a longer one after it
+        {10, 13, 6, (200.0f - 200.0f * 4 / 13) / 9},        // and a shorter again
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << "sized to " << s.rows << " rows");
+        list->SetListSize(4, 1, s.rows, 1);
+        EXPECT_EQ(list->totalRows, s.totalRows);
+        UiUpdateScreens();  // the layouts take the thumb's new scale
+        int top = 0, bottom = 0;
+        UiGetInstanceBounds(bar, kThumb, nullptr, &top, nullptr, &bottom);
+        EXPECT_EQ(bottom - top, s.thumbHeight);
+        EXPECT_FLOAT_EQ(list->barStep, s.step);
+        // The last reachable top row is one short of the rows counted.
+        EXPECT_EQ(list->extentY, (s.totalRows - 1) * list->rowHeight);
+    }
+    mgr->DestroyScreen(h, true);
+    mgr->DestroyScreen(bar, true);
+}
+
 // The bar lies on a screen of its own, so that only the calls under test place its thumb
 // (TAP_Ins0063, 40 x 20) along its track (Clip_Ins0000, 200 long). The list itself is
 // held still: its own update would place the thumb every frame.
