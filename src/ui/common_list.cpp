@@ -324,6 +324,9 @@ void cUiFlbCommonListBase::SetListSize(int vr, int vc, int tr, int tc) {
     ResetRing();
     windowTop = 0;
     topRow = 0;
+    // The ring now stands at row 0: a scroll that follows in this frame recycles from
+    // there, not from the row the list showed in the frame before.
+    previousTopRow = 0;
     cursorIndex = currentIndex = lastDecided = 0;
     RefreshRows();
     OnListReset();
@@ -340,6 +343,7 @@ void cUiFlbCommonListBase::SetScrollPos(int row, int column) {
         ringEnd = (ringEnd + totalColumns * topRow) % n;
         ringBase += totalColumns * topRow;
     }
+    previousTopRow = topRow;  // the ring stands at this row now
     const int columns = totalColumns > 0 ? totalColumns : 1;
     for (int i = 0; i < n; ++i) {
         const int slot = (ringStart + i) % n;
@@ -453,6 +457,8 @@ void cUiFlbCommonListBase::UpdateRows() {
             }
         }
     }
+    // The ring stands at this row now: a further scroll in this frame goes on from here.
+    previousTopRow = topRow;
 
     bool cursorShown = false;
     int pressedSlot = -1, px = 0, py = 0;

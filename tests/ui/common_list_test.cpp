@@ -288,6 +288,75 @@ TEST_F(CommonListTest, InSelectMode3TheCursorFollowsTheScrollAndTheBarCountsRows
     EXPECT_EQ(list->extentY, 12 * list->rowHeight);
 }
 
+// A ring list scrolled right after it was sized or positioned, in the frame after it
+// showed another row, recycles its rows from the row it was left at (a sized list is at
+// row 0), not from the row of the frame before: the rows in view show the items of the
+// new top row, placed from the top of the band. Two scrolls in one frame go on from each
+// other.
+TEST_F(CommonListTest, ARingListScrolledAfterItWasSizedShowsTheItemsOfItsNewTopRow) {
+    const struct {
+        const char* what;
+        void (*steps)(TestList*);
+        int top;
+    } cases[] = {
+        {"sized, then scrolled back to the row it showed",
+         [](TestList* l) {
+             l->SetListSize(4, 1, 100, 1);
+             l->ScrollToRow(50);
+         },
+         50},
+        {"positioned further down, then scrolled up",
+         [](TestList* l) {
+             l->SetScrollPos(60, 0);
+             l->ScrollToRow(-10);
+         },
+         50},
+        {"sized, scrolled down and back to the top",
+         [](TestList* l) {
+             l->SetListSize(4, 1, 100, 1);
+             l->ScrollToRow(50);
+             l->ScrollToRow(-l->topRow);
+         },
+         0},
+        {"scrolled up and down again in one frame",
+         [](TestList* l) {
+             l->ScrollToRow(-45);
+             l->ScrollToRow(40);
+         },
+         45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestList* list = Make(100, 1, 4);
+        ASSERT_TRUE(list->RingMode());
+        UiUpdateScreens();
+        list->ScrollToRow(50);
+        UiUpdateScreens();  // a frame at row 50
+        c.steps(list);
+        ASSERT_EQ(list->topRow, c.top);
+        UiUpdateScreens();
+        // The top row's item at the top of the band (0 <= y < half a row), the next below it.
+        int topY = -1000;
+        for (int item = c.top; item < c.top + 4; ++item) {
+            const int slot = list->RowOfIndex(item, false);
+            if (slot < 0) {
+                ADD_FAILURE() << "no row shows item " << item;
+                continue;
+            }
+            const cUiFlbCommonListBase* row = list->RowScreen(slot);
+            EXPECT_NE(row->flags & kUiScreenShown, 0u) << item;
+            EXPECT_EQ(row->drawEnabled, 1) << item;
+            if (item == c.top) {
+                topY = row->offsetY;
+                EXPECT_GE(topY, 0);
+                EXPECT_LT(topY, list->rowHeight / 2);
+            }
+            EXPECT_EQ(row->offsetY, topY + (item - c.top) * list->rowHeight) << item;
+        }
+        mgr->DestroyScreen(h, true);
+    }
+}
+
 // Sized again for another content, a select-mode-3 list counts the rows it is given
 // (visible rows + rows - 1 once it is longer than a page), whatever it held before: the
 // bar's thumb (TAP_Ins0063, 20 high, on a 200-pixel track) and step and the scroll range

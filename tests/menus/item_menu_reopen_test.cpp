@@ -1,0 +1,159 @@
+// The touch item menu run through its runner over layouts of its screens, with the
+// player's keys reaching it through host frames: the Use list reopened while it shows a
+// row far down its inventory (here by Sort, with the cursor position remembered) shows
+// the entries of that row in the rows of its window.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "list_player_input.h"
+#include "menus/interrupt.h"
+#include "menus/item_menu.h"
+#include "menus/item_screen.h"
+#include "screens/common_item.h"
+#include "store/menu_game_data.h"
+#include "touch_menu_fixture.h"
+#include "ui/flb_shape.h"
+
+namespace item_menu_reopen_test {
+
+namespace {
+
+namespace keys = listinput::keys;
+using screenlayout::Names;
+
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr int kFingerRow = 216;
+// The keyboard slots of the tab-switch keys (the third and fourth face buttons).
+constexpr int kSwitchToRare = 2, kSwitchToUse = 3;
+
+// The run's beats, one a frame while the menu runs, each after the menu's work of that
+// frame; then frames without a beat until countdown timer 0 ends the menu.
+std::vector<std::function<void()>> g_beats;
+size_t g_next = 0;
+int g_extra = 0;
+
+cItemMenu* Menu() { return dynamic_cast<cItemMenu*>(cInterrupt::Current()); }
+cUiFlbCommonItem* List() { return Menu()->ItemScreen()->ItemList(); }
+
+class ItemMenuReopenTest : public MenuTouchTest {
+protected:
+    void SetUp() override {
+        MenuTouchTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        Layouts({{cUiFlbFieldMenuItem::kScreenId,
+                  Names({"TAP_Ins0010", "TAP_Ins0011", "TAP_Ins0012", "TAP_Ins0020", "TAP_Ins0021",
+                         "COMMON_Common_anime_Btn_006_On_Ins0001", "COMMON_Common_Bg_Ins0000",
+                         "COMMON_Common_Item_Ins0000", "COMMON_Common_ItemInfo_Ins0000",
+                         "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
+                         "MES_CC_hcamp_str_table1_Ins0000", "MES_LT_h_itm2_mes_Ins0000", "IMG_Btn_006_Ac_Ins0000",
+                         "IMG_Btn_006_Ac_Ins0001", "IMG_Btn_006_Ac_Ins0002", "AREA_Ins0000", "AREA_Ins0001",
+                         "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})},
+                 {UiGetBackgroundScreenId(), {}},
+                 {183, {}},
+                 {cUiFlbCommonItem::kScreenId, Names({"AREA_Ins0000", "MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000"})},
+                 {cUiFlbCommonItem::kCursorScreenId, {}},
+                 {cUiFlbCommonItemInfo::kScreenId, Names({"MES_RC_num_Ins0004", "MES_RC_num_Ins0005"})},
+                 {cUiFlbCommonCharaSelect::kScreenId, {}},
+                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+                 {kFingerRow, {}}});
+        g_beats.clear();
+        g_next = 0;
+        g_extra = 0;
+        AppSetConfirmStyle(2);
+        SetFrameAction(&OnFrame);
+    }
+    void TearDown() override {
+        SetFrameAction(nullptr);
+        g_beats.clear();
+        listinput::HoldKeys({});
+        AppSetConfirmStyle(-1);
+        EmuMapWrite8(kTimer0, 0);
+        MenuTouchTest::TearDown();
+    }
+
+    static void OnFrame() {
+        FinishFade();
+        if (Menu() == nullptr) return;
+        listinput::HoldKeys({});
+        if (g_next < g_beats.size())
+            g_beats[g_next++]();
+        else if (++g_extra > 20)
+            EmuMapWrite8(kTimer0, 0x10);
+    }
+    static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
+    // A key held for one frame, and frames for the menu to act on it.
+    static void Press(int key, int after = 3) {
+        Then([key] { listinput::HoldKeys({key}); });
+        for (int frame = 0; frame < after; ++frame) Then([] {});
+    }
+    // The number text of the row that shows list entry n ("" without such a row).
+    static std::string RowNumber(int n) {
+        cUiFlbCommonListBase* row = List()->RowScreen(UiListSlotOf(List(), n));
+        const CFlbShapeRecord* record = row != nullptr ? row->FindInstance("MES_RC_num_Ins0000") : nullptr;
+        return record != nullptr ? record->instanceName + FlbMesLabelStart(record->instanceName) : "";
+    }
+    // The rows of the six visible list rows from the list's top row on: each shown, drawn,
+    // placed in the band at its own row and carrying the count its position holds.
+    static void ExpectPageShown(int top) {
+        cUiFlbCommonItem* list = List();
+        ASSERT_EQ(list->topRow, top);
+        // The top row's entries at the top of the band (0 <= y < half a row), each next row
+        // one row height further down.
+        const cUiFlbBase* first = list->RowScreen(UiListSlotOf(list, 3 * top));
+        ASSERT_NE(first, nullptr) << "no row shows entry " << 3 * top;
+        const int topY = first->offsetY;
+        EXPECT_GE(topY, 0);
+        EXPECT_LT(topY, list->rowHeight / 2);
+        for (int n = 3 * top; n < 3 * top + 18; ++n) {
+            SCOPED_TRACE(testing::Message() << "entry " << n);
+            const int slot = UiListSlotOf(list, n);
+            ASSERT_GE(slot, 0) << "no row shows it";
+            const cUiFlbBase* row = list->RowScreen(slot);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(UiIsScreenShown(list->GetRowHandle(slot)), 1);
+            EXPECT_EQ(row->drawEnabled, 1);
+            EXPECT_EQ(row->offsetY, topY + (n / 3 - top) * list->rowHeight);
+            EXPECT_EQ(row->offsetX, n % 3 * list->columnWidth);
+            EXPECT_EQ(RowNumber(n), std::to_string(AppGetInventoryCount(n)));
+        }
+    }
+};
+
+// With the cursor position remembered the Use list opens at row 18 of 50. The tab-switch
+// keys take it to the rare items, whose list the pad scrolls down, and back: the Use list
+// is built again at row 18 in the frame after.
+TEST_F(ItemMenuReopenTest, TheUseListReopenedAtARowFarDownShowsThatRowsEntries) {
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+    for (int b = 0; b < 4; ++b) BlockAt(2234 + b)[0] = 0xFF;  // all 32 rare items: 11 rows
+    MenuGameData* data = MenuGameData::Get();
+    data->SetOption(kMenuOptCursorMemory, 1);
+    data->CursorMemory()[3] = 1;
+    data->CursorMemory()[4] = 20;
+    data->CursorMemory()[5] = 18;
+
+    Then([] {});
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ASSERT_TRUE(List()->RingMode());
+        ExpectPageShown(18);
+    });
+    Press(kSwitchToRare);
+    Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuRareList); });
+    for (int row = 0; row < 8; ++row) Press(keys::kDown, 1);  // the first press wakes the pad
+    Then([] { ASSERT_GT(List()->topRow, 0) << "the rare list scrolled"; });
+    Press(kSwitchToUse);
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ExpectPageShown(18);
+    });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+}  // namespace
+}  // namespace item_menu_reopen_test
