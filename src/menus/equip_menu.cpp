@@ -261,7 +261,12 @@ void cEquipMenu::OpenSlot(bool resetCursor) {
     if (equipScreen_ != nullptr)
         if (cUiFlbCommonCharaInfoEqu* panel = equipScreen_->CharaInfoPanel()) panel->Select(kPlaceOfSlot[slot_]);
     if (cUiFlbCommonEqu* list = List()) list->ResumeForPad();
-    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SetGroupCursor(kListGroup, listCursor_);
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) {
+        // The pad group took the list's size when it was bound; it moves over this slot's
+        // rows only.
+        ctrl->RefreshGroup(kListGroup, -1, false);
+        ctrl->SetGroupCursor(kListGroup, listCursor_);
+    }
     SetEquipState(AccessorySlot(slot_) ? kEquipAccessoryList : kEquipList);
     state = static_cast<uint8_t>(EquipState());
 }
@@ -426,6 +431,7 @@ void cEquipMenu::RefillAfterChange(int previousCount) {
     cUiFlbCommonEqu* list = List();
     if (list != nullptr) {
         list->SetItemCount(count_ + 1);
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->RefreshGroup(kListGroup, -1, false);
         if (count_ < previousCount && (count_ + 2) / kColumns <= kVisibleRows) {
             list->ScrollToRow(-list->topRow);
             firstRow_ = 0;

@@ -356,6 +356,44 @@ TEST_F(EquipMenuRunTest, ThePadComesBackToTheChosenSlot) {
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
 }
 
+// The pad cursor on a short list wraps within the candidates: with three candidates
+// (four rows in two columns) up from the remove row goes to the last row of its column
+// and down from there comes back; the row the player sees highlighted is the one the
+// confirm key equips.
+TEST_F(EquipMenuRunTest, ThePadWrapsWithinTheCandidatesOfAShortList) {
+    constexpr int kAxe = 12;
+    Item(kAxe, 1, 25);
+    AppSetInventoryEntry(3, kAxe, 1);
+    static int s_wanted = 0;
+    static const auto press = [](int key, int index, const char* when) {
+        Then([key] { listinput::HoldKeys({key}); });
+        Then([] {});
+        Then([index, when] {
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuEqu::kListGroup), index) << when;
+            EXPECT_EQ(HighlightedRows(), std::vector<int>{index}) << when;
+        });
+    };
+    Then([] {
+        ASSERT_EQ(Menu()->CandidateCount(), 3);
+        ASSERT_EQ(Menu()->EquipScreen()->EquipList()->itemCount, 4);
+    });
+    press(keys::kUp, 2, "up from the remove row (the press also wakes the pad)");
+    press(keys::kDown, 0, "down from the last row");
+    press(keys::kUp, 2, "up from the remove row again");
+    press(keys::kRight, 3, "right");
+    press(keys::kDown, 1, "down from the last row's second column");
+    press(keys::kUp, 3, "up from the first row's second column");
+    Then([] {
+        s_wanted = Menu()->Candidates()[2].item;
+        listinput::HoldKeys({keys::kConfirm});
+    });
+    Then([] {});
+    Then([] { EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), s_wanted) << "the highlighted candidate is worn"; });
+    Then([] { EmuMapWrite8(kTimer0, 0x10); });
+    EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
 // A long candidate list has fewer row screens than candidates: each row the list shows
 // carries the count of its own candidate, never that of one a ring of rows further on.
 TEST_F(EquipMenuRunTest, EachCandidateRowShowsItsOwnCountWhenTheListOutgrowsItsRows) {
