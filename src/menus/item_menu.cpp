@@ -695,7 +695,7 @@ void cItemMenu::StoreCursorMemory() {
     if (StateWord() == kItemMenuUseList) {
         Remember(kMemColumn, position_ % kColumns);
         Remember(kMemRow, position_ / kColumns);
-        Remember(kMemTop, reportTop_);
+        Remember(kMemTop, ShownTopRow());
     } else if (StateWord() == kItemMenuRareList) {
         Remember(kMemRare, position_);
     }
@@ -711,7 +711,7 @@ void cItemMenu::OnRowFocused(int index) {
         position_ = static_cast<uint16_t>(index);
         Remember(kMemColumn, index % kColumns);
         Remember(kMemRow, index / kColumns);
-        Remember(kMemTop, reportTop_);
+        Remember(kMemTop, ShownTopRow());
     } else if (s == kItemMenuRareList) {
         position_ = static_cast<uint16_t>(index);
         Remember(kMemRare, index);
@@ -931,7 +931,7 @@ void cItemMenu::OpenDetail(int index) {
         ctrl->SetGroupEnabled(kTabSwitchGroup, false);
         ctrl->SetGroupEnabled(kListGroup, false);
     }
-    listTop_ = static_cast<uint16_t>(reportTop_);
+    listTop_ = static_cast<uint16_t>(ShownTopRow());
     busy = 1;
     SetStateWord(kItemMenuDetail);
 }
@@ -1060,6 +1060,13 @@ void cItemMenu::DecideWager(int index) {
 cUiFlbCommonItem* cItemMenu::List() const {
     cUiFlbFieldMenuItem* screen = Screen();
     return screen != nullptr ? screen->ItemList() : nullptr;
+}
+
+// The pad and the finger scroll the list without a scroll-position report, so the top row
+// the player sees is read from the list itself.
+int cItemMenu::ShownTopRow() const {
+    const cUiFlbCommonItem* list = List();
+    return list != nullptr ? list->topRow : reportTop_;
 }
 
 bool cItemMenu::CursorMemoryOn() const { return gameData_ != nullptr && gameData_->GetOption(kMenuOptCursorMemory) == 1; }

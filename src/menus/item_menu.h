@@ -127,6 +127,8 @@ private:
     int Remembered(int n) const;
     int MemberAt(int partyPosition) const;
     cUiFlbCommonItem* List() const;
+    // The top row of the list as it stands.
+    int ShownTopRow() const;
 
     static void OnListSelect(int code, int item, int rowHandle, int32_t user);
     static void OnListRefill(int slot, int columns, int firstItem, int32_t user);

@@ -16,6 +16,7 @@
 #include "menus/item_screen.h"
 #include "screens/common_item.h"
 #include "store/menu_game_data.h"
+#include "support/rom_image.h"
 #include "touch_menu_fixture.h"
 #include "ui/flb_shape.h"
 
@@ -27,6 +28,7 @@ namespace keys = listinput::keys;
 using screenlayout::Names;
 
 constexpr uint32_t kTimer0 = 0x02001188;
+constexpr uint32_t kItems = 0x0862CC64;  // the item records, 30 bytes each
 constexpr int kFingerRow = 216;
 // The keyboard slots of the tab-switch keys (the third and fourth face buttons).
 constexpr int kSwitchToRare = 2, kSwitchToUse = 3;
@@ -150,6 +152,106 @@ TEST_F(ItemMenuReopenTest, TheUseListReopenedAtARowFarDownShowsThatRowsEntries) 
     Then([] {
         ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
         ExpectPageShown(18);
+    });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+// With the cursor position remembered the pad takes the cursor down the Use list to row
+// 20 of 50, which scrolls the list to row 15; Back takes the pad to the tabs and Back again
+// leaves the menu. Opened again, the list shows row 15 on with the cursor on the entry the
+// player left, in view.
+constexpr int kLeftAt = 60, kLeftTop = 15;
+
+TEST_F(ItemMenuReopenTest, TheUseListLeftAfterAPadScrollReopensAtTheRowThePlayerLeft) {
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+    MenuGameData::Get()->SetOption(kMenuOptCursorMemory, 1);
+
+    Then([] {});
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ExpectPageShown(0);
+    });
+    for (int row = 0; row <= kLeftAt / 3; ++row) Press(keys::kDown, 1);  // the first press wakes the pad
+    Then([] {
+        ASSERT_EQ(List()->cursorIndex, kLeftAt);
+        ASSERT_EQ(List()->topRow, kLeftTop) << "the pad scrolled the list";
+    });
+    Press(keys::kBack);
+    Then([] { ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuItem::kTabGroup); });
+    Press(keys::kBack);
+    EXPECT_EQ(MenuRunItem(0), 0x02010000u) << "Back from the tabs leaves to the main menu";
+
+    Then([] {});
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ASSERT_NO_FATAL_FAILURE(ExpectPageShown(kLeftTop));
+        cUiFlbCommonItem* list = List();
+        EXPECT_EQ(list->cursorIndex, kLeftAt);
+        EXPECT_EQ(Menu()->Position(), kLeftAt);
+        // The cursor stands on the entry's row, where the player sees it.
+        const cUiFlbBase* row = list->RowScreen(UiListSlotOf(list, kLeftAt));
+        ASSERT_NE(row, nullptr);
+        const cUiFlbBase* cursor = UiGetScreen(list->cursorScreen);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(UiIsScreenShown(list->cursorScreen), 1);
+        EXPECT_EQ(cursor->offsetX, row->offsetX + list->cursorOffsetX);
+        EXPECT_EQ(cursor->offsetY, row->offsetY + list->cursorOffsetY);
+    });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+// Opened at its remembered row 18, Back pressed before the pad is awake (no cursor moved,
+// the list keeps the keys' cursor off), and the menu ended by countdown timer 0: opened
+// again, the list is at row 18 still, with the cursor on the remembered entry.
+TEST_F(ItemMenuReopenTest, TheUseListLeftWithoutAMoveKeepsItsRememberedRow) {
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+    MenuGameData* data = MenuGameData::Get();
+    data->SetOption(kMenuOptCursorMemory, 1);
+    data->CursorMemory()[3] = 1;
+    data->CursorMemory()[4] = 20;
+    data->CursorMemory()[5] = 18;
+
+    Then([] {});
+    Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(18)); });
+    Press(keys::kBack);
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), -1);
+        EmuMapWrite8(kTimer0, 0x10);
+    });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EmuMapWrite8(kTimer0, 0);
+
+    Then([] {});
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ASSERT_NO_FATAL_FAILURE(ExpectPageShown(18));
+        EXPECT_EQ(List()->cursorIndex, 61);
+    });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+}
+
+// The pad takes the cursor down to a weapon at row 20, which scrolls the list to row 15,
+// and decides it: its detail view opens; Back closes it and shows the list at row 15 again
+// with the cursor on the weapon.
+TEST_F(ItemMenuReopenTest, BackFromTheDetailOfAnItemThePadScrolledToShowsItsRowsAgain) {
+    RomImageSandbox rom;
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+    RomImageSandbox::At(kItems + 30u * kLeftAt) = 0x01;  // the item at entry 60 is a weapon
+
+    Then([] {});
+    for (int row = 0; row <= kLeftAt / 3; ++row) Press(keys::kDown, 1);  // the first press wakes the pad
+    Then([] { ASSERT_EQ(List()->topRow, kLeftTop) << "the pad scrolled the list"; });
+    Press(keys::kConfirm);
+    Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuDetail); });
+    Press(keys::kBack);
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+        ASSERT_NO_FATAL_FAILURE(ExpectPageShown(kLeftTop));
+        EXPECT_EQ(List()->cursorIndex, kLeftAt);
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
