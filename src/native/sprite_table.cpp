@@ -325,6 +325,10 @@ void PlaceSpriteGroup() {
 }
 
 
+// The list record of the sprite that the large monster picture is bound to, while the battle
+// conversion lays its lists; -1 for none.
+int g_monsterImageRecord = -1;
+
 void ConvertBattle(uint32_t source) {
     // The prepared pointer sprites open the table.
     const uint32_t saved = EmuBiosAddrMapped;
@@ -363,13 +367,16 @@ void ConvertBattle(uint32_t source) {
         if (record >= 0 && c.shown && GfxNoteFlbEffectSprite(0, static_cast<int>(n), record))
             GfxSetFlbEffectPriority(0, static_cast<int>(n), (a2 >> 10) & 3);
         // A large monster picture drawn at this sprite (state bit 0) draws in the sprite's
-        // own pass.
-        if (c.shown && (GfxGetMonsterImageState() & 1) && GfxGetMonsterImageSprite() == static_cast<int>(n))
+        // own pass, and within it at the place this record lands on in the emission below.
+        if (c.shown && (GfxGetMonsterImageState() & 1) && GfxGetMonsterImageSprite() == static_cast<int>(n)) {
             GfxSetMonsterImageLayer(static_cast<int>((a2 >> 10) & 3));
+            g_monsterImageRecord = record;
+        }
     }
     list.count = 0;
 
     const uint32_t end = first + EmuEmitSpriteLists(first, 1);
+    g_monsterImageRecord = -1;
     for (uint32_t i = end; i < EmuOamEntriesInUse && i < kSpriteCount; ++i) Put16(Oam(i), kHidden);
     EmuOamEntriesInUse = end;
     if (extra) NBtlDrawSlotReels(118);
@@ -430,6 +437,7 @@ uint32_t EmuEmitSpriteLists(uint32_t first, uint32_t semiTransparent) {
             Put16(e + 2, rec.attr01 >> 16);
             Put16(e + 4, rec.attr2);
             GfxPlaceFlbEffectSprite(0, static_cast<int>(r), static_cast<int>(at));
+            if (static_cast<int>(r) == g_monsterImageRecord) GfxPlaceMonsterImageSprite(static_cast<int>(at));
             ++written;
             r = rec.next;
         }

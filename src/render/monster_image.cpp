@@ -54,7 +54,7 @@ constexpr Value kValues[] = {{76, 15}, {393, 15}, {397, 15}, {398, 9}, {400, 9},
 
 constexpr int kMirroredPictures[] = {384, 386, 389, 401, 405};
 
-MonsterImageState g_image = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
+MonsterImageState g_image = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
 constinit Hook<int()> g_battlePaused{"GfxSetBattlePausedQuery"};
 const HookList kBattlePausedHook{g_battlePaused};
 
@@ -129,8 +129,9 @@ void GfxSetMonsterImageAnchor(int x, int y) {
 }
 
 void GfxSetMonsterImageMirror(int value) { g_image.mirror = value; }
-void GfxSetMonsterImageSprite(int index) { g_image.sprite = index; }
+void GfxSetMonsterImageSprite(int index) { g_image.sprite = g_image.place = index; }
 int GfxGetMonsterImageSprite() { return g_image.sprite; }
+void GfxPlaceMonsterImageSprite(int index) { g_image.place = index; }
 void GfxShowMonsterImage() { g_image.visible = 1; }
 void GfxHideMonsterImage() { g_image.visible = 0; }
 void GfxAddMonsterImageState(int bits) { g_image.state |= bits; }
@@ -163,7 +164,7 @@ void GfxDrawMonsterImageHook(int priority) {
 }
 
 void GfxDrawMonsterImageAtSprite(int sprite, int priority) {
-    if (g_image.state != kStateAtSprite || sprite != g_image.sprite) return;
+    if (g_image.state != kStateAtSprite || sprite != g_image.place) return;
     if (priority / 2 != g_image.layer || g_image.number <= 0 || !g_image.visible) return;
     Draw(priority);
     // The battle code shows it again every frame it should appear.

@@ -12,7 +12,8 @@ extern bool g_monsterPictureAddMode;
 // The picture's state as the battle code leaves it.
 struct MonsterImageState {
     int32_t number;       // picture number, -1 none
-    int32_t sprite;       // emulated sprite at which state 1 draws it
+    int32_t sprite;       // the game's sprite table entry it is bound to
+    int32_t place;        // emulated sprite at which state 1 draws it: where that entry was laid
     int32_t x, y;         // virtual-screen points (twice the game's values)
     int32_t anchorX, anchorY;
     int32_t state;        // bits: 1 at the bound sprite, 8 at BG1's priority, 64 at BG3's
@@ -35,8 +36,12 @@ void GfxResetMonsterImage();
 void GfxSetMonsterImagePos(int x, int y);
 void GfxSetMonsterImageAnchor(int x, int y);
 void GfxSetMonsterImageMirror(int value);
+// Binds the picture to entry `index` of the game's sprite table; until the sprite-table
+// conversion lays that entry elsewhere, the picture draws at the emulated sprite `index`.
 void GfxSetMonsterImageSprite(int index);
 int GfxGetMonsterImageSprite();
+// The emulated sprite at which the bound entry was laid.
+void GfxPlaceMonsterImageSprite(int index);
 void GfxShowMonsterImage();
 void GfxHideMonsterImage();
 void GfxAddMonsterImageState(int bits);

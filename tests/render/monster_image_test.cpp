@@ -17,6 +17,7 @@
 #include "native/sprite_table.h"
 #include "render/battle_drawers.h"
 #include "render/battle_state.h"
+#include "render/field_sprites.h"
 #include "render/monster_image.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
@@ -245,6 +246,69 @@ TEST_F(MonsterImage, APictureAtItsSpriteDrawsInThatSpritesPass) {
         EmuMapWrite8(e + 1, 0xE0);
         GfxResetMonsterImage();
     }
+    std::memcpy(g_emuArena, memory.data(), memory.size());
+    EmuObjSizeSelect = savedSelect;
+}
+
+// Within its pass the picture keeps its sprite's place among the sprites around it, wherever
+// the conversion lays that sprite: a sprite of the same priority listed before the picture's
+// covers the picture, one listed after it lies under it. Sprites of another priority only move
+// the places (their chain is laid before or after).
+TEST_F(MonsterImage, APictureAtItsSpriteKeepsThatSpritesPlaceInItsPass) {
+    MemorySnapshot memory(g_emuArena, g_emuArena + kEmuArenaFreeOffset);
+    const uint32_t savedSelect = EmuObjSizeSelect;
+    EmuScreenMode = kScreenModeBattle;
+    EmuObjSizeSelect = 0;  // console priorities 0-3 become 3, 3, 2, 1
+    constexpr uint32_t kConsoleTable = 0x02000300;
+    for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(kConsoleTable + 4 * i + 1, 0xE0);  // parked
+    for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(kConsoleTable + 512 + i, 0);
+    // A numeral display of one colour, drawn at (2x, 2y - 8) over the picture's left half.
+    constexpr int kNumeralSlot = 200;
+    const Rgb kNumeralColour{0, 250, 0};
+    std::vector<std::array<uint8_t, 4>> palette(256, {0, 250, 0, 255});
+    render_test::MakePalettedSlot(kNumeralSlot, 8, 8, palette, Bytes(64, 1));
+    g_objTileImages[kNumeralSlot].slot = -1;
+
+    enum Role { kPicture, kNumeral, kFront, kBack };
+    struct Case {
+        const char* name;
+        Role order[4];  // the list in the order the composition emits entries 16, 17, ...
+        bool pictureOnTop;
+    } cases[] = {
+        {"numeral listed first, two front sprites laid before both", {kNumeral, kPicture, kFront, kFront}, false},
+        {"picture listed first, two back sprites listed before both", {kBack, kBack, kPicture, kNumeral}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GfxLoadMonsterImage(300);
+        GfxSetMonsterImagePos(50, 50);  // drawn at (100, 100)
+        GfxAddMonsterImageState(1);
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t n = 16 + k, e = kConsoleTable + 4 * n;
+            const Role r = c.order[k];
+            // Picture's sprite and numeral: console priority 2 (pass 4); front: 3 (laid before
+            // them); back: 0 (laid after them). Only the numeral is host-drawn.
+            const uint32_t priority = r == kFront ? 3 : r == kBack ? 0 : 2;
+            EmuMapWrite8(e, r == kNumeral ? 58 : 60);        // numeral at x 50: 100
+            EmuMapWrite8(e + 1, r == kNumeral ? 87 : 100);   // numeral at y 56: 104
+            EmuMapWrite8(e + 2, 0x10);
+            EmuMapWrite8(e + 3, priority << 4);
+            BattleSpriteList.binding[k] = static_cast<int16_t>(r == kNumeral ? kNumeralSlot : -1);
+            BattleSpriteList.entry[k] = static_cast<uint8_t>(n);
+            if (r == kPicture) GfxSetMonsterImageSprite(static_cast<int>(n));
+        }
+        BattleSpriteList.count = 4;
+        EmuConvertOamTable(kConsoleTable, kEmuConsoleOamSize);
+        Begin();
+        GfxShowMonsterImage();
+        GfxDrawBattleObjects(4);
+        EXPECT_TRUE(Near(Pixel(105, 108), c.pictureOnTop ? kLeftColour : kNumeralColour, 3));
+        EXPECT_TRUE(Near(Pixel(105, 102), kLeftColour, 3)) << "the picture above the numeral";
+        EXPECT_EQ(GfxMonsterImageState().visible, 0) << "drawn once, then hidden";
+        for (uint32_t k = 0; k < 4; ++k) EmuMapWrite8(kConsoleTable + 4 * (16 + k) + 1, 0xE0);
+        GfxResetMonsterImage();
+    }
+    GfxReleaseTextureSlot(kNumeralSlot);
     std::memcpy(g_emuArena, memory.data(), memory.size());
     EmuObjSizeSelect = savedSelect;
 }
