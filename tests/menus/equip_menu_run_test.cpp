@@ -19,6 +19,7 @@
 #include "store/menu_game_data.h"
 #include "support/rom_image.h"
 #include "list_player_input.h"
+#include "menu_run_beats.h"
 #include "touch_menu_fixture.h"
 #include "ui/flb_shape.h"
 
@@ -27,20 +28,14 @@ namespace equip_menu_run_test {
 namespace {
 
 namespace keys = listinput::keys;
+using menurun::Beats;
 using screenlayout::Names;
 using screenlayout::Numbered;
 
 constexpr uint32_t kItems = 0x0862CC64;
-constexpr uint32_t kTimer0 = 0x02001188;
 constexpr int kSword = 10, kBlade = 11, kHelmet = 30;
 constexpr int kSwordRating = 20, kBladeRating = 30, kHelmetRating = 3;
 constexpr int kFlashRow = 222;   // the places' release flash
-
-// The run's beats, one a frame while the menu runs, each after the menu's work of that
-// frame; then frames without a beat until the menu leaves (or countdown timer 0 ends it).
-std::vector<std::function<void()>> g_beats;
-size_t g_next = 0;
-int g_extra = 0;
 
 cEquipMenu* Menu() { return dynamic_cast<cEquipMenu*>(cInterrupt::Current()); }
 
@@ -98,19 +93,16 @@ protected:
                                         Numbered("COMMON_Common_anime_Cur_S_Ins", 0, 5),
                                         Numbered("COMMON_Common_anime_Btn_008_Re_Ins", 0, 5)})},
                  {kFlashRow, {}}});
-        g_beats.clear();
-        g_next = 0;
-        g_extra = 0;
+        Beats::Reset();
         AppSetConfirmStyle(2);
         SetFrameAction(&OnFrame);
     }
     void TearDown() override {
         SetFrameAction(nullptr);
-        g_beats.clear();
+        Beats::End();
         listinput::HoldKeys({});
         touch_test::ClearTouches();
         AppSetConfirmStyle(-1);
-        EmuMapWrite8(kTimer0, 0);
         MenuTouchTest::TearDown();
     }
 
@@ -118,10 +110,7 @@ protected:
         FinishFade();
         if (Menu() == nullptr) return;
         listinput::HoldKeys({});
-        if (g_next < g_beats.size())
-            g_beats[g_next++]();
-        else if (++g_extra > 50)
-            EmuMapWrite8(kTimer0, 0x10);
+        Beats::Step(50);
     }
     static void Item(int id, int kind, int rating) {
         const uint32_t r = kItems + 30u * static_cast<uint32_t>(id);
@@ -130,8 +119,7 @@ protected:
         RomImageSandbox::At(r + 20) = static_cast<uint8_t>(rating);
     }
 
-    // The frames of the run, in order.
-    static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
+    static void Then(std::function<void()> beat) { Beats::Then(std::move(beat)); }
     // The player's finger on the list row of a list index: put down for the next frame
     // (press) or lifted there (the list reads each in its own update).
     static void Row(int index, bool press) {
@@ -235,7 +223,7 @@ TEST_F(EquipMenuRunTest, TheCurrentValuesShowOnOpeningAndFollowEveryChange) {
     });
     TapButton(0);  // back to the main menu
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // With the pad in use, the back tap (B's) steps back from the list to the places and on to
@@ -252,7 +240,7 @@ TEST_F(EquipMenuRunTest, BackOnTheCommandButtonsThePanelHidesItsPlaceCursor) {
     Then([] { EXPECT_FALSE(PlaceMarked(0)) << "on the command buttons"; });
     PressBack();  // from the command buttons B leaves
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // The list cursor as the player sees it: the indexes of the rows the list highlights.
@@ -314,9 +302,9 @@ TEST_F(EquipMenuRunTest, AnotherSlotKeepsTheListCursor) {
         ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
         EXPECT_EQ(HighlightedRows().size(), 1u) << "one row under the cursor";
     });
-    Then([] { EmuMapWrite8(kTimer0, 0x10); });
+    Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
     EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // With the pad, a slot other than the first chosen on the places: B from its list, and the
@@ -351,9 +339,9 @@ TEST_F(EquipMenuRunTest, ThePadComesBackToTheChosenSlot) {
     Then([] { listinput::HoldKeys({keys::kConfirm}); });  // Equip
     for (int frame = 0; frame < 11; ++frame) Then([] {});
     Then([] { expectSecondHand("Equip from the command buttons"); });
-    Then([] { EmuMapWrite8(kTimer0, 0x10); });
+    Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
     EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // The pad cursor on a short list wraps within the candidates: with three candidates
@@ -389,9 +377,9 @@ TEST_F(EquipMenuRunTest, ThePadWrapsWithinTheCandidatesOfAShortList) {
     });
     Then([] {});
     Then([] { EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), s_wanted) << "the highlighted candidate is worn"; });
-    Then([] { EmuMapWrite8(kTimer0, 0x10); });
+    Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
     EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // A long candidate list has fewer row screens than candidates: each row the list shows
@@ -426,7 +414,7 @@ TEST_F(EquipMenuRunTest, EachCandidateRowShowsItsOwnCountWhenTheListOutgrowsItsR
     });
     TapButton(0);
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 }  // namespace

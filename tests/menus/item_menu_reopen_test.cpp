@@ -17,6 +17,7 @@
 #include "screens/common_item.h"
 #include "store/menu_game_data.h"
 #include "support/rom_image.h"
+#include "menu_run_beats.h"
 #include "touch_menu_fixture.h"
 #include "ui/flb_shape.h"
 
@@ -25,19 +26,13 @@ namespace item_menu_reopen_test {
 namespace {
 
 namespace keys = listinput::keys;
+using menurun::Beats;
 using screenlayout::Names;
 
-constexpr uint32_t kTimer0 = 0x02001188;
 constexpr uint32_t kItems = 0x0862CC64;  // the item records, 30 bytes each
 constexpr int kFingerRow = 216;
 // The keyboard slots of the tab-switch keys (the third and fourth face buttons).
 constexpr int kSwitchToRare = 2, kSwitchToUse = 3;
-
-// The run's beats, one a frame while the menu runs, each after the menu's work of that
-// frame; then frames without a beat until countdown timer 0 ends the menu.
-std::vector<std::function<void()>> g_beats;
-size_t g_next = 0;
-int g_extra = 0;
 
 cItemMenu* Menu() { return dynamic_cast<cItemMenu*>(cInterrupt::Current()); }
 cUiFlbCommonItem* List() { return Menu()->ItemScreen()->ItemList(); }
@@ -63,18 +58,15 @@ protected:
                  {cUiFlbCommonCharaSelect::kScreenId, {}},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {kFingerRow, {}}});
-        g_beats.clear();
-        g_next = 0;
-        g_extra = 0;
+        Beats::Reset();
         AppSetConfirmStyle(2);
         SetFrameAction(&OnFrame);
     }
     void TearDown() override {
         SetFrameAction(nullptr);
-        g_beats.clear();
+        Beats::End();
         listinput::HoldKeys({});
         AppSetConfirmStyle(-1);
-        EmuMapWrite8(kTimer0, 0);
         MenuTouchTest::TearDown();
     }
 
@@ -82,12 +74,9 @@ protected:
         FinishFade();
         if (Menu() == nullptr) return;
         listinput::HoldKeys({});
-        if (g_next < g_beats.size())
-            g_beats[g_next++]();
-        else if (++g_extra > 20)
-            EmuMapWrite8(kTimer0, 0x10);
+        Beats::Step(20);
     }
-    static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
+    static void Then(std::function<void()> beat) { Beats::Then(std::move(beat)); }
     // A key held for one frame, and frames for the menu to act on it.
     static void Press(int key, int after = 3) {
         Then([key] { listinput::HoldKeys({key}); });
@@ -154,7 +143,7 @@ TEST_F(ItemMenuReopenTest, TheUseListReopenedAtARowFarDownShowsThatRowsEntries) 
         ExpectPageShown(18);
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // With the cursor position remembered the pad takes the cursor down the Use list to row
@@ -199,7 +188,7 @@ TEST_F(ItemMenuReopenTest, TheUseListLeftAfterAPadScrollReopensAtTheRowThePlayer
         EXPECT_EQ(cursor->offsetY, row->offsetY + list->cursorOffsetY);
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // Opened at its remembered row 18, Back pressed before the pad is awake (no cursor moved,
@@ -219,10 +208,10 @@ TEST_F(ItemMenuReopenTest, TheUseListLeftWithoutAMoveKeepsItsRememberedRow) {
     Then([] {
         ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
         ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), -1);
-        EmuMapWrite8(kTimer0, 0x10);
+        EmuMapWrite8(menurun::kTimer0, 0x10);
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EmuMapWrite8(kTimer0, 0);
+    EmuMapWrite8(menurun::kTimer0, 0);
 
     Then([] {});
     Then([] {
@@ -231,7 +220,7 @@ TEST_F(ItemMenuReopenTest, TheUseListLeftWithoutAMoveKeepsItsRememberedRow) {
         EXPECT_EQ(List()->cursorIndex, 61);
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // The pad takes the cursor down to a weapon at row 20, which scrolls the list to row 15,
@@ -254,7 +243,7 @@ TEST_F(ItemMenuReopenTest, BackFromTheDetailOfAnItemThePadScrolledToShowsItsRows
         EXPECT_EQ(List()->cursorIndex, kLeftAt);
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "store/inventory.h"
 #include "support/rom_image.h"
 #include "list_player_input.h"
+#include "menu_run_beats.h"
 #include "touch_menu_fixture.h"
 
 namespace item_menu_run_test {
@@ -23,17 +24,11 @@ namespace item_menu_run_test {
 namespace {
 
 namespace keys = listinput::keys;
+using menurun::Beats;
 using screenlayout::Instance;
 using screenlayout::Names;
 
-constexpr uint32_t kTimer0 = 0x02001188;
 constexpr int kFingerRow = 216;
-
-// The run's beats, one a frame while the menu runs, each after the menu's work of that
-// frame; then frames without a beat until countdown timer 0 ends the menu.
-std::vector<std::function<void()>> g_beats;
-size_t g_next = 0;
-int g_extra = 0;
 
 cItemMenu* Menu() { return dynamic_cast<cItemMenu*>(cInterrupt::Current()); }
 cUiFlbFieldMenuItem* Screen() { return Menu()->ItemScreen(); }
@@ -71,19 +66,16 @@ protected:
                  {cUiFlbCommonCharaSelect::kScreenId, places},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {kFingerRow, {}}});
-        g_beats.clear();
-        g_next = 0;
-        g_extra = 0;
+        Beats::Reset();
         AppSetConfirmStyle(2);
         SetFrameAction(&OnFrame);
     }
     void TearDown() override {
         SetFrameAction(nullptr);
-        g_beats.clear();
+        Beats::End();
         listinput::HoldKeys({});
         touch_test::ClearTouches();
         AppSetConfirmStyle(-1);
-        EmuMapWrite8(kTimer0, 0);
         MenuTouchTest::TearDown();
     }
 
@@ -91,17 +83,11 @@ protected:
         FinishFade();
         if (Menu() == nullptr) return;
         listinput::HoldKeys({});
-        if (g_next < g_beats.size())
-            g_beats[g_next++]();
-        else if (++g_extra > 20)
-            EmuMapWrite8(kTimer0, 0x10);
+        Beats::Step(20);
     }
 
-    // The frames of the run, in order.
-    static void Then(std::function<void()> beat) { g_beats.push_back(std::move(beat)); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Then([] {});
-    }
+    static void Then(std::function<void()> beat) { Beats::Then(std::move(beat)); }
+    static void Frames(int n) { Beats::Frames(n); }
     // A finger on a tab of the screen: down in one frame, lifted in the next.
     static void TapTab(int index) {
         for (touch_test::Ev ev : {touch_test::Ev::kDown, touch_test::Ev::kUp})
@@ -144,7 +130,7 @@ TEST_F(ItemMenuRunTest, ConfirmAfterATouchKeepsTheListTheFingerChose) {
         });
     }
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EXPECT_EQ(g_next, g_beats.size()) << "the menu left before the run's end";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 }  // namespace
