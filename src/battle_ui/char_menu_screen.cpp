@@ -180,7 +180,11 @@ void Model::SyncButtons() {
             }
         }
         b.view->SetEnabled(e.enabled);
-        b.view->SetVisible(e.shown && list.listActive != 0);
+        // A list marked not shown holds its rows as they are: a closed menu's buttons stay
+        // closed, and a pause keeps the rows of a target choice up, so that the update
+        // does not read the paused list as a list without candidates and drop the choice.
+        if (!e.shown) b.view->SetVisible(false);
+        else if (list.listActive != 0) b.view->SetVisible(true);
         const bool learns = acting || memberPosition >= 0 || i < kCommandEntries;
         if (learns && i != memberPosition) b.view->SetTapStyleFor(listMode, scope);
     }

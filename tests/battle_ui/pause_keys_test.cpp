@@ -1,0 +1,101 @@
+// The battle paused and resumed with the pause key while a member chooses a target: the
+// choice, its mark and the list of candidates are there again after the resume, from its
+// very first frame, and the confirm sends the command at the marked target. Played in
+// both layouts, twice over one choice and for two members in a row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle_keys_fixture.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/battle_pause_icon.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
+#include "ui/tap_group.h"
+
+namespace pause_keys_test {
+
+using battlekeys::BattleKeys;
+using battlekeys::kConfirm;
+using battlekeys::kPause;
+using battlekeys::kRight;
+
+class PauseOverTarget : public BattleKeys, public ::testing::WithParamInterface<int> {
+protected:
+    // What the player sees of slot's choice: the selection runs for it, its menu lists the
+    // candidates (list `mode`) with at least one of them shown, and the mark is `mask`.
+    static void ExpectChoice(int slot, int mode, int mask, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(Target().IsSelecting()) << "the choice is still open";
+        EXPECT_EQ(Target().ActingSlot(), slot);
+        EXPECT_EQ(Target().mask, mask) << "the marked target";
+        const cBattleCommand::cCharMenu& menu = *Tree().model->charMenus[static_cast<size_t>(slot)];
+        EXPECT_EQ(menu.model->listMode, mode) << "the menu lists the candidates";
+        const auto& buttons = menu.model->buttons;
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [](const cBattleCommand::cCommandButton* b) { return b->view->IsShownWithInput(); }))
+            << "a candidate row is shown";
+    }
+    // The pause key held until the pause screen is up and let go; the battle resumed the
+    // same way. The choice is checked in every frame between, the first frames after the
+    // resume among them.
+    static void PauseAndResume(int slot, int mode, int mask) {
+        const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+        for (int i = 0; i < 12 && icon.state == 0; ++i) {
+            Frame({kPause});
+            ASSERT_NO_FATAL_FAILURE(ExpectChoice(slot, mode, mask, "pausing"));
+        }
+        ASSERT_EQ(icon.state, 1) << "the pause screen is up";
+        ASSERT_EQ(BCmdIsPaused(), 1);
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+            ASSERT_NO_FATAL_FAILURE(ExpectChoice(slot, mode, mask, "paused"));
+        }
+        for (int i = 0; i < 12 && BCmdIsPaused() != 0; ++i) Frame({kPause});
+        ASSERT_EQ(BCmdIsPaused(), 0) << "the pause key resumes";
+        ASSERT_NO_FATAL_FAILURE(ExpectChoice(slot, mode, mask, "the resume's frame"));
+        for (int i = 0; i < 5; ++i) {
+            Frame(i < 3 ? std::initializer_list<SDL_Scancode>{kPause} : std::initializer_list<SDL_Scancode>{});
+            ASSERT_NO_FATAL_FAILURE(ExpectChoice(slot, mode, mask, "after the resume"));
+        }
+        Frames(3);
+        ASSERT_EQ(icon.state, 0) << "the pause screen is gone";
+    }
+};
+
+// Attack (entry 0) chooses its target: the pause comes twice over the choice, and the
+// confirm sends the attack at the target marked before the pause. Then the next member
+// does the same.
+TEST_P(PauseOverTarget, ThePausedChoiceIsConfirmedAtItsMarkedTarget) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(slot == 0 ? "first member" : "second member");
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        // The grid's cursor walks to attack with Right; the classic list starts on it.
+        const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+        const int attack = Tree().model->charMenus[static_cast<size_t>(slot)]->PositionOf(0);
+        for (int i = 0; i < 8 && GetParam() != 0 && groups.GetGroupCursor(11 + slot) != attack; ++i) Press(kRight);
+        ASSERT_EQ(groups.GetGroupCursor(11 + slot), attack);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+        const int mask = Target().mask;
+        const int mode = Tree().model->charMenus[static_cast<size_t>(slot)]->model->listMode;
+        ASSERT_NE(mask, 0) << "a target is marked";
+        ASSERT_NE(mode, 0) << "the menu lists the candidates";
+        ASSERT_NO_FATAL_FAILURE(PauseAndResume(slot, mode, mask));
+        ASSERT_NO_FATAL_FAILURE(PauseAndResume(slot, mode, mask));
+        EXPECT_TRUE(TakeRecords().empty()) << "nothing sent by the pause";
+
+        Press(kConfirm, 12);
+        EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{slot, 0, 0, mask, 0, 0}}))
+            << "the attack at the marked target";
+        EXPECT_FALSE(Target().IsSelecting());
+        SetCombatantFlags(slot, 0x07);  // its command taken: the member waits for its next turn
+        Frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PauseOverTarget, ::testing::Values(0, 1, 2));
+
+}  // namespace pause_keys_test
