@@ -339,6 +339,10 @@ void Model::RestoreCursors(int slot, bool keyMode) {
         }
         const int member = own.PositionOf(kMemberEntry);
         own.SetCursor(member, false);
+        // The member button takes no shared focus, which is what switches a table on
+        // elsewhere: the new front's table is switched on here, or the keys it is given
+        // would rest on a table that is off and the menus would lose them.
+        own.ShowListFocus();
         if (groups != nullptr) groups->SelectGroup(kFirstCharMenuGroup + slot, member);
         return;
     }
