@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "battle_keys_fixture.h"
@@ -18,10 +20,21 @@ namespace pause_keys_test {
 
 using battlekeys::BattleKeys;
 using battlekeys::kConfirm;
+using battlekeys::kDown;
 using battlekeys::kPause;
 using battlekeys::kRight;
 
-class PauseOverTarget : public BattleKeys, public ::testing::WithParamInterface<int> {
+// The layout, and the command whose target is chosen: attack (entry 0) or a monster spell
+// from the magic list (entry 1).
+struct Case {
+    const char* name;
+    int layout;
+    int entry;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PauseOverTarget : public BattleKeys, public ::testing::WithParamInterface<Case> {
 protected:
     // What the player sees of slot's choice: the selection runs for it, its menu lists the
     // candidates (list `mode`) with at least one of them shown, and the mark is `mask`.
@@ -64,21 +77,31 @@ protected:
     }
 };
 
-// Attack (entry 0) chooses its target: the pause comes twice over the choice, and the
-// confirm sends the attack at the target marked before the pause. Then the next member
-// does the same.
+// The command chooses its target: the pause comes twice over the choice, and the confirm
+// sends the command at the target marked before the pause. Then the next member does the
+// same.
 TEST_P(PauseOverTarget, ThePausedChoiceIsConfirmedAtItsMarkedTarget) {
-    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    const Case& c = GetParam();
+    for (int s = 0; s < 2; ++s) {
+        SetSpell(s, 1, 3, 0, 0x41, 1);  // a monster spell of the first tab
+        SetW(wram::kDisplayCurrentMp.address + 2 * static_cast<uint32_t>(s), 50);
+        SetW(wram::kDisplayMaximumMp.address + 2 * static_cast<uint32_t>(s), 50);
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(c.layout));
     for (const int slot : {0, 1}) {
         SCOPED_TRACE(slot == 0 ? "first member" : "second member");
         ASSERT_EQ(Tree().model->QueueFront(), slot);
-        // The grid's cursor walks to attack with Right; the classic list starts on it.
+        // The grid's cursor walks to the command with Right, the classic list's with Down.
         const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
-        const int attack = Tree().model->charMenus[static_cast<size_t>(slot)]->PositionOf(0);
-        for (int i = 0; i < 8 && GetParam() != 0 && groups.GetGroupCursor(11 + slot) != attack; ++i) Press(kRight);
-        ASSERT_EQ(groups.GetGroupCursor(11 + slot), attack);
+        const int position = Tree().model->charMenus[static_cast<size_t>(slot)]->PositionOf(c.entry);
+        for (int i = 0; i < 8 && groups.GetGroupCursor(11 + slot) != position; ++i) Press(c.layout != 0 ? kRight : kDown);
+        ASSERT_EQ(groups.GetGroupCursor(11 + slot), position);
         Press(kConfirm);
-        ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+        if (c.entry == 1) {
+            ASSERT_TRUE(List().IsOpen()) << "magic opens its list";
+            Press(kConfirm);
+        }
+        ASSERT_TRUE(Target().IsSelecting()) << "the command chooses its target";
         const int mask = Target().mask;
         const int mode = Tree().model->charMenus[static_cast<size_t>(slot)]->model->listMode;
         ASSERT_NE(mask, 0) << "a target is marked";
@@ -88,14 +111,19 @@ TEST_P(PauseOverTarget, ThePausedChoiceIsConfirmedAtItsMarkedTarget) {
         EXPECT_TRUE(TakeRecords().empty()) << "nothing sent by the pause";
 
         Press(kConfirm, 12);
-        EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{slot, 0, 0, mask, 0, 0}}))
-            << "the attack at the marked target";
+        const battleram::RingRecord sent = c.entry == 0 ? battleram::RingRecord{slot, 0, 0, mask, 0, 0}
+                                                        : battleram::RingRecord{slot, 2, 3, mask, 0, 0};
+        EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{sent})) << "the command at the marked target";
         EXPECT_FALSE(Target().IsSelecting());
         SetCombatantFlags(slot, 0x07);  // its command taken: the member waits for its next turn
         Frames(3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PauseOverTarget, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Cases, PauseOverTarget,
+                         ::testing::Values(Case{"ClassicAttack", 0, 0}, Case{"ClassicSpell", 0, 1},
+                                           Case{"NewAttack", 1, 0}, Case{"NewSpell", 1, 1},
+                                           Case{"MirroredAttack", 2, 0}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace pause_keys_test
