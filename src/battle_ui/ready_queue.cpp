@@ -427,15 +427,26 @@ void cBattleCommand::UpkeepActiveMenu() {
     if (m.tappedSlot != -1 || m.activeSlot < 0 || m.activeSlot > 3) return;
     cCharMenu& menu = *m.charMenus[static_cast<size_t>(m.activeSlot)];
     const bool autoOn = AutoBattle();
-    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
     if (groups != nullptr && groups->GetCurrentGroup() != -1) {
         if (menu.IsSlotBlocked() && !m.NoQueuedMenuUsable() && !m.palette->IsSubWindowOpen() && !autoOn)
             m.ActivateReadyOrAuto();
         return;
     }
     if (autoOn || !menu.IsViewShownWithInput() || !BCmdIsSlotReady(m.activeSlot) || m.palette->IsSubWindowOpen()) return;
-    if (!menu.IsUsable() || menu.IsSlotBlocked()) m.ActivateReadyOrAuto();
-    else menu.FocusEntry(menu.RememberedEntry(), true);
+    if (!menu.IsUsable() || menu.IsSlotBlocked()) {
+        m.ActivateReadyOrAuto();
+        return;
+    }
+    const int entry = menu.RememberedEntry();
+    menu.FocusEntry(entry, true);
+    // The focus of a command gives the menu the keys; the member button, remembered after
+    // a member change with the keys, takes no such focus: its menu's table is switched on
+    // and given the keys at it here, or no key would reach a menu again.
+    if (groups != nullptr && groups->GetCurrentGroup() == -1 && entry == menu.PositionOf(kMemberEntry)) {
+        menu.ShowListFocus();
+        groups->SelectGroup(kFirstCharMenuGroup + m.activeSlot, entry);
+    }
 }
 
 // ---- remembered commands -------------------------------------------------------------------

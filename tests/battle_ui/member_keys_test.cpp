@@ -1,7 +1,8 @@
 // The New layout's member button played with the keys: Right onto it and the confirm hand
 // the menu to the next ready member with the cursor on that member's own member button,
 // and the keys go on working there: again onto the member after it, then back to attack,
-// whose target the confirm chooses and sends. Played in both grids (settings 1 and 2).
+// whose target the confirm chooses and sends; a battle message in between gives the keys
+// back where they were. Played in both grids (settings 1 and 2).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -67,6 +68,26 @@ TEST_P(MemberButtonKeys, TheNextMembersMenuTakesTheKeysOnItsMemberButton) {
     Press(kConfirm, 12);
     EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{2, 0, 0, mask, 0, 0}}))
         << "slot 2 attacks the marked target";
+}
+
+// A battle message after a member change by keys: the menu that had the keys gets them
+// back on its member button once the message is gone, for two messages in a row, and the
+// confirm there hands the menu on as before.
+TEST_P(MemberButtonKeys, AMessageAfterTheMemberChangeGivesTheKeysBackOnTheMemberButton) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    ASSERT_TRUE(RightTo(0, MemberPosition()));
+    Press(kConfirm);
+    ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(1, MemberPosition()));
+    for (int message = 0; message < 2; ++message) {
+        SCOPED_TRACE(message);
+        BCmdRequestMessageWindow();
+        Frames(3);
+        BCmdClearMessageWindowRequest();
+        Frames(3);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(1, MemberPosition()));
+    }
+    Press(kConfirm);
+    ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(2, MemberPosition()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MemberButtonKeys, ::testing::Values(1, 2));
