@@ -472,13 +472,16 @@ void cMainMenu::EnterCharacterSelection(int command, bool guests) {
     pendingCommand = command;
     ChosenCommand = command;
     characterSelection = 1;
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     if (cUiFlbFieldMenuFace* face = Face(faceHandle)) {
         face->Refresh(guests);
         UiShowScreen(faceHandle);
+        // The pad reaches only the faces that show a member; the others are blank.
+        for (int b = 0; b < cUiFlbFieldMenuFace::kButtons && ctrl != nullptr; ++b)
+            ctrl->SetEntryEnabled(kGroupFaces, b, face->GetPartyPosition(face->GetTapId(b)) >= 0);
     }
     ShowListChrome(false);
-    if (AppIsKeyInputMode() != 0)
-        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SelectGroup(kGroupFaces, 0);
+    if (AppIsKeyInputMode() != 0 && ctrl != nullptr) ctrl->SelectGroup(kGroupFaces, 0);
 }
 
 void cMainMenu::LeaveCharacterSelection() {

@@ -215,6 +215,8 @@ struct KeyPress {
 };
 struct Look {
     int frame, returnCommand, characterSelection, chosenCommand, decided;
+    int group, cursor;
+    unsigned litFaces;  // bit b: face b's press effect shows
 };
 struct KeyRun {
     std::vector<KeyPress> presses;
@@ -234,9 +236,17 @@ void PlayKeys() {
         if (p.frame == frame) framekeys::Push(p.code, true);
         if (p.frame + 2 == frame) framekeys::Push(p.code, false);
     }
-    for (int at : run.lookAt)
-        if (at == frame)
-            run.looks.push_back({frame, menu->ReturnCommand, menu->characterSelection, menu->ChosenCommand, menu->decided});
+    for (int at : run.lookAt) {
+        if (at != frame) continue;
+        cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+        const int group = ctrl->GetCurrentGroup();
+        unsigned lit = 0;
+        if (const auto* face = dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle)))
+            for (int b = 0; b < cUiFlbFieldMenuFace::kButtons; ++b)
+                if (UiIsScreenShown(face->effects[b]) != 0) lit |= 1u << b;
+        run.looks.push_back({frame, menu->ReturnCommand, menu->characterSelection, menu->ChosenCommand, menu->decided,
+                             group, ctrl->GetGroupCursor(group), lit});
+    }
     if (frame == run.lastFrame) {
         EmuMapWrite8(kTimer0, 0x10);
         EmuMapWrite16(kTimer0 + 1, 0);
@@ -318,6 +328,38 @@ TEST_F(MainMenuKeysTest, TheConfirmKeyOfEitherStylePicksAMember) {
         EXPECT_EQ(run.decided, 1);
         EXPECT_EQ(MainMenuWord(run.ChosenCommand, run.ChosenPosition), 0x30000u) << "the special menu of position 0";
     }
+}
+
+// The pad walks only the faces that show a member, and wraps round on them: two members
+// for the abilities menu (the guest is left out), three for the status menu, in one run.
+TEST_F(MainMenuKeysTest, ThePadOfTheCharacterPickStaysOnTheFacesShown) {
+    AppSetConfirmStyle(2);
+    RecordOf(2)[0] = 14;  // a guest at position 2
+    const SDL_Scancode down = SDL_SCANCODE_DOWN, confirm = SDL_SCANCODE_RETURN, cancel = SDL_SCANCODE_BACKSPACE;
+    Menu& run = RunWithKeys(0,
+                            {{5, down}, {15, confirm},                   // the abilities command's pick
+                             {25, down}, {35, down},                     // face 1, then round to face 0
+                             {45, cancel},                               // out of the pick
+                             {68, down}, {78, down}, {88, confirm},      // the status command's pick
+                             {98, down}, {108, down}, {118, down},       // faces 1, 2, then round to 0
+                             {128, down}, {138, confirm}},               // face 1: the member at position 1
+                            {32, 42, 65, 115, 125}, 220);
+    struct Expected {
+        int frame, cursor;
+        unsigned lit;
+    } const pad[] = {{32, 1, 0x2}, {42, 0, 0x1}, {115, 2, 0x4}, {125, 0, 0x1}};
+    for (const Expected& e : pad) {
+        const Look* look = LookAt(e.frame);
+        ASSERT_NE(look, nullptr) << e.frame;
+        EXPECT_EQ(look->characterSelection, 1) << e.frame;
+        EXPECT_EQ(look->group, 3) << e.frame << ": the faces";
+        EXPECT_EQ(look->cursor, e.cursor) << e.frame;
+        EXPECT_EQ(look->litFaces, e.lit) << e.frame << ": the face under the pad is lit";
+    }
+    ASSERT_NE(LookAt(65), nullptr);
+    EXPECT_EQ(LookAt(65)->characterSelection, 0);
+    EXPECT_EQ(run.decided, 1);
+    EXPECT_EQ(MainMenuWord(run.ChosenCommand, run.ChosenPosition), 0x60001u) << "the status menu of position 1";
 }
 
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
