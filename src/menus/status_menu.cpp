@@ -133,7 +133,9 @@ void cMenuStringStatus::ShowParameters(cUiFlbFieldMenuStatus* screen, int positi
             screen->HideInstance(name);
     }
     if (button) {
-        UiEnableTap(screen->handle, screen->TapId(cUiFlbFieldMenuStatus::kCommandTap));
+        // The screen's own enable also puts the pad on the button, so that the confirm
+        // reaches it after a member without one took the pad away.
+        screen->EnableTap(cUiFlbFieldMenuStatus::kCommandTap);
     } else {
         screen->HideInstance("COMMON_Common_anime_Btn_008_On_Ins0000");
         UiHideScreen(screen->CommandEffect());

@@ -320,6 +320,23 @@ protected:
         if (position >= 0) Join(c, position);
     }
     static bool Shown(int handle) { return handle >= 0 && UiIsScreenShown(handle) != 0; }
+    // One menu step, which runs one host frame.
+    void Step() { ASSERT_EQ(menu_->Step(record_), 0x01000000u); }
+    // A key pressed as the player presses it: down for one step, up in the next, then
+    // steps until a shoulder's passive button, which decides ten frames after the press,
+    // has acted.
+    void Press(SDL_Scancode key) {
+        framekeys::Press(key, [&] { Step(); });
+        for (int n = 0; n < 10; ++n) Step();
+    }
+    // Whether the tap under the pad cursor of a screen's current group is the given one.
+    static bool PadOn(int handle, int tap) {
+        const cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+        const cTapGroupCtrl::cTapGroup* group = ctrl->Group(ctrl->GetCurrentGroup());
+        if (group == nullptr || !group->Inside(group->GetCursor())) return false;
+        const UiTapGroupEntry& e = group->entries[group->GetCursor()];
+        return e.screen == handle && e.tapId == tap;
+    }
     static int EffectOf(cUiFlbFieldMenuStatusZire* page, int tap) {
         const UiTapArea* area = page->FindTapArea(tap);
         return area != nullptr ? area->effect1 : -1;
@@ -329,6 +346,59 @@ protected:
     std::unique_ptr<cStatusMenu> menu_;
     StatusRunRecord record_;
 };
+
+// The keyboard of these runs: confirm, cancel, the arrows and both shoulders.
+class CommandPageKeysTest : public StatusCommandPageTest {
+protected:
+    void SetUp() override {
+        StatusCommandPageTest::SetUp();
+        keyboard_ = std::make_unique<KeyboardSlotsInUse>(std::initializer_list<std::pair<int, SDL_Scancode>>{
+            {0, SDL_SCANCODE_RETURN}, {1, SDL_SCANCODE_BACKSPACE}, {9, SDL_SCANCODE_LSHIFT},
+            {10, SDL_SCANCODE_RSHIFT}, {11, SDL_SCANCODE_UP}, {12, SDL_SCANCODE_DOWN}});
+        AppSetKeyInputMode(1);  // the menus were reached by key
+    }
+    void TearDown() override {
+        keyboard_.reset();
+        StatusCommandPageTest::TearDown();
+    }
+    std::unique_ptr<KeyboardSlotsInUse> keyboard_;
+};
+
+// The command-change button takes the confirm whenever its character is shown: reached
+// with R, and again with R then L back to it after the page was left.
+TEST_F(CommandPageKeysTest, TheConfirmKeyOpensTheCommandPageAfterAMemberSwitch) {
+    RomImageSandbox::At(kCommandTable + 2 * 5) = 1;
+    Member(0, 0, {5, 255, 255, 255});
+    Member(12, 1, {18, 5, 255, 255});
+    EmuMapWrite16(kCharacterFlags, 1 << 0 | 1 << 12);
+    menu_ = std::make_unique<cStatusMenu>(0x60000u);
+    Step();
+    ASSERT_EQ(menu_->showIndex, 0);
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(menu_->commandObject, nullptr) << "no button for this member";
+
+    Press(SDL_SCANCODE_RSHIFT);
+    ASSERT_EQ(menu_->showIndex, 1);
+    cUiFlbFieldMenuStatus* status = menu_->statusObject;
+    EXPECT_TRUE(PadOn(menu_->statusScreen, status->TapId(cUiFlbFieldMenuStatus::kCommandTap)));
+    EXPECT_TRUE(Shown(status->CommandEffect())) << "the button is lit";
+    Press(SDL_SCANCODE_RETURN);
+    ASSERT_NE(menu_->commandObject, nullptr) << "the command page opened";
+    EXPECT_TRUE(Shown(menu_->commandScreen));
+    EXPECT_FALSE(Shown(menu_->statusScreen));
+
+    Press(SDL_SCANCODE_BACKSPACE);
+    ASSERT_EQ(menu_->commandObject, nullptr) << "the page is left";
+    EXPECT_TRUE(Shown(menu_->statusScreen));
+    Press(SDL_SCANCODE_RSHIFT);
+    ASSERT_EQ(menu_->showIndex, 0);
+    EXPECT_FALSE(Shown(status->CommandEffect()));
+    Press(SDL_SCANCODE_LSHIFT);
+    ASSERT_EQ(menu_->showIndex, 1);
+    EXPECT_TRUE(Shown(status->CommandEffect()));
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_NE(menu_->commandObject, nullptr) << "the page opens again";
+}
 
 TEST_F(StatusCommandPageTest, TheCommandPageOpensOnTheFirstSlotAndItsCommand) {
     // Another member knows command 5, so the page offers it (position 3 of the grid).
