@@ -583,6 +583,20 @@ int cUiFlbFieldMenuStatusZire::PositionOf(int id) const {
     return -1;
 }
 
+void cUiFlbFieldMenuStatusZire::SelectGridGroup() {
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    const cTapGroupCtrl::cTapGroup* grid = ctrl != nullptr ? ctrl->Group(1) : nullptr;
+    if (grid == nullptr) return;
+    // The group holds only the positions on offer, so its entries are not positions: the
+    // entry of the current position, else where the group's cursor was. Its focus brings
+    // the current position along.
+    int entry = grid->Inside(grid->GetCursor()) ? grid->GetCursor() : 0;
+    const int tap = GridTap(currentPosition_);
+    for (int i = 0; i < grid->GetEntryCount(); ++i)
+        if (tap >= 0 && grid->entries[i].screen == own_ && grid->entries[i].tapId == tap) entry = i;
+    ctrl->SelectGroup(1, entry);
+}
+
 void cUiFlbFieldMenuStatusZire::ReturnToSlots() {
     cursorMode_ = 0;
     HideAllEffects();
@@ -620,7 +634,7 @@ void cUiFlbFieldMenuStatusZire::OnTapDecide(int id) {
         cursorMode_ = 1;
         HideAllEffects();
         SelectSlot(slot);
-        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SelectGroup(1, currentPosition_);
+        SelectGridGroup();
         UiShowScreen(gridCursor_);
     } else if (PositionOf(id) >= 0) {
         commandChosen = 1;
@@ -637,7 +651,7 @@ void cUiFlbFieldMenuStatusZire::Update() {
         const ButtonState* buttons = AppGetButtonState();
         if (buttons != nullptr && (buttons->pressed & 0xF0) != 0) {
             AppSetKeyInputMode(1);
-            ctrl->SelectGroup(1, currentPosition_);
+            SelectGridGroup();
             ctrl->SetGroupReady(1);
         }
         return;

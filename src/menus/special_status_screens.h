@@ -173,6 +173,8 @@ private:
     int PositionOf(int id) const;
     void AnchorSlotCursor(int slot);
     void ReturnToSlots();
+    // Group 1 made current with its cursor on the current grid position.
+    void SelectGridGroup();
 
     int32_t own_ = -1;
     int32_t background_ = -1;

@@ -400,6 +400,47 @@ TEST_F(CommandPageKeysTest, TheConfirmKeyOpensTheCommandPageAfterAMemberSwitch) 
     EXPECT_NE(menu_->commandObject, nullptr) << "the page opens again";
 }
 
+// On the page the grid cursor stands on the command of the slot chosen, whichever of the
+// grid's commands are offered: here command 7 (position 4) but not command 5 (position 3).
+TEST_F(CommandPageKeysTest, TheGridCursorStandsOnTheSlotsCommandAndTheConfirmSetsIt) {
+    RomImageSandbox::At(kCommandTable + 2 * 7) = 1;
+    Member(0, 0, {7, 255, 255, 255});
+    Member(12, 1, {18, 7, 255, 255});
+    EmuMapWrite16(kCharacterFlags, 1 << 0 | 1 << 12);
+    menu_ = std::make_unique<cStatusMenu>(0x60001u);
+    Step();
+    const uint8_t* record = RecordOf(12);
+    const auto gridOn = [&](int position) {
+        cUiFlbFieldMenuStatusZire* page = menu_->commandObject;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->CursorMode(), 1) << "on the grid";
+        EXPECT_EQ(page->CurrentPosition(), position);
+        EXPECT_TRUE(PadOn(menu_->commandScreen, page->GridTap(position))) << "the pad on position " << position;
+        EXPECT_TRUE(Shown(EffectOf(page, page->GridTap(position)))) << "position " << position << " lit";
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Press(SDL_SCANCODE_RETURN);  // the command page
+        ASSERT_NE(menu_->commandObject, nullptr);
+        Press(SDL_SCANCODE_RETURN);  // slot 0, which holds command 7
+        gridOn(4);
+        Press(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(record[23], 7) << "the slot keeps its command";
+        EXPECT_EQ(menu_->commandObject->CursorMode(), 0) << "back on the slots";
+        Press(SDL_SCANCODE_DOWN);
+        Press(SDL_SCANCODE_RETURN);  // slot 1, empty
+        gridOn(cUiFlbFieldMenuStatusZire::kEmptyPosition);
+        Press(SDL_SCANCODE_UP);  // a row up: position 2, command 1
+        gridOn(2);
+        Press(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(record[24], 1) << "the empty slot takes command 1";
+        EXPECT_EQ(record[23], 7);
+        Press(SDL_SCANCODE_BACKSPACE);  // off the page
+        EXPECT_EQ(menu_->commandObject, nullptr);
+        RecordOf(12)[24] = 255;  // the second opening finds slot 1 empty again
+    }
+}
+
 TEST_F(StatusCommandPageTest, TheCommandPageOpensOnTheFirstSlotAndItsCommand) {
     // Another member knows command 5, so the page offers it (position 3 of the grid).
     RomImageSandbox::At(kCommandTable + 2 * 5) = 1;
