@@ -33,13 +33,18 @@ Menu* MenuOfSlot(int32_t slot) {
     return tree->model->charMenus[static_cast<size_t>(slot)];
 }
 
-// Target selection follows the focused row: its current target and its mark.
+// Target selection follows the focused row: its current target and its mark. The current
+// target is the row's target index (party slot, or 4 + monster), not the row's place in
+// the list: a switch to all targets and back returns to it, and the monster rows' places
+// are no target indices at all.
 void TargetFocusSync(Menu& menu, int entry) {
     cBattleCommand::cSelectTarget* target = menu.owner->model->selectTarget;
     if (target == nullptr || !target->IsSelecting()) return;
-    target->SetCurrent(entry);
-    if (entry >= 0 && entry < Model::kButtons && menu.model->entries[static_cast<size_t>(entry)].target >= 0)
-        target->Mark(target->Scope(), target->Kind(), menu.model->entries[static_cast<size_t>(entry)].target, false);
+    const int marked = entry >= 0 && entry < Model::kButtons ? menu.model->entries[static_cast<size_t>(entry)].target : -1;
+    if (marked >= 0) {
+        target->SetCurrent(marked);
+        target->Mark(target->Scope(), target->Kind(), marked, false);
+    }
     menu.model->FocusEntry(entry, false);
 }
 

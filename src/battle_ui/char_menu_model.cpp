@@ -509,9 +509,9 @@ void Model::Settle() {
         cSelectTarget* target = Tree().model->selectTarget;
         const bool commands = listMode == kModeCommands || listMode == kModeSubList;
         const int marked = e >= 0 && e < kButtons ? entries[static_cast<size_t>(e)].target : -1;
-        if (!commands && target != nullptr && target->IsSelecting()) {
-            target->SetCurrent(e);
-            if (marked >= 0) target->Mark(target->Scope(), TargetKindOfMode(listMode), marked, false);
+        if (!commands && target != nullptr && target->IsSelecting() && marked >= 0) {
+            target->SetCurrent(marked);
+            target->Mark(target->Scope(), TargetKindOfMode(listMode), marked, false);
         }
         if (commands || (target != nullptr && target->IsSelecting())) owner->FocusEntry(e, false);
         cursorEntry = e;

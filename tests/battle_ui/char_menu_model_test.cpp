@@ -323,6 +323,29 @@ TEST_F(CharMenuModel, SettleFocusesTheNewEntry) {
     EXPECT_EQ(Queue(), (std::deque<int32_t>{0, 2})) << "and its menu became the active one";
 }
 
+// A flick that brings the monster list to rest on another row makes that row's monster the
+// current target: switching to all targets and back marks it again.
+TEST_F(CharMenuModel, SettleOnATargetRowMakesItsTargetCurrent) {
+    PlantMonster(0, 1, 100);
+    PlantMonster(1, 2, 200);  // the nearest to the party: the first mark, on the second row
+    cBattleCommand::cSelectTarget& target = *Tree().model->selectTarget;
+    target.SetPendingCommand(0, 0);
+    target.StartForCommand(0, 0x61, 0xFFFF);
+    ASSERT_TRUE(target.IsSelecting());
+    ASSERT_EQ(target.mask, 0x0200);
+    Mm(0).cursorEntry = 1;
+    Mm(0).settledScroll = 0;
+    Mm(0).list.scrollY = 5.0f;  // pulled half a row down past its top: it comes to rest on the first row
+    Mm(0).Settle();
+    EXPECT_EQ(target.mask, 0x0100) << "monster 0 marked";
+    ASSERT_TRUE(target.SwitchScope());
+    EXPECT_EQ(target.mask, 0x0300) << "all monsters";
+    ASSERT_TRUE(target.SwitchScope());
+    EXPECT_EQ(target.mask, 0x0100) << "back on monster 0";
+    target.End();
+    M(0).SetMode(0);
+}
+
 TEST_F(CharMenuModel, CursorScrollsAndRemembersInTheCommandList) {
     for (int e = 0; e < 4; ++e) SetCommandList(0, e, e, 0, 0);
     Mm(0).SetMode(0);
