@@ -131,8 +131,14 @@ void SelectTarget::MarkTarget(int target, bool updateList) {
     ShowCursor(target);
     mask = static_cast<uint16_t>(mask | (target < 4 ? 1 << target : 1 << (target + 4)));
     if (!updateList || actingSlot > 3) return;
+    // The list row of the marked target comes into view and takes the focus and the pad
+    // cursor, so that the row the player sees chosen is the target marked, and the next
+    // key moves on from it (not from the first row the list was built with).
     cBattleCommand::cCharMenu& menu = *owner->model->charMenus[actingSlot];
-    menu.model->ScrollToEntry(menu.model->EntryOfTarget(target), false, false);
+    const int entry = menu.model->EntryOfTarget(target);
+    menu.model->ScrollToEntry(entry, false, false);
+    menu.model->currentEntry = entry;
+    menu.FocusButton(entry);
 }
 
 bool SelectTarget::Mark(int markScope, int markKind, int target, bool updateList) {

@@ -1,5 +1,7 @@
 // Target selection played with the keyboard alone, through host frames: the select-all
-// button switched on and off again keeps the target the keys had marked.
+// button switched on and off again keeps the target the keys had marked, and the list row
+// that has the focus and the pad cursor is the one whose target is marked, when the
+// selection starts, after a side switch and for the next character in turn.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -130,5 +132,115 @@ TEST_F(TargetKeys, SelectAllOnAndOffKeepsTheTargetTheKeysMarked) {
         Frames(3);
     }
 }
+
+// The third and fourth members cast a spell on a monster, the nearest monster second in the
+// list, and switch sides to the party, or cast on the party: each step's mark, focus and
+// pad cursor are on one target, and the keys move on from there.
+TEST_F(TargetKeys, TheRowOfTheMarkedTargetHasTheFocusAndThePadCursor) {
+    PlantMonster(1, 2, 200);  // nearer to the party's side than monster 0
+    for (int s = 2; s < 4; ++s) {
+        SetW(wram::kDisplayCurrentMp.address + 2 * s, 50);
+        SetW(wram::kDisplayMaximumMp.address + 2 * s, 50);
+    }
+    SetSpell(2, 1, 3, 0, 0x41, 1);  // a monster, switchable to the party
+    SetSpell(3, 1, 3, 0, 0x01, 1);  // a party member, switchable to the monsters
+    Start(0);
+
+    ASSERT_NO_FATAL_FAILURE(TurnOf(2));
+    Press(kDown);
+    Press(kConfirm);
+    Press(kConfirm);
+    ASSERT_TRUE(Target().IsSelecting());
+    ExpectMarked(2, 5, "the nearest monster");
+    Press(kDown);
+    ExpectMarked(2, 4, "Down from the last monster");
+    Press(kSwitchSide);
+    ExpectMarked(2, 2, "switched to the party: the acting member");
+    Press(kDown);
+    ExpectMarked(2, 3, "Down from the acting member");
+    Press(kConfirm);
+    EXPECT_EQ(Issued(), (std::vector<RingRecord>{{2, kMagic, 3, 0x008, 0, 0}}));
+    SetCombatantFlags(2, 0x07);
+    Frames(3);
+
+    ASSERT_EQ(Tree().model->QueueFront(), 3);
+    Press(kDown);
+    Press(kConfirm);
+    Press(kConfirm);
+    ASSERT_TRUE(Target().IsSelecting());
+    ExpectMarked(3, 3, "a party spell starts on the acting member");
+    Press(kUp);
+    ExpectMarked(3, 2, "Up from the acting member");
+    Press(kSwitchSide);
+    ExpectMarked(3, 4, "switched to the monsters: the first one");
+    Press(kUp);
+    ExpectMarked(3, 5, "Up from the first monster");
+    Press(kConfirm);
+    EXPECT_EQ(Issued(), (std::vector<RingRecord>{{3, kMagic, 3, 0x200, 0, 0}}));
+}
+
+// The mark on a monster that dies jumps to the first living monster: its row takes the
+// focus and the pad cursor, and Down moves on from there.
+TEST_F(TargetKeys, TheRowOfAMarkThatJumpsOffAKilledMonsterHasTheFocus) {
+    PlantMonster(1, 2, 200);
+    PlantMonster(2, 3, 50);
+    SetB(kMonsterY + 4, 80);
+    SetCommandList(0, 0, 0, 0, 0x41);
+    Start(0);
+    Press(kConfirm);
+    ExpectMarked(0, 5, "the nearest monster");
+    Press(kDown);
+    ExpectMarked(0, 6, "Down");
+    SetCombatantFlags(6, 0);  // monster 2 dies
+    Frames(2);
+    ExpectMarked(0, 4, "the mark jumped to the first living monster");
+    Press(kDown);
+    ExpectMarked(0, 5, "Down from it");
+    Press(kConfirm);
+    EXPECT_EQ(Issued(), (std::vector<RingRecord>{{0, 0, 0, 0x200, 0, 0}}));
+}
+
+// The New layout's grids, where the menu starts on grid position 0 and the attack stands
+// at position 0 (setting 1) or 3 (setting 2, mirrored): the attack of the third member on
+// a monster, the nearest monster second in the list, switched to the party, and the
+// fourth member's attack on the party.
+struct Grid {
+    int setting;
+    int attackPosition;
+};
+
+class GridTargetKeys : public TargetKeys, public ::testing::WithParamInterface<Grid> {
+protected:
+    static void Attack() {
+        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+    }
+};
+
+TEST_P(GridTargetKeys, TheButtonOfTheMarkedTargetHasTheFocusAndThePadCursor) {
+    PlantMonster(1, 2, 200);
+    SetCommandList(2, 0, 0, 0, 0x41);
+    SetCommandList(3, 0, 0, 0, 0x01);
+    Start(GetParam().setting);
+    ASSERT_NO_FATAL_FAILURE(TurnOf(2));
+    Attack();
+    ASSERT_TRUE(Target().IsSelecting());
+    ExpectMarked(2, 5, "the nearest monster");
+    Press(kSwitchSide);
+    ExpectMarked(2, 2, "switched to the party: the acting member");
+    Press(kConfirm);
+    EXPECT_EQ(Issued(), (std::vector<RingRecord>{{2, 0, 0, 0x004, 0, 0}}));
+    SetCombatantFlags(2, 0x07);
+    Frames(3);
+
+    ASSERT_EQ(Tree().model->QueueFront(), 3);
+    Attack();
+    ASSERT_TRUE(Target().IsSelecting());
+    ExpectMarked(3, 3, "the acting member");
+    Press(kConfirm);
+    EXPECT_EQ(Issued(), (std::vector<RingRecord>{{3, 0, 0, 0x008, 0, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, GridTargetKeys, ::testing::Values(Grid{1, 0}, Grid{2, 3}));
 
 }  // namespace target_keys_test
