@@ -449,6 +449,9 @@ uint16_t cSpecialMenu::OpenMagicList() {
         if (list != nullptr) list->HideCursor();
         HideHelp();
     } else {
+        // The list was laid out again from its first row: a cursor placed by the keys
+        // (a magic tab chosen with them) is brought onto the page.
+        if (AppIsKeyInputMode()) ScrollEntryIntoView(cursor);
         if (list != nullptr) list->SetCursor(cursor);
         ShowMagicHelpIfLearned(characterPosition, cursor, kind);
         if (ctrl != nullptr) ctrl->SelectGroup(0, cursor);
@@ -507,6 +510,16 @@ void cSpecialMenu::ShowEntryHelp(int index) {
         ShowMagicHelpIfLearned(characterPosition, index, menuState - kSpecialMagicView0);
     else if (menuState >= 4 && menuState <= 8 && menuState != 7)
         ShowCommandHelp(menuState, characterPosition, index);
+}
+
+void cSpecialMenu::ScrollEntryIntoView(int entry) {
+    cUiFlbCommonItem* list = List();
+    if (list == nullptr || entry < 0) return;
+    const int row = entry / (list->totalColumns > 0 ? list->totalColumns : 1);
+    if (row < list->topRow)
+        list->ScrollToRow(row - list->topRow);
+    else if (row >= list->topRow + list->visibleRows)
+        list->ScrollToRow(row - (list->visibleRows - 1) - list->topRow);
 }
 
 void cSpecialMenu::CloseTargetView() {
@@ -570,10 +583,8 @@ void cSpecialMenu::OnButtonTap(int index) {
         if (AppIsKeyInputMode() && hasMagic != 0 && first >= 0 && ctrl != nullptr) {
             ctrl->SetGroupCursor(0, first);
             ctrl->SelectGroup(0, first);
-            if (list != nullptr) {
-                list->ScrollDownToShow(first);
-                list->SetCursor(first);
-            }
+            ScrollEntryIntoView(first);
+            if (list != nullptr) list->SetCursor(first);
             ShowEntryHelp(first);
         } else if (ctrl != nullptr) {
             ctrl->SelectGroup(1, listKind);

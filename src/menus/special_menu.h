@@ -147,6 +147,8 @@ private:
     void SetCharacterFace();
     void SetTargetFace(int entry);
     void ShowEntryHelp(int index);
+    // Scrolls the list, either way, until the row of the entry is on the page it shows.
+    void ScrollEntryIntoView(int entry);
     bool HasEntryToStandOn();
     int CursorRecord() const;
     cTapGroupCtrl* Ctrl() const;

@@ -235,6 +235,65 @@ TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSec
     EXPECT_EQ(Touch(0), 0x02010000u) << "by touch the first back leaves";
 }
 
+// A magic tab chosen with the keys puts the cursor on the kind's first entry to stand on
+// and scrolls that entry's row onto the page the list shows (four rows of three): when the
+// tab opens its list anew, and when it is the tab shown with its list scrolled past that
+// row; each path twice.
+TEST_F(SpecialScreensTest, AMagicTabChosenByKeysShowsTheRowOfItsCursor) {
+    Spell(45, true);
+    // Kind 1 entry 0; kind 0 entries 13 (row 4) and 25 (row 8); kind 2 entry 16 (row 5).
+    for (int s : {45, 13, 55, 40}) *BlockAt(kLearn + s) = 255;
+    Open();
+    ASSERT_EQ(Press(keys::kDown), 0x01000000u);
+    ASSERT_EQ(AppIsKeyInputMode(), 1);
+    ASSERT_EQ(PressBack(), 0x01000000u);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 1) << "the key cursor on the tabs";
+    ASSERT_EQ(ctrl->GetGroupCursor(1), 1);
+    const auto expectCursorOnPage = [&](int kind, int entry) {
+        ASSERT_EQ(menu->menuState, kSpecialMagicView0 + kind);
+        EXPECT_EQ(ctrl->GetCurrentGroup(), 0) << "the key cursor in the list";
+        EXPECT_EQ(ctrl->GetGroupCursor(0), entry);
+        EXPECT_EQ(List()->cursorIndex, entry);
+        EXPECT_TRUE(Visible(screen, "MES_LT_help_Ins0000"));
+        const int row = entry / 3;
+        EXPECT_LE(List()->topRow, row) << "the cursor's row " << row << " lies above the page";
+        EXPECT_GT(List()->topRow + 4, row) << "the cursor's row " << row << " lies below the page";
+    };
+    const auto choose = [&] {
+        ASSERT_EQ(Press(keys::kConfirm), 0x01000000u);
+        for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(menu->Step(record), 0x01000000u);
+    };
+    // From the second tab: Left onto the first, Right twice onto the third, and so on.
+    const struct {
+        int steps, tab, kind, entry;
+    } choices[] = {{-1, 0, 0, 13}, {+2, 2, 2, 16}, {-2, 0, 0, 13}, {+2, 2, 2, 16}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(testing::Message() << "tab " << c.tab);
+        for (int n = 0; n < (c.steps < 0 ? -c.steps : c.steps); ++n)
+            ASSERT_EQ(Press(c.steps < 0 ? keys::kLeft : keys::kRight), 0x01000000u);
+        ASSERT_EQ(ctrl->GetGroupCursor(1), c.tab);
+        choose();
+        expectCursorOnPage(c.kind, c.entry);
+        ASSERT_EQ(PressBack(), 0x01000000u);
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 1);
+    }
+    // The first tab again, its list taken down to entry 25 by the pad, and the same tab
+    // chosen once more: the cursor goes back up to entry 13 and the list with it.
+    ASSERT_EQ(Press(keys::kLeft), 0x01000000u);
+    ASSERT_EQ(Press(keys::kLeft), 0x01000000u);
+    choose();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "the shown tab, round " << round + 1);
+        for (int n = 0; n < 16 && ctrl->GetGroupCursor(0) != 25; ++n) ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+        ASSERT_EQ(ctrl->GetGroupCursor(0), 25);
+        ASSERT_EQ(List()->topRow, 5) << "the last page";
+        ASSERT_EQ(PressBack(), 0x01000000u);
+        ASSERT_EQ(ctrl->GetGroupCursor(1), 0);
+        choose();
+        expectCursorOnPage(0, 13);
+    }
+}
+
 TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRowsItReuses) {
     BlockAt(1836)[0] = 0x05;      // entries 0 and 2
     BlockAt(1836 + 5)[0] = 0x01;  // entry 40
