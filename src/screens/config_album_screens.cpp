@@ -226,6 +226,9 @@ void cUiFlbFieldMenuEventAlbum::SetUpList(int visibleRows, int visibleColumns, i
     if (ctrl == nullptr || group == nullptr) return;
     group->rowInstanceName = "TAP_Ins0000";
     group->BindList(list_);
+    // The pad only moves along the album: each step already shows its entry, and no
+    // button decides a row.
+    group->SetDecideMask(0);
     ctrl->SetGroup(0, group);
     ctrl->SelectGroup(0, list_->cursorIndex);
     ctrl->RefreshGroup(0, list_->cursorIndex, true);
