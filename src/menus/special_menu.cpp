@@ -360,6 +360,8 @@ uint16_t cSpecialMenu::OpenCommandList() {
     ShowCommandList(menuState, characterPosition, listPosition);
     const int first = FirstCommandEntry(menuState);
     if (first >= 0) {
+        // Laid out from its first row: a list chosen with the keys shows the cursor's row.
+        if (AppIsKeyInputMode()) ScrollEntryIntoView(first);
         if (list != nullptr) list->SetCursor(first);
         if (menuState != 7) ShowCommandHelp(menuState, characterPosition, first);
         if (ctrl != nullptr) ctrl->SelectGroup(0, first);
@@ -618,9 +620,19 @@ void cSpecialMenu::KeyModeFollowUp(int button) {
     if (button < 4 || button > 8) return;
     const int first = FirstCommandEntry(menuState);
     if (first < 0) return;
-    if (cUiFlbCommonItem* list = List()) list->listActive = 1;
+    cUiFlbCommonItem* list = List();
+    if (list != nullptr) list->listActive = 1;
     ShowEntryHelp(first);
-    if (cTapGroupCtrl* ctrl = Ctrl()) ctrl->SelectGroup(0, ctrl->GetGroupCursor(0));
+    cTapGroupCtrl* ctrl = Ctrl();
+    if (ctrl == nullptr) return;
+    // The list shown is this button's and back took the cursor out of it: the cursor goes
+    // back to the entry whose help is shown, on the page.
+    if (viewByte == menuState && ctrl->GetGroupCursor(0) == -1) {
+        ctrl->SetGroupCursor(0, first);
+        ScrollEntryIntoView(first);
+        if (list != nullptr) list->SetCursor(first);
+    }
+    ctrl->SelectGroup(0, ctrl->GetGroupCursor(0));
 }
 
 void cSpecialMenu::OnFlick(int argument) {

@@ -294,6 +294,48 @@ TEST_F(SpecialScreensTest, AMagicTabChosenByKeysShowsTheRowOfItsCursor) {
     }
 }
 
+// A command button chosen with the keys puts the cursor on the first learned entry of its
+// list and shows that entry's row, also when the button is chosen again after back took
+// the cursor to the tabs; each path twice.
+TEST_F(SpecialScreensTest, ACommandButtonChosenByKeysShowsTheRowOfItsFirstLearnedEntry) {
+    Spell(45, true);
+    *BlockAt(kLearn + 45) = 255;
+    BlockAt(23)[0] = 16;          // the long ability list's command, on button 4
+    BlockAt(1836 + 5)[0] = 0x01;  // its entry 40 (row 13) alone learned
+    Open();
+    ASSERT_EQ(Press(keys::kDown), 0x01000000u);
+    ASSERT_EQ(AppIsKeyInputMode(), 1);
+    ASSERT_EQ(PressBack(), 0x01000000u);
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 1);
+    ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+    ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+    ASSERT_EQ(ctrl->GetGroupCursor(1), 3) << "on the first command button";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "choice " << round + 1);
+        ASSERT_EQ(Press(keys::kConfirm), 0x01000000u);
+        for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(menu->Step(record), 0x01000000u);
+        ASSERT_EQ(menu->menuState, 7);
+        EXPECT_EQ(ctrl->GetCurrentGroup(), 0) << "the key cursor in the list";
+        EXPECT_EQ(ctrl->GetGroupCursor(0), 40);
+        EXPECT_EQ(List()->cursorIndex, 40);
+        EXPECT_EQ(List()->cursorVisible, 1);
+        EXPECT_LE(List()->topRow, 13) << "the cursor's row lies above the page";
+        EXPECT_GT(List()->topRow + 4, 13) << "the cursor's row lies below the page";
+        ASSERT_EQ(PressBack(), 0x01000000u);
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 1);
+        ASSERT_EQ(ctrl->GetGroupCursor(1), 3);
+        if (round == 1) {
+            // Over to a magic tab and back to the button: its list is laid out anew.
+            ASSERT_EQ(Press(keys::kLeft), 0x01000000u);
+            ASSERT_EQ(Press(keys::kConfirm), 0x01000000u);
+            for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(menu->Step(record), 0x01000000u);
+            ASSERT_EQ(menu->menuState, kSpecialMagicView2);
+            ASSERT_EQ(ctrl->GetCurrentGroup(), 1) << "nothing to stand on in that list";
+            ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+        }
+    }
+}
+
 TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesTheRowsItReuses) {
     BlockAt(1836)[0] = 0x05;      // entries 0 and 2
     BlockAt(1836 + 5)[0] = 0x01;  // entry 40
