@@ -189,46 +189,53 @@ TEST_F(EventAlbumTest, TheCancelButtonLeavesUnderEitherConfirmStyle) {
 }
 
 // The list's keys only move: each step shows its entry, and confirm on the list is not
-// taken (no decide, no sound, the same entry shown), each time.
+// taken (no decide, no sound, the same entry shown), each time, in the album opened again
+// after cancel left it.
 TEST_F(EventAlbumTest, TheListMovesWithTheArrowsAndTakesNoConfirm) {
     const framekeys::FrameKeyboard keyboard;
     AppSetConfirmStyle(2);
     struct Style {
         ~Style() { AppSetConfirmStyle(-1); }
     } style;
-    uint32_t word = Open();
-    auto frame = [&] { word = menu_->Step(nullptr); };
-    auto settle = [&] {
-        for (int f = 0; f < 12; ++f) frame();
-    };
-    frame();
-    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
-    ASSERT_NE(menu_->screen, nullptr);
-    cUiFlbCommonEventAlbum* list = menu_->screen->List();
-    ASSERT_NE(list, nullptr);
-    const auto pageNumber = [&] {
-        CFlbShapeRecord* number = menu_->screen->FindInstance("MES_LC_num_Ins0000");
-        return number != nullptr ? std::string(number->instanceName).substr(7) : std::string();
-    };
-    for (int index = 1; index <= 2; ++index) {
-        SCOPED_TRACE(testing::Message() << "entry " << index + 1);
-        framekeys::Press(SDL_SCANCODE_DOWN, frame);
-        settle();
-        ASSERT_EQ(groups->GetCurrentGroup(), 0);
-        ASSERT_EQ(groups->GetGroupCursor(0), index);
-        char shown[12];
-        std::snprintf(shown, sizeof shown, "%02d", index + 1);
-        ASSERT_EQ(pageNumber(), shown) << "the step shows its entry";
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        uint32_t word = Open();
+        auto frame = [&] { word = menu_->Step(nullptr); };
+        auto settle = [&] {
+            for (int f = 0; f < 12; ++f) frame();
+        };
+        frame();
+        cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+        ASSERT_NE(menu_->screen, nullptr);
+        cUiFlbCommonEventAlbum* list = menu_->screen->List();
+        ASSERT_NE(list, nullptr);
+        const auto pageNumber = [&] {
+            CFlbShapeRecord* number = menu_->screen->FindInstance("MES_LC_num_Ins0000");
+            return number != nullptr ? std::string(number->instanceName).substr(7) : std::string();
+        };
+        for (int index = 1; index <= 2; ++index) {
+            SCOPED_TRACE(testing::Message() << "entry " << index + 1);
+            framekeys::Press(SDL_SCANCODE_DOWN, frame);
+            settle();
+            ASSERT_EQ(groups->GetCurrentGroup(), 0);
+            ASSERT_EQ(groups->GetGroupCursor(0), index);
+            char shown[12];
+            std::snprintf(shown, sizeof shown, "%02d", index + 1);
+            ASSERT_EQ(pageNumber(), shown) << "the step shows its entry";
 
-        SndGetChannel(2)->soundId = 0;
-        const int decided = list->lastDecided;
-        framekeys::Press(SDL_SCANCODE_RETURN, frame);
-        settle();
-        EXPECT_EQ(word, 0x01000000u);
-        EXPECT_EQ(SndGetChannel(2)->soundId, 0) << "confirm sounds nothing";
-        EXPECT_EQ(list->lastDecided, decided) << "no row decided";
-        EXPECT_EQ(groups->GetGroupCursor(0), index);
-        EXPECT_EQ(pageNumber(), shown);
+            SndGetChannel(2)->soundId = 0;
+            const int decided = list->lastDecided;
+            framekeys::Press(SDL_SCANCODE_RETURN, frame);
+            settle();
+            EXPECT_EQ(word, 0x01000000u);
+            EXPECT_EQ(SndGetChannel(2)->soundId, 0) << "confirm sounds nothing";
+            EXPECT_EQ(list->lastDecided, decided) << "no row decided";
+            EXPECT_EQ(groups->GetGroupCursor(0), index);
+            EXPECT_EQ(pageNumber(), shown);
+        }
+        framekeys::Press(SDL_SCANCODE_BACKSPACE, frame);
+        ASSERT_EQ(word, 0x02010000u) << "cancel goes back to the main menu";
+        menu_.reset();
     }
 }
 
