@@ -134,10 +134,51 @@ TEST_F(BattleKeys, CancelLeadsFromTheMagicListToItsTabsWhereTheKeysChooseOne) {
     EXPECT_EQ(CurrentGroup(), 11) << "the menu has the keys again";
 }
 
-// Equipment: the same way from the list up to the two hands.
+// On the tabs the directions walk the strip and the keys stay there: Right, Right and the
+// confirm take the third tab, Left, Left and the confirm the first, and only the confirm
+// hands the keys to the chosen tab's list. Tab 1's first two spells can be chosen, so a key
+// that slipped into its list would choose one.
+TEST_F(BattleKeys, MovesAlongTheMagicTabsKeepTheKeysOnTheTabs) {
+    SetW(wram::kDisplayCurrentMp.address, 50);
+    SetW(wram::kDisplayMaximumMp.address, 50);
+    SetSpell(0, 1, 3, 0, 0x01, 1);   // tab 0
+    SetSpell(0, 2, 45, 0, 0x01, 1);  // tab 1, first row
+    SetSpell(0, 3, 46, 0, 0x01, 1);  // tab 1, second row
+    SetSpell(0, 4, 30, 0, 0x01, 1);  // tab 2
+    Start(0);
+    Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(List().IsOpen());
+    ASSERT_EQ(List().magicTab, 0);
+    cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [key, tab] : {std::pair{kRight, 2}, std::pair{kLeft, 0}}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", to tab " << tab);
+            Press(kCancel, 12);
+            ASSERT_EQ(CurrentGroup(), kTabGroup);
+            Press(key);
+            EXPECT_EQ(CurrentGroup(), kTabGroup) << "one step keeps the keys on the tabs";
+            EXPECT_EQ(List().magicTab, 1) << "the tab under the finger shows";
+            Press(key);
+            EXPECT_EQ(CurrentGroup(), kTabGroup);
+            EXPECT_EQ(groups.GetGroupCursor(kTabGroup), tab);
+            EXPECT_EQ(List().magicTab, tab);
+            Press(kConfirm);
+            EXPECT_EQ(List().magicTab, tab);
+            EXPECT_EQ(CurrentGroup(), kListGroup) << "the confirm hands the keys to the tab's list";
+            EXPECT_TRUE(List().IsOpen());
+            EXPECT_FALSE(Target().IsSelecting()) << "the confirm took a tab, not a spell";
+        }
+    }
+}
+
+// Equipment: the same way from the list up to the two hands. The confirm on the second hand
+// chooses the hand and leaves the item it holds.
 TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
     const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
+    const uint8_t held[5] = {0x20, 0, 0x43, 1, 0};
     for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
+    std::memcpy(BCmdHandItemB(0), held, 5);
     Start(0);
     Press(kDown);
     Press(kDown);
@@ -149,9 +190,12 @@ TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
     Press(kCancel, 12);
     ASSERT_EQ(CurrentGroup(), kHandGroup);
     Press(kRight);
+    EXPECT_EQ(CurrentGroup(), kHandGroup) << "the step keeps the keys on the hands";
     Press(kConfirm);
     EXPECT_EQ(List().hand, 1) << "the second hand";
     EXPECT_EQ(CurrentGroup(), kListGroup);
+    EXPECT_EQ(std::vector<uint8_t>(BCmdHandItemB(0), BCmdHandItemB(0) + 5), std::vector<uint8_t>(held, held + 5))
+        << "the confirm chose the hand, not a candidate";
     Press(kCancel, 12);
     Press(kLeft);
     Press(kConfirm);

@@ -423,7 +423,7 @@ void cUiFlbBattleCommonWindowList::Open(int k, int s, int c, int fresh, bool cou
     if (list == nullptr) return;  // without a list widget only the headers show
     list->SetListKind(kWidgetKind[k]);
     Rebuild(false);
-    PlaceCursor(fresh == 1);
+    PlaceCursor(fresh == 1, true);
 }
 
 void cUiFlbBattleCommonWindowList::HideAllHeaders() {
@@ -689,7 +689,7 @@ void cUiFlbBattleCommonWindowList::ScrollToRemembered() {
     scrollBase = top * 3;
 }
 
-void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh) {
+void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh, bool takeKeys) {
     int row = 0;
     for (int n = 0; n < itemCount; ++n)
         if (IsUsable(n)) {
@@ -701,6 +701,7 @@ void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh) {
     row = std::clamp(row, 0, itemCount > 0 ? itemCount - 1 : 0);
     list->cursorIndex = list->currentIndex = row;
     fillLock = 1;
+    if (!takeKeys) return;
     if (cTapGroupCtrl* g = Groups()) {
         g->SelectGroup(kListGroup, row);
         g->SetGroupShowCursor(kListGroup, AppIsKeyInputMode() != 0);
@@ -907,24 +908,24 @@ void cUiFlbBattleCommonWindowList::DecideCandidate(int n) {
         }
 }
 
-void cUiFlbBattleCommonWindowList::SelectTab(int t) {
+void cUiFlbBattleCommonWindowList::SelectTab(int t, bool takeKeys) {
     if (kind != 0 || t < 0 || t > 3 || list == nullptr) return;
     StoreMemory();
     lastMagicTab = magicTab;
     magicTab = t;
     memorySlot = t;
     Rebuild(false);
-    PlaceCursor(false);
+    PlaceCursor(false, takeKeys);
 }
 
-void cUiFlbBattleCommonWindowList::SelectHand(int h) {
+void cUiFlbBattleCommonWindowList::SelectHand(int h, bool takeKeys) {
     if (kind != kEquipKind || h < 0 || h > 1 || list == nullptr) return;
     StoreMemory();
     hand = static_cast<uint8_t>(h);
     memorySlot = h == 0 ? 10 : 9;
     ShowHands();
     Rebuild(false);
-    PlaceCursor(false);
+    PlaceCursor(false, takeKeys);
 }
 
 void cUiFlbBattleCommonWindowList::StoreMemory() {
@@ -970,12 +971,16 @@ void cUiFlbBattleCommonWindowList::HideListCursor() {
 void cUiFlbBattleCommonWindowList::OnTapDown(int id) {
     cUiFlbTapBase::OnTapDown(id);
     if (scrolling || id == backTap || kind == -1) return;
+    // The pad's finger stepping onto a tab or hand shows it as a touch would, but the keys
+    // stay on the strip: its confirm is what hands them to the list.
+    const cUiMgr* mgr = UiGetMgr();
+    const bool takeKeys = mgr == nullptr || mgr->cursorEvent == 0;
     if (kind == 0) {
         for (int t = 0; t < 4; ++t)
-            if (id == tabTaps[static_cast<size_t>(t)] && t != magicTab) SelectTab(t);
+            if (id == tabTaps[static_cast<size_t>(t)] && t != magicTab) SelectTab(t, takeKeys);
     } else if (kind == kEquipKind) {
-        if (id == handTapA && hand != 0) SelectHand(0);
-        if (id == handTapB && hand != 1) SelectHand(1);
+        if (id == handTapA && hand != 0) SelectHand(0, takeKeys);
+        if (id == handTapB && hand != 1) SelectHand(1, takeKeys);
     }
 }
 

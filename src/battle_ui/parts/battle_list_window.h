@@ -95,8 +95,10 @@ public:
     bool DecideRow(int n);
     // Writes row n's texts and state.
     void FillRow(int n);
-    void SelectTab(int t);
-    void SelectHand(int h);
+    // Shows tab t (hand h) with its remembered cursor; with takeKeys its list takes the pad.
+    // A pad step along the strip passes false: the keys stay on the strip until its confirm.
+    void SelectTab(int t, bool takeKeys = true);
+    void SelectHand(int h, bool takeKeys = true);
     // Kind data the list widget reads.
     int RowEntry(int n) const { return n >= 0 && n < kTabEntries ? rowEntry[static_cast<size_t>(n)] : -1; }
     int RecordId(int n) const { return n >= 0 && n < kRecordEntries ? entries[static_cast<size_t>(n)][0] : 0xFF; }
@@ -152,7 +154,7 @@ private:
     void BuildCandidates();
     void SizeList(int n);
     void ScrollToRemembered();
-    void PlaceCursor(bool fresh);
+    void PlaceCursor(bool fresh, bool takeKeys);
     void Rebuild(bool keepScroll);
     void ShowTabIcons();
     void ShowMp();
