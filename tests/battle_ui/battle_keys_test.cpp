@@ -205,6 +205,54 @@ TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
     EXPECT_FALSE(List().IsOpen());
 }
 
+// A magic tab (an equipment hand) left while scrolled down comes back as it was left: the
+// cursor on the entry the keys went to, row 8 of the list, and the list scrolled to show
+// it, also frames later and on the second visit.
+class ScrolledStrip : public BattleKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScrolledStrip, AListLeftWhileScrolledComesBackShowingItsCursor) {
+    const bool magic = GetParam() == 0;
+    const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
+    for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
+    SetW(wram::kDisplayCurrentMp.address, 99);
+    SetW(wram::kDisplayMaximumMp.address, 99);
+    // Tab 0 full (26 spells), one spell on tab 1; 30 items, each a candidate for a hand.
+    for (int i = 0; i < 26; ++i) SetSpell(0, 1 + i, i < 24 ? i : 54 + i - 24, 0, 0x01, 1);
+    SetSpell(0, 27, 45, 0, 0x01, 1);
+    for (int n = 0; n < 30; ++n) Item(n, 1 + n);
+    Start(0);
+    Press(kDown);
+    if (!magic) Press(kDown);
+    Press(kConfirm);
+    ASSERT_TRUE(List().IsOpen());
+    ASSERT_EQ(List().kind, GetParam());
+    for (int i = 0; i < 8; ++i) Press(kDown);
+    const cUiFlbCommonMultiFlickItem& list = *List().list;
+    const int entry = list.cursorIndex;
+    ASSERT_EQ(entry / 3, 8) << "row 8";
+    const int top = list.topRow;
+    ASSERT_LE(top, 8);
+    ASSERT_GT(top + 3, 8) << "three rows show";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Press(kCancel, 12);
+        Press(kRight);
+        Press(kConfirm);
+        ASSERT_EQ(magic ? List().magicTab : List().hand, 1);
+        Press(kCancel, 12);
+        Press(kLeft);
+        Press(kConfirm);
+        ASSERT_EQ(magic ? List().magicTab : List().hand, 0);
+        ASSERT_EQ(CurrentGroup(), kListGroup);
+        Frames(10);
+        EXPECT_EQ(list.cursorIndex, entry);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kListGroup), entry);
+        EXPECT_EQ(list.topRow, top) << "scrolled as it was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MagicAndEquipment, ScrolledStrip, ::testing::Values(0, 6));
+
 // Slot 0 chose a target; slot 1 opens its sword techniques (command 7), its special move
 // (command 10) or its slot reels (command 15) from its fourth entry and backs out with
 // cancel: the sub-window closes and slot 1's menu has the keys, whatever slot 0 has, with

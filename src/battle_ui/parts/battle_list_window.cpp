@@ -541,7 +541,7 @@ int cUiFlbBattleCommonWindowList::TabCount(int t) const {
 
 // ---- window: filling ------------------------------------------------------------------------
 
-void cUiFlbBattleCommonWindowList::Rebuild(bool keepScroll) {
+void cUiFlbBattleCommonWindowList::Rebuild(bool keepScroll, bool restoreScroll) {
     if (list == nullptr || kind == -1) return;
     const int top = list->topRow;
     const int cursor = list->cursorIndex;
@@ -552,7 +552,7 @@ void cUiFlbBattleCommonWindowList::Rebuild(bool keepScroll) {
         scrollBase = list->topRow * 3;
         list->cursorIndex = list->currentIndex = std::clamp(cursor, 0, n > 0 ? n - 1 : 0);
     } else {
-        ScrollToRemembered();
+        ScrollToRemembered(restoreScroll || restoreCursor || cursorMemory);
     }
     for (int i = 0; i < n; ++i) FillRow(i);
     if (kind == 0) ShowTabIcons();
@@ -679,10 +679,10 @@ void cUiFlbBattleCommonWindowList::SizeList(int n) {
     list->SetItemCount(n);
 }
 
-void cUiFlbBattleCommonWindowList::ScrollToRemembered() {
+void cUiFlbBattleCommonWindowList::ScrollToRemembered(bool restore) {
     const BCmdListMemory* memory = BCmdListMemoryOf(character, memorySlot);
     int top = 0;
-    if ((restoreCursor || cursorMemory) && memory != nullptr) top = memory->scroll;
+    if (restore && memory != nullptr) top = memory->scroll;
     const int rows = itemCount < 3 ? 1 : (itemCount + 2) / 3;
     top = std::clamp(top, 0, rows - 1);
     list->SetScrollPos(top, 0);
@@ -914,7 +914,8 @@ void cUiFlbBattleCommonWindowList::SelectTab(int t, bool takeKeys) {
     lastMagicTab = magicTab;
     magicTab = t;
     memorySlot = t;
-    Rebuild(false);
+    // The tab comes back with its remembered cursor, so with the scroll row kept beside it.
+    Rebuild(false, true);
     PlaceCursor(false, takeKeys);
 }
 
@@ -924,7 +925,7 @@ void cUiFlbBattleCommonWindowList::SelectHand(int h, bool takeKeys) {
     hand = static_cast<uint8_t>(h);
     memorySlot = h == 0 ? 10 : 9;
     ShowHands();
-    Rebuild(false);
+    Rebuild(false, true);
     PlaceCursor(false, takeKeys);
 }
 

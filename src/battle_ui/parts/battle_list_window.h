@@ -153,9 +153,12 @@ private:
     void BuildThrowList();
     void BuildCandidates();
     void SizeList(int n);
-    void ScrollToRemembered();
+    // Scrolls to the remembered scroll row with restore, else to the top.
+    void ScrollToRemembered(bool restore);
     void PlaceCursor(bool fresh, bool takeKeys);
-    void Rebuild(bool keepScroll);
+    // Refills the list: keeping its scroll, or scrolled as the kind's opening scrolls it (to
+    // the remembered scroll row also with restoreScroll).
+    void Rebuild(bool keepScroll, bool restoreScroll = false);
     void ShowTabIcons();
     void ShowMp();
     void ShowHands();
