@@ -27,6 +27,7 @@
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 #include "wram/battle.h"
+#include "support/item_rom_builder.h"
 
 namespace battle_keys_test {
 
@@ -36,6 +37,7 @@ using battlekeys::kConfirm;
 using battlekeys::kDown;
 using battlekeys::kLeft;
 using battlekeys::kRight;
+using battlekeys::kUp;
 using battlekeys::kControlBytes;
 using battlekeys::kListGroup;
 using battlekeys::kTabGroup;
@@ -206,8 +208,9 @@ TEST_F(BattleKeys, CancelLeadsFromTheEquipmentListToTheHands) {
 }
 
 // A magic tab (an equipment hand) left while scrolled down comes back as it was left: the
-// cursor on the entry the keys went to, row 8 of the list, and the list scrolled to show
-// it, also frames later and on the second visit.
+// cursor on the entry the keys went to and the rows shown those the keys scrolled to (down
+// to row 8 and up to row 6: rows 6-8 shown, the cursor on the first of them), also frames
+// later and on the second visit.
 class ScrolledStrip : public BattleKeys, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ScrolledStrip, AListLeftWhileScrolledComesBackShowingItsCursor) {
@@ -227,12 +230,13 @@ TEST_P(ScrolledStrip, AListLeftWhileScrolledComesBackShowingItsCursor) {
     ASSERT_TRUE(List().IsOpen());
     ASSERT_EQ(List().kind, GetParam());
     for (int i = 0; i < 8; ++i) Press(kDown);
+    Press(kUp);
+    Press(kUp);
     const cUiFlbCommonMultiFlickItem& list = *List().list;
     const int entry = list.cursorIndex;
-    ASSERT_EQ(entry / 3, 8) << "row 8";
+    ASSERT_EQ(entry / 3, 6) << "row 6";
     const int top = list.topRow;
-    ASSERT_LE(top, 8);
-    ASSERT_GT(top + 3, 8) << "three rows show";
+    ASSERT_EQ(top, 6) << "rows 6-8 shown";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Press(kCancel, 12);
@@ -252,6 +256,57 @@ TEST_P(ScrolledStrip, AListLeftWhileScrolledComesBackShowingItsCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MagicAndEquipment, ScrolledStrip, ::testing::Values(0, 6));
+
+// The list's cursor always lies on a row the list shows, where the pad's finger points
+// and the confirm takes it: on an item list whose first usable item is row 4 (below the three
+// rows shown) each time it opens, and on the equipment list after an item went into an empty
+// hand from row 8 (the cursor goes to the empty entry of row 0), for each hand. The list
+// scrolls as the arrows scroll it: no further than the cursor's row needs.
+TEST_F(BattleKeys, TheListCursorStaysOnARowTheListShows) {
+    const auto expectShown = [](int entry, int top) {
+        const cUiFlbCommonMultiFlickItem& list = *List().list;
+        EXPECT_EQ(list.cursorIndex, entry);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(kListGroup), entry) << "the pad's cursor";
+        EXPECT_EQ(list.topRow, top) << "the cursor's row is shown";
+    };
+    // Items 1-30 in entries 0-29; only item 13 (entry 12) is for use in battle.
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(13);
+    SetCommandList(0, 3, 1, 0, 0);
+    const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
+    for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
+    for (int n = 0; n < 30; ++n) Item(n, 1 + n);
+    Start(0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "item list, opening " << round);
+        if (round == 0) ChooseFourthEntry();
+        else Press(kConfirm);  // the menu's cursor stayed on the fourth entry
+        ASSERT_EQ(List().kind, 2);
+        Frames(10);
+        expectShown(12, 2);  // rows 2-4 shown
+        Press(kCancel, 12);
+        ASSERT_FALSE(List().IsOpen());
+    }
+    // The equipment list: the empty entry first, then items 1-30.
+    Press(kUp);
+    Press(kConfirm);
+    ASSERT_EQ(List().kind, 6);
+    for (const int hand : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "hand " << hand);
+        if (hand == 1) {
+            Press(kCancel, 12);
+            Press(kRight);
+            Press(kConfirm);
+            ASSERT_EQ(List().hand, 1);
+        }
+        for (int i = 0; i < 8; ++i) Press(kDown);
+        ASSERT_EQ(List().list->cursorIndex, 24);
+        Press(kConfirm);
+        const uint8_t* held = hand == 0 ? BCmdHandItemA(0) : BCmdHandItemB(0);
+        EXPECT_NE(held[0], 0xFF) << "the item went into the hand";
+        Frames(10);
+        expectShown(0, 0);
+    }
+}
 
 // Slot 0 chose a target; slot 1 opens its sword techniques (command 7), its special move
 // (command 10) or its slot reels (command 15) from its fourth entry and backs out with

@@ -46,6 +46,7 @@ constexpr uint32_t kMpRed = 0xFFFF0000u;
 constexpr uint32_t kMpYellow = 0xFFF8D800u;
 constexpr uint32_t kMpWhite = 0xFFFFFFFFu;
 constexpr int kEquipKind = 6;
+constexpr int kShownRows = 3;  // rows of three entries the list shows at once
 
 constexpr const char* kPicture = "Graphic/Ui/ICON/Icon_Battle_Masic_03.png";
 constexpr const char* kListArea = "AREA_Ins0000";
@@ -299,7 +300,7 @@ void cUiFlbBattleCommonWindowList::SetUp(int handle) {
         UiCommonItemSetup setup;
         setup.areaScreen = handle;
         setup.barScreen = handle;
-        setup.visibleRows = 3;
+        setup.visibleRows = kShownRows;
         setup.visibleColumns = 3;
         setup.rows = 96;
         setup.columns = 3;
@@ -699,13 +700,26 @@ void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh, bool takeKeys) {
     const BCmdListMemory* memory = BCmdListMemoryOf(character, memorySlot);
     if ((cursorMemory || !fresh) && memory != nullptr) row = memory->row;
     row = std::clamp(row, 0, itemCount > 0 ? itemCount - 1 : 0);
-    list->cursorIndex = list->currentIndex = row;
+    MoveCursorInView(row);
     fillLock = 1;
     if (!takeKeys) return;
     if (cTapGroupCtrl* g = Groups()) {
         g->SelectGroup(kListGroup, row);
         g->SetGroupShowCursor(kListGroup, AppIsKeyInputMode() != 0);
     }
+}
+
+void cUiFlbBattleCommonWindowList::MoveCursorInView(int n) {
+    // A cursor on a row the list does not show would leave the pad's finger on another
+    // entry than the one its confirm takes: the list scrolls the least that shows it.
+    const int row = n / 3;
+    const int top = list->topRow;
+    const int shown = row < top ? row : row >= top + kShownRows ? row - kShownRows + 1 : top;
+    if (shown != top) {
+        list->SetScrollPos(shown, 0);
+        scrollBase = list->topRow * 3;
+    }
+    list->cursorIndex = list->currentIndex = n;
 }
 
 void cUiFlbBattleCommonWindowList::SetRowUsable(int n, bool usable) {
@@ -902,7 +916,7 @@ void cUiFlbBattleCommonWindowList::DecideCandidate(int n) {
     // The cursor follows the item that left the hand.
     for (size_t i = 0; i < equipCandidates.size(); ++i)
         if (equipCandidates[i][0] == old[0]) {
-            list->cursorIndex = list->currentIndex = static_cast<int>(i);
+            MoveCursorInView(static_cast<int>(i));
             if (cTapGroupCtrl* g = Groups()) g->SetGroupCursor(kListGroup, static_cast<int>(i));
             break;
         }

@@ -156,6 +156,8 @@ private:
     // Scrolls to the remembered scroll row with restore, else to the top.
     void ScrollToRemembered(bool restore);
     void PlaceCursor(bool fresh, bool takeKeys);
+    // Puts the list's cursor on entry n, scrolling when its row is not shown.
+    void MoveCursorInView(int n);
     // Refills the list: keeping its scroll, or scrolled as the kind's opening scrolls it (to
     // the remembered scroll row also with restoreScroll).
     void Rebuild(bool keepScroll, bool restoreScroll = false);
