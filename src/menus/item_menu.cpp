@@ -490,8 +490,8 @@ void cItemMenu::OpenUseList() {
             position = first < 0 ? 0 : first;
             if (list != nullptr) list->ScrollToRow(-list->topRow);
         }
-        // The fill starts at the row the list now shows first.
-        firstRow = list != nullptr ? list->topRow : reportTop_;
+        // The fill covers the list's whole window of rows, which starts above the top row.
+        firstRow = WindowFirstRow();
     } else {
         position = first < 0 ? 0 : first;
     }
@@ -615,7 +615,7 @@ void cItemMenu::OnTab(int tab) {
                 list->ScrollToRow(listTop_ - list->topRow);
                 list->Open(false);
             }
-            FillRows(false, listTop_, 0);
+            FillRows(false, WindowFirstRow(), 0);
             if (list != nullptr) list->SetCursor(position_);
             if (ctrl != nullptr) {
                 ctrl->SetGroupEnabled(kTabSwitchGroup, true);
@@ -1067,6 +1067,13 @@ cUiFlbCommonItem* cItemMenu::List() const {
 int cItemMenu::ShownTopRow() const {
     const cUiFlbCommonItem* list = List();
     return list != nullptr ? list->topRow : reportTop_;
+}
+
+// The list reports the first row of its window of row screens, which stands two rows
+// above the top row once the list is longer than that window.
+int cItemMenu::WindowFirstRow() const {
+    const cUiFlbCommonItem* list = List();
+    return list != nullptr ? list->ringBase / kColumns : reportTop_;
 }
 
 bool cItemMenu::CursorMemoryOn() const { return gameData_ != nullptr && gameData_->GetOption(kMenuOptCursorMemory) == 1; }

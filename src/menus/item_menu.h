@@ -129,6 +129,8 @@ private:
     cUiFlbCommonItem* List() const;
     // The top row of the list as it stands.
     int ShownTopRow() const;
+    // The first row of the list's window of row screens (above the top row in a long list).
+    int WindowFirstRow() const;
 
     static void OnListSelect(int code, int item, int rowHandle, int32_t user);
     static void OnListRefill(int slot, int columns, int firstItem, int32_t user);

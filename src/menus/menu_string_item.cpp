@@ -1,6 +1,8 @@
 // The item menus' texts.
 #include "menus/menu_string_item.h"
 
+#include <algorithm>
+
 #include "store/menu_game_data.h"
 #include "menus/item_screen.h"
 #include "store/rom_views.h"
@@ -95,7 +97,10 @@ void cMenuStringItem::FillRows(bool wager, int firstRow, int rowCount) {
     (void)rowCount;  // the page is as long as the list has row screens
     cUiFlbCommonItem* list = screen_ != nullptr ? screen_->ItemList() : nullptr;
     if (list == nullptr) return;
-    FillRange(wager, firstRow * 3, list->RowCount());
+    // A window that starts above the list's first row holds no position there.
+    const int first = std::max(firstRow * 3, 0);
+    const int end = firstRow * 3 + list->RowCount();
+    if (end > first) FillRange(wager, first, end - first);
 }
 
 void cMenuStringItem::OpenList(int position, int firstRow) {

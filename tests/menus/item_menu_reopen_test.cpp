@@ -88,8 +88,20 @@ protected:
         const CFlbShapeRecord* record = row != nullptr ? row->FindInstance("MES_RC_num_Ins0000") : nullptr;
         return record != nullptr ? record->instanceName + FlbMesLabelStart(record->instanceName) : "";
     }
-    // The rows of the six visible list rows from the list's top row on: each shown, drawn,
-    // placed in the band at its own row and carrying the count its position holds.
+    // Up held for a frame, then a frame without keys, while the cursor stands past entry n
+    // (at most `presses` times; a press that wakes the pad moves nothing).
+    static void UpTo(int n, int presses) {
+        for (int i = 0; i < presses; ++i) {
+            Then([n] {
+                if (List()->cursorIndex > n) listinput::HoldKeys({keys::kUp});
+            });
+            Then([] {});
+        }
+        Then([n] { ASSERT_EQ(List()->cursorIndex, n); });
+    }
+    // The rows of the six visible list rows from the list's top row on: a held position's
+    // row shown, drawn, placed in the band at its own row and carrying the count its
+    // position holds; an empty position's row not drawn.
     static void ExpectPageShown(int top) {
         cUiFlbCommonItem* list = List();
         ASSERT_EQ(list->topRow, top);
@@ -106,6 +118,11 @@ protected:
             ASSERT_GE(slot, 0) << "no row shows it";
             const cUiFlbBase* row = list->RowScreen(slot);
             ASSERT_NE(row, nullptr);
+            if (AppGetInventoryCount(n) == 0) {
+                EXPECT_FALSE(UiIsScreenShown(list->GetRowHandle(slot)) == 1 && row->drawEnabled == 1)
+                    << "an empty position shows a row";
+                continue;
+            }
             EXPECT_EQ(UiIsScreenShown(list->GetRowHandle(slot)), 1);
             EXPECT_EQ(row->drawEnabled, 1);
             EXPECT_EQ(row->offsetY, topY + (n / 3 - top) * list->rowHeight);
@@ -242,6 +259,96 @@ TEST_F(ItemMenuReopenTest, BackFromTheDetailOfAnItemThePadScrolledToShowsItsRows
         ASSERT_NO_FATAL_FAILURE(ExpectPageShown(kLeftTop));
         EXPECT_EQ(List()->cursorIndex, kLeftAt);
     });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// The list's window holds two rows above the top row. Opened at its remembered row 18,
+// the pad takes the cursor up from row 20 to row 16: the two rows that were above the top
+// come into view with their entries. Left with Back twice and opened again at row 16, the
+// pad takes the cursor up to row 14, with the same result.
+TEST_F(ItemMenuReopenTest, TheRowsAboveTheRememberedTopShowTheirEntriesWhenThePadGoesUp) {
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+    MenuGameData* data = MenuGameData::Get();
+    data->SetOption(kMenuOptCursorMemory, 1);
+    data->CursorMemory()[3] = 1;
+    data->CursorMemory()[4] = 20;
+    data->CursorMemory()[5] = 18;
+
+    Then([] {});
+    Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(18)); });
+    UpTo(49, 6);
+    Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(16)); });
+    Press(keys::kBack);
+    Press(keys::kBack);
+    EXPECT_EQ(MenuRunItem(0), 0x02010000u) << "Back from the tabs leaves to the main menu";
+
+    Then([] {});
+    Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(16)); });
+    UpTo(43, 4);
+    Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(14)); });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// Two of every item, unsorted, and the cursor position remembered: the pad scrolls the
+// list to row 15, Back takes it to the tabs and Sort (chosen with the pad) merges the
+// pairs. The list comes back at row 15 and the pad takes the cursor up to row 13: the rows
+// the window held above the top show the sorted entries, not the ones from before the
+// sort. Sorted again from row 13, the list comes back at row 13 and shows row 11 up.
+TEST_F(ItemMenuReopenTest, AfterSortTheRowsAboveTheTopShowTheSortedEntries) {
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, 149 - p % 75, p % 9 + 1);
+    MenuGameData::Get()->SetOption(kMenuOptCursorMemory, 1);
+
+    Then([] {});
+    for (int row = 0; row <= kLeftAt / 3; ++row) Press(keys::kDown, 1);  // the first press wakes the pad
+    Then([] { ASSERT_EQ(List()->topRow, kLeftTop) << "the pad scrolled the list"; });
+    for (const int top : {kLeftTop, kLeftTop - 2}) {
+        Press(keys::kBack);
+        Press(keys::kDown);  // from Use to Sort
+        Then([] {
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuItem::kTabGroup);
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kTabGroup), 1);
+        });
+        Press(keys::kConfirm);
+        Then([top] {
+            ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+            ASSERT_EQ(AppGetInventoryCount(75), 0) << "the pairs were merged";
+            ASSERT_NO_FATAL_FAILURE(ExpectPageShown(top));
+        });
+        UpTo(3 * (top - 2), 8);
+        Then([top] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(top - 2)); });
+    }
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// Row 20 holds a weapon and rows 13 and 14 only one item each. The pad takes the cursor
+// down to the weapon (the list scrolls to row 15) and decides it; Back closes the detail
+// view, and the pad takes the cursor up to row 13: the empty positions of the rows the
+// window held above the top show no row. Twice.
+TEST_F(ItemMenuReopenTest, BackFromADetailViewShowsNoRowAtTheEmptyPositionsAboveTheTop) {
+    RomImageSandbox rom;
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+    for (int p : {40, 41, 43, 44}) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+    RomImageSandbox::At(kItems + 30u * kLeftAt) = 0x01;  // the item at entry 60 is a weapon
+
+    Then([] {});
+    Press(keys::kDown, 1);  // wakes the pad
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < 20; ++row) Press(keys::kDown, 1);
+        Then([] {
+            ASSERT_EQ(List()->cursorIndex, kLeftAt);
+            ASSERT_EQ(List()->topRow, kLeftTop) << "the pad scrolled the list";
+        });
+        Press(keys::kConfirm);
+        Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuDetail); });
+        Press(keys::kBack);
+        Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList); });
+        UpTo(39, 8);
+        Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(13)); });
+        UpTo(0, 14);
+    }
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
