@@ -66,7 +66,12 @@ void cMenuStringItem::ShowRareList(int position, int count) {
 }
 
 void cMenuStringItem::ShowRareHelp(int index) {
-    if (screen_ == nullptr || index < 0 || index >= kMenuRareListSize || rareList_[index] == 255) return;
+    if (screen_ == nullptr) return;
+    // No rare item there: no help line, rather than the line the Use list left.
+    if (index < 0 || index >= kMenuRareListSize || rareList_[index] == 255) {
+        screen_->HideInstance(kHelpLine);
+        return;
+    }
     screen_->SetInstanceLabel(kHelpLine, Label(MenuMessageId1870(rareList_[index])));
     screen_->ShowInstance(kHelpLine);
 }

@@ -1,6 +1,7 @@
 // The touch item menu run through its runner over layouts of its screens, with the
 // player's finger and keys reaching it through host frames: the confirm that wakes the pad
-// after a touch, and the confirms after it, leave the list the finger chose.
+// after a touch, and the confirms after it, leave the list the finger chose; an empty Rare
+// page shows no help line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,6 +30,9 @@ using screenlayout::Instance;
 using screenlayout::Names;
 
 constexpr int kFingerRow = 216;
+constexpr const char* kHelp = "MES_LT_h_itm2_mes_Ins0000";
+// The keyboard slots of the tab-switch keys (the third and fourth face buttons).
+constexpr int kSwitchToRare = 2, kSwitchToUse = 3;
 
 cItemMenu* Menu() { return dynamic_cast<cItemMenu*>(cInterrupt::Current()); }
 cUiFlbFieldMenuItem* Screen() { return Menu()->ItemScreen(); }
@@ -88,6 +92,11 @@ protected:
 
     static void Then(std::function<void()> beat) { Beats::Then(std::move(beat)); }
     static void Frames(int n) { Beats::Frames(n); }
+    // A key held for one frame, and frames for the menu to act on it.
+    static void Press(int key, int after = 3) {
+        Then([key] { listinput::HoldKeys({key}); });
+        Frames(after);
+    }
     // A finger on a tab of the screen: down in one frame, lifted in the next.
     static void TapTab(int index) {
         for (touch_test::Ev ev : {touch_test::Ev::kDown, touch_test::Ev::kUp})
@@ -128,6 +137,29 @@ TEST_F(ItemMenuRunTest, ConfirmAfterATouchKeepsTheListTheFingerChose) {
             ExpectRareList(when.c_str());
             EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup) << when;
         });
+    }
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// No rare item is held. The Use list shows the help of the item under its cursor; Select
+// takes it to the Rare page, which has no entry to explain and shows no help line; Start
+// brings the Use list and its help back. Twice.
+TEST_F(ItemMenuRunTest, AnEmptyRarePageShowsNoHelpLine) {
+    *BlockAt(2234) = 0;
+    Frames(4);
+    for (int pass = 1; pass <= 2; ++pass) {
+        Then([pass] {
+            ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList) << "pass " << pass;
+            EXPECT_TRUE(Visible(Screen(), kHelp)) << "pass " << pass;
+        });
+        Press(kSwitchToRare);
+        Then([pass] {
+            ExpectRareList("after Select");
+            EXPECT_EQ(Screen()->ItemList()->itemCount, 0);
+            EXPECT_FALSE(Visible(Screen(), kHelp)) << "pass " << pass;
+        });
+        Press(kSwitchToUse);
     }
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
