@@ -531,6 +531,9 @@ void cItemMenu::EnterUseList() {
         SetTabsEnabled({0, 2, 3});
         screen->ShowScrollBar();
     }
+    // The character panel takes Select and Start from the list while it is open; every way
+    // back to the list (Back, a close button, the last item used) gives them back here.
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SetGroupEnabled(kTabSwitchGroup, true);
     backRequest_ = 1;
 }
 

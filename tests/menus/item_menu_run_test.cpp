@@ -1,7 +1,7 @@
 // The touch item menu run through its runner over layouts of its screens, with the
 // player's finger and keys reaching it through host frames: the confirm that wakes the pad
 // after a touch, and the confirms after it, leave the list the finger chose; an empty Rare
-// page shows no help line.
+// page shows no help line; Select and Start switch pages after a character panel is left.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,6 +30,7 @@ using screenlayout::Instance;
 using screenlayout::Names;
 
 constexpr int kFingerRow = 216;
+constexpr uint32_t kItems = 0x0862CC64;  // the item records, 30 bytes each
 constexpr const char* kHelp = "MES_LT_h_itm2_mes_Ins0000";
 // The keyboard slots of the tab-switch keys (the third and fourth face buttons).
 constexpr int kSwitchToRare = 2, kSwitchToUse = 3;
@@ -160,6 +161,39 @@ TEST_F(ItemMenuRunTest, AnEmptyRarePageShowsNoHelpLine) {
             EXPECT_FALSE(Visible(Screen(), kHelp)) << "pass " << pass;
         });
         Press(kSwitchToUse);
+    }
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// A potion decided with the pad opens the character panel; Back closes it unused. Then
+// Select takes the menu to the Rare page and Start back to the Use list. Twice, so that
+// the second panel opens from a Use list reached by Start.
+TEST_F(ItemMenuRunTest, SelectAndStartSwitchPagesAfterATargetChoiceLeftWithBack) {
+    RomImageSandbox::At(kItems + 30u * 232) = 0x46;  // usable in the field
+    AppSetInventoryEntry(0, 232, 3);
+    Frames(4);
+    for (int pass = 1; pass <= 2; ++pass) {
+        // The first confirm of the run wakes the pad; the one after decides the potion.
+        for (int press = 0; press < 2; ++press) {
+            Then([] {
+                if (Menu()->StateWord() != kItemMenuTarget) listinput::HoldKeys({keys::kConfirm});
+            });
+            Frames(3);
+        }
+        Then([pass] { ASSERT_EQ(Menu()->StateWord(), kItemMenuTarget) << "pass " << pass; });
+        Press(keys::kBack);
+        Then([pass] {
+            ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList) << "pass " << pass;
+            EXPECT_EQ(AppGetInventoryCount(0), 3) << "nothing was used";
+        });
+        Press(kSwitchToRare);
+        Then([pass] { ExpectRareList(("Select, pass " + std::to_string(pass)).c_str()); });
+        Press(kSwitchToUse);
+        Then([pass] {
+            EXPECT_EQ(Menu()->StateWord(), kItemMenuUseList) << "Start, pass " << pass;
+            EXPECT_TRUE(Visible(Screen(), "IMG_Btn_006_Ac_Ins0000")) << "Start, pass " << pass;
+        });
     }
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
