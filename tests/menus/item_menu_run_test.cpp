@@ -143,27 +143,39 @@ TEST_F(ItemMenuRunTest, ConfirmAfterATouchKeepsTheListTheFingerChose) {
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
-// No rare item is held. The Use list shows the help of the item under its cursor; Select
-// takes it to the Rare page, which has no entry to explain and shows no help line; Start
-// brings the Use list and its help back. Twice.
-TEST_F(ItemMenuRunTest, AnEmptyRarePageShowsNoHelpLine) {
-    *BlockAt(2234) = 0;
-    Frames(4);
-    for (int pass = 1; pass <= 2; ++pass) {
-        Then([pass] {
-            ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList) << "pass " << pass;
-            EXPECT_TRUE(Visible(Screen(), kHelp)) << "pass " << pass;
-        });
-        Press(kSwitchToRare);
-        Then([pass] {
-            ExpectRareList("after Select");
-            EXPECT_EQ(Screen()->ItemList()->itemCount, 0);
-            EXPECT_FALSE(Visible(Screen(), kHelp)) << "pass " << pass;
-        });
-        Press(kSwitchToUse);
+// The Use list shows the help of the item under its cursor; Select takes it to the Rare
+// page, which shows the help of its first entry, or no help line when no rare item is held;
+// Start brings the Use list and its help back. Twice in each menu run.
+TEST_F(ItemMenuRunTest, TheRarePageShowsTheHelpOfItsEntryOrNoneWhenEmpty) {
+    const struct {
+        uint8_t flags;
+        int count;
+        bool help;
+    } cases[] = {{0x00, 0, false}, {0x05, 2, true}};
+    for (const auto& c : cases) {
+        *BlockAt(2234) = c.flags;
+        Frames(4);
+        for (int pass = 1; pass <= 2; ++pass) {
+            const std::string when = "rare items " + std::to_string(c.count) + ", pass " + std::to_string(pass);
+            Then([when] {
+                ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList) << when;
+                EXPECT_TRUE(Visible(Screen(), kHelp)) << when;
+            });
+            Press(kSwitchToRare);
+            Then([c, when] {
+                ExpectRareList(when.c_str());
+                EXPECT_EQ(Screen()->ItemList()->itemCount, c.count) << when;
+                EXPECT_EQ(Menu()->Position(), 0) << when;
+                EXPECT_EQ(Visible(Screen(), kHelp), c.help) << when;
+            });
+            Press(kSwitchToUse);
+        }
+        EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+        EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+        // The timer that ended this run stops for the next.
+        EmuMapWrite8(menurun::kTimer0, 0);
+        Beats::extra = 0;
     }
-    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
-    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
 // A potion decided with the pad opens the character panel; Back closes it unused. Then
