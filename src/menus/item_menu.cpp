@@ -329,7 +329,10 @@ void cItemMenu::CreateScreens() {
     } else {
         screen->Init(screenHandle_, wager);
         SetScreen(screen);
-        screen->SetUpList(kVisibleRows, kColumns, std::max(kVisibleRows, MenuInventoryRowCount()), kColumns);
+        // The list makes its row screens once, here: enough for the Rare page as well, whose
+        // items would otherwise share rows with others or have none.
+        const int rareRows = wager ? 0 : RareRows();
+        screen->SetUpList(kVisibleRows, kColumns, std::max({kVisibleRows, MenuInventoryRowCount(), rareRows}), kColumns);
         screen->listener = this;
         if (cUiFlbCommonItem* list = screen->ItemList()) {
             list->ShowRowTexts(kUiItemTextName | kUiItemTextNumber);

@@ -1,9 +1,11 @@
 // The touch item menu run through its runner over layouts of its screens, with the
 // player's keys reaching it through host frames: the Use list reopened while it shows a
 // row far down its inventory (here by Sort, with the cursor position remembered) shows
-// the entries of that row in the rows of its window.
+// the entries of that row in the rows of its window, the rows above its top too; the Rare
+// page has a row for every rare item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -348,6 +350,60 @@ TEST_F(ItemMenuReopenTest, BackFromADetailViewShowsNoRowAtTheEmptyPositionsAbove
         UpTo(39, 8);
         Then([] { ASSERT_NO_FATAL_FAILURE(ExpectPageShown(13)); });
         UpTo(0, 14);
+    }
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// A short inventory (two rows) and all thirty rare items (ten rows). Select opens the Rare
+// page: every rare entry has a row of its own, and the pad takes the cursor down to the
+// last row, the list scrolling with it, the cursor and help on the entry. Start and Select
+// open the page again, and the pad goes down again.
+TEST_F(ItemMenuReopenTest, TheRarePageOfAShortInventoryHasARowForEveryRareItem) {
+    for (int p = 0; p < 4; ++p) AppSetInventoryEntry(p, p, 1);
+    for (int b = 0; b < 4; ++b) BlockAt(2234 + b)[0] = 0xFF;  // flags 0-29: thirty rare items
+
+    Then([] {});
+    for (int pass = 1; pass <= 2; ++pass) {
+        Press(kSwitchToRare);
+        Then([pass] {
+            ASSERT_EQ(Menu()->StateWord(), kItemMenuRareList) << "pass " << pass;
+            cUiFlbCommonItem* list = List();
+            ASSERT_EQ(list->itemCount, 30);
+            std::vector<int> slots;
+            for (int n = 0; n < 30; ++n) {
+                const int slot = UiListSlotOf(list, n);
+                EXPECT_GE(slot, 0) << "entry " << n << " has no row";
+                EXPECT_EQ(std::count(slots.begin(), slots.end(), slot), 0) << "entry " << n << " shares a row";
+                slots.push_back(slot);
+            }
+        });
+        // Down to row 9, the last (the first press of the run wakes the pad).
+        for (int row = 0; row < 10; ++row) {
+            Then([] {
+                if (List()->cursorIndex < 27) listinput::HoldKeys({keys::kDown});
+            });
+            Then([] {});
+        }
+        Then([pass] {
+            cUiFlbCommonItem* list = List();
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), 27) << "pass " << pass;
+            EXPECT_EQ(list->cursorIndex, 27) << "pass " << pass;
+            EXPECT_EQ(Menu()->Position(), 27) << "pass " << pass;
+            EXPECT_EQ(list->topRow, 4) << "the list scrolled down with the cursor";
+            const int slot = UiListSlotOf(list, 27);
+            const cUiFlbBase* row = list->RowScreen(slot);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(UiIsScreenShown(list->GetRowHandle(slot)), 1);
+            EXPECT_EQ(row->drawEnabled, 1);
+            // On the last visible row (the scroll lays rows at up to half a row below it).
+            EXPECT_GE(row->offsetY, 5 * list->rowHeight);
+            EXPECT_LT(row->offsetY, 5 * list->rowHeight + list->rowHeight / 2);
+            const cUiFlbBase* cursor = UiGetScreen(list->cursorScreen);
+            ASSERT_NE(cursor, nullptr);
+            EXPECT_EQ(cursor->offsetY, row->offsetY + list->cursorOffsetY);
+        });
+        Press(kSwitchToUse);
     }
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
