@@ -321,16 +321,17 @@ bool Model::Markable(int i) const {
     return listMode == 3 ? BCmdIsFallenTarget(t) : BCmdIsPartyTargetable(t, true);
 }
 
+// n is the entry of the current target, the one the list cursor stands on: its button takes
+// the focus (and the pad cursor), not the n-th button marked, which differs as soon as a
+// target before it is missing or the grid is mirrored.
 void Model::HighlightAllTargets(int n) {
-    int counted = 0;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         if (!Markable(i)) continue;
         Button& b = *buttons[static_cast<size_t>(i)];
         b.view->RequestTapReset();
         UiSetInstanceTextColour(b.view->handle, NameInstance(), kYellow);
-        const bool focus = listMode == 5 ? Tree().newLayout != 0 : counted == n;
+        const bool focus = listMode == 5 ? Tree().newLayout != 0 : i == n;
         if (focus && Selecting(*owner)) b.view->Focus();
-        ++counted;
         b.view->Open();
         UiResetTapState(b.view->handle, b.view->tapId);
     }

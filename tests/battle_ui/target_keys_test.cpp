@@ -63,6 +63,11 @@ protected:
     static void ExpectMarked(int slot, int target, const char* what) {
         EXPECT_EQ(Target().mask, target < 4 ? 1 << target : 1 << (target + 4)) << what << ": the mark";
         EXPECT_TRUE(Target().IsCursorShown(target)) << what << ": the cursor on target " << target;
+        ExpectFocused(slot, target, what);
+    }
+    // The list row of a target focused, under the list cursor and the pad cursor, on one of
+    // the two rows the list shows.
+    static void ExpectFocused(int slot, int target, const char* what) {
         const int entry = RowOf(slot, target);
         ASSERT_GE(entry, 0) << what << ": target " << target << " in the list";
         const cBattleCommand::cCharMenu::cModel& m = *Menu(slot).model;
@@ -242,5 +247,57 @@ TEST_P(GridTargetKeys, TheButtonOfTheMarkedTargetHasTheFocusAndThePadCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, GridTargetKeys, ::testing::Values(Grid{1, 0}, Grid{2, 3}));
+
+// Select-all over monsters 1 to 3, monster 0 gone, in each layout: the row or grid button
+// of the target the keys had marked keeps the focus and the pad cursor when select-all
+// marks them all, the keys move on from it, and select-all off leaves the target they
+// reached marked alone; for two characters in a row.
+struct Layout {
+    int setting;
+    int attackPosition;
+    // The key that moves from one monster to the next one in the list.
+    SDL_Scancode next;
+};
+
+class SelectAllKeys : public TargetKeys, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(SelectAllKeys, SelectAllKeepsTheFocusOnTheMarkedTargetsRow) {
+    SetCombatantFlags(4, 0);  // monster 0 is gone
+    PlantMonster(1, 2, 200);  // the nearest
+    PlantMonster(2, 3, 120);
+    PlantMonster(3, 4, 50);
+    for (int m = 2; m < 4; ++m) SetB(kMonsterY + 2 * m, 80);
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x61);  // a monster, select-all allowed
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectMarked(slot, 5, "the nearest monster");
+        Press(GetParam().next);
+        ExpectMarked(slot, 6, "the next monster");
+
+        Press(kShoulder, 12);
+        ASSERT_EQ(Target().Scope(), 1);
+        EXPECT_EQ(Target().mask, 0xE00) << "select-all marks the three monsters";
+        ExpectFocused(slot, 6, "select-all on");
+        Press(GetParam().next);
+        ExpectFocused(slot, 7, "the next monster under select-all");
+        EXPECT_EQ(Target().mask, 0xE00);
+
+        Press(kShoulder, 12);
+        ASSERT_EQ(Target().Scope(), 0);
+        ExpectMarked(slot, 7, "select-all off: the monster the keys reached");
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x800, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SelectAllKeys,
+                         ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
 }  // namespace target_keys_test
