@@ -15,6 +15,7 @@
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
 #include "game/save/save_packing.h"
+#include "machine/display_regs.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
@@ -310,6 +311,22 @@ void Play(const Played& p) {
     Put(0x02001850, p.party, 16);
 }
 
+// What the last game left on the display: a white fade, scaled affine factors and a
+// display shadow with windows, mosaic and blending in it.
+void LeaveDisplay() {
+    EmuSetWhiteFade(1, 12);
+    EmuPpuRegisters.pa = 128;
+    EmuPpuRegisters.pb = 7;
+    EmuPpuRegisters.pc = -7;
+    EmuPpuRegisters.pd = 512;
+    for (uint32_t offset = 0; offset < kEmuDisplayShadowSize; offset += 2)
+        EmuDisplayShadow::Write16(offset, 0x1111 * (1 + offset % 7));
+}
+std::vector<uint8_t> ShadowBytes() {
+    const uint8_t* shadow = EmuDisplayShadow::Host();
+    return std::vector<uint8_t>(shadow, shadow + kEmuDisplayShadowSize);
+}
+
 // The title with a private save data folder: the slot scan, the quicksave and the file
 // loads run on the real save image.
 class TitleWithSaves : public Title {
@@ -372,6 +389,7 @@ TEST_F(TitleWithSaves, NewGameStartsFromTheNewGameState) {
         EmuMapWrite16(0x02001DC7, 0xBEEF);
         PortFlags().SetEventFlag(0x8000 + 5, true);
         AppSetConfirmStyle(1);
+        LeaveDisplay();
         Answers(c.answers);
         Load("A9\nAB\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
@@ -402,15 +420,34 @@ TEST_F(TitleWithSaves, NewGameStartsFromTheNewGameState) {
             records[a - 0x02001F57] = seed;
         EXPECT_EQ(Get(0x02001F57, 8 * 14), records);
         EXPECT_FALSE(Started());
+        // The display starts from its defaults: no white fade, the affine factors of an
+        // unscaled picture, the display shadow cleared.
+        EXPECT_EQ(EmuFadeControl, 0);
+        EXPECT_EQ(EmuPpuRegisters.pa, 256);
+        EXPECT_EQ(EmuPpuRegisters.pb, 0);
+        EXPECT_EQ(EmuPpuRegisters.pc, 0);
+        EXPECT_EQ(EmuPpuRegisters.pd, 256);
+        EXPECT_EQ(ShadowBytes(), std::vector<uint8_t>(kEmuDisplayShadowSize, 0));
     }
 }
 
+// What the Load Game (2) and Continue (9) menus open with: the confirm style, and the
+// configuration bytes 0x02001D4D-4F with the button map, pad byte and window colour after.
+struct AtLoadingMenu {
+    int confirmStyle = -1;
+    std::vector<uint8_t> setup;
+};
+AtLoadingMenu g_atLoadingMenu;
+
 // The menu system as the player leaves it when a file or the quicksave is chosen: each
 // visit takes the next answer as its exit code, where the menus leave it (for Load Game
-// the file chosen), so that the loading after the menus takes the player's choice.
+// the file chosen), so that the loading after the menus takes the player's choice; the
+// loading menus note what they open with.
 void ChoosingMenus(void*, uint32_t) {
     const Answer a = NextAnswer();
-    g_visits.push_back("menu " + std::to_string(EmuMapReadByte(0x02000200)));
+    const uint8_t id = EmuMapReadByte(0x02000200);
+    g_visits.push_back("menu " + std::to_string(id));
+    if (id == 2 || id == 9) g_atLoadingMenu = {AppGetConfirmStyle(), Get(0x02001D4D, 10)};
     EmuMapWriteByte(0x02000205, a.value);
 }
 
@@ -419,21 +456,25 @@ TEST_F(TitleWithSaves, AGameLoadedFromTheTitleKeepsWhatItLoaded) {
         const char* what;
         std::initializer_list<Answer> answers;  // the title's choice, then file 0 or go on
         std::vector<std::string> visits;
+        bool quicksaveFirst;  // the quicksave is read before the menu
     };
     const Case cases[] = {
-        {"Load Game, file 0", {{2}, {0}}, {"menu 12", "menu 2"}},
-        {"Continue", {{4}, {0}}, {"menu 12", "menu 9"}},
+        {"Load Game, file 0", {{2}, {0}}, {"menu 12", "menu 2"}, false},
+        {"Continue", {{4}, {0}}, {"menu 12", "menu 9"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         EmuSetMenuRun(ChoosingMenus);
+        g_atLoadingMenu = {};
         for (uint32_t i = 0; i < 256; ++i) EmuMapWriteByte(0x086ED2B2 + i, static_cast<uint8_t>(0x80 + i));
         Play(kSaved);
         EmuMapWrite16(0x02001F64, 0x0123);  // saved on a town map
         SaveBoth();
         Play(kLastGame);
+        const int players = 3 - AppDefaultConfirmStyle();  // the player's confirm button, not the default
+        AppSetConfirmStyle(players);
         Answers(c.answers);
         Load("A9\nAB\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
@@ -449,6 +490,17 @@ TEST_F(TitleWithSaves, AGameLoadedFromTheTitleKeepsWhatItLoaded) {
         EXPECT_EQ(EmuMapRead16(0x02001D55), kSaved.windowColour);
         EXPECT_EQ(Get(0x02001850, 16), Bytes(kSaved.party)) << "party";
         EXPECT_EQ(EmuMapRead16(0x02001F64), 0x0123) << "no start record over the loaded place";
+        // Nothing of a new game's start came before the loading menu: it opened with the
+        // player's confirm button and the running game's configuration, button map and
+        // window colour (Continue has read the quicksave before its menu).
+        const Played& running = c.quicksaveFirst ? kSaved : kLastGame;
+        std::vector<uint8_t> setup = Bytes(running.config);
+        setup.insert(setup.end(), std::begin(running.buttonMap), std::end(running.buttonMap));
+        setup.push_back(running.padConfig);
+        setup.push_back(static_cast<uint8_t>(running.windowColour));
+        setup.push_back(static_cast<uint8_t>(running.windowColour >> 8));
+        EXPECT_EQ(g_atLoadingMenu.confirmStyle, players) << "the confirm button in the loading menu";
+        EXPECT_EQ(g_atLoadingMenu.setup, setup) << "the configuration in the loading menu";
     }
 }
 

@@ -74,11 +74,12 @@ bool PlayTitleLogo() {
 // New Game, confirmed: the backed-up game state comes back (the confirmation over a
 // quicksave loads that quicksave first), then the new game's state replaces what the
 // last game left: money, steps, play time, the button map, the start records, the
-// configuration. The start records cover the arrival place and the random bytes; 0xAB
-// seeds those after.
+// configuration, and the display (white fade, affine factors, display shadow). The start
+// records cover the arrival place and the random bytes; 0xAB seeds those after.
 EvtEnd StartNewGame() {
     FldRestoreCharacterBlock();
     emu::CallNative(EmuResetNewGameState);
+    emu::CallNative(EmuResetDisplayState);
     GfxUnfreezeScreen();
     MarkGameStarted();
     return AdvanceBy(1);
