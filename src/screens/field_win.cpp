@@ -123,6 +123,9 @@ void InstallChoiceGroup(int type, IUiFlbCommonFieldWin_Msg* msg) {
     if (groups == nullptr || msg->ChoiceCount() <= 0) return;
     cTapGroupTable* table = UiNewTapGroupTable(type == 14 ? 2 : 1, 1);
     for (int i = 0; i < msg->ChoiceCount(); ++i) table->AddEntry(g_win.windowHandles[type], msg->ChoiceTap(i));
+    // A hidden sixth choice (a five-choice page) keeps its place in the grid but is out of
+    // the pad's reach, as it is out of the finger's.
+    if (type == 14 && g_win.pages[size_t(g_win.pageIndex)].choices == 5) table->SetEntryEnabled(5, false);
     groups->SetGroup(0, table);
 }
 

@@ -303,6 +303,58 @@ TEST_F(FieldWinTest, KeysPickAChoice) {
     UiFieldWinClose();
 }
 
+// The six-choice window by keys alone: with five choices its hidden sixth button is out of
+// the pad's reach (the drawn cursor and the answer stay on a choice the question has);
+// with six the sixth is reached. Played twice, the window kept between the questions.
+TEST_F(FieldWinTest, KeysNeverReachTheHiddenSixthChoice) {
+    const mes_test::Bytes overrides = mes_test::OverrideTable(
+        {{16, "{C3AB}A{C3AB}B{C3AB}C{C3AB}D{C3AB}E{C8B5}"}, {17, "{C3AB}A{C3AB}B{C3AB}C{C3AB}D{C3AB}E{C3AB}F{C8B5}"}});
+    ASSERT_EQ(mes_test::RegisterWithOverrides(overrides), 0);
+    // The choice the drawn cursor stands on: choice i's press effect lies at (20 + 40 i, 40)
+    // in the window.
+    auto drawnChoice = [&] {
+        const cUiFlbBase* window = Screen("UI_COMMON_FIELD_WIN_6SELECT");
+        const cUiFlbBase* cursor = Screen("UI_COMMON_ANIME_BTN_014_ON");
+        if (window == nullptr || !Shown(cursor) || cursor->offsetY != window->offsetY + 40) return -1;
+        const int dx = cursor->offsetX - window->offsetX - 20;
+        return dx % 40 == 0 ? dx / 40 : -1;
+    };
+    struct Case {
+        const char* what;
+        int message;
+        std::vector<uint32_t> moves;
+        int choice;  // where the pad, the drawn cursor and the answer are
+    } const cases[] = {
+        // Two columns: Down from the fourth choice has no fifth row to go to but the
+        // hidden sixth, so it wraps to the top of its column.
+        {"five choices: Right, Down, Down", 16, {kButtonRight, kButtonDown, kButtonDown}, 1},
+        {"five choices: Up from the second", 16, {kButtonRight, kButtonUp}, 3},
+        {"five choices: Right, Left, Up", 16, {kButtonRight, kButtonLeft, kButtonUp}, 4},
+        {"six choices: Right, Down, Down", 17, {kButtonRight, kButtonDown, kButtonDown}, 5},
+        {"five choices again", 16, {kButtonRight, kButtonDown, kButtonDown}, 1},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            Type(c.message);
+            ASSERT_EQ(EmuGetMessagePageCount(), 1);
+            Show(c.message);
+            ASSERT_NE(Screen("UI_COMMON_FIELD_WIN_6SELECT"), nullptr);
+            UiFieldWinShowCursor();
+            for (uint32_t key : c.moves) {
+                listinput::Pad(key);
+                ASSERT_EQ(UiFieldWinTakeChoice(), -1) << "a move is no choice";
+            }
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(0), c.choice) << "the pad";
+            EXPECT_EQ(drawnChoice(), c.choice) << "the drawn cursor";
+            listinput::Pad(kButtonConfirm);
+            EXPECT_EQ(UiFieldWinTakeChoice(), c.choice) << "the answer";
+            UiFieldWinClose();
+            UiMesWindowClose();
+        }
+    }
+}
+
 TEST_F(FieldWinTest, ATapOfAnotherScreenIsReportedAsNoChoice) {
     Type(15);
     Show(980);
