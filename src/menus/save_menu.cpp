@@ -113,6 +113,14 @@ bool GroupEnabled(int slot) {
     return g != nullptr && g->IsGroupEnabled(slot);
 }
 
+// A second decide of the cursor file while the keys are on the files moves them to the
+// buttons, on the first.
+void KeysToButtons() {
+    if (!KeyMode() || CurrentGroup() != kFiles) return;
+    SelectGroup(kButtons, 0);
+    SndPlaySoundById(kSoundCursor);
+}
+
 void Shown(int handle, const char* name, bool on) {
     if (on)
         UiShowInstance(handle, name);
@@ -473,7 +481,11 @@ uint16_t cSaveMenu::HandleClearData(uint16_t s, int handle, int tap) {
 uint16_t cSaveMenu::HandleFileTap(uint16_t s, int file) {
     const bool same = file == cursorFile;
     if (s == kDamaged || s == kDone) {
-        if (same) return s;
+        if (same) {
+            // On the damaged page that reaches Yes, which deletes the file.
+            if (s == kDamaged) KeysToButtons();
+            return s;
+        }
         cursorFile = static_cast<uint16_t>(file);
         SndPlaySoundById(kSoundCursor);
         if (s == kDone) fileChanged = 1;
@@ -499,15 +511,9 @@ uint16_t cSaveMenu::HandleFileTap(uint16_t s, int file) {
     }
     if (cTapGroupCtrl* g = Groups()) {
         g->SetGroupCursor(kFiles, file);
-        if (KeyMode()) {
-            g->SetGroupShowCursor(kFiles, true);
-            // A second tap on the same file moves the key cursor to the buttons.
-            if (g->GetCurrentGroup() == kFiles && same) {
-                g->SelectGroup(kButtons, 0);
-                SndPlaySoundById(kSoundCursor);
-            }
-        }
+        if (KeyMode()) g->SetGroupShowCursor(kFiles, true);
     }
+    if (same) KeysToButtons();
     return next;
 }
 

@@ -529,6 +529,65 @@ TEST_F(SaveMenuTest, KeysStepAlongTheFilesAndCancelLeaves) {
     EXPECT_EQ(word, 0x02010000u) << "cancel leaves for the main menu";
 }
 
+// A damaged file deleted with keys alone, from the load and from the save menu, whether
+// the pad reaches it on the list or the menu opens on it: the first confirm on it shows
+// its damaged page, the next one moves the keys to the buttons, on Yes, and the one after
+// deletes it. Each menu played twice, left and opened again.
+TEST_F(SaveMenuTest, KeysDeleteADamagedFile) {
+    const framekeys::FrameKeyboard keyboard;
+    struct Case {
+        const char* what;
+        int mode;
+        int last;       // the menu opens on file last - 1 (both bytes that name it)
+        int confirms;   // confirms that open the damaged page of file 2
+        const char* line1;
+    } const cases[] = {
+        {"load: the pad goes to the damaged file", 2, 1, 1, "hcamp_str_table683"},
+        {"load: the menu opens on the damaged file", 2, 3, 0, "hcamp_str_table683"},
+        {"save: the pad goes to the damaged file", 0, 1, 1, "hcamp_str_table674"},
+        {"save: the menu opens on the damaged file", 0, 3, 0, "hcamp_str_table674"},
+    };
+    auto frame = [&] { word = menu->Step(nullptr); };
+    auto confirm = [&] {
+        framekeys::Press(SDL_SCANCODE_RETURN, frame);
+        frame();
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            fake = Fake{};
+            fake.files[0] = 1;
+            fake.files[2] = -1;
+            fake.last = c.last;
+            EmuMapWrite8(0x02000224, static_cast<uint8_t>(c.last));
+            Open(c.mode);
+            cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+            // A key wakes the pad on the files (after the first round the keys are awake
+            // and it moves the pad); Right steps it to file 2.
+            framekeys::Press(SDL_SCANCODE_DOWN, frame);
+            frame();
+            ASSERT_EQ(groups->GetCurrentGroup(), 1);
+            for (int n = 0; n < 5 && groups->GetGroupCursor(1) != 2; ++n) framekeys::Press(SDL_SCANCODE_RIGHT, frame);
+            ASSERT_EQ(groups->GetGroupCursor(1), 2);
+            for (int n = 0; n < c.confirms; ++n) confirm();
+            ASSERT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
+            EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0005"), "hcamp_str_table690");
+            EXPECT_EQ(Lines()[0], c.line1);
+
+            confirm();  // once more on the same file: the keys go to the buttons
+            EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
+            EXPECT_EQ(groups->GetCurrentGroup(), 0) << "the keys on the buttons";
+            EXPECT_EQ(groups->GetGroupCursor(0), 0) << "on Yes";
+            EXPECT_TRUE(fake.writes.empty());
+
+            confirm();  // Yes
+            EXPECT_EQ(fake.writes, std::vector<std::string>{"clear 2"});
+            EXPECT_EQ(menu->auxWord1, cSaveMenu::kDone);
+            menu.reset();
+        }
+    }
+}
+
 // The press effects of the Yes, No and back buttons are decoration: without their
 // layouts (the screens are not shown) the buttons still take taps, so a file can be
 // loaded and a game saved.
