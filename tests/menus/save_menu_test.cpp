@@ -574,7 +574,9 @@ TEST_F(SaveMenuTest, KeysDeleteADamagedFile) {
             EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0005"), "hcamp_str_table690");
             EXPECT_EQ(Lines()[0], c.line1);
 
+            SndGetChannel(2)->soundId = 0;
             confirm();  // once more on the same file: the keys go to the buttons
+            EXPECT_EQ(LastSound(), 356) << "the move sounds";
             EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
             EXPECT_EQ(groups->GetCurrentGroup(), 0) << "the keys on the buttons";
             EXPECT_EQ(groups->GetGroupCursor(0), 0) << "on Yes";
@@ -585,6 +587,64 @@ TEST_F(SaveMenuTest, KeysDeleteADamagedFile) {
             EXPECT_EQ(menu->auxWord1, cSaveMenu::kDone);
             menu.reset();
         }
+    }
+}
+
+// Saving and loading with keys alone, each menu opened twice in a row: a confirm on
+// another file chooses it, one on the cursor file moves the keys to Yes, and Yes saves
+// or loads; the reopened menu starts on the file used last. Cancel on the done page of a
+// save goes back to the main menu.
+TEST_F(SaveMenuTest, KeysSaveAndLoadTwiceInARow) {
+    const framekeys::FrameKeyboard keyboard;
+    auto frame = [&] { word = menu->Step(nullptr); };
+    auto press = [&](SDL_Scancode key) {
+        framekeys::Press(key, frame);
+        frame();
+    };
+    // Steps the file pad to `file` with Right, then confirms until the menu leaves or has
+    // written: each confirm is one the player makes.
+    auto choose = [&](int file, int confirms) {
+        cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+        press(SDL_SCANCODE_DOWN);  // wakes the keys (or moves the pad once they are awake)
+        ASSERT_EQ(groups->GetCurrentGroup(), 1);
+        for (int n = 0; n < 5 && groups->GetGroupCursor(1) != file; ++n) press(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(groups->GetGroupCursor(1), file);
+        for (int n = 0; n < confirms; ++n) press(SDL_SCANCODE_RETURN);
+    };
+    fake.files[0] = 1;
+    fake.files[3] = 1;
+    EmuMapWrite8(0x02000224, 1);
+    struct Save {
+        int file, confirms;
+    } const saves[] = {{1, 3}, {1, 2}};  // an empty file chosen first; then the cursor file
+    for (const Save& s : saves) {
+        SCOPED_TRACE(testing::Message() << "save into file " << s.file << " with " << s.confirms << " confirms");
+        fake.writes.clear();
+        Open(0);
+        choose(s.file, s.confirms);
+        EXPECT_EQ(fake.writes, (std::vector<std::string>{"save " + std::to_string(s.file), "clear quicksave"}));
+        EXPECT_EQ(menu->auxWord1, cSaveMenu::kDone);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 0);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(0), 1) << "on Return to Title Screen";
+        press(SDL_SCANCODE_BACKSPACE);
+        RunOut();
+        EXPECT_EQ(word, 0x02010000u) << "back to the main menu";
+        EXPECT_EQ(EmuMapRead8(0x02000224), s.file + 1);
+        menu.reset();
+    }
+    struct Load {
+        int last, file, confirms;
+    } const loads[] = {{2, 1, 2}, {2, 3, 3}};  // the cursor file; then another one
+    for (const Load& l : loads) {
+        SCOPED_TRACE(testing::Message() << "load file " << l.file);
+        fake.last = l.last;
+        MenuGameData::Get()->SetResultWord(0, 0);
+        Open(2);
+        choose(l.file, l.confirms);
+        RunOut();
+        EXPECT_EQ(word, 0x02000000u);
+        EXPECT_EQ(SlotResult(), l.file) << "the chosen file is handed back";
+        menu.reset();
     }
 }
 
