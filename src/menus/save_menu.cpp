@@ -988,6 +988,9 @@ void cSaveMenu::Arrange(uint16_t s) {
             SetYesButton(true);
             SetNoButton(false);
         }
+        // Back from a failed delete, the keys are still on the buttons, whose Yes the
+        // failure page switched off and this page on again: they stand on Yes.
+        if (shownBefore == kFailed && KeyMode() && CurrentGroup() == kButtons) SelectGroup(kButtons, 0);
         break;
     case kFailed:
         SetYesButton(false);

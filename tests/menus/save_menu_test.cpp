@@ -648,6 +648,56 @@ TEST_F(SaveMenuTest, KeysSaveAndLoadTwiceInARow) {
     }
 }
 
+// A write that fails with keys: the failure page goes back after its 180 frames to the
+// page the player confirmed on, and the keys are on a button there again: the next
+// confirm writes again (the save page puts them back on the files, where the cursor
+// file's confirm reaches Yes).
+TEST_F(SaveMenuTest, KeysTryAgainAfterAFailedWrite) {
+    const framekeys::FrameKeyboard keyboard;
+    auto frame = [&] { word = menu->Step(nullptr); };
+    auto confirm = [&] {
+        framekeys::Press(SDL_SCANCODE_RETURN, frame);
+        frame();
+    };
+    struct Case {
+        const char* what;
+        int mode;
+        int file0;      // the cursor file 0: 1 valid, -1 damaged
+        std::vector<std::string> write;
+        int confirmsAfter;  // confirms from the page the failure went back to
+        uint16_t page;
+    } const cases[] = {
+        {"quicksave", 1, 1, {"quicksave"}, 1, cSaveMenu::kQuicksave},
+        {"delete from the load menu", 2, -1, {"clear 0"}, 1, cSaveMenu::kDamaged},
+        {"delete from the save menu", 0, -1, {"clear 0"}, 1, cSaveMenu::kDamaged},
+        {"save", 0, 1, {"save 0"}, 2, cSaveMenu::kFileSave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake = Fake{};
+        fake.files[0] = c.file0;
+        fake.packResult = fake.saveResult = fake.clearSlotResult = 1;
+        EmuMapWrite8(0x02000224, 1);
+        Open(c.mode);
+        cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+        framekeys::Press(SDL_SCANCODE_DOWN, frame);  // wakes the keys, or moves the pad once awake
+        frame();
+        for (int n = 0; n < 5 && groups->GetCurrentGroup() == 1 && groups->GetGroupCursor(1) != 0; ++n)
+            framekeys::Press(SDL_SCANCODE_RIGHT, frame);
+        for (int n = 0; n < 4 && fake.writes.empty(); ++n) confirm();
+        ASSERT_EQ(fake.writes, c.write);
+        ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed);
+        for (int n = 0; n < 181; ++n) frame();
+        ASSERT_EQ(menu->auxWord1, c.page);
+
+        for (int n = 0; n < c.confirmsAfter; ++n) confirm();
+        std::vector<std::string> twice = c.write;
+        twice.insert(twice.end(), c.write.begin(), c.write.end());
+        EXPECT_EQ(fake.writes, twice) << "the next confirm writes again";
+        menu.reset();
+    }
+}
+
 // The press effects of the Yes, No and back buttons are decoration: without their
 // layouts (the screens are not shown) the buttons still take taps, so a file can be
 // loaded and a game saved.
