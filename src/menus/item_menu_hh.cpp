@@ -308,6 +308,9 @@ void cItemMenuHh::ShowList(bool wager) {
             PutMapRow(kBg1Map, 1, 384);
             PutMapRow(kBg1Map, 17, 448);
             PutMapRow(kBg1Map, 18, 480);
+            // The fighter screen pointed four entries of each of these rows at its symbols.
+            PutMapRow(kBg0Map, 9, 288);
+            PutMapRow(kBg0Map, 10, 320);
         }
     }
     std::memset(Vram(kBg0Map + 64 * 28), 0, 64 * 4);

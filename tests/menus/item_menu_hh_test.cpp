@@ -607,9 +607,11 @@ void PutOpponent43() {
 
 // The fighter screen shows the opponent monster's picture on BG1, whose tiles the header
 // and help canvases fill on the list screens, and its eight symbol tiles on BG0 (colour 1
-// in the upper four, 2 in the lower); back on the wager list the header and the help line
-// stand where they stood before, with nothing of the backdrop's map (which shares video
-// memory with the help rows) on the help line.
+// in the upper four, 2 in the lower, in the list's text rows 9 and 10); back on the wager
+// list, each time, the header and the help line stand where they stood before, with
+// nothing of the backdrop's map (which shares video memory with the help rows) on the help
+// line, and the list shows its rows as it did when opened, the rows under the symbols
+// (list rows 4 and 5, lines 72-91) included.
 TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesBackInPlace) {
     using hh_picture::kSettle;
     menu_text_font::Strings texts;
@@ -623,15 +625,19 @@ TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesB
     for (int k = 0; k < 128; ++k) RomImageSandbox::At(0x087F0100 + k) = 0x11, RomImageSandbox::At(0x087F0300 + k) = 0x22;
     graphics_->UseLayouts({{2, "menu_item_asc"}, {14, "btl_menu_asc"}});
     AppSetInventoryEntry(0, 3, 1);
+    for (int p = 8; p < 12; ++p) AppSetInventoryEntry(p, 40 + p, 10 + p);
     Run([](uint32_t operand) { return MenuRunItemHh(static_cast<int>(operand)); }, 1,
-        {{0, kSettle}, {kA, 30}, {kB, 30}, {kB, 4}});
+        {{0, kSettle}, {kA, 30}, {kB, 30}, {kA, 30}, {kB, 30}, {kB, 4}});
 
     hh_picture::Script::At(1).Show();
     EXPECT_TRUE(hh_picture::Shown().ShowsColour(kMonsterColour)) << "the opponent's picture";
     for (const auto& [x, y, n] : {std::tuple{104, 72, 1}, std::tuple{135, 79, 1}, std::tuple{104, 80, 2}, std::tuple{135, 87, 2}})
         EXPECT_TRUE(hh_picture::Shown().Is(x, y, composed_picture::TextColour(n))) << "the symbols at " << x << ", " << y;
-    for (int back : {0, 2}) {
-        SCOPED_TRACE(back == 0 ? "opened" : "back from the fighter");
+    const composed_picture::Picture opened = hh_picture::Script::At(0).shown;
+    ASSERT_TRUE(opened.ShowsGlyph(16, 72, NameGlyph(48)));
+    ASSERT_TRUE(opened.ShowsGlyph(132, 82, NameGlyph(51)));
+    for (int back : {0, 2, 4}) {
+        SCOPED_TRACE(back == 0 ? "opened" : back == 2 ? "back from the fighter" : "back from the fighter again");
         hh_picture::Script::At(back).Show();
         EXPECT_FALSE(hh_picture::Shown().ShowsColour(kMonsterColour));
         EXPECT_TRUE(hh_picture::ShowsGlyph(12, 8, GlyphOf(148), 1));
@@ -641,6 +647,12 @@ TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesB
         for (int y = 144; y < 152; ++y)
             for (int x = 0; x < composed_picture::kWidth; ++x) stray += hh_picture::Shown().TextValueAt(x, y) != 0 ? 1 : 0;
         EXPECT_EQ(stray, 0) << "text pixels on the help line's second row";
+        EXPECT_EQ(composed_picture::Picture::Text(hh_picture::Shown().GlyphsIn(0, 32, 240, 120)),
+                  composed_picture::Picture::Text(opened.GlyphsIn(0, 32, 240, 120)));
+        int differing = 0;
+        for (int y = 32; y < 120; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x) differing += hh_picture::Shown().At(x, y) != opened.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "pixels of the list that differ from the list as opened";
     }
 }
 
