@@ -598,6 +598,11 @@ void cMonsterLib::DrawPage3(uint32_t flags) {
 void cMonsterLib::DrawDetail() {
     if (redraw != 0 && picture.row != MenuBestiaryPicture::kNoRow) {
         ClearText(0, 18);
+        // The pages' last lines (the second item of the second pair at y 148, the fourth
+        // line of an element list at y 140) reach tile rows 18 and 19, where the key
+        // labels stand left of column 16: the page's side of those rows is cleared too.
+        if (canvas_ != nullptr)
+            for (int row = 18; row < 20; ++row) std::memset(canvas_ + (32 * row + 16) * 32, 0, 16 * 32);
         const int name = kDetailNameMessage + picture.entryMonster;
         drawer1_.DrawMessage(name, 60 - drawer1_.LineWidth(name, 0, 0) / 2, 6);
         const uint32_t flags = kBestiaryTable[picture.row].flags;

@@ -533,6 +533,69 @@ TEST_F(MonsterLibHhPictureTest, AOneRowScrollShowsEveryRowAsTheWholeListDoes) {
     }
 }
 
+// L and R on a detail page show the page of the row they reach as A on the list opens it:
+// nothing of the row before stays, down to the last text lines of the page (the second
+// item of the second pair at y 148, the fourth line of the third element list at y 140).
+// Row 1's monster (25) has the items 3, 5 and 7 and all eight weak elements; row 2's (27)
+// none of either. Each way is played twice.
+TEST_F(MonsterLibHhPictureTest, ShoulderKeysShowOnlyTheRowTheyReach) {
+    using hh_picture::Beat;
+    constexpr int kFull = 25, kEmpty = 27;
+    ASSERT_EQ(BestiaryRowMonster(1), kFull);
+    ASSERT_EQ(BestiaryRowMonster(2), kEmpty);
+    menu_text_font::Strings texts = {{2497, {97}}, {2484, {342}}, {2483, {354}}};
+    const int itemGlyph[3][2] = {{3, 70}, {5, 74}, {7, 78}};
+    for (const auto& [item, glyph] : itemGlyph) texts[ItemDataRef(item).GetNameMessageId()] = {static_cast<uint32_t>(glyph)};
+    for (int m = 2489; m <= 2496; ++m) texts[m] = {static_cast<uint32_t>(m - 2489 + 0x140)};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    RomImageSandbox::Plant(0x0871BB9C + 4 * kFull, "03030507");
+    RomImageSandbox::Plant(0x0871BB9C + 4 * kEmpty, "ffffffff");
+    RomImageSandbox::At(0x087379A6 + 32 * kFull + 0x17) = 0xFF;
+    EmuMapWrite16(0x02039800 + 2 * kFull, 1);
+    EmuMapWrite16(0x02039800 + 2 * kEmpty, 1);
+    graphics_->Bestiary();
+    const std::vector<Beat> beats = {{0, 2 * hh_picture::kSettle},
+                                     {kDown, 2},
+                                     {kA, 8},  // 2: row 1, page 1, from the list
+                                     {kR, 8},  // 3: row 2
+                                     {kL, 8},  // 4: row 1
+                                     {kR, 8},  // 5: row 2
+                                     {kL, 8},  // 6: row 1
+                                     {kA, 8},  // 7: row 1, page 2
+                                     {kR, 8},  // 8: row 2
+                                     {kL, 8},  // 9: row 1
+                                     {kR, 8},  // 10: row 2
+                                     {kB, 8},  // the list, on row 2
+                                     {kA, 8},  // 12: row 2, page 1, from the list
+                                     {kA, 8},  // 13: row 2, page 2
+                                     {kB, 4},
+                                     {kB, 4}};
+    Run([](uint32_t) { return MenuRunMonsterLibHh(0, 7); }, 0, beats);
+
+    const composed_picture::Picture& full1 = hh_picture::Script::At(2).shown;
+    ASSERT_TRUE(full1.ShowsGlyph(136, 148, 78)) << "row 1's last item";
+    ASSERT_TRUE(full1.ShowsGlyph(86, 145, 354)) << "the key label beside it";
+    ASSERT_TRUE(hh_picture::Script::At(7).shown.ShowsGlyph(184, 140, 0x140)) << "row 1's last weak element";
+    ASSERT_TRUE(hh_picture::Script::At(12).shown.ShowsGlyph(144, 140, 97)) << "row 2's second pair: none";
+    const struct {
+        const char* page;
+        size_t reached, opened;
+    } cases[] = {{"row 2, page 1, by R", 3, 12}, {"row 1, page 1, by L", 4, 2}, {"row 2, page 1, by R again", 5, 12},
+                 {"row 1, page 1, by L again", 6, 2}, {"row 2, page 2, by R", 8, 13}, {"row 1, page 2, by L", 9, 7},
+                 {"row 2, page 2, by R again", 10, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const composed_picture::Picture& reached = hh_picture::Script::At(c.reached).shown;
+        const composed_picture::Picture& opened = hh_picture::Script::At(c.opened).shown;
+        ASSERT_TRUE(reached.Drawn());
+        EXPECT_EQ(composed_picture::Picture::Text(reached.Glyphs()), composed_picture::Picture::Text(opened.Glyphs()));
+        int differing = 0;
+        for (int y = 0; y < composed_picture::kHeight; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x) differing += reached.TextValueAt(x, y) != opened.TextValueAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "text pixels that differ from the page opened from the list";
+    }
+}
+
 TEST(BestiaryTable, EveryMonsterHasOneRow) {
     std::vector<int> monsters;
     for (const BestiaryRow& row : kBestiaryTable) monsters.push_back(row.monster);
