@@ -24,6 +24,10 @@ constexpr uint32_t kHelpRows = 0x06005000;
 // Cursor-memory bytes.
 constexpr int kMemCommand = 2, kMemColumn = 3, kMemRow = 4, kMemTop = 5, kMemRare = 6;
 constexpr int kMemWagerColumn = 19, kMemWagerRow = 20, kMemWagerTop = 21;
+// The list's text rows reach down to row 20: a row entering or leaving during a scroll is
+// drawn below the window's last row. The screens without the list window show the text
+// layer unclipped, so they clear those rows along with their own.
+constexpr int kSpareTextRowLast = 20;
 
 const MenuParamNode kCommandNodes[3] = {{45, nullptr}, {46, nullptr}, {47, nullptr}};
 const MenuParamNode kHeader[1] = {{1, kCommandNodes}};
@@ -462,7 +466,7 @@ void cItemMenuHh::Scroll() {
 
 void cItemMenuHh::ShowRare() {
     if (state == kShowRare) return;
-    ClearTextRows(3, 18);
+    ClearTextRows(3, kSpareTextRowLast);
     ListWindow(false);
     PlaceObject(5, 48 * rowCursor + 4, 8);
     SetObjectBlink(5, true);
@@ -504,7 +508,7 @@ void cItemMenuHh::ShowDetail() {
     const Display display = stateWord == kItemDetail6 ? kShowDetail6 : kShowDetail7;
     if (state == display) return;
     ListWindow(false);
-    ClearTextRows(3, 18);
+    ClearTextRows(3, kSpareTextRowLast);
     ClearHelp();
     if (display == kShowDetail6) {
         for (int e : {6, 7, 10, 11}) HideObject(e);

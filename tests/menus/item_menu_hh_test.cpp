@@ -687,6 +687,82 @@ TEST_F(ItemMenuHhPictureTest, AUseRedrawsThePanelOfItsMember) {
     EXPECT_EQ(healed, opened) << "after the use:" << composed_picture::Picture::Text(healed) << "\nopened healed:"
                               << composed_picture::Picture::Text(opened);
 }
+// The rare-item page and the detail pages show the same whether the list before them was
+// scrolled or not: the list's spare text rows (the row that scrolled out below the window
+// lies in them after an upward scroll) show nothing there, where the text layer is not
+// clipped. Each page is played twice: left and entered again.
+TEST_F(ItemMenuHhPictureTest, TheRarePageAndTheDetailPagesShowNothingOfAScrolledList) {
+    using hh_picture::Beat;
+    using hh_picture::kSettle;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    for (int rare = 6; rare <= 9; ++rare) {
+        texts[MenuLevelTextMessageId(rare)] = {static_cast<uint32_t>(340 + rare)};
+        texts[MenuMessageId1870(rare)] = {static_cast<uint32_t>(360 + rare)};
+    }
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    *BlockAt(2234) = 0xC0;  // rare items 6 and 7
+    *BlockAt(2235) = 0x03;  // 8 and 9
+    MenuGameData::Release();
+    Item(3, 0x01);
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    const auto fill = [] {
+        for (int p = 0; p < 40; ++p) AppSetInventoryEntry(p, p == 6 ? 3 : 10 + p, 1);
+    };
+    const auto runner = [](uint32_t) { return MenuRunItemHh(0); };
+    // The list scrolled down by four rows and up by one: top row 3, cursor on position 6.
+    std::vector<Beat> scroll = {{0, kSettle}};
+    for (int k = 0; k < 12; ++k) scroll.push_back({kDown, 4});
+    for (int k = 0; k < 9; ++k) scroll.push_back({kUp, 4});
+    const size_t scrolled = scroll.size() - 1;
+    std::vector<hh_picture::Picture> seen;
+
+    std::vector<Beat> beats = scroll;
+    beats.insert(beats.end(), {{kA, 4}, {kA, 8}});  // the detail page of the weapon
+    const size_t detail = beats.size() - 1;
+    beats.insert(beats.end(), {{kA, 8}, {kA, 8}});  // page 7 and page 6 again
+    const size_t detailAgain = beats.size() - 1;
+    beats.insert(beats.end(), {{kB, 8}, {kB, 4}, {kB, 4}});
+    fill();
+    Run(runner, 0, beats);
+    for (size_t k : {scrolled, detail, detailAgain}) seen.push_back(hh_picture::Script::At(k));
+
+    beats = scroll;
+    beats.insert(beats.end(), {{kB, 8}, {kLeft, 4}, {kA, 8}});  // the command row, rare items
+    const size_t rare = beats.size() - 1;
+    beats.insert(beats.end(), {{kDown, 4}, {kUp, 4}, {kB, 8}, {kA, 8}});  // left and entered again
+    const size_t rareAgain = beats.size() - 1;
+    beats.insert(beats.end(), {{kB, 4}, {kB, 4}});
+    fill();
+    Run(runner, 0, beats);
+    for (size_t k : {rare, rareAgain}) seen.push_back(hh_picture::Script::At(k));
+
+    // The same pages after a list that never scrolled: the weapon at position 6 of the
+    // first page.
+    fill();
+    Run(runner, 0,
+        {{0, kSettle}, {kDown, 4}, {kDown, 4}, {kDown, 4}, {kA, 4}, {kA, 8}, {kB, 8}, {kB, 8}, {kLeft, 4}, {kA, 8},
+         {kB, 4}, {kB, 4}});
+    const hh_picture::Picture freshDetail = hh_picture::Script::At(5), freshRare = hh_picture::Script::At(9);
+
+    ASSERT_TRUE(seen[0].shown.ShowsGlyph(16, 32, NameGlyph(3), 2)) << "the list scrolled to top row 3";
+    ASSERT_TRUE(freshRare.shown.ShowsGlyph(16, 32, 346)) << "the first rare item";
+    const struct {
+        const char* page;
+        const hh_picture::Picture &reached, &fresh;
+    } cases[] = {{"detail page", seen[1], freshDetail}, {"detail page again", seen[2], freshDetail},
+                 {"rare items", seen[3], freshRare}, {"rare items again", seen[4], freshRare}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(c.reached.shown.Drawn());
+        EXPECT_EQ(composed_picture::Picture::Text(c.reached.shown.Glyphs()), composed_picture::Picture::Text(c.fresh.shown.Glyphs()));
+        int differing = 0;
+        for (int y = 0; y < composed_picture::kHeight; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x)
+                differing += c.reached.shown.TextValueAt(x, y) != c.fresh.shown.TextValueAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "text pixels that differ from the page reached from a list never scrolled";
+    }
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
