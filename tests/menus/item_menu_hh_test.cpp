@@ -653,6 +653,10 @@ TEST_F(ItemMenuHhPictureTest, TheOpponentShowsOnTheFighterScreenAndTheListComesB
         for (int y = 32; y < 120; ++y)
             for (int x = 0; x < composed_picture::kWidth; ++x) differing += hh_picture::Shown().At(x, y) != opened.At(x, y) ? 1 : 0;
         EXPECT_EQ(differing, 0) << "pixels of the list that differ from the list as opened";
+        differing = 0;
+        for (int y = 0; y < composed_picture::kHeight; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x) differing += hh_picture::Shown().At(x, y) != opened.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "pixels of the whole screen that differ from the screen as opened";
     }
 }
 
@@ -761,6 +765,36 @@ TEST_F(ItemMenuHhPictureTest, TheRarePageAndTheDetailPagesShowNothingOfAScrolled
             for (int x = 0; x < composed_picture::kWidth; ++x)
                 differing += c.reached.shown.TextValueAt(x, y) != c.fresh.shown.TextValueAt(x, y) ? 1 : 0;
         EXPECT_EQ(differing, 0) << "text pixels that differ from the page reached from a list never scrolled";
+    }
+}
+// Back from the use screen (whose window rows, panel and texts replace the list's) the
+// list shows as it did when opened, below the blinking command cursor's row: window,
+// texts, cursor and arrows. Played twice.
+TEST_F(ItemMenuHhPictureTest, TheListComesBackWholeFromTheUseScreen) {
+    using hh_picture::kSettle;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    for (const Label& l : kLabels) texts[l.message] = {static_cast<uint32_t>(l.glyph)};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    Item(232, 0x46);
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    AppSetInventoryEntry(0, 232, 5);
+    for (int p = 1; p < 30; ++p) AppSetInventoryEntry(p, 10 + p, 1);
+    Run([](uint32_t) { return MenuRunItemHh(0); }, 0,
+        {{0, kSettle}, {kA, 2}, {kA, 30}, {kB, 30}, {kA, 2}, {kA, 30}, {kB, 30}, {kB, 4}, {kB, 4}});
+    const composed_picture::Picture& opened = hh_picture::Script::At(0).shown;
+    ASSERT_TRUE(opened.ShowsGlyph(16, 32, NameGlyph(232)));
+    ASSERT_EQ(hh_picture::Script::At(2).shown.Register(0), 0x1540) << "the use screen";
+    for (size_t back : {3u, 6u}) {
+        SCOPED_TRACE(back);
+        const composed_picture::Picture& shown = hh_picture::Script::At(back).shown;
+        EXPECT_EQ(shown.Register(0), opened.Register(0));
+        EXPECT_EQ(composed_picture::Picture::Text(shown.GlyphsIn(0, 0, 240, 160)),
+                  composed_picture::Picture::Text(opened.GlyphsIn(0, 0, 240, 160)));
+        int differing = 0;
+        for (int y = 20; y < composed_picture::kHeight; ++y)
+            for (int x = 0; x < composed_picture::kWidth; ++x) differing += shown.At(x, y) != opened.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "pixels below the command row that differ from the list as opened";
     }
 }
 }  // namespace
