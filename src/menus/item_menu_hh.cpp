@@ -205,9 +205,11 @@ void cItemMenuHh::ClearTextRows(int first, int last) {
 
 void cItemMenuHh::ClearHelp() { MenuClearVram5400(); }
 
-void cItemMenuHh::RedrawRows() {
-    ClearTextRows(2, 20);
-    strings.DrawRows(WagerMode(), targetTop, phase);
+void cItemMenuHh::RedrawRows() { RedrawRows(phase); }
+
+void cItemMenuHh::RedrawRows(int atPhase) {
+    ClearTextRows(2, kSpareTextRowLast);
+    strings.DrawRows(WagerMode(), targetTop, atPhase);
 }
 
 void cItemMenuHh::CancelPick() {
@@ -229,6 +231,11 @@ void cItemMenuHh::RememberListCursor() {
 void cItemMenuHh::ShowCommands() {
     if (state == kShowCommands) return;
     ListWindow(false);
+    if (state == kShowList) {
+        // The list's text stays in view here, unclipped and unscrolled: lay its rows out
+        // again at phase 0, where the list showed them, without the spare rows.
+        RedrawRows(0);
+    }
     ClearHelp();
     PlaceObject(5, 48 * rowCursor + 4, 8);
     SetObjectBlink(5, false);

@@ -157,6 +157,7 @@ private:
     void PlaceMarker();
     void PlaceArrows();
     void RedrawRows();
+    void RedrawRows(int atPhase);
     void ClearHelp();
     void ClearTextRows(int first, int last);
     void CancelPick();

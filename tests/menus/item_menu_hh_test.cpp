@@ -797,6 +797,47 @@ TEST_F(ItemMenuHhPictureTest, TheListComesBackWholeFromTheUseScreen) {
         EXPECT_EQ(differing, 0) << "pixels below the command row that differ from the list as opened";
     }
 }
+
+// Back on the command row the list's text stays in view without the list window (the
+// text layer unclipped and unscrolled), so it shows the rows where the list showed them,
+// and no more: after a scroll that left the list between two re-bases as well. The help
+// texts are not registered, so the list and the command row differ in nothing else below
+// the header. Played twice, the second time after a scroll the other way.
+TEST_F(ItemMenuHhPictureTest, TheCommandRowShowsTheListsRowsWhereTheListShowedThem) {
+    using hh_picture::Beat;
+    using hh_picture::kSettle;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    for (int p = 0; p < 40; ++p) AppSetInventoryEntry(p, 10 + p, 1);
+    std::vector<Beat> beats = {{0, kSettle}};
+    for (int k = 0; k < 12; ++k) beats.push_back({kDown, 4});
+    for (int k = 0; k < 9; ++k) beats.push_back({kUp, 4});  // top row 3, the scroll phase 6
+    const size_t upward = beats.size() - 1;
+    beats.insert(beats.end(), {{kB, 8}, {kA, 8}});
+    const size_t commandsAfterUp = upward + 1;
+    for (int k = 0; k < 9; ++k) beats.push_back({kDown, 4});  // top row 4, the phase back at 0
+    const size_t downward = beats.size() - 1;
+    beats.insert(beats.end(), {{kB, 8}, {kB, 4}});
+    const size_t commandsAfterDown = downward + 1;
+    Run([](uint32_t) { return MenuRunItemHh(0); }, 0, beats);
+
+    const struct {
+        const char* path;
+        size_t list, commands;
+        int firstShown;
+    } cases[] = {{"after a scroll up", upward, commandsAfterUp, 6}, {"after a scroll down", downward, commandsAfterDown, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const composed_picture::Picture& list = hh_picture::Script::At(c.list).shown;
+        const composed_picture::Picture& commands = hh_picture::Script::At(c.commands).shown;
+        ASSERT_TRUE(list.ShowsGlyph(16, 32, NameGlyph(10 + c.firstShown), 2));
+        EXPECT_EQ(commands.Register(0), 0x1740) << "the command row";
+        EXPECT_EQ(composed_picture::Picture::Text(commands.GlyphsIn(0, 24, 240, 160)),
+                  composed_picture::Picture::Text(list.GlyphsIn(0, 24, 240, 160)));
+    }
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
