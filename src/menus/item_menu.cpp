@@ -552,10 +552,14 @@ void cItemMenu::EnterRareList() {
     cUiFlbFieldMenuItem* screen = Screen();
     cUiFlbCommonItem* list = List();
     const int count = RareCount();
+    // A remembered entry past the rare items held (or none held) gives the last one (or 0).
+    const int position = CursorMemoryOn() ? std::clamp(Remembered(kMemRare), 0, std::max(count - 1, 0)) : 0;
     if (list != nullptr) {
         list->SetListSize(kVisibleRows, kColumns, std::max(kVisibleRows, (count + 2) / kColumns), kColumns);
         list->SetItemCount(count);
-        list->ScrollToRow(-list->topRow);
+        // The page opens at its top, or, for an entry below the first page, with the entry's
+        // row the last one shown, as the pad going down brings it there.
+        list->ScrollToRow(std::max(0, position / kColumns - (kVisibleRows - 1)) - list->topRow);
         list->SetLocked(true);
         list->HideRowTexts(kUiItemTextNumber);
         list->SetStoredRowTapSounds(kSoundMove, kSoundMove);
@@ -564,17 +568,18 @@ void cItemMenu::EnterRareList() {
         SetTabsEnabled({0, 1, 2});
         screen->SetButtonOff(2, true);
     }
-    const int position = CursorMemoryOn() ? std::clamp(Remembered(kMemRare), 0, kMenuRareListSize - 1) : 0;
     position_ = static_cast<uint16_t>(position);
     ShowRareList(position, count);
     if (list != nullptr) list->SetCursor(position);
     if (screen != nullptr) screen->ShowScrollBar();
+    // Every rare entry is enabled before the pad's cursor is put on one: under the Use list's
+    // kind an entry whose inventory position is empty would push it on to the last entry.
+    if (list != nullptr) list->SetListKind(1);
     if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) {
         ctrl->RefreshGroup(kListGroup, position, false);
         ctrl->SetGroupShowCursor(kListGroup, true);
         ctrl->SetGroupCursor(kListGroup, position);
     }
-    if (list != nullptr) list->SetListKind(1);
 }
 
 // ---------------------------------------------------------------------------- tabs

@@ -2,7 +2,7 @@
 // player's keys reaching it through host frames: the Use list reopened while it shows a
 // row far down its inventory (here by Sort, with the cursor position remembered) shows
 // the entries of that row in the rows of its window, the rows above its top too; the Rare
-// page has a row for every rare item.
+// page has a row for every rare item and opens with its remembered entry in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +131,37 @@ protected:
             EXPECT_EQ(row->offsetX, n % 3 * list->columnWidth);
             EXPECT_EQ(RowNumber(n), std::to_string(AppGetInventoryCount(n)));
         }
+    }
+    // The Rare page with the cursor, the pad's cursor and the menu's position on entry n,
+    // the list at top row `top`: the entry's row shown inside the six visible rows, the
+    // cursor drawn on it and the help line shown.
+    static void ExpectRareCursorShown(int n, int top) {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuRareList);
+        cUiFlbCommonItem* list = List();
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), n);
+        EXPECT_EQ(list->cursorIndex, n);
+        EXPECT_EQ(Menu()->Position(), n);
+        EXPECT_EQ(list->topRow, top);
+        const int slot = UiListSlotOf(list, n);
+        const cUiFlbBase* row = list->RowScreen(slot);
+        ASSERT_NE(row, nullptr) << "no row shows entry " << n;
+        EXPECT_EQ(UiIsScreenShown(list->GetRowHandle(slot)), 1);
+        EXPECT_EQ(row->drawEnabled, 1);
+        // Within the six visible rows (a scroll lays rows at up to half a row below theirs).
+        EXPECT_GE(row->offsetY, 0);
+        EXPECT_LT(row->offsetY, 5 * list->rowHeight + list->rowHeight / 2);
+        EXPECT_EQ(row->offsetX, n % 3 * list->columnWidth);
+        const cUiFlbBase* cursor = UiGetScreen(list->cursorScreen);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(UiIsScreenShown(list->cursorScreen), 1);
+        EXPECT_EQ(cursor->offsetX, row->offsetX + list->cursorOffsetX);
+        EXPECT_EQ(cursor->offsetY, row->offsetY + list->cursorOffsetY);
+        EXPECT_TRUE(Visible(Menu()->ItemScreen(), "MES_LT_h_itm2_mes_Ins0000"));
+    }
+    // The text of the help line.
+    static std::string HelpText() {
+        const CFlbShapeRecord* record = Menu()->ItemScreen()->FindInstance("MES_LT_h_itm2_mes_Ins0000");
+        return record != nullptr ? record->instanceName + FlbMesLabelStart(record->instanceName) : "";
     }
 };
 
@@ -405,6 +436,112 @@ TEST_F(ItemMenuReopenTest, TheRarePageOfAShortInventoryHasARowForEveryRareItem) 
         });
         Press(kSwitchToUse);
     }
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// With the cursor position remembered the pad takes the Rare page's cursor down to entry
+// 27, on row 9 of 10, which scrolls the list to row 4. Start and Select bring the page
+// back with that entry's row in view, the cursor and the pad on it, its help shown. Up
+// moves to entry 24; left with Back twice and opened again, Select shows row 8 in view.
+TEST_F(ItemMenuReopenTest, TheRarePageComesBackWithItsRememberedEntryInView) {
+    for (int p = 0; p < 4; ++p) AppSetInventoryEntry(p, p, 1);
+    for (int b = 0; b < 4; ++b) BlockAt(2234 + b)[0] = 0xFF;  // flags 0-29: thirty rare items
+    MenuGameData::Get()->SetOption(kMenuOptCursorMemory, 1);
+    static std::string help;
+
+    Then([] {});
+    Press(kSwitchToRare);
+    for (int row = 0; row < 10; ++row) {  // the first press of the run wakes the pad
+        Then([] {
+            if (List()->cursorIndex < 27) listinput::HoldKeys({keys::kDown});
+        });
+        Then([] {});
+    }
+    Then([] {
+        ASSERT_NO_FATAL_FAILURE(ExpectRareCursorShown(27, 4));
+        help = HelpText();
+    });
+    Press(kSwitchToUse);
+    Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList); });
+    Press(kSwitchToRare);
+    Then([] {
+        ASSERT_NO_FATAL_FAILURE(ExpectRareCursorShown(27, 4));
+        EXPECT_EQ(HelpText(), help);
+    });
+    Press(keys::kUp);
+    Then([] {
+        ASSERT_NO_FATAL_FAILURE(ExpectRareCursorShown(24, 4));
+        help = HelpText();
+    });
+    Press(keys::kBack);
+    Press(keys::kBack);
+    EXPECT_EQ(MenuRunItem(0), 0x02010000u) << "Back from the tabs leaves to the main menu";
+
+    Then([] {});
+    Press(kSwitchToRare);
+    Then([] {
+        ASSERT_NO_FATAL_FAILURE(ExpectRareCursorShown(24, 3));
+        EXPECT_EQ(HelpText(), help);
+    });
+    EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// A remembered rare entry opens the Rare page scrolled to its top when its row is among
+// the first six, else with its row at the bottom; one past the rare items held puts the
+// cursor on the last of them. Select shows it, twice with Start between; then the pad
+// wakes on that entry and Up moves the cursor one row up from it. With no rare item held
+// the page opens on entry 0, without help.
+TEST_F(ItemMenuReopenTest, TheRarePageOpensOnARememberedEntryThatItShows) {
+    const struct {
+        uint8_t flags[4];
+        int remembered, entry, top;
+    } cases[] = {
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 17, 17, 0},  // row 5, the last of the first page
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 18, 18, 1},  // row 6
+        {{0x7F, 0x00, 0x00, 0x00}, 20, 6, 0},   // seven rare items
+    };
+    for (int p = 0; p < 4; ++p) AppSetInventoryEntry(p, p, 1);
+    MenuGameData* data = MenuGameData::Get();
+    data->SetOption(kMenuOptCursorMemory, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "remembered " << c.remembered);
+        for (int b = 0; b < 4; ++b) BlockAt(2234 + b)[0] = c.flags[b];
+        data->CursorMemory()[6] = static_cast<uint8_t>(c.remembered);
+        AppSetKeyInputMode(0);
+
+        Then([] {});
+        for (int pass = 0; pass < 2; ++pass) {
+            Press(kSwitchToRare);
+            Then([c] { ASSERT_NO_FATAL_FAILURE(ExpectRareCursorShown(c.entry, c.top)); });
+            Press(kSwitchToUse);
+        }
+        Press(kSwitchToRare);
+        Press(keys::kUp);  // wakes the pad
+        Then([c] { ASSERT_NO_FATAL_FAILURE(ExpectRareCursorShown(c.entry, c.top)); });
+        Press(keys::kUp);
+        Then([c] {
+            EXPECT_EQ(List()->cursorIndex, c.entry - 3);
+            EXPECT_EQ(Menu()->Position(), c.entry - 3);
+        });
+        EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+        EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+        EmuMapWrite8(menurun::kTimer0, 0);
+        Beats::Reset();
+    }
+    for (int b = 0; b < 4; ++b) BlockAt(2234 + b)[0] = 0;
+    data->CursorMemory()[6] = 5;
+    Then([] {});
+    Press(kSwitchToRare);
+    Then([] {
+        ASSERT_EQ(Menu()->StateWord(), kItemMenuRareList);
+        EXPECT_EQ(List()->itemCount, 0);
+        EXPECT_EQ(List()->cursorIndex, 0);
+        EXPECT_EQ(Menu()->Position(), 0);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), 0);
+        EXPECT_FALSE(Visible(Menu()->ItemScreen(), "MES_LT_h_itm2_mes_Ins0000"));
+    });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
