@@ -63,6 +63,10 @@ constexpr int kLeftPanelGroup = 3, kRightPanelGroup = 4;
 // Cursor-memory bytes: list column, list row, list top row, rare-list position.
 constexpr int kMemColumn = 3, kMemRow = 4, kMemTop = 5, kMemRare = 6;
 
+// The top row a list opens at so that the entry's row shows: the first page, or for an entry
+// below it the page whose last row holds the entry, as the pad going down brings it there.
+int TopRowShowing(int entry) { return std::max(0, entry / kColumns - (kVisibleRows - 1)); }
+
 // The status that each item cures, for the target the panel proposes first.
 int TargetStatusMask(int item) {
     switch (item) {
@@ -491,12 +495,17 @@ void cItemMenu::OpenUseList() {
         position = Remembered(kMemRow) * kColumns + Remembered(kMemColumn);
         if (InventorySlotRef(position).GetCount() == 0) {
             position = first < 0 ? 0 : first;
-            if (list != nullptr) list->ScrollToRow(-list->topRow);
+            if (list != nullptr) list->ScrollToRow(TopRowShowing(position) - list->topRow);
         }
         // The fill covers the list's whole window of rows, which starts above the top row.
         firstRow = WindowFirstRow();
     } else {
         position = first < 0 ? 0 : first;
+        // A first item below the first page opens the list at a page that shows it.
+        if (list != nullptr && TopRowShowing(position) > 0) {
+            list->ScrollToRow(TopRowShowing(position) - list->topRow);
+            firstRow = WindowFirstRow();
+        }
     }
     position_ = static_cast<uint16_t>(std::clamp(position, 0, kMenuInventorySlots - 1));
     OpenList(position_, firstRow);
@@ -557,9 +566,7 @@ void cItemMenu::EnterRareList() {
     if (list != nullptr) {
         list->SetListSize(kVisibleRows, kColumns, std::max(kVisibleRows, (count + 2) / kColumns), kColumns);
         list->SetItemCount(count);
-        // The page opens at its top, or, for an entry below the first page, with the entry's
-        // row the last one shown, as the pad going down brings it there.
-        list->ScrollToRow(std::max(0, position / kColumns - (kVisibleRows - 1)) - list->topRow);
+        list->ScrollToRow(TopRowShowing(position) - list->topRow);
         list->SetLocked(true);
         list->HideRowTexts(kUiItemTextNumber);
         list->SetStoredRowTapSounds(kSoundMove, kSoundMove);

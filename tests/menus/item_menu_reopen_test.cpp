@@ -1,8 +1,9 @@
 // The touch item menu run through its runner over layouts of its screens, with the
 // player's keys reaching it through host frames: the Use list reopened while it shows a
 // row far down its inventory (here by Sort, with the cursor position remembered) shows
-// the entries of that row in the rows of its window, the rows above its top too; the Rare
-// page has a row for every rare item and opens with its remembered entry in view.
+// the entries of that row in the rows of its window, the rows above its top too, and one
+// whose first item lies below the first page opens at a page that shows it; the Rare page
+// has a row for every rare item and opens with its remembered entry in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -544,6 +545,49 @@ TEST_F(ItemMenuReopenTest, TheRarePageOpensOnARememberedEntryThatItShows) {
     });
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// The rows above the first item empty, items from it on to position 149. The Use list
+// opens with its cursor on the first item, without the cursor position remembered and with
+// it when the remembered position is empty: the list shows the page whose last row holds
+// the first item, with the cursor and the pad on it. Each opened twice.
+TEST_F(ItemMenuReopenTest, TheUseListOpensWithItsFirstItemInViewWhenItLiesBelowThePage) {
+    const struct {
+        int first, top;
+    } cases[] = {{18, 1}, {60, 15}};  // row 6, the first below the first page; row 20
+    MenuGameData* data = MenuGameData::Get();
+    for (const auto& c : cases) {
+        for (int p = 0; p < 150; ++p) {
+            const bool held = p >= c.first;
+            AppSetInventoryEntry(p, held ? p : kMenuEmptyItem, held ? p % 9 + 1 : 0);
+        }
+        for (const bool remember : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "first item " << c.first
+                                            << (remember ? ", remembered position empty" : ""));
+            data->SetOption(kMenuOptCursorMemory, remember ? 1 : 0);
+            for (int b : {3, 4, 5}) data->CursorMemory()[b] = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                Then([] {});
+                Then([c] {
+                    ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+                    ASSERT_NO_FATAL_FAILURE(ExpectPageShown(c.top));
+                    cUiFlbCommonItem* list = List();
+                    EXPECT_EQ(list->cursorIndex, c.first);
+                    EXPECT_EQ(Menu()->Position(), c.first);
+                    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), c.first);
+                    const cUiFlbBase* row = list->RowScreen(UiListSlotOf(list, c.first));
+                    const cUiFlbBase* cursor = UiGetScreen(list->cursorScreen);
+                    ASSERT_NE(row, nullptr);
+                    ASSERT_NE(cursor, nullptr);
+                    EXPECT_EQ(cursor->offsetY, row->offsetY + list->cursorOffsetY);
+                });
+                EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+                EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+                EmuMapWrite8(menurun::kTimer0, 0);
+                Beats::Reset();
+            }
+        }
+    }
 }
 
 }  // namespace
