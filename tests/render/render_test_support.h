@@ -264,6 +264,9 @@ inline Bytes Tga8(int width, int height, const std::vector<std::array<uint8_t, 3
     return b;
 }
 
+// The gzip member DataFolder::Write makes of a ".gz" file's bytes.
+inline Bytes GzipLayer(const Bytes& data) { return GzipMember(data, 9); }
+
 // A private working folder with an obb/ folder for the data-file layer, made current
 // for the object's lifetime. With `withFixtures` the committed picture fixtures are
 // copied to obb/pic/.
@@ -289,10 +292,10 @@ public:
 
     // The path of obb/<name>.
     std::filesystem::path Path(const std::string& name) const { return dir_ / "obb" / name; }
-    // Writes obb/<name>, gzip-compressed when the name ends in ".gz".
+    // Writes obb/<name>, gzip-compressed (GzipLayer) when the name ends in ".gz".
     void Write(const std::string& name, const Bytes& data) const {
         const bool gz = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
-        WriteFile(Path(name), gz ? GzipMember(data, 9) : data);
+        WriteFile(Path(name), gz ? GzipLayer(data) : data);
     }
     void Remove(const std::string& name) const { std::filesystem::remove(Path(name)); }
 

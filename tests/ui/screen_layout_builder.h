@@ -148,14 +148,32 @@ inline std::vector<Instance> Joined(std::vector<std::vector<Instance>> parts) {
     return all;
 }
 
+namespace detail {
+
+// The gzip member of a built layout, made once per layout for the rest of the process:
+// most rows' paths end in ".gz", and fixtures write the same layouts before every test.
+// The member is the one the data folder's writer makes of the same bytes.
+inline const std::vector<uint8_t>& Gzipped(const std::string& key, const std::vector<uint8_t>& bytes) {
+    static std::map<std::string, std::vector<uint8_t>> members;
+    auto it = members.find(key);
+    if (it == members.end()) it = members.emplace(key, render_test::GzipLayer(bytes)).first;
+    return it->second;
+}
+
+}  // namespace detail
+
 // Writes the layout of screen-table row `row` into the data folder (gzip-compressed where
 // its path says so); false when the row has no layout path or the writer failed.
 inline bool WriteRow(const render_test::DataFolder& folder, int row, const std::vector<Instance>& instances) {
     const char* path = UiScreenTable[row].layoutPath;
     if (path == nullptr) return false;
-    const std::vector<uint8_t> bytes = BuildLayout(instances);
-    if (bytes.empty()) return false;
-    folder.Write(path, bytes);
+    detail::BuildMissing({instances});
+    const std::string key = detail::KeyOf(detail::WithTap(instances));
+    auto it = detail::Cache().find(key);
+    if (it == detail::Cache().end() || it->second.empty()) return false;
+    const std::string name = path;
+    const bool gz = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
+    render_test::WriteFile(folder.Path(name), gz ? detail::Gzipped(key, it->second) : it->second);
     return true;
 }
 
