@@ -147,7 +147,7 @@ void UiFieldWinBegin(int message) {
     for (int i = 0; i < count; ++i) {
         const uint8_t* r = EmuGetMessagePage(i);
         if (r == nullptr) break;
-        const uint8_t lines = r[3] != 0 ? r[2] : static_cast<uint8_t>(UiMesWindowLinesPerPage());
+        const uint8_t lines = r[3] != 0 ? r[2] : static_cast<uint8_t>(UiMesWindowLinesPerPage(i));
         g_win.pages.push_back(FieldWinPage{normal, r[1], lines, r[3]});
     }
     g_win.pageIndex = 0;

@@ -82,8 +82,10 @@ void UiMesWindowClose();
 int UiMesWindowGetState();
 // Lines typed on the current page.
 int UiMesWindowGetLineCount();
-// Lines of a page without choices (3, or 1 after the one-line code).
-int UiMesWindowLinesPerPage();
+// Lines of page n of the open message when it has no choices: 3, or 4 from the
+// four-line code on, as the open's scan found them, so a page's window is known before
+// its text is typed; past the scanned pages, the count the typing is at.
+int UiMesWindowLinesPerPage(int page);
 // 1 while the window waits for a choice to be taken.
 int UiMesWindowChoiceInput();
 // The last control code met (0 when none).

@@ -96,6 +96,10 @@ struct Driver {
     int32_t amountValue = 0;
     int32_t width = 0, height = 0;
     std::vector<FieldWinPage> pages;
+    // Lines per page in force on each scanned page (3, or 4 from the four-line code on):
+    // the typing raises its own count only when it reaches the code, after the window of
+    // the page is chosen.
+    std::vector<uint8_t> pageLinesPerPage;
     bool pageFace = false;     // the current page shows a face
     bool noFaceCame = false;   // code 0xC3B1 came on this page
     bool pageCounted = false;  // the shown page was counted
@@ -293,6 +297,7 @@ void ScanPages() {
     auto close = [&](bool countLine) {
         if (countLine && !inChoice) record.lines = static_cast<uint8_t>(count + 1);
         d.pages.push_back(record);
+        d.pageLinesPerPage.push_back(static_cast<uint8_t>(linesPerPage));
         record = {0, static_cast<uint8_t>(faceMark), 0, 0};
         count = 0;
     };
@@ -453,6 +458,7 @@ void UiMesWindowOpen(int id, uint32_t mapAddress, int firstTile, int openFlag) {
     d.choiceText[0] = '\0';
     d.choiceLength = 0;
     d.pages.clear();
+    d.pageLinesPerPage.clear();
     d.pageFace = d.noFaceCame = d.pageCounted = false;
     d.returnFlag = false;
     std::snprintf(d.amount, sizeof d.amount, "%d", d.amountValue);
@@ -805,7 +811,10 @@ void UiMesWindowClose() {
 
 int UiMesWindowGetState() { return g_driver.state; }
 int UiMesWindowGetLineCount() { return g_driver.lineCount; }
-int UiMesWindowLinesPerPage() { return g_driver.linesPerPage; }
+int UiMesWindowLinesPerPage(int page) {
+    const Driver& d = g_driver;
+    return page >= 0 && size_t(page) < d.pageLinesPerPage.size() ? d.pageLinesPerPage[size_t(page)] : d.linesPerPage;
+}
 int UiMesWindowChoiceInput() {
     return g_driver.choiceCount > 0 && (g_driver.choiceWaitFrames > 0 || g_driver.choicesAtEnd != 0) ? 1 : 0;
 }

@@ -21,7 +21,9 @@
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"
+#include "support/field_buttons_screens.h"
 #include "support/field_map_folder.h"
+#include "support/held_keys.h"
 #include "support/field_message_sandbox.h"
 #include "support/rom_image.h"
 #include "support/field_win_screens.h"
@@ -171,6 +173,78 @@ TEST_F(FieldMessageTest, ChoicesAreStoredAsTheAnswerLessTwo) {
         EXPECT_EQ(wram::kMessageChoice.Get(), choice);
         EXPECT_EQ(EmuMapRead8(0x020000D3), 1);
         PendingReset();
+    }
+}
+
+// A message whose text asks for four lines a page shows the four-line window (the face
+// one with a face), and each of its pages shows all four lines there; a message that asks
+// for four lines only from its second page shows its first page in the three-line window.
+// Each message is read twice, the player going on with the confirm key.
+TEST_F(FieldMessageTest, AFourLineMessageShowsAllFourLinesOfEachPage) {
+    const mes_test::Bytes overrides = mes_test::OverrideTable({
+        {11, "{C3B5}A1\r\nA2\r\nA3\r\nA4\r\nB1\r\nB2\r\nB3\r\nB4{C8B5}"},
+        {12, "{C382}{C3B5}F1\r\nF2\r\nF3\r\nF4\r\nG1\r\nG2\r\nG3\r\nG4{C8B5}"},
+        {13, "P1\r\nP2\r\nP3\r\n{C3B5}Q1\r\nQ2\r\nQ3\r\nQ4{C8B5}"},
+    });
+    ASSERT_EQ(mes_test::RegisterWithOverrides(overrides), 0);
+    constexpr SDL_Scancode kConfirm = SDL_SCANCODE_RETURN;
+    const KeyboardSlotsInUse keyboard({{0, kConfirm}});
+    fieldwin::Screens screens;
+    // One field frame: the keys read, then the message stepped.
+    auto frame = [](bool confirm) {
+        if (confirm) {
+            HoldKeys({kConfirm});
+        } else {
+            HoldKeys({});
+        }
+        NFldStepFieldMessage();
+    };
+    auto shownLines = [&](const char* window) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "MES_LT_S000M_Ins000" + std::to_string(i);
+            out.push_back(fieldbuttons::Buttons::TextOf(screens.One(window), name.c_str()));
+        }
+        return out;
+    };
+    struct Page {
+        const char* window;
+        std::vector<std::string> lines;
+    };
+    struct Case {
+        int message;
+        std::vector<Page> pages;
+    } const cases[] = {
+        {11, {{"UI_COMMON_FIELD_WIN_4LINE", {"A1", "A2", "A3", "A4"}}, {"UI_COMMON_FIELD_WIN_4LINE", {"B1", "B2", "B3", "B4"}}}},
+        {12, {{"UI_COMMON_FIELD_WIN_4LINE_FACE", {"F1", "F2", "F3", "F4"}},
+              {"UI_COMMON_FIELD_WIN_4LINE_FACE", {"G1", "G2", "G3", "G4"}}}},
+        {13, {{"UI_COMMON_FIELD_WIN_3LINE", {"P1", "P2", "P3"}}, {"UI_COMMON_FIELD_WIN_4LINE", {"Q1", "Q2", "Q3", "Q4"}}}},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(testing::Message() << "message " << c.message << ", read " << round + 1);
+            Open(c.message);
+            for (size_t p = 0; p < c.pages.size(); ++p) {
+                SCOPED_TRACE(testing::Message() << "page " << p + 1);
+                if (p > 0) frame(true);  // the player goes on
+                for (int i = 0; i < 30; ++i) frame(false);
+                const Page& page = c.pages[p];
+                EXPECT_TRUE(screens.Shown(page.window));
+                for (const char* other : {"UI_COMMON_FIELD_WIN_3LINE", "UI_COMMON_FIELD_WIN_3LINE_FACE",
+                                          "UI_COMMON_FIELD_WIN_4LINE", "UI_COMMON_FIELD_WIN_4LINE_FACE"})
+                    if (std::string(other) != page.window) {
+                        EXPECT_FALSE(screens.Shown(other)) << other;
+                    }
+                std::vector<std::string> lines = shownLines(page.window);
+                lines.resize(page.lines.size());
+                EXPECT_EQ(lines, page.lines);
+                EXPECT_TRUE(screens.Shown("UI_COMMON_ANIME_CUR_PAGE_00")) << "the page waits for the player";
+            }
+            frame(true);
+            EXPECT_EQ(FieldMessageOpen, 0) << "the last page ends the message";
+            EXPECT_FALSE(screens.Shown(c.pages.back().window));
+            frame(false);
+        }
     }
 }
 
