@@ -285,7 +285,8 @@ void cUiFlbShop::OnTapDecide(int id) {
         if (mode == 0 || listReleased != 0) SwitchTab(1);
         if (cUiFlbCommonSellItem* list = SellList()) list->SelectSlot(selected);
         if (cUiFlbCommonSellDef* detail = SellDetail()) detail->ShowSlot(selected);
-        listReleased = 0;
+        // An empty sale list takes no pad cursor: the keys stay on the tabs.
+        listReleased = cUiFlbCommonSellItem::FirstSellable() < 0 ? 1 : 0;
     } else if (id == backTap) {
         if (UiShopNumberEntry) {
             NumberResult(false, 0);
@@ -405,6 +406,7 @@ void cUiFlbShop::ReturnPadFocus() {
         const int first = cUiFlbCommonSellItem::FirstSellable();
         if (first < 0) {
             ctrl->SelectGroup(kTabGroup, -1);
+            listReleased = 1;
             return;
         }
         selected = first;

@@ -247,6 +247,63 @@ TEST_F(ShopTest, KeysAloneReachTheSellTabAndLeaveTheShop) {
     AppSetKeyInputMode(0);
 }
 
+// With nothing to sell the keys stay on the tab line, and one B leaves the shop: once in
+// a shop entered with an empty inventory, and again in the next shop, after the player
+// sold the last item there.
+TEST_F(ShopTest, OneBFromTheTabsLeavesWhenNothingCanBeSold) {
+    Item(19, 0x02, 10);
+    Shop(0, {19});
+    SetGold(0);
+    AppCreateInputObjects();  // the host's, which keep the key-input mode
+    cTapGroupCtrl* ctrl = nullptr;
+    auto press = [](uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    };
+    // Enters the shop by its hooks and goes to the Sell tab by keys.
+    auto enterSell = [&]() -> cUiFlbShop* {
+        UiShopOpen(kShop);
+        auto* shop = dynamic_cast<cUiFlbShop*>(UiGetScreen(UiShopHandle()));
+        if (shop == nullptr) return nullptr;
+        ctrl = UiGetTapGroupCtrl();
+        press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+        if (UiShopNumberEntry) press(kButtonCancel);
+        press(kButtonCancel);  // the list lets go for the tabs
+        press(kButtonDown);
+        press(kButtonConfirm);
+        return shop;
+    };
+
+    cUiFlbShop* shop = enterSell();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(AppIsKeyInputMode());
+    EXPECT_EQ(shop->mode, 1);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "an empty sale list leaves the keys on the tabs";
+    EXPECT_EQ(ctrl->GetGroupCursor(2), 1) << "on the Sell tab";
+    EXPECT_EQ(UiShopGetResult(), 0);
+    press(kButtonCancel);
+    EXPECT_EQ(UiShopGetResult(), 1) << "one B leaves";
+    UiShopClose();
+
+    AppSetInventoryEntry(4, 19, 1);
+    shop = enterSell();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 0) << "the keys go to the item";
+    EXPECT_EQ(ctrl->GetGroupCursor(0), 4);
+    press(kButtonConfirm);
+    ASSERT_TRUE(UiShopNumberEntry);
+    press(kButtonConfirm);  // sell the one held
+    EXPECT_FALSE(UiShopNumberEntry);
+    EXPECT_EQ(Gold(), 5u);
+    EXPECT_EQ(AppGetInventoryItem(4), kMenuEmptyItem);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "nothing left to sell: the keys are on the tabs";
+    EXPECT_EQ(UiShopGetResult(), 0);
+    press(kButtonCancel);
+    EXPECT_EQ(UiShopGetResult(), 1) << "one B leaves";
+    UiShopClose();
+    AppSetKeyInputMode(0);
+}
+
 TEST_F(ShopTest, TheSelectorCapsAtWhatCanBeCarried) {
     Item(21, 0x02, 1);
     Shop(0, {21});
