@@ -350,11 +350,13 @@ void cItemMenuHh::ShowList(bool wager) {
     }
 }
 
-bool cItemMenuHh::MovePage(const MenuKeys& keys) {
+bool cItemMenuHh::MovePage(const MenuKeys& keys, bool& moved) {
+    moved = false;
     const uint32_t shoulder = keys.repeat & (kMenuKeyR | kMenuKeyL);
     if (shoulder != kMenuKeyR && shoulder != kMenuKeyL) return false;
     if ((keys.held & (kMenuKeyR | kMenuKeyL)) == (kMenuKeyR | kMenuKeyL) || StartupRegistersQueued()) return true;
     if (MenuPageListCursor(&cursor, &top, &targetTop, kPositions, shoulder == kMenuKeyR ? kShownRows : -kShownRows, 2) != 0) {
+        moved = true;
         SndPlaySoundById(kSoundMove);
         phase = static_cast<uint8_t>((targetTop & 3) * 2);
         // The shown top differs from the target now (255 after a jump): the next frame
@@ -426,9 +428,10 @@ void cItemMenuHh::List(const MenuKeys& keys, bool wager) {
             RememberListCursor();
             stateWord = kItemCommands;
         }
-    } else if (decision == 0 && !MovePage(keys)) {
+    } else if (decision == 0 && !MovePage(keys, moved)) {
         moved = MoveCursor(keys);
     }
+    // A page moves the cursor to another item as a step does: the help line follows it.
     if (moved) {
         ClearHelp();
         strings.DrawHelpLine(cursor, nullptr);

@@ -163,7 +163,8 @@ private:
     void CancelPick();
     void BackToList();
     void RememberListCursor();
-    bool MovePage(const MenuKeys& keys);
+    // Whether the keys were a page key; `moved` tells whether the cursor moved.
+    bool MovePage(const MenuKeys& keys, bool& moved);
     bool MoveCursor(const MenuKeys& keys);
     int WagerMode() const { return stateWord == kItemWager ? cMenuStringItemHh::kWagerMode : cMenuStringItemHh::kUseMode; }
     bool Occupied(int position) const;

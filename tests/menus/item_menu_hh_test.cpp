@@ -838,6 +838,46 @@ TEST_F(ItemMenuHhPictureTest, TheCommandRowShowsTheListsRowsWhereTheListShowedTh
                   composed_picture::Picture::Text(list.GlyphsIn(0, 24, 240, 160)));
     }
 }
+
+// The help line names the item at the cursor after a page move as after a step, on the
+// item list and on the wager list alike: R, R and L each move the cursor by nine rows
+// (positions 0, 18, 36, 18), and each picture shows that item's help line under the list
+// whose first row holds it. Position p holds item 10 + p, whose help line is glyph 300 + p.
+TEST_F(ItemMenuHhPictureTest, APageMoveShowsTheHelpLineOfTheItemItReaches) {
+    using hh_picture::kSettle;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    const auto helpGlyph = [](int position) { return 300 + position; };
+    for (int p = 0; p < 40; ++p) texts[ItemDataRef(10 + p).GetHelpMessageId()] = {static_cast<uint32_t>(helpGlyph(p))};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    const struct {
+        const char* list;
+        int operand;
+        std::vector<hh_picture::Beat> leave;
+        int rowColour;  // the items have no field use: greyed on the item list
+    } lists[] = {{"item list", 0, {{kB, 4}, {kB, 4}}, 2}, {"wager list", 1, {{kB, 4}}, 0}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        for (int p = 0; p < 60; ++p) AppSetInventoryEntry(p, 10 + p, 1);
+        std::vector<hh_picture::Beat> beats = {{0, kSettle}, {kR, 4}, {kR, 4}, {kL, 4}};
+        beats.insert(beats.end(), l.leave.begin(), l.leave.end());
+        const uint32_t word = Run([](uint32_t operand) { return MenuRunItemHh(static_cast<int>(operand)); },
+                                  static_cast<uint32_t>(l.operand), beats);
+        EXPECT_EQ(word >> 24, 2u);
+        const int reached[] = {0, 18, 36, 18};
+        for (size_t beat = 0; beat < 4; ++beat) {
+            SCOPED_TRACE(testing::Message() << "after " << beat << " page moves");
+            const int position = reached[beat];
+            hh_picture::Script::At(beat).Show();
+            ASSERT_TRUE(hh_picture::ShowsGlyph(16, 32, NameGlyph(10 + position), l.rowColour)) << "the page that holds it first";
+            EXPECT_TRUE(hh_picture::ShowsSprite(0, 32, 20)) << "the cursor on its first row";
+            EXPECT_TRUE(hh_picture::ShowsGlyph(8, 136, helpGlyph(position)));
+            const std::vector<composed_picture::Glyph> help = hh_picture::Shown().GlyphsIn(0, 136, 240, 152);
+            EXPECT_EQ(help.size(), 1u) << "the help line holds only its item's text:" << composed_picture::Picture::Text(help);
+        }
+    }
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
