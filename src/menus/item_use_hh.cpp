@@ -107,6 +107,9 @@ uint16_t cItemMenuHh::PickItem() {
         SndPlaySoundById(kSoundMove);
         if (data != nullptr) data->SwapInventorySlots(firstPick, cursor);
         RedrawRows();
+        // The cursor stays while the item under it changes: the help line follows the item.
+        ClearHelp();
+        strings.DrawHelpLine(cursor, nullptr);
         CancelPick();
         return stateWord;
     }

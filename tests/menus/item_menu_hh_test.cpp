@@ -878,6 +878,48 @@ TEST_F(ItemMenuHhPictureTest, APageMoveShowsTheHelpLineOfTheItemItReaches) {
         }
     }
 }
+
+// After a swap the help line names the item now under the cursor, the one picked first,
+// and the rows show the two positions swapped: A, Right, A and then A, Left, A (swapped
+// back), with an item and with an empty position beside the picked one. Item 20's help
+// line is glyph 257, item 21's glyph 302, which has ink where 257 has none: a help line
+// drawn over the one before without clearing it reads as another glyph.
+TEST_F(ItemMenuHhPictureTest, AfterASwapTheHelpLineNamesTheItemUnderTheCursor) {
+    using hh_picture::kSettle;
+    constexpr int kPicked = 20, kOther = 21;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    texts[ItemDataRef(kPicked).GetHelpMessageId()] = {257};
+    texts[ItemDataRef(kOther).GetHelpMessageId()] = {302};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    const struct {
+        const char* beside;
+        int item, count;
+    } cases[] = {{"an item", kOther, 1}, {"an empty position", kMenuEmptyItem, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beside);
+        AppSetInventoryEntry(0, kPicked, 1);
+        AppSetInventoryEntry(1, c.item, c.count);
+        Run([](uint32_t) { return MenuRunItemHh(0); }, 0,
+            {{0, kSettle}, {kA, 2}, {kRight, 2}, {kA, 4}, {kA, 2}, {kLeft, 2}, {kA, 4}, {kB, 4}, {kB, 4}});
+        EXPECT_EQ(AppGetInventoryItem(0), kPicked) << "swapped back";
+        EXPECT_EQ(AppGetInventoryItem(1), c.item);
+        const struct {
+            size_t beat;
+            int column;
+        } swaps[] = {{3, 1}, {6, 0}};
+        for (const auto& w : swaps) {
+            SCOPED_TRACE(testing::Message() << "the swap at beat " << w.beat);
+            hh_picture::Script::At(w.beat).Show();
+            EXPECT_TRUE(hh_picture::ShowsGlyph(w.column == 0 ? 16 : 132, 32, NameGlyph(kPicked), 2)) << "the picked item moved";
+            EXPECT_TRUE(hh_picture::ShowsSprite(w.column == 0 ? 0 : 116, 32, 20)) << "the cursor on it";
+            EXPECT_TRUE(hh_picture::ShowsGlyph(8, 136, 257)) << "its help line";
+            const std::vector<composed_picture::Glyph> help = hh_picture::Shown().GlyphsIn(0, 136, 240, 152);
+            EXPECT_EQ(help.size(), 1u) << composed_picture::Picture::Text(help);
+        }
+    }
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
