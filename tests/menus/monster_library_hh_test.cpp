@@ -537,14 +537,15 @@ TEST_F(MonsterLibHhPictureTest, AOneRowScrollShowsEveryRowAsTheWholeListDoes) {
 // nothing of the row before stays, down to the last text lines of the page (the second
 // item of the second pair at y 148, the fourth line of the third element list at y 140).
 // Row 1's monster (25) has the items 3, 5 and 7 and all eight weak elements; row 2's (27)
-// none of either. Each way is played twice.
+// none of either. The items' glyphs have ink in their lowest line, so the last item's
+// reaches tile row 19 (y 152). Each way is played twice.
 TEST_F(MonsterLibHhPictureTest, ShoulderKeysShowOnlyTheRowTheyReach) {
     using hh_picture::Beat;
     constexpr int kFull = 25, kEmpty = 27;
     ASSERT_EQ(BestiaryRowMonster(1), kFull);
     ASSERT_EQ(BestiaryRowMonster(2), kEmpty);
     menu_text_font::Strings texts = {{2497, {97}}, {2484, {342}}, {2483, {354}}};
-    const int itemGlyph[3][2] = {{3, 70}, {5, 74}, {7, 78}};
+    const int itemGlyph[3][2] = {{3, 284}, {5, 286}, {7, 288}};
     for (const auto& [item, glyph] : itemGlyph) texts[ItemDataRef(item).GetNameMessageId()] = {static_cast<uint32_t>(glyph)};
     for (int m = 2489; m <= 2496; ++m) texts[m] = {static_cast<uint32_t>(m - 2489 + 0x140)};
     ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
@@ -573,7 +574,8 @@ TEST_F(MonsterLibHhPictureTest, ShoulderKeysShowOnlyTheRowTheyReach) {
     Run([](uint32_t) { return MenuRunMonsterLibHh(0, 7); }, 0, beats);
 
     const composed_picture::Picture& full1 = hh_picture::Script::At(2).shown;
-    ASSERT_TRUE(full1.ShowsGlyph(136, 148, 78)) << "row 1's last item";
+    ASSERT_TRUE(full1.ShowsGlyph(136, 148, 288)) << "row 1's last item";
+    ASSERT_NE(full1.TextValueAt(137, 152), 0) << "its ink in tile row 19";
     ASSERT_TRUE(full1.ShowsGlyph(86, 145, 354)) << "the key label beside it";
     ASSERT_TRUE(hh_picture::Script::At(7).shown.ShowsGlyph(184, 140, 0x140)) << "row 1's last weak element";
     ASSERT_TRUE(hh_picture::Script::At(12).shown.ShowsGlyph(144, 140, 97)) << "row 2's second pair: none";
