@@ -291,17 +291,8 @@ void cItemMenuHh::Sort() {
 
 void cItemMenuHh::ShowList(bool wager) {
     const Display display = wager ? kShowWager : kShowList;
-    if (state == display) {
-        if (top != targetTop) {
-            // A page move: the rows, cursor, marker and arrows follow the new top.
-            top = targetTop;
-            RedrawRows();
-            PlaceCursor();
-            PlaceMarker();
-            PlaceArrows();
-        }
-        return;
-    }
+    // A page move shows its page at once (MovePage).
+    if (state == display) return;
     const bool fromScreen = state == kShowUse || state == kShowFighter;
     if (fromScreen) {
         FadeOutPalette();
@@ -350,6 +341,15 @@ void cItemMenuHh::ShowList(bool wager) {
     }
 }
 
+void cItemMenuHh::ShowPage() {
+    // The rows, cursor, marker and arrows follow the new top.
+    top = targetTop;
+    RedrawRows();
+    PlaceCursor();
+    PlaceMarker();
+    PlaceArrows();
+}
+
 bool cItemMenuHh::MovePage(const MenuKeys& keys, bool& moved) {
     moved = false;
     const uint32_t shoulder = keys.repeat & (kMenuKeyR | kMenuKeyL);
@@ -359,10 +359,10 @@ bool cItemMenuHh::MovePage(const MenuKeys& keys, bool& moved) {
         moved = true;
         SndPlaySoundById(kSoundMove);
         phase = static_cast<uint8_t>((targetTop & 3) * 2);
-        // The shown top differs from the target now (255 after a jump): the next frame
-        // redraws the list from the target.
         windowRegs[5].value = static_cast<uint16_t>(5 * phase);
-        PlaceCursor();
+        // The new page shows in this frame, under the new offset: the cursor's row is on
+        // it, and not nine rows below the page left behind.
+        ShowPage();
     }
     return true;
 }

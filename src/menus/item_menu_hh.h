@@ -156,6 +156,8 @@ private:
     void PlaceCursor();
     void PlaceMarker();
     void PlaceArrows();
+    // Shows the page of the target top: rows, cursor, marker and arrows.
+    void ShowPage();
     void RedrawRows();
     void RedrawRows(int atPhase);
     void ClearHelp();

@@ -920,6 +920,53 @@ TEST_F(ItemMenuHhPictureTest, AfterASwapTheHelpLineNamesTheItemUnderTheCursor) {
         }
     }
 }
+
+// A page move shows the page it reaches in the frame that reads the key: its rows at their
+// scroll offset, the cursor on its row inside the window, the arrows and the help line,
+// as they stand once the list has settled, not the page left behind under the new offset
+// with the cursor nine rows below it. R and L, each twice, on both lists.
+TEST_F(ItemMenuHhPictureTest, APageMoveShowsTheNewPageInTheFrameOfTheKey) {
+    using hh_picture::kSettle;
+    menu_text_font::Strings texts;
+    for (int i = 0; i < 300; ++i) texts[ItemDataRef(i).GetNameMessageId()] = {static_cast<uint32_t>(NameGlyph(i))};
+    for (int p = 0; p < 60; ++p) texts[ItemDataRef(10 + p).GetHelpMessageId()] = {static_cast<uint32_t>(300 + p % 50)};
+    ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    graphics_->UseLayouts({{2, "menu_item_asc"}});
+    const struct {
+        const char* list;
+        int operand;
+        std::vector<hh_picture::Beat> leave;
+    } lists[] = {{"item list", 0, {{kB, 4}, {kB, 4}}}, {"wager list", 1, {{kB, 4}}}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        for (int p = 0; p < 60; ++p) AppSetInventoryEntry(p, 10 + p, 1);
+        // The cursor on row 1, so that every page lies at another scroll offset than the
+        // one before (top rows 0, 9, 18, 9, 0).
+        std::vector<hh_picture::Beat> beats = {{0, kSettle}, {kDown, 2}};
+        std::vector<size_t> pressed;
+        for (uint32_t key : {kR, kR, kL, kL}) {
+            beats.push_back({key, 1});
+            pressed.push_back(beats.size() - 1);
+            beats.push_back({0, kSettle});
+        }
+        beats.insert(beats.end(), l.leave.begin(), l.leave.end());
+        Run([](uint32_t operand) { return MenuRunItemHh(static_cast<int>(operand)); }, static_cast<uint32_t>(l.operand), beats);
+        const int cursorRow[] = {10, 19, 10, 1};
+        for (size_t k = 0; k < pressed.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "page move " << k + 1);
+            const composed_picture::Picture& atKey = hh_picture::Script::At(pressed[k]).shown;
+            const composed_picture::Picture& settled = hh_picture::Script::At(pressed[k] + 1).shown;
+            hh_picture::Script::At(pressed[k]).Show();
+            EXPECT_TRUE(hh_picture::ShowsSprite(0, 42, 20)) << "the cursor on row " << cursorRow[k] << ", the page's second";
+            EXPECT_TRUE(atKey.ShowsGlyph(16, 42, NameGlyph(10 + 2 * cursorRow[k]), l.operand == 0 ? 2 : 0));
+            EXPECT_EQ(atKey.Register(0x12), settled.Register(0x12)) << "the scroll offset";
+            int differing = 0;
+            for (int y = 24; y < composed_picture::kHeight; ++y)
+                for (int x = 0; x < composed_picture::kWidth; ++x) differing += atKey.At(x, y) != settled.At(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "pixels below the command row that differ from the settled page";
+        }
+    }
+}
 }  // namespace
 
 }  // namespace item_menu_hh_test
