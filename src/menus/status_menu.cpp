@@ -14,6 +14,7 @@
 #include "render/fade_controls.h"
 #include "screens/common_panels.h"
 #include "store/rom_views.h"
+#include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"
@@ -85,10 +86,7 @@ void cMenuStringStatus::ShowCommands(cUiFlbBase* screen, int character, int, int
     if (record == nullptr) return;
     for (int i = 0; i < 4; ++i) {
         const int command = record[22 + i];
-        if (command == 255) continue;
-        const int shown = data_->GetEffectiveCommand(character, command);
-        if (shown == 255) continue;
-        const uint32_t colour = IsCommandUsable(character, shown) ? 0xFFFFFFFFu : kGrey;
+        const int shown = command == 255 ? 255 : data_->GetEffectiveCommand(character, command);
         std::string name;
         if (page == 0)
             name = Numbered("MES_LC_h_com_mes_Ins", i);
@@ -96,6 +94,15 @@ void cMenuStringStatus::ShowCommands(cUiFlbBase* screen, int character, int, int
             name = Numbered("MES_LC_hcamp_str_table849_Ins", i - 1);
         else
             continue;
+        if (shown == 255) {
+            // The status page hid its texts above. A slot of the command page that was
+            // emptied while the page is open gets the layout's own text back, as the page
+            // shows an empty slot when it opens, not the command it held (nor its grey: the
+            // new label brings a message in the instance's own colour).
+            if (page != 0) screen->SetInstanceLabel(name.c_str(), name.c_str() + FlbMesLabelStart(name.c_str()));
+            continue;
+        }
+        const uint32_t colour = IsCommandUsable(character, shown) ? 0xFFFFFFFFu : kGrey;
         screen->SetInstanceLabel(name.c_str(), Label(MenuCommandNameId(shown)));
         // Set either way: a label that stays the same keeps its message, and with it the
         // grey of the character shown before.

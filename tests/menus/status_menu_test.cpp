@@ -2,7 +2,8 @@
 // to the four places), the words it leaves with, the commands offered on the command page,
 // cycling past empty places and the weapon-bound commands; run by the dispatcher over its
 // screens, its page up and the cancel key leaving it; and, run through its runner over its
-// screens, the title on the text layer of the emulated picture.
+// screens, the title on the text layer of the emulated picture; and the command page by
+// keys: its cursors, and the texts of a slot emptied there.
 #include "menus/status_menu.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "../ui/mes_test_support.h"
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "machine/memory_map.h"
@@ -29,6 +32,8 @@
 #include "support/rom_image.h"
 #include "status_menu_layouts.h"
 #include "touch_menu_fixture.h"
+#include "ui/flb_shape.h"
+#include "ui/mes_mgr.h"
 
 namespace status_menu_test {
 
@@ -295,7 +300,9 @@ protected:
         std::vector<screenlayout::Instance> status = {{"SCISSOR_Ins0100"}, {"SCISSOR_Ins0101"},
                                                       {"COMMON_Common_CharaInfo_Status_Ins0000"}};
         for (int n = 0; n <= 3; ++n) status.push_back({Ins("TAP", n)});
+        for (int n = 0; n <= 3; ++n) status.push_back({Ins("MES_LC_h_com_mes", n)});
         std::vector<screenlayout::Instance> page = {{"TAP_Ins0030"}};
+        for (int n = 0; n <= 2; ++n) page.push_back({Ins("MES_LC_hcamp_str_table849", n)});
         for (int n : {0, 1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
             page.push_back({Ins("TAP", n)});
             page.push_back({Ins("COMMON_Common_anime_Btn_010_On", n)});
@@ -438,6 +445,72 @@ TEST_F(CommandPageKeysTest, TheGridCursorStandsOnTheSlotsCommandAndTheConfirmSet
         Press(SDL_SCANCODE_BACKSPACE);  // off the page
         EXPECT_EQ(menu_->commandObject, nullptr);
         RecordOf(12)[24] = 255;  // the second opening finds slot 1 empty again
+    }
+}
+
+// The same runs with the message texts in place, so that the pages' labels take them.
+class CommandPageTextsTest : public CommandPageKeysTest {
+protected:
+    void SetUp() override {
+        CommandPageKeysTest::SetUp();
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+    }
+    void TearDown() override {
+        CommandPageKeysTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+    // The label a text instance of a screen shows.
+    static std::string Text(int handle, const std::string& name) {
+        const cUiFlbBase* screen = UiGetScreen(handle);
+        const CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(name.c_str()) : nullptr;
+        return record != nullptr ? std::string(record->label) : std::string("(none)");
+    }
+};
+
+// A slot emptied on the command page shows what a slot that was empty when the page opened
+// shows, not the command it held; the status page shows no command there, and the page
+// opened again shows the slot as it showed it; twice.
+TEST_F(CommandPageTextsTest, AnEmptiedSlotShowsWhatAnEmptySlotShows) {
+    RomImageSandbox::At(kCommandTable + 2 * 5) = 1;
+    Member(0, 0, {5, 255, 255, 255});
+    Member(12, 1, {18, 1, 5, 255});
+    EmuMapWrite16(kCharacterFlags, 1 << 0 | 1 << 12);
+    menu_ = std::make_unique<cStatusMenu>(0x60001u);
+    Step();
+    const auto slot = [&](int n) { return Text(menu_->commandScreen, Ins("MES_LC_hcamp_str_table849", n)); };
+    // A command's name is text id command + 346.
+    const std::string command1 = std::string("MES_LC_") + UiMesLabelById(346 + 1, 1);
+    const std::string command5 = std::string("MES_LC_") + UiMesLabelById(346 + 5, 1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round + 1);
+        RecordOf(12)[23] = 1;  // the first slot holds command 1 again
+        Press(SDL_SCANCODE_RETURN);  // the command page
+        ASSERT_NE(menu_->commandObject, nullptr);
+        ASSERT_EQ(slot(0), command1);
+        ASSERT_EQ(slot(1), command5);
+        const std::string empty = slot(2);  // the third slot, empty on the fresh page
+        ASSERT_NE(empty, command1);
+        Press(SDL_SCANCODE_RETURN);  // the first slot: the grid on command 1
+        ASSERT_EQ(menu_->commandObject->CurrentPosition(), 2);
+        Press(SDL_SCANCODE_DOWN);  // the position that empties the slot
+        ASSERT_EQ(menu_->commandObject->CurrentPosition(), cUiFlbFieldMenuStatusZire::kEmptyPosition);
+        Press(SDL_SCANCODE_RETURN);
+        ASSERT_EQ(RecordOf(12)[23], 255) << "the slot is empty";
+        EXPECT_EQ(slot(0), empty) << "the emptied slot shows what an empty slot shows";
+        EXPECT_EQ(slot(1), command5);
+        EXPECT_EQ(slot(2), empty);
+        EXPECT_FALSE(Visible(menu_->statusObject, "MES_LC_h_com_mes_Ins0001")) << "the status page shows it empty";
+        EXPECT_TRUE(Visible(menu_->statusObject, "MES_LC_h_com_mes_Ins0002"));
+        Press(SDL_SCANCODE_BACKSPACE);  // off the page
+        ASSERT_EQ(menu_->commandObject, nullptr);
+        Press(SDL_SCANCODE_RETURN);  // and on again: the slot as the page showed it
+        ASSERT_NE(menu_->commandObject, nullptr);
+        EXPECT_EQ(slot(0), empty);
+        EXPECT_EQ(slot(1), command5);
+        Press(SDL_SCANCODE_BACKSPACE);
+        ASSERT_EQ(menu_->commandObject, nullptr);
     }
 }
 
