@@ -208,12 +208,27 @@ void cEquipMenu::UpdatePadMode() {
         }
         return;
     }
+    if (ctrl->GetCurrentGroup() == kListGroup) FollowPad(ctrl->GetGroupCursor(kListGroup));
     // Back on the command buttons, neither the list nor the panel keeps a cursor.
     cUiFlbCommonCharaInfoEqu* panel = equipScreen_ != nullptr ? equipScreen_->CharaInfoPanel() : nullptr;
     if (ctrl->GetCurrentGroup() == kButtonGroup && panel != nullptr && panel->flickState == cUiFlbFlickControl::kIdle) {
         if (cUiFlbCommonEqu* list = List()) list->ResumeForPad();
         panel->HideCursorsForPad();
     }
+}
+
+// The confirm on a place puts the pad on the list's first entry while the list may show
+// the page of the cursor it kept further down: the list shows the pad's row, its cursor
+// and the preview go with the pad.
+void cEquipMenu::FollowPad(int index) {
+    cUiFlbCommonEqu* list = List();
+    if (list == nullptr || index < 0 || index > count_) return;
+    const int row = index / kColumns;
+    if (row >= list->topRow && row < list->topRow + kVisibleRows) return;
+    list->ScrollToRow(std::max(0, row - (kVisibleRows - 1)) - list->topRow);
+    if (list->cursorIndex != index) list->OnItemDeselect(list->cursorIndex);
+    list->SetCursor(index);
+    FocusCandidate(index);
 }
 
 void cEquipMenu::RunState() {
@@ -251,6 +266,10 @@ void cEquipMenu::OpenSlot(bool resetCursor) {
     if (cUiFlbCommonEqu* list = List()) {
         list->SetListSize(kVisibleRows, kColumns, std::max(kVisibleRows, (count_ + 2) / kColumns), kColumns);
         list->SetItemCount(count_ + 1);
+        // Sizing put the list back at its first row; a kept cursor further down is shown on
+        // its page, its row the page's last.
+        const int top = std::max(0, listCursor_ / kColumns - (kVisibleRows - 1));
+        if (top > 0) list->ScrollToRow(top - list->topRow);
     }
     FillAllRows();
     if (cUiFlbCommonEqu* list = List()) list->SetCursor(listCursor_);

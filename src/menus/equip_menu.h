@@ -77,6 +77,7 @@ private:
     void CreateScreen();
     void UpdatePadMode();
     void OpenSlot(bool resetCursor);
+    void FollowPad(int index);
     void BuildCandidates();
     void RefillAfterChange(int previousCount);
     void ShowValues();

@@ -2,7 +2,8 @@
 // player's finger and keys reaching it through host frames: what the parameter panel shows
 // from the opening on, as a candidate is equipped by two taps on its row and as the
 // optimum and remove-all buttons are tapped; the panel's place cursor, gone once the B key
-// has taken the pad back to the command buttons; and the list cursor, kept from slot to slot.
+// has taken the pad back to the command buttons; and the list cursor, kept from slot to slot
+// on the page the list shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -377,6 +378,75 @@ TEST_F(EquipMenuRunTest, ThePadWrapsWithinTheCandidatesOfAShortList) {
     });
     Then([] {});
     Then([] { EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), s_wanted) << "the highlighted candidate is worn"; });
+    Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
+    EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// A long hand list with the pad far down it: B onto the places, and the arrows from one
+// hand's place to the other's, open the hand's list with the kept cursor on the page the
+// list shows and the panel previewing its candidate; the confirm takes the pad into the
+// list at its first entry, which the list then shows under its cursor. Twice, one hand
+// after the other.
+TEST_F(EquipMenuRunTest, TheKeptListCursorStaysOnThePageOfTheListShown) {
+    constexpr int kMore = 50;  // weapons beyond the two of every run, each rated apart
+    for (int k = 0; k < kMore; ++k) {
+        Item(100 + k, 1, 40 + k);
+        AppSetInventoryEntry(3 + k, 100 + k, 1);
+    }
+    static const auto rating = [](int item) {
+        return item == kSword ? kSwordRating : item == kBlade ? kBladeRating : 40 + (item - 100);
+    };
+    // The list shows the row of `index` on its page, a row screen holding it; in the list
+    // that row is highlighted under the pad, and a candidate's row is previewed.
+    static const auto expectShown = [](int index, bool inList, const char* when) {
+        cUiFlbCommonEqu* list = Menu()->EquipScreen()->EquipList();
+        const int row = index / 2;
+        EXPECT_LE(list->topRow, row) << when << ": the cursor's row lies above the rows shown";
+        EXPECT_GT(list->topRow + 4, row) << when << ": the cursor's row lies below the rows shown";
+        EXPECT_GE(list->RowOfIndex(index, false), 0) << when << ": no row screen holds the cursor's candidate";
+        EXPECT_EQ(list->cursorIndex, index) << when;
+        if (inList) {
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuEqu::kListGroup), index) << when;
+            EXPECT_EQ(HighlightedRows(), std::vector<int>{index}) << when;
+        }
+        if (index > 0) ExpectPreview(when, rating(Menu()->Candidates()[index - 1].item), -1);
+    };
+    static const auto downTo40 = [] {
+        for (int n = 0; n < 20; ++n) {
+            Then([] { listinput::HoldKeys({keys::kDown}); });
+            Then([] {});
+        }
+        Then([] {
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
+            ASSERT_EQ(Menu()->CandidateCount(), kMore + 2);
+            expectShown(40, true, "row 20 of the list");
+        });
+    };
+    Then([] {});
+    downTo40();  // the first press wakes the pad and moves a row too
+    for (int round = 0; round < 2; ++round) {
+        PressBack();  // onto the places: the hand's list is opened again
+        Then([round] {
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbCommonCharaInfoEqu::kPlaceGroup);
+            expectShown(40, false, round == 0 ? "B onto the first hand" : "B onto the second hand");
+            listinput::HoldKeys({round == 0 ? keys::kDown : keys::kUp});  // the other hand
+        });
+        Then([] {});
+        Then([round] {
+            ASSERT_TRUE(PlaceMarked(round == 0 ? 2 : 0)) << "the other hand's place";
+            ASSERT_EQ(Menu()->CandidateCount(), kMore + 2);
+            expectShown(40, false, "the other hand");
+            listinput::HoldKeys({keys::kConfirm});  // into its list
+        });
+        Then([] {});
+        Then([] {});
+        Then([] {
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
+            expectShown(0, true, "into the list: its first entry");
+        });
+        downTo40();
+    }
     Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
     EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
