@@ -705,6 +705,14 @@ void cMonsterList::Reenter(int scrollToTop) {
     if (scrollToTop != 0) ScrollSelectedToTop();
     Layout();
     UpdateVisibleRange();
+    // The page's shoulder keys may have chosen a monster whose cell the rows shown do not
+    // hold: its row goes to the top, so that the highlight and the pad stand on a cell
+    // that carries its tap.
+    if (selected != -1 && (selected < firstVisible || selected > lastVisible)) {
+        ScrollSelectedToTop();
+        Layout();
+        UpdateVisibleRange();
+    }
     RemoveTaps();
     AddVisibleTaps();
     if (selected != -1) ShowHighlight(selected, true);

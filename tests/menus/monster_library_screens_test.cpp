@@ -454,6 +454,65 @@ TEST_F(LibraryScreensTest, ConfirmOnADefeatedCellOpensItsPageAndCancelReturnsToT
     }
 }
 
+// A page reached from another with the shoulder keys: cancel brings the grid back with
+// that monster's cell on it, highlighted under the pad and carrying its tap, so that the
+// confirm opens its page; R from the first page to a cell below the rows shown, then L
+// back to one above them.
+TEST_F(LibraryScreensTest, BackFromAPageReachedWithTheShoulderKeysTheGridShowsItsCell) {
+    const KeyboardSlotsInUse keyboard({{0, SDL_SCANCODE_RETURN},
+                                       {1, SDL_SCANCODE_BACKSPACE},
+                                       {9, SDL_SCANCODE_LSHIFT},
+                                       {10, SDL_SCANCODE_RSHIFT},
+                                       {14, SDL_SCANCODE_RIGHT}});
+    AppSetKeyInputMode(1);
+    const auto monsterOf = [](int cell) { return MenuMonsterLibraryEntry(0, cell)->monster; };
+    SetCount(monsterOf(1), 3);
+    SetCount(monsterOf(6), 2);  // the cells between them never met
+    cMonsterLibraryMenu menu;
+    uint8_t parameters[144] = {};
+    uint32_t word = 0;
+    auto frame = [&] { word = menu.Step(parameters); };
+    // A key pressed, then frames until a passive button's press time is over.
+    auto press = [&](SDL_Scancode key) {
+        framekeys::Press(key, frame);
+        for (int f = 0; f < 12; ++f) frame();
+    };
+    frame();
+    frame();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    press(SDL_SCANCODE_RETURN);  // from the tab into its grid
+    press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(groups->GetGroupCursor(kMonsterGridKeyGroup), 1);
+    ASSERT_EQ(menu.grid.lastVisible, 1) << "the grid shows cells 0 and 1";
+    press(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail);
+    ASSERT_EQ(menu.detail.monster, monsterOf(1));
+    const struct {
+        SDL_Scancode key;
+        int cell;
+    } steps[] = {{SDL_SCANCODE_RSHIFT, 6}, {SDL_SCANCODE_LSHIFT, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "to cell " << step.cell);
+        press(step.key);
+        ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail);
+        ASSERT_EQ(menu.detail.monster, monsterOf(step.cell)) << "the shoulder key's neighbour";
+        press(SDL_SCANCODE_BACKSPACE);
+        ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kGrid);
+        EXPECT_EQ(word, 0x01000000u);
+        EXPECT_EQ(menu.grid.selected, step.cell);
+        EXPECT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
+        EXPECT_EQ(groups->GetGroupCursor(kMonsterGridKeyGroup), step.cell) << "the pad on the cell";
+        EXPECT_LE(menu.grid.firstVisible, step.cell) << "the cell lies above the cells shown";
+        EXPECT_GE(menu.grid.lastVisible, step.cell) << "the cell lies below the cells shown";
+        EXPECT_NE(menu.grid.cells[step.cell].tap, -1) << "the cell carries its tap";
+        EXPECT_NE(menu.grid.highlight, -1);
+        EXPECT_EQ(UiIsScreenShown(menu.grid.highlight), 1) << "the cell is highlighted";
+        press(SDL_SCANCODE_RETURN);
+        ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail) << "the confirm opens the cell's page";
+        EXPECT_EQ(menu.detail.monster, monsterOf(step.cell));
+    }
+}
+
 // The library is left by the cancel button, whichever face button the confirm style makes
 // it (controller B, or controller A when the style swaps them); confirm never leaves.
 TEST_F(LibraryScreensTest, TheCancelButtonLeavesUnderEitherConfirmStyle) {
