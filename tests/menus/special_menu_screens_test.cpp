@@ -295,13 +295,14 @@ TEST_F(SpecialScreensTest, AMagicTabChosenByKeysShowsTheRowOfItsCursor) {
 }
 
 // A command button chosen with the keys puts the cursor on the first learned entry of its
-// list and shows that entry's row, also when the button is chosen again after back took
-// the cursor to the tabs; each path twice.
+// list and shows that entry's row, also when the button is chosen again after the pad took
+// the list down to a later entry and back took the cursor to the tabs; each path twice.
 TEST_F(SpecialScreensTest, ACommandButtonChosenByKeysShowsTheRowOfItsFirstLearnedEntry) {
     Spell(45, true);
     *BlockAt(kLearn + 45) = 255;
-    BlockAt(23)[0] = 16;          // the long ability list's command, on button 4
-    BlockAt(1836 + 5)[0] = 0x01;  // its entry 40 (row 13) alone learned
+    BlockAt(23)[0] = 16;           // the long ability list's command, on button 4
+    BlockAt(1836 + 5)[0] = 0x01;   // its entry 40 (row 13) learned
+    BlockAt(1836 + 25)[0] = 0x01;  // and its entry 200 (row 66)
     Open();
     ASSERT_EQ(Press(keys::kDown), 0x01000000u);
     ASSERT_EQ(AppIsKeyInputMode(), 1);
@@ -321,6 +322,10 @@ TEST_F(SpecialScreensTest, ACommandButtonChosenByKeysShowsTheRowOfItsFirstLearne
         EXPECT_EQ(List()->cursorVisible, 1);
         EXPECT_LE(List()->topRow, 13) << "the cursor's row lies above the page";
         EXPECT_GT(List()->topRow + 4, 13) << "the cursor's row lies below the page";
+        // The pad on to the next learned entry, far down the list, which follows it.
+        ASSERT_EQ(Press(keys::kRight), 0x01000000u);
+        ASSERT_EQ(ctrl->GetGroupCursor(0), 200);
+        ASSERT_GT(List()->topRow, 13) << "the page of entry 200";
         ASSERT_EQ(PressBack(), 0x01000000u);
         ASSERT_EQ(ctrl->GetCurrentGroup(), 1);
         ASSERT_EQ(ctrl->GetGroupCursor(1), 3);
