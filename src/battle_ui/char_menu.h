@@ -141,6 +141,9 @@ public:
     Entry MemberEntry() const;
     int BuildAllTargetsListNew();
     void PlaceOnGrid();
+    // In a target list of the grid: the focus and the pad follow the current target's
+    // button to the place it was packed on.
+    void FollowCurrentTarget();
     bool CreateNew();
 
     // The n-th shown entry; n equal to the shown count (above 0) answers the last shown

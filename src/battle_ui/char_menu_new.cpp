@@ -172,6 +172,27 @@ void Model::PlaceOnGrid() {
     entries = grid;
 }
 
+// The grid packs the targets anew when one before the current target comes or goes: the
+// focus, the pad cursor and the menu's entries go along with the current target's button,
+// so that the keys move on from the target marked and not from the place it stood on.
+void Model::FollowCurrentTarget() {
+    const cSelectTarget* target = Tree().model->selectTarget;
+    if (target == nullptr || !target->IsSelecting() || target->ActingSlot() != Slot()) return;
+    if (listMode != 1 && listMode != 2 && listMode != 3) return;
+    const auto shows = [&](int p) {
+        return p >= 0 && p < kGridButtons && entries[static_cast<size_t>(p)].shown &&
+               entries[static_cast<size_t>(p)].target == target->current;
+    };
+    if (shows(currentEntry)) return;
+    for (int p = 0; p < kGridButtons; ++p) {
+        if (!shows(p)) continue;
+        currentEntry = p;
+        cursorEntry = p;
+        owner->FocusButton(p);
+        return;
+    }
+}
+
 int Model::RefreshNew(bool force, bool closeFocus) {
     cBattleCommand::cModel& tree = *Tree().model;
     const int slot = Slot();
@@ -198,6 +219,7 @@ int Model::RefreshNew(bool force, bool closeFocus) {
                 if (result == currentEntry) t->SetCursor(result);
             }
         }
+        FollowCurrentTarget();
     } else {
         for (Entry& e : entries) e = Entry{};
         SyncButtons();

@@ -14,7 +14,9 @@
 #include "battle_keys_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
 #include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
 
 namespace target_keys_test {
 
@@ -299,5 +301,93 @@ TEST_P(SelectAllKeys, SelectAllKeepsTheFocusOnTheMarkedTargetsRow) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SelectAllKeys,
                          ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
+
+// The grid packs the living monsters anew when one listed before the marked monster dies:
+// the focus and the pad go along with the marked monster's button, and the key to the next
+// monster moves on from it; for two members in a row, in both grids and in the classic
+// list, whose rows close up the same way.
+class RepackKeys : public GridTargetKeys {
+protected:
+    // The key that moves on to the next target in the list.
+    static SDL_Scancode Next() { return GetParam().setting == 0 ? kDown : GetParam().setting == 1 ? kRight : kLeft; }
+    // The button the shared focus effect is drawn on in a slot's menu; -1 for none.
+    static int FocusedButton(int slot) {
+        const int focus = BCmdSharedFocusHandle();
+        cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
+        int fx = 0, fy = 0;
+        if (effect == nullptr || UiIsScreenShown(focus) == 0 ||
+            !effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr))
+            return -1;
+        const auto& buttons = Menu(slot).model->buttons;
+        for (size_t p = 0; p < buttons.size(); ++p) {
+            const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
+            int x = 0, y = 0;
+            if (v.IsShownWithInput() && v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) &&
+                x == fx && y == fy)
+                return static_cast<int>(p);
+        }
+        return -1;
+    }
+    // What the keys go on from: the mark, the focused entry, the pad cursor and the button
+    // the focus is drawn on.
+    static void ExpectKeysOn(int slot, int target, const char* what) {
+        EXPECT_EQ(Target().mask, target < 4 ? 1 << target : 1 << (target + 4)) << what << ": the mark";
+        EXPECT_TRUE(Target().IsCursorShown(target)) << what << ": the cursor on target " << target;
+        const int entry = RowOf(slot, target);
+        ASSERT_GE(entry, 0) << what << ": target " << target << " in the list";
+        EXPECT_EQ(Menu(slot).model->currentEntry, entry) << what << ": the focused entry";
+        EXPECT_EQ(PadCursor(slot), entry) << what << ": the pad cursor";
+        EXPECT_EQ(FocusedButton(slot), entry) << what << ": the focus drawn";
+    }
+};
+
+TEST_P(RepackKeys, TheKeysStayOnTheMarkedMonsterWhenTheGridPacksAnew) {
+    // Monster 2 the nearest; the next key goes from it to monster 3.
+    const int xs[5] = {50, 60, 200, 70, 80};
+    for (int m = 0; m < 5; ++m) PlantMonster(m, m + 1, xs[m]), SetB(kMonsterY + 2 * m, 80);
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x41);
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        Attack();
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectKeysOn(slot, 6, "the nearest monster");
+        SetCombatantFlags(4 + slot, 0);  // the first monster listed dies
+        Frames(2);
+        ExpectKeysOn(slot, 6, "the grid packed anew");
+        Press(Next());
+        ExpectKeysOn(slot, 7, "the next monster");
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x800, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
+// The party list the same way: a member listed before the marked one comes back.
+TEST_P(RepackKeys, TheKeysStayOnTheMarkedMemberWhenOneBeforeItComesBack) {
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x01);  // a party member, switchable
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        SetCombatantFlags(2, 0);  // member 2 cannot be chosen
+        Attack();
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectKeysOn(slot, slot, "the acting member");
+        for (int i = slot; i < 2; ++i) Press(Next());  // over member 1 when slot 0 acts
+        ExpectKeysOn(slot, 3, "the last member");
+        SetCombatantFlags(2, 0x07);  // member 2 can be chosen again
+        Frames(2);
+        ExpectKeysOn(slot, 3, "member 2 back in the grid");
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x008, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RepackKeys, ::testing::Values(Grid{0, 0}, Grid{1, 0}, Grid{2, 3}));
 
 }  // namespace target_keys_test
