@@ -292,18 +292,33 @@ void SelectTarget::UpdateModel() {
         else CloseRegion(4 + m);
     }
     bool dropped = false;
+    bool currentDropped = false;
     for (int m = 0; m < 6; ++m) {
         if ((mask >> (8 + m) & 1) == 0 || BCmdIsMonsterTargetable(m)) continue;
         dropped = true;
+        currentDropped = currentDropped || current == 4 + m;
         CloseCursor(4 + m);
         mask = static_cast<uint16_t>(mask & ~(1 << (8 + m)));
     }
-    if (dropped && (mask & 0x3F00) == 0)
+    // The current target goes along with the marks: to the living monster the mark jumps
+    // to, or, when a killed current target leaves other monsters marked, to the first of
+    // them; a switch of select-all on and off comes back to it, and the list's focus and
+    // pad stand on its row.
+    if (dropped && (mask & 0x3F00) == 0) {
         for (int m = 0; m < 6; ++m)
             if (BCmdIsMonsterTargetable(m)) {
+                current = static_cast<uint16_t>(4 + m);
                 MarkTarget(4 + m, true);
                 break;
             }
+    } else if (currentDropped) {
+        for (int m = 0; m < 6; ++m)
+            if ((mask >> (8 + m) & 1) != 0) {
+                current = static_cast<uint16_t>(4 + m);
+                MarkTarget(4 + m, true);
+                break;
+            }
+    }
     const ButtonState* keys = AppGetButtonState();
     if (BCmdIsPaused() || keys == nullptr || (keys->pressed & kSideSwitchKeys) == 0 || rule == 4) return;
     int newKind = kind;

@@ -299,6 +299,71 @@ TEST_P(SelectAllKeys, SelectAllKeepsTheFocusOnTheMarkedTargetsRow) {
     }
 }
 
+// The marked monster dies and the mark jumps to the first living monster: select-all on and
+// off comes back to that monster, and the confirm sends the command at it; for two members
+// in a row, in each layout.
+TEST_P(SelectAllKeys, SelectAllOnAndOffAfterTheMarkJumpedKeepsTheMonsterItJumpedTo) {
+    PlantMonster(1, 2, 200);  // the nearest for the first member
+    PlantMonster(2, 3, 120);  // the nearest for the second
+    PlantMonster(3, 4, 50);
+    for (int m = 0; m < 4; ++m) SetB(kMonsterY + 2 * m, 80);
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x61);  // a monster, select-all allowed
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectMarked(slot, 5 + slot, "the nearest monster");
+        SetCombatantFlags(5 + slot, 0);  // it dies
+        Frames(2);
+        ExpectMarked(slot, 4, "the mark jumped to the first living monster");
+
+        Press(kShoulder, 12);
+        ASSERT_EQ(Target().Scope(), 1);
+        Press(kShoulder, 12);
+        ASSERT_EQ(Target().Scope(), 0);
+        ExpectMarked(slot, 4, "select-all off: the monster the mark jumped to");
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x100, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
+// Under select-all the current target dies while the other monsters stay marked: the keys
+// go on from a living monster, and select-all off marks it alone.
+TEST_P(SelectAllKeys, TheCurrentTargetDyingUnderSelectAllLeavesTheKeysOnALivingMonster) {
+    PlantMonster(1, 2, 200);  // the nearest for the first member
+    PlantMonster(2, 3, 120);  // the nearest for the second
+    PlantMonster(3, 4, 50);
+    for (int m = 0; m < 4; ++m) SetB(kMonsterY + 2 * m, 80);
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x61);
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectMarked(slot, 5 + slot, "the nearest monster");
+        Press(kShoulder, 12);
+        ASSERT_EQ(Target().Scope(), 1);
+        SetCombatantFlags(5 + slot, 0);  // it dies
+        Frames(2);
+        EXPECT_EQ(Target().mask, slot == 0 ? 0xD00 : 0x900) << "the living monsters stay marked";
+        ExpectFocused(slot, 4, "the first living monster");
+        Press(kShoulder, 12);
+        ASSERT_EQ(Target().Scope(), 0);
+        ExpectMarked(slot, 4, "select-all off");
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x100, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, SelectAllKeys,
                          ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
