@@ -277,11 +277,12 @@ bool Model::TargetValid(int n) const {
     }
 }
 
+// A target of a group marked: it takes no focus, which stays on the target the group was
+// marked from (focusing each in turn would leave the focus and the pad on the last one).
 void Model::MarkOne(Button& b, int n) {
     (void)n;
     b.view->RequestTapReset();
     UiSetInstanceTextColour(b.view->handle, NameInstance(), kYellow);
-    if (Selecting(*owner)) b.view->Focus();
     b.view->Open();
     UiResetTapState(b.view->handle, b.view->tapId);
 }

@@ -367,6 +367,25 @@ TEST_P(SelectAllKeys, TheCurrentTargetDyingUnderSelectAllLeavesTheKeysOnALivingM
 INSTANTIATE_TEST_SUITE_P(Layouts, SelectAllKeys,
                          ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
+// The button of a menu that the shared focus effect is drawn on; -1 for none.
+int FocusedButton(const cBattleCommand::cCharMenu& menu) {
+    const int focus = BCmdSharedFocusHandle();
+    cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
+    int fx = 0, fy = 0;
+    if (effect == nullptr || UiIsScreenShown(focus) == 0 ||
+        !effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr))
+        return -1;
+    const auto& buttons = menu.model->buttons;
+    for (size_t p = 0; p < buttons.size(); ++p) {
+        const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
+        int x = 0, y = 0;
+        if (v.IsShownWithInput() && v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) &&
+            x == fx && y == fy)
+            return static_cast<int>(p);
+    }
+    return -1;
+}
+
 // The grid packs the living monsters anew when one listed before the marked monster dies:
 // the focus and the pad go along with the marked monster's button, and the key to the next
 // monster moves on from it; for two members in a row, in both grids and in the classic
@@ -375,24 +394,6 @@ class RepackKeys : public GridTargetKeys {
 protected:
     // The key that moves on to the next target in the list.
     static SDL_Scancode Next() { return GetParam().setting == 0 ? kDown : GetParam().setting == 1 ? kRight : kLeft; }
-    // The button the shared focus effect is drawn on in a slot's menu; -1 for none.
-    static int FocusedButton(int slot) {
-        const int focus = BCmdSharedFocusHandle();
-        cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
-        int fx = 0, fy = 0;
-        if (effect == nullptr || UiIsScreenShown(focus) == 0 ||
-            !effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr))
-            return -1;
-        const auto& buttons = Menu(slot).model->buttons;
-        for (size_t p = 0; p < buttons.size(); ++p) {
-            const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
-            int x = 0, y = 0;
-            if (v.IsShownWithInput() && v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) &&
-                x == fx && y == fy)
-                return static_cast<int>(p);
-        }
-        return -1;
-    }
     // What the keys go on from: the mark, the focused entry, the pad cursor and the button
     // the focus is drawn on.
     static void ExpectKeysOn(int slot, int target, const char* what) {
@@ -402,7 +403,7 @@ protected:
         ASSERT_GE(entry, 0) << what << ": target " << target << " in the list";
         EXPECT_EQ(Menu(slot).model->currentEntry, entry) << what << ": the focused entry";
         EXPECT_EQ(PadCursor(slot), entry) << what << ": the pad cursor";
-        EXPECT_EQ(FocusedButton(slot), entry) << what << ": the focus drawn";
+        EXPECT_EQ(FocusedButton(Menu(slot)), entry) << what << ": the focus drawn";
     }
 };
 
@@ -454,5 +455,56 @@ TEST_P(RepackKeys, TheKeysStayOnTheMarkedMemberWhenOneBeforeItComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RepackKeys, ::testing::Values(Grid{0, 0}, Grid{1, 0}, Grid{2, 3}));
+
+// A pinch attack, the monsters in two groups: monster 0 in one, monsters 1 and 2 in the
+// other. An attack on a group steps by keys from monster 0 onto monster 1, marking its
+// group, and on to monster 2 in the same group: each step leaves the focus and the pad
+// on the monster stepped onto, and the confirm sends the group marked; for two members
+// in a row, in each layout.
+class GroupKeys : public TargetKeys, public ::testing::WithParamInterface<Layout> {
+protected:
+    void TearDown() override {
+        SetB(kFormationSide, 0);
+        SetB(kGroupMask, 0);
+        TargetKeys::TearDown();
+    }
+    static constexpr uint32_t kFormationSide = 0x0200201F;
+    static constexpr uint32_t kGroupMask = 0x02002EAD;
+};
+
+TEST_P(GroupKeys, AStepOntoTheOtherGroupLeavesTheFocusOnTheMonsterSteppedOnto) {
+    PlantMonster(1, 2, 150);
+    PlantMonster(2, 3, 200);
+    for (int m = 0; m < 3; ++m) SetB(kMonsterY + 2 * m, 80);
+    SetB(kFormationSide, 2);
+    SetB(kGroupMask, 0x06);
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x48);  // a group of monsters
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting());
+        ASSERT_EQ(Target().Scope(), 1);
+        EXPECT_EQ(Target().mask, 0x100) << "monster 0's group, nearest to the party's side";
+        ExpectFocused(slot, 4, "monster 0");
+        EXPECT_EQ(FocusedButton(Menu(slot)), RowOf(slot, 4)) << "the focus drawn on monster 0";
+        for (const int target : {5, 6}) {
+            SCOPED_TRACE(target);
+            Press(GetParam().next);
+            EXPECT_EQ(Target().mask, 0x600) << "monsters 1 and 2";
+            ExpectFocused(slot, target, "the monster stepped onto");
+            EXPECT_EQ(FocusedButton(Menu(slot)), RowOf(slot, target)) << "the focus drawn";
+        }
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x600, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GroupKeys,
+                         ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
 }  // namespace target_keys_test
