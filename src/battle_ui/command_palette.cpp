@@ -475,20 +475,28 @@ void cBattleCommand::cCommandPallete::Update() {
         if (!menu.IsViewShownWithInput() || !menu.IsSlotAble()) CloseAll(true);
     }
 
+    // A decided reel or special move closes and sends its command once (its next opening
+    // starts undecided). Closed first, as the sword technique selection is, so that the
+    // turn can pass on to the next member; a screen left open would keep the keys from
+    // every menu and send its command again.
     if (slotReel != nullptr && slotReel->open) {
         if (slotReel->reelState[0] == 2) m.returnButton->SetActive(false);
         if (slotReel->decided) {
-            slotReel->decided = 0;
-            AppAchievementCommandUsed(slotReel->result);
-            BCmdIssueCommand(1, 1, slotReel->slot, kReelCommand, slotReel->result, 0, 0, 0);
+            const int slot = slotReel->slot;
+            const int result = slotReel->result;
+            CloseAll(true);
+            AppAchievementCommandUsed(result);
+            BCmdIssueCommand(1, 1, slot, kReelCommand, result, 0, 0, 0);
         }
     }
     if (specialMove != nullptr && specialMove->open) {
         if (specialMove->state == 1) m.returnButton->SetActive(false);
         if (specialMove->decided) {
-            specialMove->decided = 0;
+            const int slot = specialMove->slot;
+            const int move = specialMove->result & 0xFFFF;
+            CloseAll(true);
             const int mask = wram::kMonstersCounted.Get() << 8;
-            BCmdIssueCommand(1, 1, specialMove->slot, kSpecialMoveCommand, specialMove->result & 0xFFFF, mask, 0, 0);
+            BCmdIssueCommand(1, 1, slot, kSpecialMoveCommand, move, mask, 0, 0);
         }
     }
     if (listWindow != nullptr && listWindow->IsOpen()) HandOffList();
