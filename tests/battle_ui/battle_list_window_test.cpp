@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_keys_fixture.h"
 #include "battle_list_layout.h"
 #include "battle_slot_layout.h"
 #include "battle_special_move_layout.h"
@@ -565,5 +566,41 @@ TEST_F(ListWindow, ListTakesTouchesOnlyInsideTheQueuedAreas) {
     w->Update();
     EXPECT_FALSE(w->list->HitTest(right + 1, bottom + 1));
 }
+
+// The item list opened with the keys when the only item for use in battle lies on the row
+// just below the first page of three rows (row 3): the list opens scrolled down by that one
+// row, rows 1-3 shown, the pad's cursor on the item and its row drawn, at each opening.
+class ItemListKeys : public battlekeys::BattleKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ItemListKeys, TheRowJustBelowThePageScrollsIntoView) {
+    const int entry = GetParam();
+    // Items 1-30 in entries 0-29; only the item of `entry` is for use in battle.
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(1 + entry);
+    for (int n = 0; n < 30; ++n) Item(n, 1 + n);
+    SetCommandList(0, 3, 1, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        if (opening == 0) ChooseFourthEntry();
+        else Press(battlekeys::kConfirm);  // the menu's cursor stayed on the fourth entry
+        ASSERT_TRUE(List().IsOpen());
+        ASSERT_EQ(List().kind, 2);
+        Frames(10);
+        const cUiFlbCommonMultiFlickItem& list = *List().list;
+        EXPECT_EQ(list.cursorIndex, entry);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(battlekeys::kListGroup), entry) << "the pad's cursor";
+        EXPECT_EQ(list.topRow, 1) << "rows 1-3 shown";
+        const int slot = UiListSlotOf(List().list, entry);
+        const cUiFlbBase* row = List().list->RowScreen(slot);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(UiIsScreenShown(List().list->GetRowHandle(slot)), 1) << "the cursor's row is drawn";
+        EXPECT_NE(row->drawEnabled, 0);
+        Press(battlekeys::kCancel, 12);
+        ASSERT_FALSE(List().IsOpen());
+    }
+}
+
+// The first and the last entry of row 3.
+INSTANTIATE_TEST_SUITE_P(Entries, ItemListKeys, ::testing::Values(9, 11));
 
 }  // namespace battle_list_window_test
