@@ -1,7 +1,8 @@
 // The battle paused and resumed with the pause key while a member chooses a target: the
 // choice, its mark and the list of candidates are there again after the resume, from its
 // very first frame, and the confirm sends the command at the marked target. Played in
-// both layouts, twice over one choice and for two members in a row.
+// both layouts, twice over one choice and for two members in a row. The same pause under a
+// battle message leaves the menus the message closed closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
+#include "ui/ui_mgr.h"
 #include "ui/tap_group.h"
 
 namespace pause_keys_test {
@@ -125,5 +127,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, PauseOverTarget,
                                            Case{"NewAttack", 1, 0}, Case{"NewSpell", 1, 1},
                                            Case{"MirroredAttack", 2, 0}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A battle message closes the members' menus. The pause key pauses and resumes the battle
+// while the message is up: the closed menus stay closed through the pause and its resume,
+// no row of theirs shown in any frame, and nothing is sent. Once the message
+// is gone the menus are back and the keys move the cursor again; twice, in each layout.
+class PauseOverMessage : public BattleKeys, public ::testing::WithParamInterface<int> {
+protected:
+    static void ExpectClosed(const char* when) {
+        SCOPED_TRACE(when);
+        for (int s = 0; s < 4; ++s) {
+            const cBattleCommand::cCharMenu& menu = *Tree().model->charMenus[static_cast<size_t>(s)];
+            EXPECT_FALSE(menu.IsViewShownWithInput()) << "slot " << s << "'s window";
+            for (const cBattleCommand::cCommandButton* b : menu.model->buttons)
+                ASSERT_EQ(UiIsScreenShown(b->view->handle), 0) << "a row of slot " << s;
+        }
+    }
+};
+
+TEST_P(PauseOverMessage, ClosedMenusStayClosedThroughThePause) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    const cUiFlbBattlePauseIcon& icon = *Tree().model->pauseIcon;
+    const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    for (int message = 0; message < 2; ++message) {
+        SCOPED_TRACE(testing::Message() << "message " << message);
+        BCmdRequestMessageWindow();
+        Frames(3);
+        ASSERT_NO_FATAL_FAILURE(ExpectClosed("the message is up"));
+        for (int i = 0; i < 12 && icon.state == 0; ++i) {
+            Frame({kPause});
+            ASSERT_NO_FATAL_FAILURE(ExpectClosed("pausing"));
+        }
+        ASSERT_EQ(BCmdIsPaused(), 1) << "the pause screen is up";
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+            ASSERT_NO_FATAL_FAILURE(ExpectClosed("paused"));
+        }
+        for (int i = 0; i < 12 && BCmdIsPaused() != 0; ++i) {
+            Frame({kPause});
+            ASSERT_NO_FATAL_FAILURE(ExpectClosed("resuming"));
+        }
+        ASSERT_EQ(BCmdIsPaused(), 0) << "the pause key resumes";
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+            ASSERT_NO_FATAL_FAILURE(ExpectClosed("after the resume"));
+        }
+        EXPECT_TRUE(TakeRecords().empty()) << "nothing sent";
+
+        BCmdClearMessageWindowRequest();
+        Frames(3);
+        ASSERT_EQ(CurrentGroup(), 11) << "slot 0's menu has the keys again";
+        const int before = groups.GetGroupCursor(11);
+        Press(GetParam() != 0 ? kRight : kDown);
+        EXPECT_NE(groups.GetGroupCursor(11), before) << "the key moves its cursor";
+        const cBattleCommand::cCommandButton* row = Tree().model->charMenus[0]->model->ButtonAt(groups.GetGroupCursor(11));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->view->IsShownWithInput()) << "onto a shown row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PauseOverMessage, ::testing::Values(0, 1, 2));
 
 }  // namespace pause_keys_test
