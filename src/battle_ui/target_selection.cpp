@@ -172,5 +172,8 @@ void BCmdIssueCommand(int push, int advance, int slot, int command, int argument
     }
     if (groups != nullptr) groups->SetGroupCursor(kFirstCharMenuGroup + slot, menu->PositionOf(0));
     menu->ResetList();
+    // The menu's own cursor goes with the group's: left on the row just chosen, the list's
+    // settling would move it to the top's neighbour, and the next turn would start there.
+    menu->SetCursor(menu->PositionOf(0), false);
     menu->ResetListFocus();
 }
