@@ -240,6 +240,8 @@ public:
     bool IsCommandUsable(int command) const;
     int CursorEntry() const;
     int RememberedEntry() const;
+    // The entry the menu's focus goes to when its slot comes to the front of the queue.
+    int FrontEntry() const;
     void FocusEntry(int entry, bool keep);
     void DecideEntry(int entry);
     void ResetList();

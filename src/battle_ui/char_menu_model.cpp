@@ -150,6 +150,17 @@ void Menu::ResetList() {
 
 int Menu::CursorEntry() const { return model->cursorEntry; }
 int Menu::RememberedEntry() const { return model->rememberedEntry; }
+
+int Menu::FrontEntry() const {
+    if (owner->newLayout == 0 || model->listMode != kModeCommands) return model->cursorEntry;
+    // A grid behind the queue's front is emptied, and a rebuilt one has its cursor on the
+    // grid's first place: the command the member had, or is given at the end of a turn, is
+    // the place the menu remembers. The member button is never remembered; a cursor the
+    // keys took there stays.
+    const int member = BCmdMemberPosition(cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout());
+    return model->cursorEntry == member ? member : model->rememberedEntry;
+}
+
 void Menu::SetRememberedFlags(const BCmdTargetFlags& flags) { model->rememberedFlags = flags; }
 
 void Menu::SetMode(int mode) { model->SetMode(mode); }

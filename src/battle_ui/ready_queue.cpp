@@ -225,7 +225,7 @@ void Model::ActivateNext(bool autoIssue) {
     cBattleCommand::cCharMenu& menu = *charMenus[static_cast<size_t>(candidate)];
     if (!autoOn) {
         if (palette->IsSubWindowOpen() && palette->OpenCommand() == kSpecialMoveCommand) return;
-        const int entry = menu.CursorEntry();
+        const int entry = menu.FrontEntry();
         if (entry < 0) return;
         menu.FocusEntry(entry, keep);
         if (autoIssue) menu.DecideEntry(entry);

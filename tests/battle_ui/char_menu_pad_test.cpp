@@ -98,7 +98,7 @@ protected:
         StartBattle();
         Frames(10);
         ASSERT_EQ(Tree().model->QueueFront(), 0);
-        ASSERT_EQ(FocusedPosition(), 0) << "the menu opens on its first place";
+        ASSERT_EQ(FocusedPosition(), Menu().PositionOf(0)) << "the menu opens on its first command";
     }
 };
 

@@ -207,10 +207,9 @@ TEST_F(TargetKeys, TheRowOfAMarkThatJumpsOffAKilledMonsterHasTheFocus) {
     EXPECT_EQ(Issued(), (std::vector<RingRecord>{{0, 0, 0, 0x200, 0, 0}}));
 }
 
-// The New layout's grids, where the menu starts on grid position 0 and the attack stands
-// at position 0 (setting 1) or 3 (setting 2, mirrored): the attack of the third member on
-// a monster, the nearest monster second in the list, switched to the party, and the
-// fourth member's attack on the party.
+// The New layout's grids, where the attack stands at position 0 (setting 1) or 3 (setting
+// 2, mirrored): the attack of the third member on a monster, the nearest monster second in
+// the list, switched to the party, and the fourth member's attack on the party.
 struct Grid {
     int setting;
     int attackPosition;
@@ -219,7 +218,8 @@ struct Grid {
 class GridTargetKeys : public TargetKeys, public ::testing::WithParamInterface<Grid> {
 protected:
     static void Attack() {
-        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        const int slot = Tree().model->QueueFront();
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
         Press(kConfirm);
     }
 };
@@ -274,7 +274,7 @@ TEST_P(SelectAllKeys, SelectAllKeepsTheFocusOnTheMarkedTargetsRow) {
     for (int slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
         ASSERT_EQ(Tree().model->QueueFront(), slot);
-        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
         Press(kConfirm);
         ASSERT_TRUE(Target().IsSelecting());
         ExpectMarked(slot, 5, "the nearest monster");

@@ -106,7 +106,7 @@ protected:
     }
 
     // Slot's menu has the keys at `position`: the pad's cursor there, the focus drawn on
-    // that button, and the classic list scrolled to its top.
+    // that button, and the classic list's cursor there on one of the two rows it shows.
     static void ExpectKeysOn(int slot, int position) {
         const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
         EXPECT_EQ(Tree().model->QueueFront(), slot);
@@ -115,7 +115,8 @@ protected:
         EXPECT_EQ(FocusedPosition(slot), position) << "the focus shown";
         if (Tree().newLayout != 0) return;
         EXPECT_EQ(Menu(slot).CursorEntry(), position) << "the list's cursor";
-        EXPECT_EQ(Menu(slot).model->TopRow(), 0) << "the list at its top";
+        const int top = Menu(slot).model->TopRow();
+        EXPECT_TRUE(top == position || top + 1 == position) << "the list shows rows " << top << "-" << top + 1;
     }
 
     uint8_t config_ = 0;
@@ -123,17 +124,17 @@ protected:
 
 class TurnStartLayouts : public TurnStart, public ::testing::WithParamInterface<int> {};
 
-// Without cursor memory every turn after a command starts on the first command: members
-// that chose commands 21 and 20 (rows 4 and 5 of the classic list) find the cursor on
-// attack at their next two turns, and the confirm there starts attack's target choice. The
-// battle's first turn opens on the list's first place.
+// Without cursor memory every turn starts on the first command (at grid position 3 in the
+// mirrored grid): members that chose commands 21 and 20 (rows 4 and 5 of the classic list)
+// find the cursor on attack at their next two turns, and the confirm there starts attack's
+// target choice.
 TEST_P(TurnStartLayouts, WithoutCursorMemoryEachTurnStartsOnTheFirstCommand) {
     SetCursorMemory(false);
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     for (int turn = 0; turn < 3; ++turn) {
         for (int slot = 0; slot < 2; ++slot) {
             SCOPED_TRACE(testing::Message() << "turn " << turn << ", slot " << slot);
-            ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, turn == 0 ? 0 : Position(slot, 0)));
+            ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, Position(slot, 0)));
             if (turn < 2) {
                 const int entry = slot == 0 ? kEntry21 : kEntry20;
                 ASSERT_NO_FATAL_FAILURE(MoveTo(slot, Position(slot, entry)));
@@ -151,6 +152,27 @@ TEST_P(TurnStartLayouts, WithoutCursorMemoryEachTurnStartsOnTheFirstCommand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1));
+// With cursor memory each turn starts on the command the member chose last: members that
+// chose commands 21 and 20 find the cursor there at their next two turns, and the confirm
+// there sends the command again.
+TEST_P(TurnStartLayouts, WithCursorMemoryEachTurnStartsOnTheMembersLastCommand) {
+    SetCursorMemory(true);
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", slot " << slot);
+            const int entry = slot == 0 ? kEntry21 : kEntry20;
+            ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, Position(slot, turn == 0 ? 0 : entry)));
+            if (turn == 0) {
+                ASSERT_NO_FATAL_FAILURE(MoveTo(slot, Position(slot, entry)));
+            }
+            const int command = slot == 0 ? 21 : 20;
+            EXPECT_EQ(Send(slot), (std::vector<RingRecord>{{slot, command, 0, 0, 0, 0}}));
+        }
+        NextTurn();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1, 2));
 
 }  // namespace turn_start_keys_test
