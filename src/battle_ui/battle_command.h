@@ -242,6 +242,10 @@ public:
     int RememberedEntry() const;
     // The entry the menu's focus goes to when its slot comes to the front of the queue.
     int FrontEntry() const;
+    // The entry when its list shows a button there, else the first entry shown: in a
+    // controlled monster's spell list (where the grid's member button counts too) and in
+    // the classic command list; in other lists the entry.
+    int ShownStart(int entry) const;
     void FocusEntry(int entry, bool keep);
     void DecideEntry(int entry);
     void ResetList();

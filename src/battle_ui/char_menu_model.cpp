@@ -152,13 +152,37 @@ int Menu::CursorEntry() const { return model->cursorEntry; }
 int Menu::RememberedEntry() const { return model->rememberedEntry; }
 
 int Menu::FrontEntry() const {
-    if (owner->newLayout == 0 || model->listMode != kModeCommands) return model->cursorEntry;
+    if (owner->newLayout == 0 || model->listMode != kModeCommands) return ShownStart(model->cursorEntry);
     // A grid behind the queue's front is emptied, and a rebuilt one has its cursor on the
     // grid's first place: the command the member had, or is given at the end of a turn, is
     // the place the menu remembers. The member button is never remembered; a cursor the
     // keys took there stays.
     const int member = BCmdMemberPosition(cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout());
     return model->cursorEntry == member ? member : model->rememberedEntry;
+}
+
+int Menu::ShownStart(int entry) const {
+    const bool grid = owner->newLayout != 0;
+    const int mode = model->listMode;
+    // The grid's command list shows a template where an entry is empty.
+    if (mode != kModeSubList && (grid || mode != kModeCommands)) return entry;
+    // An empty entry shows no button: the classic list closes up under the entries shown,
+    // the grid leaves their places empty. The first entry shown is the first place the
+    // list's pad order meets.
+    const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
+    const int member = grid ? BCmdMemberPosition(setting) : -1;
+    if (grid && entry == member) return entry;
+    const int count = mode == kModeSubList ? 4 : cModel::kCommandEntries;
+    int first = -1;
+    for (int j = 0; j < count; ++j) {
+        const BCmdEntry e = mode == kModeSubList ? BCmdSlotSubListEntry(slot, j) : BCmdSlotCommandEntry(slot, j);
+        if (e.command == 255) continue;
+        const int place = grid ? BCmdGridPosition(j, true, mode, setting) : j;
+        if (place == entry) return entry;
+        if (first < 0 || place < first) first = place;
+    }
+    if (first >= 0) return first;
+    return grid ? member : entry;
 }
 
 void Menu::SetRememberedFlags(const BCmdTargetFlags& flags) { model->rememberedFlags = flags; }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "battle_keys_fixture.h"
@@ -24,7 +24,8 @@ using battlekeys::kDown;
 using battlekeys::kRight;
 using battleram::RingRecord;
 
-// Entries 4 and 5 of every member are commands 21 and 20, sent as chosen.
+// Entries 4 and 5 of every member are commands 21 and 20 (defend and change row), sent as
+// chosen.
 constexpr int kEntry21 = 4;
 constexpr int kEntry20 = 5;
 constexpr uint8_t kCursorMemoryBit = 0x40;
@@ -38,12 +39,8 @@ protected:
         SetReady(2, false);
         SetReady(3, false);
         SetB(kPendingTarget, 0xFF);  // no target waits to be taken
-        config_ = wram::kConfigByte1.Get();
     }
-    void TearDown() override {
-        wram::kConfigByte1.Set(config_);
-        BattleKeys::TearDown();
-    }
+    // The cursor-position option (in work RAM, which is put back after each test).
     static void SetCursorMemory(bool on) {
         const uint8_t c = wram::kConfigByte1.Get();
         wram::kConfigByte1.Set(static_cast<uint8_t>(on ? c | kCursorMemoryBit : c & ~kCursorMemoryBit));
@@ -64,8 +61,8 @@ protected:
         for (size_t p = 0; p < buttons.size(); ++p) {
             const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
             int x = 0, y = 0;
-            if (v.IsFocusedIn(&Menu(slot)) && v.IsShownWithInput() && v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) &&
-                x == fx && y == fy)
+            if (!v.IsFocusedIn(&Menu(slot)) || !v.IsShownWithInput()) continue;
+            if (v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) && x == fx && y == fy)
                 return static_cast<int>(p);
         }
         return -1;
@@ -115,17 +112,16 @@ protected:
         EXPECT_EQ(FocusedPosition(slot), position) << "the focus shown";
         if (Tree().newLayout != 0) return;
         EXPECT_EQ(Menu(slot).CursorEntry(), position) << "the list's cursor";
+        const int row = Menu(slot).model->RowOfEntry(position);
         const int top = Menu(slot).model->TopRow();
-        EXPECT_TRUE(top == position || top + 1 == position) << "the list shows rows " << top << "-" << top + 1;
+        EXPECT_TRUE(top == row || top + 1 == row) << "row " << row << ", the list shows rows " << top << "-" << top + 1;
     }
-
-    uint8_t config_ = 0;
 };
 
 class TurnStartLayouts : public TurnStart, public ::testing::WithParamInterface<int> {};
 
 // Without cursor memory every turn starts on the first command (at grid position 3 in the
-// mirrored grid): members that chose commands 21 and 20 (rows 4 and 5 of the classic list)
+// mirrored grid): members that chose defend and change row (rows 4 and 5 of the classic list)
 // find the cursor on attack at their next two turns, and the confirm there starts attack's
 // target choice.
 TEST_P(TurnStartLayouts, WithoutCursorMemoryEachTurnStartsOnTheFirstCommand) {
@@ -153,8 +149,8 @@ TEST_P(TurnStartLayouts, WithoutCursorMemoryEachTurnStartsOnTheFirstCommand) {
 }
 
 // With cursor memory each turn starts on the command the member chose last: members that
-// chose commands 21 and 20 find the cursor there at their next two turns, and the confirm
-// there sends the command again.
+// chose defend and change row find the cursor there at their next two turns, and the
+// confirm there sends the command again.
 TEST_P(TurnStartLayouts, WithCursorMemoryEachTurnStartsOnTheMembersLastCommand) {
     SetCursorMemory(true);
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
@@ -174,5 +170,109 @@ TEST_P(TurnStartLayouts, WithCursorMemoryEachTurnStartsOnTheMembersLastCommand) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1, 2));
+
+// Without cursor memory a member whose first command entry is empty (the classic list
+// shows no button for it; attack is its second entry) starts each turn on the first
+// command shown.
+TEST_F(TurnStart, WithoutAFirstCommandEachTurnStartsOnTheFirstCommandShown) {
+    for (int slot = 0; slot < 2; ++slot) {
+        SetCommandList(slot, 0, 255, 0, 0);
+        SetCommandList(slot, 1, 0, 0, 0);
+    }
+    SetCursorMemory(false);
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", slot " << slot);
+            ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, 1));
+            if (turn < 2) {
+                ASSERT_NO_FATAL_FAILURE(MoveTo(slot, kEntry20));
+                ASSERT_EQ(Send(slot), (std::vector<RingRecord>{{slot, 20, 0, 0, 0, 0}}));
+                continue;
+            }
+            Press(kConfirm);
+            EXPECT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+            const int mask = Target().mask;
+            EXPECT_EQ(Send(slot), (std::vector<RingRecord>{{slot, 0, 0, mask, 0, 0}})) << "the attack is sent";
+        }
+        NextTurn();
+    }
+}
+
+// Members that control a monster choose from its spells; a spell entry left empty shows no
+// button. Each turn starts on the first spell the list shows, in each layout and with or
+// without cursor memory, and the confirm there casts it on the target chosen. Slot 0's
+// monster has spells 30 and 31 in entries 1 and 2, slot 1's spell 40 in entry 2; the other
+// entries are empty, the first among them.
+struct SpellStart {
+    int place;  // the classic list's entry, the grid's position
+    int spell;
+};
+
+class ControlledTurnStart : public TurnStart, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    void SetUp() override {
+        TurnStart::SetUp();
+        constexpr uint32_t kControlBytes = 0x020032B8;
+        constexpr uint32_t kSubLists = 0x0200205E;
+        for (int slot = 0; slot < 2; ++slot) {
+            PlantMonster(1 + slot, 2 + slot, 150);
+            SetB(kControlBytes + 2 * static_cast<uint32_t>(slot), static_cast<uint32_t>(5 + slot) << 1);
+            for (int e = 0; e < 4; ++e)
+                SetB(kSubLists + 12 * static_cast<uint32_t>(slot) + 3 * static_cast<uint32_t>(e),
+                     static_cast<uint32_t>(kSpells[slot][e]));
+        }
+        SetCursorMemory(std::get<1>(GetParam()));
+    }
+    static int Setting() { return std::get<0>(GetParam()); }
+    // The slot's turn starts on its first spell, and the confirm there casts it.
+    static void ExpectTurnOnFirstSpell(int slot) {
+        ASSERT_EQ(Menu(slot).model->listMode, 4) << "the monster's spells";
+        // By layout, for slots 0 and 1: the classic list's first row; in the grids, where
+        // entries 1 and 2 stand at positions 4 and 1 (setting 1) or 7 and 2 (setting 2),
+        // the first of them in the grid's order.
+        static constexpr SpellStart kStarts[3][2] = {{{1, 30}, {2, 40}}, {{1, 31}, {1, 40}}, {{2, 31}, {2, 40}}};
+        const SpellStart& start = kStarts[Setting()][slot];
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, start.place));
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "the spell chooses its target";
+        EXPECT_EQ(Target().ActingSlot(), slot);
+        const int mask = Target().mask;
+        EXPECT_EQ(Send(slot), (std::vector<RingRecord>{{slot, 14, start.spell, mask, 0, 0}}));
+    }
+    static constexpr int kSpells[2][4] = {{255, 30, 31, 255}, {255, 255, 40, 255}};
+};
+
+TEST_P(ControlledTurnStart, AControlledMonstersTurnStartsOnItsFirstSpell) {
+    ASSERT_NO_FATAL_FAILURE(Start(Setting()));
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", slot " << slot);
+            ASSERT_NO_FATAL_FAILURE(ExpectTurnOnFirstSpell(slot));
+        }
+        NextTurn();
+    }
+}
+
+// A member that comes into the battle (its menu opened then) while controlling a monster
+// starts on the first spell as well, at that turn and the next.
+TEST_P(ControlledTurnStart, AMemberJoiningWithAControlledMonsterStartsOnItsFirstSpell) {
+    SetReady(1, false);
+    ASSERT_NO_FATAL_FAILURE(Start(Setting()));
+    ASSERT_NO_FATAL_FAILURE(ExpectTurnOnFirstSpell(0));
+    SetReady(1, true);
+    Frames(5);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn);
+        ASSERT_NO_FATAL_FAILURE(ExpectTurnOnFirstSpell(1));
+        Frames(5);
+        SetCombatantFlags(1, 0x0F);
+        SetGauge(1, 0);
+        Frames(5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutsAndMemory, ControlledTurnStart,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Bool()));
 
 }  // namespace turn_start_keys_test
