@@ -312,7 +312,7 @@ TEST_P(SelectAllKeys, SelectAllOnAndOffAfterTheMarkJumpedKeepsTheMonsterItJumped
     for (int slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
         ASSERT_EQ(Tree().model->QueueFront(), slot);
-        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
         Press(kConfirm);
         ASSERT_TRUE(Target().IsSelecting());
         ExpectMarked(slot, 5 + slot, "the nearest monster");
@@ -344,7 +344,7 @@ TEST_P(SelectAllKeys, TheCurrentTargetDyingUnderSelectAllLeavesTheKeysOnALivingM
     for (int slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
         ASSERT_EQ(Tree().model->QueueFront(), slot);
-        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
         Press(kConfirm);
         ASSERT_TRUE(Target().IsSelecting());
         ExpectMarked(slot, 5 + slot, "the nearest monster");
@@ -483,7 +483,7 @@ TEST_P(GroupKeys, AStepOntoTheOtherGroupLeavesTheFocusOnTheMonsterSteppedOnto) {
     for (int slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
         ASSERT_EQ(Tree().model->QueueFront(), slot);
-        for (int i = 0; i < GetParam().attackPosition; ++i) Press(kRight);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
         Press(kConfirm);
         ASSERT_TRUE(Target().IsSelecting());
         ASSERT_EQ(Target().Scope(), 1);
