@@ -218,17 +218,14 @@ void cEquipMenu::UpdatePadMode() {
 }
 
 // The confirm on a place puts the pad on the list's first entry while the list may show
-// the page of the cursor it kept further down: the list shows the pad's row, its cursor
-// and the preview go with the pad.
+// the page of the cursor it kept further down: the list shows the pad's row, where the
+// list's cursor and the preview join the pad.
 void cEquipMenu::FollowPad(int index) {
     cUiFlbCommonEqu* list = List();
     if (list == nullptr || index < 0 || index > count_) return;
     const int row = index / kColumns;
     if (row >= list->topRow && row < list->topRow + kVisibleRows) return;
     list->ScrollToRow(std::max(0, row - (kVisibleRows - 1)) - list->topRow);
-    if (list->cursorIndex != index) list->OnItemDeselect(list->cursorIndex);
-    list->SetCursor(index);
-    FocusCandidate(index);
 }
 
 void cEquipMenu::RunState() {

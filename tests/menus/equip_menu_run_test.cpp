@@ -383,11 +383,12 @@ TEST_F(EquipMenuRunTest, ThePadWrapsWithinTheCandidatesOfAShortList) {
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
-// A long hand list with the pad far down it: B onto the places, and the arrows from one
-// hand's place to the other's, open the hand's list with the kept cursor on the page the
-// list shows and the panel previewing its candidate; the confirm takes the pad into the
-// list at its first entry, which the list then shows under its cursor. Twice, one hand
-// after the other.
+// A long hand list with the pad down it: B onto the places, and the arrows from one hand's
+// place to the other's, open the hand's list with the kept cursor on the page the list
+// shows and the panel previewing its candidate; the confirm takes the pad into the list at
+// its first entry, which the list then shows under its cursor, also when B and the confirm
+// come again. Twice, one hand after the other: from row 20, then from row 4, the first row
+// past the first page.
 TEST_F(EquipMenuRunTest, TheKeptListCursorStaysOnThePageOfTheListShown) {
     constexpr int kMore = 50;  // weapons beyond the two of every run, each rated apart
     for (int k = 0; k < kMore; ++k) {
@@ -412,40 +413,63 @@ TEST_F(EquipMenuRunTest, TheKeptListCursorStaysOnThePageOfTheListShown) {
         }
         if (index > 0) ExpectPreview(when, rating(Menu()->Candidates()[index - 1].item), -1);
     };
-    static const auto downTo40 = [] {
-        for (int n = 0; n < 20; ++n) {
+    static const auto downTo = [](int index) {
+        for (int n = 0; n < index / 2; ++n) {
             Then([] { listinput::HoldKeys({keys::kDown}); });
             Then([] {});
         }
-        Then([] {
+        Then([index] {
             ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
             ASSERT_EQ(Menu()->CandidateCount(), kMore + 2);
-            expectShown(40, true, "row 20 of the list");
+            expectShown(index, true, "down the list");
+        });
+    };
+    static const auto intoTheList = [](const char* when) {
+        Then([] { listinput::HoldKeys({keys::kConfirm}); });
+        Then([] {});
+        Then([] {});
+        Then([when] {
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
+            expectShown(0, true, when);
         });
     };
     Then([] {});
-    downTo40();  // the first press wakes the pad and moves a row too
+    downTo(40);  // the first press wakes the pad and moves a row too
+    // Up past the page's first row (17): the list moves by the one row the pad crossed, and
+    // down again past its last row the same way.
+    for (int key : {keys::kUp, keys::kDown}) {
+        for (int n = 0; n < 4; ++n) {
+            Then([key] { listinput::HoldKeys({key}); });
+            Then([] {});
+        }
+        Then([key] {
+            cUiFlbCommonEqu* list = Menu()->EquipScreen()->EquipList();
+            const int index = key == keys::kUp ? 32 : 40;
+            ASSERT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuEqu::kListGroup), index);
+            EXPECT_EQ(list->topRow, key == keys::kUp ? 16 : 17) << "the pad's row first on the page, or last";
+            expectShown(index, true, key == keys::kUp ? "up past the page" : "down again");
+        });
+    }
     for (int round = 0; round < 2; ++round) {
+        static int s_kept = 0;
+        Then([round] { s_kept = round == 0 ? 40 : 8; });
         PressBack();  // onto the places: the hand's list is opened again
         Then([round] {
             ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbCommonCharaInfoEqu::kPlaceGroup);
-            expectShown(40, false, round == 0 ? "B onto the first hand" : "B onto the second hand");
+            expectShown(s_kept, false, round == 0 ? "B onto the first hand" : "B onto the second hand");
             listinput::HoldKeys({round == 0 ? keys::kDown : keys::kUp});  // the other hand
         });
         Then([] {});
         Then([round] {
             ASSERT_TRUE(PlaceMarked(round == 0 ? 2 : 0)) << "the other hand's place";
             ASSERT_EQ(Menu()->CandidateCount(), kMore + 2);
-            expectShown(40, false, "the other hand");
-            listinput::HoldKeys({keys::kConfirm});  // into its list
+            expectShown(s_kept, false, "the other hand");
         });
-        Then([] {});
-        Then([] {});
-        Then([] {
-            ASSERT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuEqu::kListGroup);
-            expectShown(0, true, "into the list: its first entry");
-        });
-        downTo40();
+        intoTheList("into the list: its first entry");
+        PressBack();
+        Then([] { expectShown(0, false, "B onto the places from the first entry"); });
+        intoTheList("into the list again");
+        downTo(round == 0 ? 8 : 40);
     }
     Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
     EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
