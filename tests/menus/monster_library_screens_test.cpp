@@ -448,6 +448,8 @@ TEST_F(LibraryScreensTest, ConfirmOnADefeatedCellOpensItsPageAndCancelReturnsToT
         EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
         EXPECT_EQ(menu.grid.listId, 0);
         EXPECT_EQ(menu.grid.selected, 1);
+        EXPECT_EQ(menu.grid.firstVisible, 0) << "the grid keeps the rows it showed, the cell among them";
+        EXPECT_FLOAT_EQ(menu.grid.scrollY, 0.0f);
         EXPECT_FALSE(menu.grid.cells[1].look.newMark);
         EXPECT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
         EXPECT_EQ(groups->GetGroupCursor(kMonsterGridKeyGroup), 1);
