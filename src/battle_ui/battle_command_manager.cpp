@@ -169,6 +169,10 @@ void UpdateCharMenu(BattleCommandManager& m, int slot) {
     if (!menu.IsViewShownWithInput()) {
         if (tree.model->slotCharacter[slot] == 255) {
             tree.model->slotCharacter[slot] = BCmdSlotCharacter(slot);
+            // The list comes up with the menu: a slot that lay empty when its list was
+            // marked not shown (a fallen member, revived after a battle message) would
+            // otherwise keep its rows hidden, or in place while the list scrolls.
+            menu.SetListShown(m.paused == 0);
             menu.Open(slot);
             if (!tree.model->palette->IsSwordSelectionOpen()) tree.SetScissor(false);
         }
