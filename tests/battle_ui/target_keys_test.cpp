@@ -261,7 +261,28 @@ struct Layout {
     SDL_Scancode next;
 };
 
-class SelectAllKeys : public TargetKeys, public ::testing::WithParamInterface<Layout> {};
+class SelectAllKeys : public TargetKeys, public ::testing::WithParamInterface<Layout> {
+protected:
+    // Monsters 1 to 3 beside monster 0, all in reach: monster 1 is the nearest for the first
+    // member, monster 2 for the second; both members' attack allows select-all.
+    void StartWithFourMonsters() {
+        PlantMonster(1, 2, 200);
+        PlantMonster(2, 3, 120);
+        PlantMonster(3, 4, 50);
+        for (int m = 0; m < 4; ++m) SetB(kMonsterY + 2 * m, 80);
+        for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x61);  // a monster, select-all allowed
+        Start(GetParam().setting);
+    }
+    // The slot's turn: the keys walk to attack and confirm it, and the choice opens on the
+    // slot's nearest monster.
+    void ChooseAttack(int slot) {
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectMarked(slot, 5 + slot, "the nearest monster");
+    }
+};
 
 TEST_P(SelectAllKeys, SelectAllKeepsTheFocusOnTheMarkedTargetsRow) {
     SetCombatantFlags(4, 0);  // monster 0 is gone
@@ -303,19 +324,10 @@ TEST_P(SelectAllKeys, SelectAllKeepsTheFocusOnTheMarkedTargetsRow) {
 // off comes back to that monster, and the confirm sends the command at it; for two members
 // in a row, in each layout.
 TEST_P(SelectAllKeys, SelectAllOnAndOffAfterTheMarkJumpedKeepsTheMonsterItJumpedTo) {
-    PlantMonster(1, 2, 200);  // the nearest for the first member
-    PlantMonster(2, 3, 120);  // the nearest for the second
-    PlantMonster(3, 4, 50);
-    for (int m = 0; m < 4; ++m) SetB(kMonsterY + 2 * m, 80);
-    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x61);  // a monster, select-all allowed
-    Start(GetParam().setting);
+    StartWithFourMonsters();
     for (int slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
-        ASSERT_EQ(Tree().model->QueueFront(), slot);
-        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
-        Press(kConfirm);
-        ASSERT_TRUE(Target().IsSelecting());
-        ExpectMarked(slot, 5 + slot, "the nearest monster");
+        ASSERT_NO_FATAL_FAILURE(ChooseAttack(slot));
         SetCombatantFlags(5 + slot, 0);  // it dies
         Frames(2);
         ExpectMarked(slot, 4, "the mark jumped to the first living monster");
@@ -335,19 +347,10 @@ TEST_P(SelectAllKeys, SelectAllOnAndOffAfterTheMarkJumpedKeepsTheMonsterItJumped
 // Under select-all the current target dies while the other monsters stay marked: the keys
 // go on from a living monster, and select-all off marks it alone.
 TEST_P(SelectAllKeys, TheCurrentTargetDyingUnderSelectAllLeavesTheKeysOnALivingMonster) {
-    PlantMonster(1, 2, 200);  // the nearest for the first member
-    PlantMonster(2, 3, 120);  // the nearest for the second
-    PlantMonster(3, 4, 50);
-    for (int m = 0; m < 4; ++m) SetB(kMonsterY + 2 * m, 80);
-    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x61);
-    Start(GetParam().setting);
+    StartWithFourMonsters();
     for (int slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
-        ASSERT_EQ(Tree().model->QueueFront(), slot);
-        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
-        Press(kConfirm);
-        ASSERT_TRUE(Target().IsSelecting());
-        ExpectMarked(slot, 5 + slot, "the nearest monster");
+        ASSERT_NO_FATAL_FAILURE(ChooseAttack(slot));
         Press(kShoulder, 12);
         ASSERT_EQ(Target().Scope(), 1);
         SetCombatantFlags(5 + slot, 0);  // it dies
