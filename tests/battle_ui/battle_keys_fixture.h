@@ -20,11 +20,14 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_special_move.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
 #include "battle_ui/parts/battle_list_window.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "support/held_keys.h"
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
 #include "wram/battle.h"
 #include "wram/field.h"
 
@@ -149,5 +152,25 @@ protected:
     RomImageSandbox rom;
     std::unique_ptr<KeyboardSlotsInUse> keyboard_;
 };
+
+// The button of a menu that the shared focus effect is drawn on, as the player sees it; -1
+// for none.
+inline int FocusDrawnOn(const cBattleCommand::cCharMenu& menu) {
+    const int focus = BCmdSharedFocusHandle();
+    cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
+    int fx = 0, fy = 0;
+    if (effect == nullptr || UiIsScreenShown(focus) == 0 ||
+        !effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr))
+        return -1;
+    const auto& buttons = menu.model->buttons;
+    for (size_t p = 0; p < buttons.size(); ++p) {
+        const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
+        int x = 0, y = 0;
+        if (v.IsShownWithInput() && v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) &&
+            x == fx && y == fy)
+            return static_cast<int>(p);
+    }
+    return -1;
+}
 
 }  // namespace battlekeys

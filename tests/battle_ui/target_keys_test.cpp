@@ -370,25 +370,6 @@ TEST_P(SelectAllKeys, TheCurrentTargetDyingUnderSelectAllLeavesTheKeysOnALivingM
 INSTANTIATE_TEST_SUITE_P(Layouts, SelectAllKeys,
                          ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
-// The button of a menu that the shared focus effect is drawn on; -1 for none.
-int FocusedButton(const cBattleCommand::cCharMenu& menu) {
-    const int focus = BCmdSharedFocusHandle();
-    cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
-    int fx = 0, fy = 0;
-    if (effect == nullptr || UiIsScreenShown(focus) == 0 ||
-        !effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr))
-        return -1;
-    const auto& buttons = menu.model->buttons;
-    for (size_t p = 0; p < buttons.size(); ++p) {
-        const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
-        int x = 0, y = 0;
-        if (v.IsShownWithInput() && v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) &&
-            x == fx && y == fy)
-            return static_cast<int>(p);
-    }
-    return -1;
-}
-
 // The grid packs the living monsters anew when one listed before the marked monster dies:
 // the focus and the pad go along with the marked monster's button, and the key to the next
 // monster moves on from it; for two members in a row, in both grids and in the classic
@@ -406,7 +387,7 @@ protected:
         ASSERT_GE(entry, 0) << what << ": target " << target << " in the list";
         EXPECT_EQ(Menu(slot).model->currentEntry, entry) << what << ": the focused entry";
         EXPECT_EQ(PadCursor(slot), entry) << what << ": the pad cursor";
-        EXPECT_EQ(FocusedButton(Menu(slot)), entry) << what << ": the focus drawn";
+        EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), entry) << what << ": the focus drawn";
     }
 };
 
@@ -492,13 +473,13 @@ TEST_P(GroupKeys, AStepOntoTheOtherGroupLeavesTheFocusOnTheMonsterSteppedOnto) {
         ASSERT_EQ(Target().Scope(), 1);
         EXPECT_EQ(Target().mask, 0x100) << "monster 0's group, nearest to the party's side";
         ExpectFocused(slot, 4, "monster 0");
-        EXPECT_EQ(FocusedButton(Menu(slot)), RowOf(slot, 4)) << "the focus drawn on monster 0";
+        EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), RowOf(slot, 4)) << "the focus drawn on monster 0";
         for (const int target : {5, 6}) {
             SCOPED_TRACE(target);
             Press(GetParam().next);
             EXPECT_EQ(Target().mask, 0x600) << "monsters 1 and 2";
             ExpectFocused(slot, target, "the monster stepped onto");
-            EXPECT_EQ(FocusedButton(Menu(slot)), RowOf(slot, target)) << "the focus drawn";
+            EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), RowOf(slot, target)) << "the focus drawn";
         }
         Press(kConfirm);
         EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x600, 0, 0}}));

@@ -48,26 +48,6 @@ protected:
     static cBattleCommand::cCharMenu& Menu(int slot) { return *Tree().model->charMenus[static_cast<size_t>(slot)]; }
     static int Position(int slot, int entry) { return Menu(slot).PositionOf(entry); }
 
-    // The button of slot's menu the player sees focused: the one the shared focus effect is
-    // drawn on; -1 for none.
-    static int FocusedPosition(int slot) {
-        const int focus = BCmdSharedFocusHandle();
-        cUiFlbBase* effect = focus >= 0 ? UiGetScreen(focus) : nullptr;
-        int fx = 0, fy = 0;
-        if (effect == nullptr || UiIsScreenShown(focus) == 0 ||
-            !effect->GetInstanceBounds("TAP_Ins0000", &fx, &fy, nullptr, nullptr))
-            return -1;
-        const auto& buttons = Menu(slot).model->buttons;
-        for (size_t p = 0; p < buttons.size(); ++p) {
-            const cBattleCommand::cCommandButton::cView& v = *buttons[p]->view;
-            int x = 0, y = 0;
-            if (!v.IsFocusedIn(&Menu(slot)) || !v.IsShownWithInput()) continue;
-            if (v.Screen()->GetInstanceBounds(v.FocusAnchorName(), &x, &y, nullptr, nullptr) && x == fx && y == fy)
-                return static_cast<int>(p);
-        }
-        return -1;
-    }
-
     // The keys move the cursor of slot's menu onto `position`: down the classic list, right
     // along the grid.
     static void MoveTo(int slot, int position) {
@@ -109,7 +89,7 @@ protected:
         EXPECT_EQ(Tree().model->QueueFront(), slot);
         EXPECT_EQ(groups.GetCurrentGroup(), 11 + slot) << "the menu has the keys";
         EXPECT_EQ(groups.GetGroupCursor(11 + slot), position) << "the pad's cursor";
-        EXPECT_EQ(FocusedPosition(slot), position) << "the focus shown";
+        EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), position) << "the focus shown";
         if (Tree().newLayout != 0) return;
         EXPECT_EQ(Menu(slot).CursorEntry(), position) << "the list's cursor";
         const int row = Menu(slot).model->RowOfEntry(position);
