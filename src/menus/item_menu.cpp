@@ -1068,7 +1068,8 @@ void cItemMenu::DecideWager(int index) {
         gameData_->SetResultWord(2, static_cast<uint16_t>(entry.GetOpponent()));
         gameData_->SetResultWord(3, static_cast<uint16_t>(entry.GetPrize()));
         gameData_->SetResultWord(4, static_cast<uint16_t>(entry.IsPrizeHidden()));
-        if (gameData_->IsCharacterOpponent(entry.GetOpponent())) gameData_->SetRequestFlag();
+        // The character opponent goes with the wagered item, whatever monster its record names.
+        if (gameData_->IsCharacterOpponent(item)) gameData_->SetRequestFlag();
     }
     SetStateWord(kItemMenuLeaveToChallenger);
 }

@@ -1,7 +1,8 @@
 // The touch item menu run through its runner over layouts of its screens, with the
 // player's finger and keys reaching it through host frames: the confirm that wakes the pad
 // after a touch, and the confirms after it, leave the list the finger chose; an empty Rare
-// page shows no help line; Select and Start switch pages after a character panel is left.
+// page shows no help line; Select and Start switch pages after a character panel is left;
+// the wagered item tells the colosseum whether the opponent is the character.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "menus/item_screen.h"
 #include "screens/common_item.h"
 #include "store/inventory.h"
+#include "store/menu_game_data.h"
 #include "support/rom_image.h"
 #include "list_player_input.h"
 #include "menu_run_beats.h"
@@ -209,6 +211,38 @@ TEST_F(ItemMenuRunTest, SelectAndStartSwitchPagesAfterATargetChoiceLeftWithBack)
     }
     EXPECT_EQ(MenuRunItem(0), 0x02000000u);
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// The wager list with the pad: the item right of the first is chosen with confirm. Item 41
+// with the game-state bit set asks the colosseum for the character opponent, though its
+// record names a monster; an item whose record names opponent 41 does not. Each in a run of
+// its own, the first pass and the second.
+TEST_F(ItemMenuRunTest, TheWageredItemDecidesWhetherTheOpponentIsTheCharacter) {
+    constexpr uint32_t kColosseum = 0x0862A618;  // the colosseum records, 4 bytes each
+    constexpr uint32_t kRequestOperand = 0x02000201;
+    const struct {
+        int item, opponent;
+        bool asked;
+    } cases[] = {{41, 12, true}, {40, 41, false}};
+    *BlockAt(2237) = 0x80;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << " against opponent " << c.opponent);
+        RomImageSandbox::At(kColosseum + 4u * c.item) = static_cast<uint8_t>(c.opponent);
+        AppSetInventoryEntry(1, c.item, 1);
+        EmuMapWrite8(kRequestOperand, 0);
+        AppSetKeyInputMode(0);
+        Frames(4);
+        Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuWager); });
+        Press(keys::kRight);  // the list has the pad in the wager: the press that wakes it moves
+        Then([] { ASSERT_EQ(Screen()->ItemList()->cursorIndex, 1); });
+        Press(keys::kConfirm);
+        EXPECT_EQ(MenuRunItem(1), 0x020C0000u) << "on to the challenger";
+        EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), c.item);
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(2), c.opponent);
+        EXPECT_EQ(EmuMapRead8(kRequestOperand), c.asked ? 1 : 0);
+        Beats::Reset();
+    }
 }
 
 }  // namespace

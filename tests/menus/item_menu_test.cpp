@@ -302,9 +302,11 @@ TEST_F(ItemMenuTest, ChoosingAMemberConsumesOnlyWhatTakesEffect) {
     EXPECT_EQ(menu.Step(), 0x020D0082u);
 }
 
+// Item 41 wagered with the game-state bit set: the opponent is the character, whatever
+// monster its record names.
 TEST_F(ItemMenuTest, TheWagerAnswersItemOpponentPrizeAndGoesOnToTheChallenger) {
-    const int item = 40;
-    RomImageSandbox::At(kColosseum + 4u * item) = 41;      // opponent 41: a character
+    const int item = 41;
+    RomImageSandbox::At(kColosseum + 4u * item) = 12;      // opponent 12
     RomImageSandbox::At(kColosseum + 4u * item + 2) = 77;  // prize
     RomImageSandbox::At(kColosseum + 4u * item + 3) = 1;   // hidden
     *BlockAt(2237) = 0x80;
@@ -315,7 +317,7 @@ TEST_F(ItemMenuTest, TheWagerAnswersItemOpponentPrizeAndGoesOnToTheChallenger) {
     menu.OnRowDecided(1);
     MenuGameData* data = MenuGameData::Get();
     EXPECT_EQ(data->GetResultWord(0), item);
-    EXPECT_EQ(data->GetResultWord(2), 41);
+    EXPECT_EQ(data->GetResultWord(2), 12);
     EXPECT_EQ(data->GetResultWord(3), 77);
     EXPECT_EQ(data->GetResultWord(4), 1);
     EXPECT_EQ(data->TestRequestFlags(1), 1) << "a character opponent sets the request flag";
