@@ -503,7 +503,12 @@ void cEquipMenu::SwitchMember(int direction) {
     if (accessoriesOnly && slot_ < 4) slot_ = 4;
     PutFace();
     handMode_ = ComputeHandMode(entry);
-    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SetGroupCursor(kListGroup, 0);
+    // Both pad groups start again: the list at its first entry, the places at the slot
+    // the panel marks (an accessory-only member's moved to the first accessory).
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) {
+        ctrl->SetGroupCursor(kListGroup, 0);
+        ctrl->SetGroupCursor(kPlaceGroup, slot_);
+    }
     listCursor_ = 0;
     SetEquipState(AccessorySlot(slot_) ? kEquipShowAccessoryList : kEquipShowList);
     DrawMember(position_, slot_);

@@ -2,8 +2,8 @@
 // player's finger and keys reaching it through host frames: what the parameter panel shows
 // from the opening on, as a candidate is equipped by two taps on its row and as the
 // optimum and remove-all buttons are tapped; the panel's place cursor, gone once the B key
-// has taken the pad back to the command buttons; and the list cursor, kept from slot to slot
-// on the page the list shows.
+// has taken the pad back to the command buttons; the list cursor, kept from slot to slot
+// on the page the list shows; and the pad on the places as L and R change the member.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -508,6 +508,55 @@ TEST_F(EquipMenuRunTest, EachCandidateRowShowsItsOwnCountWhenTheListOutgrowsItsR
     });
     TapButton(0);
     EXPECT_EQ(MenuRunEquip(0x40000), 0x02010000u);
+    EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+}
+
+// Character entry 13, whose accessories alone can change, stands at party position 1. With
+// the pad on the places at the first hand, R goes to that member: the first accessory's
+// place is marked and the pad stands on it, so Down reaches the second accessory. L goes
+// back, the pad is taken to the body's place, and L again (past the empty positions) goes
+// to the member once more, with the same result.
+TEST_F(EquipMenuRunTest, TheShoulderKeysToTheAccessoryOnlyMemberPutThePadOnItsFirstAccessory) {
+    RecordOf(13)[0] = 13;
+    RecordOf(13)[1] = 13;
+    std::memset(RecordOf(13) + 31, 255, 6);
+    Join(13, 1);
+    // An arrow moves the pad at once; a shoulder key's passive tap decides once its press
+    // time is over, as B's does.
+    static const auto press = [](int key) {
+        Then([key] { listinput::HoldKeys({key}); });
+        const int after = key == keys::kL || key == keys::kR ? 11 : 2;
+        for (int frame = 0; frame < after; ++frame) Then([] {});
+    };
+    static const auto expectOnPlace = [](int position, int slot, const char* when) {
+        cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+        EXPECT_EQ(Menu()->EquipPosition(), position) << when;
+        EXPECT_EQ(Menu()->EquipSlot(), slot) << when;
+        EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbCommonCharaInfoEqu::kPlaceGroup) << when;
+        // The group's entries run in slot order.
+        EXPECT_EQ(ctrl->GetGroupCursor(cUiFlbCommonCharaInfoEqu::kPlaceGroup), slot) << when;
+        constexpr int kPlaceOfSlot[6] = {0, 2, 1, 3, 4, 5};
+        for (int place = 0; place < 6; ++place)
+            EXPECT_EQ(PlaceMarked(place), place == kPlaceOfSlot[slot]) << when << ": place " << place;
+    };
+    Then([] {});
+    press(keys::kUp);  // wakes the pad
+    PressBack();       // onto the places, at the first hand
+    Then([] { expectOnPlace(0, 0, "on the places"); });
+    press(keys::kR);
+    Then([] { expectOnPlace(1, 4, "R to the member"); });
+    press(keys::kDown);
+    Then([] { expectOnPlace(1, 5, "Down from the first accessory"); });
+    press(keys::kL);
+    Then([] { expectOnPlace(0, 5, "L back"); });
+    press(keys::kLeft);
+    Then([] { expectOnPlace(0, 3, "Left to the body"); });
+    press(keys::kL);
+    Then([] { expectOnPlace(1, 4, "L to the member"); });
+    press(keys::kDown);
+    Then([] { expectOnPlace(1, 5, "Down from the first accessory again"); });
+    Then([] { EmuMapWrite8(menurun::kTimer0, 0x10); });
+    EXPECT_EQ(MenuRunEquip(0x40000) & 0x7F0000u, 0u) << "the timer left the menu system";
     EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
 }
 
