@@ -491,12 +491,17 @@ void cItemMenu::OpenUseList() {
     int firstRow = 0;
     const int first = cUiFlbCommonSellItem::FirstSellable();
     if (CursorMemoryOn()) {
-        if (list != nullptr) list->ScrollToRow(Remembered(kMemTop) - list->topRow);
+        // The memory is read before the list moves: a scroll drags the list's cursor onto
+        // the page it shows and reports it, which rewrites the memory. One scroll then takes
+        // the list to its row, or to the first item's page when the remembered entry is
+        // empty now (the last of an item used, a Sort).
+        int top = Remembered(kMemTop);
         position = Remembered(kMemRow) * kColumns + Remembered(kMemColumn);
         if (InventorySlotRef(position).GetCount() == 0) {
             position = first < 0 ? 0 : first;
-            if (list != nullptr) list->ScrollToRow(TopRowShowing(position) - list->topRow);
+            top = TopRowShowing(position);
         }
+        if (list != nullptr) list->ScrollToRow(top - list->topRow);
         // The fill covers the list's whole window of rows, which starts above the top row.
         firstRow = WindowFirstRow();
     } else {
@@ -509,6 +514,11 @@ void cItemMenu::OpenUseList() {
     }
     position_ = static_cast<uint16_t>(std::clamp(position, 0, kMenuInventorySlots - 1));
     OpenList(position_, firstRow);
+    // The memory holds the entry and the top row shown now, not an emptied entry or one
+    // the scroll passed over.
+    Remember(kMemColumn, position_ % kColumns);
+    Remember(kMemRow, position_ / kColumns);
+    Remember(kMemTop, ShownTopRow());
 
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     if (list != nullptr) {

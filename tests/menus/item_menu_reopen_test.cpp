@@ -2,8 +2,10 @@
 // player's keys reaching it through host frames: the Use list reopened while it shows a
 // row far down its inventory (here by Sort, with the cursor position remembered) shows
 // the entries of that row in the rows of its window, the rows above its top too, and one
-// whose first item lies below the first page opens at a page that shows it; the Rare page
-// has a row for every rare item and opens with its remembered entry in view.
+// whose first item lies below the first page opens at a page that shows it; the last of an
+// item used far down, or a Sort that empties the remembered entry, brings the list back to
+// its top on the first item; the Rare page has a row for every rare item and opens with its
+// remembered entry in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ protected:
                  {cUiFlbCommonItem::kScreenId, Names({"AREA_Ins0000", "MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000"})},
                  {cUiFlbCommonItem::kCursorScreenId, {}},
                  {cUiFlbCommonItemInfo::kScreenId, Names({"MES_RC_num_Ins0004", "MES_RC_num_Ins0005"})},
-                 {cUiFlbCommonCharaSelect::kScreenId, {}},
+                 {cUiFlbCommonCharaSelect::kScreenId, Places()},
                  {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
                  {kFingerRow, {}}});
         Beats::Reset();
@@ -73,6 +75,12 @@ protected:
         MenuTouchTest::TearDown();
     }
 
+    // The character selections' four member places, in a row below everything else.
+    static std::vector<screenlayout::Instance> Places() {
+        std::vector<screenlayout::Instance> places;
+        for (int p = 0; p < 4; ++p) places.push_back({"TAP_Ins000" + std::to_string(p), 40 * p, 200, 30, 30});
+        return places;
+    }
     static void OnFrame() {
         FinishFade();
         if (Menu() == nullptr) return;
@@ -587,6 +595,124 @@ TEST_F(ItemMenuReopenTest, TheUseListOpensWithItsFirstItemInViewWhenItLiesBelowT
                 Beats::Reset();
             }
         }
+    }
+}
+
+// The first party member is short of HP. The pad takes the cursor down to the last potion
+// of a row far down and uses it on the member: the list comes back at its top with the
+// cursor on the first item, which the cursor memory holds, and Down moves it to the second
+// row, the memory following. Twice in a menu run (rows 19 and 18), with the cursor position
+// remembered and without.
+TEST_F(ItemMenuReopenTest, TheLastOfAnItemUsedFarDownTakesTheListToTheFirstItemAtTheTop) {
+    RomImageSandbox rom;
+    RomImageSandbox::At(kItems + 30u * 232) = 0x46;  // a potion, used in the field
+    RecordOf(0)[0] = 0;
+    Join(0, 0);
+    Put16(RecordOf(0) + 11, 100);
+    MenuGameData* data = MenuGameData::Get();
+    static bool s_remember = false;
+    for (const bool remember : {true, false}) {
+        SCOPED_TRACE(remember ? "remembered" : "not remembered");
+        s_remember = remember;
+        for (int p = 0; p < 60; ++p) AppSetInventoryEntry(p, p, p % 9 + 1);
+        AppSetInventoryEntry(57, 232, 1);
+        AppSetInventoryEntry(54, 232, 1);
+        data->SetOption(kMenuOptCursorMemory, remember ? 1 : 0);
+        for (int b : {3, 4, 5}) data->CursorMemory()[b] = 0;
+        AppSetKeyInputMode(0);
+
+        Then([] {});
+        Press(keys::kDown, 1);  // wakes the pad
+        for (const int potion : {57, 54}) {
+            for (int row = 0; row < potion / 3; ++row) Press(keys::kDown, 1);
+            Then([potion] {
+                ASSERT_EQ(List()->cursorIndex, potion);
+                ASSERT_EQ(List()->topRow, potion / 3 - 5) << "the pad scrolled the list";
+                Put16(RecordOf(0) + 9, 10);
+            });
+            Press(keys::kConfirm);
+            Then([] { ASSERT_EQ(Menu()->StateWord(), kItemMenuTarget); });
+            Press(keys::kConfirm);
+            Then([potion] {
+                ASSERT_EQ(AppGetInventoryCount(potion), 0) << "the last potion was used";
+                ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+                ASSERT_NO_FATAL_FAILURE(ExpectPageShown(0));
+                cUiFlbCommonItem* list = List();
+                EXPECT_EQ(list->cursorIndex, 0);
+                EXPECT_EQ(Menu()->Position(), 0);
+                EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
+                EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), 0);
+                const cUiFlbBase* row = list->RowScreen(UiListSlotOf(list, 0));
+                const cUiFlbBase* cursor = UiGetScreen(list->cursorScreen);
+                ASSERT_NE(row, nullptr);
+                ASSERT_NE(cursor, nullptr);
+                EXPECT_EQ(cursor->offsetY, row->offsetY + list->cursorOffsetY);
+                const uint8_t* memory = MenuGameData::Get()->CursorMemory();
+                if (s_remember) {
+                    EXPECT_EQ((std::vector<int>{memory[3], memory[4], memory[5]}), (std::vector<int>{0, 0, 0}))
+                        << "the memory holds the cursor shown";
+                }
+            });
+            Press(keys::kDown, 1);
+            Then([] {
+                EXPECT_EQ(List()->cursorIndex, 3);
+                EXPECT_EQ(Menu()->Position(), 3);
+                EXPECT_EQ(List()->topRow, 0);
+                const uint8_t* memory = MenuGameData::Get()->CursorMemory();
+                if (s_remember) {
+                    EXPECT_EQ((std::vector<int>{memory[3], memory[4], memory[5]}), (std::vector<int>{0, 1, 0}))
+                        << "the column, row and top row the memory holds";
+                }
+            });
+            UpTo(0, 2);
+        }
+        EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+        EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+        EmuMapWrite8(menurun::kTimer0, 0);
+        Beats::Reset();
+    }
+}
+
+// Sixty positions, the last ten holding again the items of the first ten. The pad takes
+// the cursor down to row 19, Back takes it to the tabs and Sort merges the pairs into
+// seventeen rows: the remembered entry is empty now, and the list comes back at its top
+// with the cursor on the first item; Down moves it to the second row. Twice, with the
+// cursor position remembered and without.
+TEST_F(ItemMenuReopenTest, SortThatEmptiesTheRememberedEntryTakesTheListToTheFirstItemAtTheTop) {
+    MenuGameData* data = MenuGameData::Get();
+    for (const bool remember : {true, false}) {
+        SCOPED_TRACE(remember ? "remembered" : "not remembered");
+        for (int p = 0; p < 60; ++p) AppSetInventoryEntry(p, p % 50, 1);
+        data->SetOption(kMenuOptCursorMemory, remember ? 1 : 0);
+        for (int b : {3, 4, 5}) data->CursorMemory()[b] = 0;
+        AppSetKeyInputMode(0);
+
+        Then([] {});
+        for (int row = 0; row <= 19; ++row) Press(keys::kDown, 1);  // the first press wakes the pad
+        Then([] {
+            ASSERT_EQ(List()->cursorIndex, 57);
+            ASSERT_EQ(List()->topRow, 14) << "the pad scrolled the list";
+        });
+        Press(keys::kBack);
+        Press(keys::kDown);  // from Use to Sort
+        Press(keys::kConfirm);
+        Then([] {
+            ASSERT_EQ(Menu()->StateWord(), kItemMenuUseList);
+            ASSERT_EQ(AppGetInventoryCount(50), 0) << "the pairs were merged";
+            ASSERT_NO_FATAL_FAILURE(ExpectPageShown(0));
+            EXPECT_EQ(List()->cursorIndex, 0);
+            EXPECT_EQ(Menu()->Position(), 0);
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), 0);
+        });
+        Press(keys::kDown, 1);
+        Then([] {
+            EXPECT_EQ(List()->cursorIndex, 3);
+            EXPECT_EQ(List()->topRow, 0);
+        });
+        EXPECT_EQ(MenuRunItem(0), 0x02000000u);
+        EXPECT_EQ(Beats::next, Beats::list.size()) << "the menu left before the run's end";
+        EmuMapWrite8(menurun::kTimer0, 0);
+        Beats::Reset();
     }
 }
 
