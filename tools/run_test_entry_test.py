@@ -111,6 +111,16 @@ class SideBySide(unittest.TestCase):
             self.assertFalse(alive(child), 'the child of %s still runs' % name)
         self.assertIn("=== GTEST_FILTER=Late.*: not started, the entry's time limit came first\n", out)
 
+    def test_an_entry_whose_every_run_was_started_and_stopped_fails(self):
+        # No run left unstarted: the stopped runs alone must fail the entry.
+        hanging = ['HangA.*', 'HangB.*']
+        proc = self.start(hanging, stop=1)
+        out = proc.communicate(timeout=60)[0].decode()
+        self.assertEqual(proc.returncode, 124)
+        for name in hanging:
+            self.assertIn('=== GTEST_FILTER=%s: stopped after ' % name, out)
+        self.assertNotIn('not started', out)
+
     def test_runs_that_end_in_time_are_not_touched_by_the_stop(self):
         proc = self.start(['Quick.*', 'Quick.*'], stop=30)
         began = time.monotonic()
