@@ -538,16 +538,26 @@ TEST_F(MonsterLibHhPictureTest, AOneRowScrollShowsEveryRowAsTheWholeListDoes) {
 // item of the second pair at y 148, the fourth line of the third element list at y 140).
 // Row 1's monster (25) has the items 3, 5 and 7 and all eight weak elements; row 2's (27)
 // none of either. The items' glyphs have ink in their lowest line, so the last item's
-// reaches tile row 19 (y 152). Each way is played twice.
+// reaches tile row 19 (y 152). Names run several glyphs wide, as real ones do (an item
+// thirteen, an element eight), so the last lines reach past tile column 23 too. Each way
+// is played twice.
 TEST_F(MonsterLibHhPictureTest, ShoulderKeysShowOnlyTheRowTheyReach) {
     using hh_picture::Beat;
     constexpr int kFull = 25, kEmpty = 27;
     ASSERT_EQ(BestiaryRowMonster(1), kFull);
     ASSERT_EQ(BestiaryRowMonster(2), kEmpty);
     menu_text_font::Strings texts = {{2497, {97}}, {2484, {342}}, {2483, {354}}};
+    // A name: its glyph a number of times.
+    auto name = [](uint32_t glyph, size_t glyphs) { return std::vector<uint32_t>(glyphs, glyph); };
+    // Whether a line of the picture has text ink right of tile column 23.
+    auto inkPastColumn23 = [](const composed_picture::Picture& picture, int y) {
+        for (int x = 24 * 8; x < composed_picture::kWidth; ++x)
+            if (picture.TextValueAt(x, y) != 0) return true;
+        return false;
+    };
     const int itemGlyph[3][2] = {{3, 284}, {5, 286}, {7, 288}};
-    for (const auto& [item, glyph] : itemGlyph) texts[ItemDataRef(item).GetNameMessageId()] = {static_cast<uint32_t>(glyph)};
-    for (int m = 2489; m <= 2496; ++m) texts[m] = {static_cast<uint32_t>(m - 2489 + 0x140)};
+    for (const auto& [item, glyph] : itemGlyph) texts[ItemDataRef(item).GetNameMessageId()] = name(glyph, 13);
+    for (int m = 2489; m <= 2496; ++m) texts[m] = name(static_cast<uint32_t>(m - 2489 + 0x140), 8);
     ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
     RomImageSandbox::Plant(0x0871BB9C + 4 * kFull, "03030507");
     RomImageSandbox::Plant(0x0871BB9C + 4 * kEmpty, "ffffffff");
@@ -576,8 +586,10 @@ TEST_F(MonsterLibHhPictureTest, ShoulderKeysShowOnlyTheRowTheyReach) {
     const composed_picture::Picture& full1 = hh_picture::Script::At(2).shown;
     ASSERT_TRUE(full1.ShowsGlyph(136, 148, 288)) << "row 1's last item";
     ASSERT_NE(full1.TextValueAt(137, 152), 0) << "its ink in tile row 19";
+    ASSERT_TRUE(inkPastColumn23(full1, 152)) << "and past tile column 23";
     ASSERT_TRUE(full1.ShowsGlyph(86, 145, 354)) << "the key label beside it";
     ASSERT_TRUE(hh_picture::Script::At(7).shown.ShowsGlyph(184, 140, 0x140)) << "row 1's last weak element";
+    ASSERT_TRUE(inkPastColumn23(hh_picture::Script::At(7).shown, 144)) << "its ink in tile row 18 past tile column 23";
     ASSERT_TRUE(hh_picture::Script::At(12).shown.ShowsGlyph(144, 140, 97)) << "row 2's second pair: none";
     const struct {
         const char* page;
