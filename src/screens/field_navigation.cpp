@@ -129,6 +129,16 @@ void DeleteGroup(int slot) {
     if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteGroup(slot);
 }
 
+// Deletes the group in a slot only while it is still one of the screen's own: a screen
+// opened over the field since (the shop makes slot 2 its tab line) may own the slot now.
+void DeleteOwnGroup(int slot, int screen) {
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    const cTapGroupCtrl::cTapGroup* group = ctrl != nullptr ? ctrl->Group(slot) : nullptr;
+    if (group == nullptr) return;
+    for (const UiTapGroupEntry& entry : group->entries)
+        if (entry.screen == screen) return ctrl->DeleteGroup(slot);
+}
+
 // The hint mode and the map size travel with the save data. A stored value the screens
 // do not know (a damaged or foreign record) reads as the default: mode 1, size 0.
 uint8_t& StoredHintMode() { return cMobileAdditionalParam::GetInstance()->Flags().area[kFlagHintTextMode]; }
@@ -657,7 +667,8 @@ void UiNaviHintClose() {
     g_hint.handle = 0;
     if (hint == nullptr) return;
     UiResetAllTaps();
-    DeleteGroup(kHintGroup);
+    // The hint's key goes with it, but not the key of the screen that closes it.
+    DeleteOwnGroup(kHintGroup, handle);
     hint->Close();
     UiDestroyScreen(handle);
 }

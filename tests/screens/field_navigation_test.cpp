@@ -222,8 +222,12 @@ TEST_F(FieldNavigationTest, HidingShowingRefreshAndReopenOfTheHint) {
     ASSERT_NE(screens.Hint(), nullptr);
     EXPECT_NE(screens.Hint()->handle, before);
 
-    // Closed, the hint comes back once the game counted two frames.
+    // Closed, the hint takes its key with it, and comes back once the game counted two
+    // frames.
+    UiNaviHintShow();
+    ASSERT_NE(ctrl->Group(2), nullptr);
     UiNaviHintClose();
+    EXPECT_EQ(ctrl->Group(2), nullptr);
     UiNaviHintCountFrame();
     UiNaviHintReopen();
     EXPECT_EQ(screens.Hint(), nullptr);

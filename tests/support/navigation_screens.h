@@ -41,45 +41,52 @@ inline void OpenIconAndHint(const render_test::DataFolder& folder) {
     UiNaviHintOpen();
 }
 
-// Where the taps sit: the menu icon's at (400, 10), the hint's two at (20, 10) and
-// (40, 10), the map's four at (300 + 30 i, 200).
+// Layouts for the menu icon, the navigation hint, the navigation map and their effects,
+// bubble and markers, each holding the instance names the screens look up. Where the taps
+// sit: the menu icon's at (400, 10), the hint's two at (20, 10) and (40, 10), the map's
+// four at (300 + 30 i, 200).
+inline void WriteLayouts(const render_test::DataFolder& folder) {
+    using screenlayout::Instance;
+    std::vector<std::pair<int, std::vector<Instance>>> rows;
+    rows.push_back({kMenuIconRow,
+                    {{"TAP_Ins0000", 400, 10},
+                     {"COMMON_Common_anime_Btn_019_On_Ins0000", 400, 10},
+                     {"IMG_Ico_menu_00_Ins0000"},
+                     {"NULL_IMG_Ico_airship_a_00_Ins0000"},
+                     {"NULL_IMG_Ico_airship_b_00_Ins0000"},
+                     {"IMG_Btn_019_Df_Ins0000"}}});
+    rows.push_back({kHintRow,
+                    {{"TAP_Ins0000", 20, 10},
+                     {"TAP_Ins0001", 40, 10},
+                     {"COMMON_Common_anime_Btn_019_On_Ins0000", 20, 10},
+                     {"COMMON_Common_anime_Btn_020_On_Ins0000", 40, 10},
+                     {"IMG_Btn_019_Df_Ins0000"},
+                     {"IMG_Ico_question_00_Ins0000"},
+                     {"NULL_IMG_Ico_navi_vodo_Ins0000"},
+                     {"MES_LC_navi_mes_Ins0000"}}});
+    std::vector<Instance> map;
+    for (int i = 0; i < 4; ++i) map.push_back({"TAP_Ins000" + std::to_string(i), 300 + 30 * i, 200});
+    for (const char* family : {"00_Ins000", "00_Ins001", "00_Ins002"})
+        for (const char* frame : {"0", "1", "2", "3"}) map.push_back({std::string("IMG_Navimap_") + family + frame});
+    for (const char* kind : {"03", "04", "05", "06"})
+        for (const char* frame : {"0", "1", "2", "3"})
+            map.push_back({std::string("IMG_Navimap_") + kind + "_Ins000" + frame});
+    for (const char* corner : {"01_Ins0000", "01_Ins0001", "00_Ins0001", "00_Ins0000"})
+        map.push_back({std::string("IMG_Navimap_Corner_") + corner});
+    rows.push_back({kMapRow, map});
+    rows.push_back({kBubbleRow, {{"IMG_Btn_020_Df_Ins0000"}, {"IMG_Btn_020_Df_Ins0001"}}});
+    for (int row : {196, 197}) rows.push_back({row, {}});
+    for (int row : kMarkerRows) rows.push_back({row, {{"IMG_Navimap_Plus_00_Ins0000"}}});
+    EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
+}
+
+// A UI manager with those layouts, for one test.
 class Screens : public fieldwin::Screens {
 public:
     Screens() {
         UiResetFieldNavigationState();
         cMobileAdditionalParam::GetInstance()->Reset();
-        using screenlayout::Instance;
-        std::vector<std::pair<int, std::vector<Instance>>> rows;
-        rows.push_back({kMenuIconRow,
-                        {{"TAP_Ins0000", 400, 10},
-                         {"COMMON_Common_anime_Btn_019_On_Ins0000", 400, 10},
-                         {"IMG_Ico_menu_00_Ins0000"},
-                         {"NULL_IMG_Ico_airship_a_00_Ins0000"},
-                         {"NULL_IMG_Ico_airship_b_00_Ins0000"},
-                         {"IMG_Btn_019_Df_Ins0000"}}});
-        rows.push_back({kHintRow,
-                        {{"TAP_Ins0000", 20, 10},
-                         {"TAP_Ins0001", 40, 10},
-                         {"COMMON_Common_anime_Btn_019_On_Ins0000", 20, 10},
-                         {"COMMON_Common_anime_Btn_020_On_Ins0000", 40, 10},
-                         {"IMG_Btn_019_Df_Ins0000"},
-                         {"IMG_Ico_question_00_Ins0000"},
-                         {"NULL_IMG_Ico_navi_vodo_Ins0000"},
-                         {"MES_LC_navi_mes_Ins0000"}}});
-        std::vector<Instance> map;
-        for (int i = 0; i < 4; ++i) map.push_back({"TAP_Ins000" + std::to_string(i), 300 + 30 * i, 200});
-        for (const char* family : {"00_Ins000", "00_Ins001", "00_Ins002"})
-            for (const char* frame : {"0", "1", "2", "3"}) map.push_back({std::string("IMG_Navimap_") + family + frame});
-        for (const char* kind : {"03", "04", "05", "06"})
-            for (const char* frame : {"0", "1", "2", "3"})
-                map.push_back({std::string("IMG_Navimap_") + kind + "_Ins000" + frame});
-        for (const char* corner : {"01_Ins0000", "01_Ins0001", "00_Ins0001", "00_Ins0000"})
-            map.push_back({std::string("IMG_Navimap_Corner_") + corner});
-        rows.push_back({kMapRow, map});
-        rows.push_back({kBubbleRow, {{"IMG_Btn_020_Df_Ins0000"}, {"IMG_Btn_020_Df_Ins0001"}}});
-        for (int row : {196, 197}) rows.push_back({row, {}});
-        for (int row : kMarkerRows) rows.push_back({row, {{"IMG_Navimap_Plus_00_Ins0000"}}});
-        EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
+        WriteLayouts(folder);
     }
     ~Screens() {
         cMobileAdditionalParam::GetInstance()->Reset();
