@@ -107,6 +107,17 @@ void DeleteGroup(int slot) {
     if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteGroup(slot);
 }
 
+// The key group of a button that stays open while a screen over the field takes every
+// group away (the shop deletes them all when it is built and when it goes): made again as
+// the button's open made it, enabled as the button is. A slot another screen holds now is
+// left to that screen.
+void RemakeGroup(int slot, int screen, int tap, uint32_t keys, bool enabled) {
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    if (ctrl == nullptr || ctrl->Group(slot) != nullptr) return;
+    ctrl->SetGroup(slot, UiNewTapPassiveButton(screen, tap, keys));
+    ctrl->SetGroupEnabled(slot, enabled);
+}
+
 // The selector's cursor group tells which side gains focus; the event goes on to the tap.
 bool SnakeFocus(int32_t user, int code, int index, int /*screen*/, int /*tapId*/) {
     if (code != 0) return false;
@@ -470,7 +481,11 @@ cUiFlbBase* UiNewFieldWinName() { return new (std::nothrow) cUiFlbFieldWinName()
 extern "C" {
 
 void UiDashShoesOpen() {
-    if (Dash() != nullptr) return;
+    // The field asks for the button on every idle frame; an open button gets its B back.
+    if (cUiFlbFieldDashoes* dash = Dash()) {
+        RemakeGroup(kDashoesGroup, g_dash.handle, dash->TapId(), kDashoesKeys, dash->ButtonShown());
+        return;
+    }
     const int handle = UiCreateScreen(kDashoesRow, kRoot, nullptr, kDashoesPriority);
     auto* dash = Object<cUiFlbFieldDashoes>(handle);
     if (dash == nullptr) {
@@ -545,7 +560,11 @@ void UiDashShoesUpdate() {
 }
 
 void UiPartyChangeOpen() {
-    if (Party() == nullptr) {
+    // The field asks for the button on every frame it offers it; an open button gets its
+    // L and R back.
+    if (cUiFlbFieldPartyChange* party = Party()) {
+        RemakeGroup(kPartyChangeGroup, party->owner, party->TapId(), kPartyChangeKeys, party->Enabled());
+    } else {
         const int handle = UiCreateScreen(kPartyChangeRow, kRoot, nullptr, kPartyChangePriority);
         if (auto* party = Object<cUiFlbFieldPartyChange>(handle)) {
             g_party.handle = handle;

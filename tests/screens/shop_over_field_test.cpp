@@ -69,8 +69,10 @@ protected:
         wram::kFieldMapNumber.Set(5);
         wram::kEventAddressHigh.Set(0xFA);
         field_frame_test::PlaceLeader(4, 4);
-        EmuMapWrite8(Object(2), 0x41);
-        EmuMapWrite8(Object(3), 0x42);
+        for (uint32_t n : {2u, 3u}) {
+            EmuMapWrite8(Object(n), static_cast<uint8_t>(0x40 | (n - 1)));
+            EmuMapWrite16(Object(n) + 38, 5);  // both on this map
+        }
         wram::kCurrentParty.Set(1);
         wram::kEventFlags456.Set(0x40);
         UiDashShoesSetAvailable(1);
@@ -152,10 +154,11 @@ protected:
         UiShopClose();
         wram::kEventAddressLow.Set(0);
     }
-    // The map load a party switch asks for, taken as the field loop takes it: the new
-    // leader heads the active list.
+    // The map load a party switch asks for, taken as the field loop takes it: the fade
+    // has run, the new leader heads the active list.
     static void TakeMapLoad() {
         wram::kMapLoadPending.Set(0);
+        wram::kFadeControl.Set(0);
         wram::kActiveLeader.Set(EmuMapRead16(kPartyList));
     }
 
@@ -196,6 +199,39 @@ TEST_F(ShopOverFieldTest, AShopATalkOpensOverTheHintSellsFromItsTabLineByKeys) {
         EXPECT_EQ(Gold(), 100u + 5u * visit) << "one sold";
         EXPECT_EQ(AppGetInventoryCount(0), 3 - visit);
         Leave();
+    }
+}
+
+// The shop takes every key group away when it comes and when it goes, while the dash shoes
+// and the party-change button stay up on the field: back on the field, B toggles the dash
+// and L changes the party at once, without a step first. Two talks, two shops.
+TEST_F(ShopOverFieldTest, AfterAShopATalkOpensOverTheFieldButtonsBAndLWorkAtOnce) {
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(testing::Message() << "visit " << visit);
+        FieldFrame();
+        FieldFrame();
+        ASSERT_NE(screens.Dash(), nullptr);
+        ASSERT_TRUE(screens.Dash()->ButtonShown());
+        ASSERT_NE(screens.Party(), nullptr);
+        ASSERT_EQ(screens.Party()->ImagesOn(), 1) << "the party change is offered";
+        ASSERT_NE(Talk(), nullptr);
+        WakeKeys();
+        Leave();
+
+        FieldFrame();  // the talk is over
+        cUiFlbFieldDashoes* dash = screens.Dash();
+        ASSERT_NE(dash, nullptr) << "the dash shoes stayed up";
+        ASSERT_TRUE(dash->ButtonShown());
+        const int dashOn = UiDashShoesIsOn();
+        FieldPress(kButtonCancel);
+        EXPECT_NE(UiDashShoesIsOn(), dashOn) << "B toggles the dash";
+        EXPECT_EQ(Buttons::Visible(dash, kDashIcon), UiDashShoesIsOn() != 0) << "and its icon shows it";
+
+        const uint8_t party = wram::kCurrentParty.Get();
+        FieldPress(kButtonLeftShoulder);
+        EXPECT_NE(wram::kCurrentParty.Get(), party) << "L changes the party";
+        EXPECT_EQ(wram::kMapLoadPending.Get(), 1) << "and asks for the map load";
+        TakeMapLoad();
     }
 }
 
