@@ -33,12 +33,7 @@ namespace {
 
 using screenlayout::Names;
 
-// The colour a text instance is drawn in (0 without a message).
-uint32_t ColourOf(cUiFlbBase* screen, const char* name) {
-    CFlbShapeRecord* record = screen->FindInstance(name);
-    cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
-    return message != nullptr ? static_cast<uint32_t>(message->Template().Colour()) : 0;
-}
+using shownlabel::ShownColour;
 
 // Whether the named instance of a screen (made by a menu) is shown.
 bool Shown(cUiFlbBase* screen, const char* name) {
@@ -170,12 +165,12 @@ TEST_F(SaveScreenTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLabe
         save->SetInstanceLabel(kTitle, "hcamp_str_table1");
         save->SetTitle(mode);
         EXPECT_EQ(shownlabel::ShownLabel(save, kTitle), label) << mode;
-        EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour) << mode;
+        EXPECT_EQ(ShownColour(save, kTitle), kUiLabelColour) << mode;
     }
     save->SetInstanceTextColour(kTitle, kUiValueColour);
     save->SetTitle(0);  // colours only
     EXPECT_EQ(shownlabel::ShownLabel(save, kTitle), "hcamp_str_table827");
-    EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour);
+    EXPECT_EQ(ShownColour(save, kTitle), kUiLabelColour);
 }
 
 // The cloud screen as the cloud save menu builds it: the menu registers the button taps
@@ -202,7 +197,7 @@ TEST_F(CloudScreenTest, CloudButtonStatesAndPages) {
         cloud->SetInstanceTextColour(name, kUiValueColour);
     }
     cloud->SetColours();
-    for (const auto& [name, label] : labelled) EXPECT_EQ(ColourOf(cloud, name), kUiLabelColour) << name;
+    for (const auto& [name, label] : labelled) EXPECT_EQ(ShownColour(cloud, name), kUiLabelColour) << name;
 
     constexpr const char* kLabel = "MES_CC_hcamp_str_table898_Ins0000";
     cloud->SetButtonLabel(0, "hcamp_str_table898");
@@ -210,15 +205,15 @@ TEST_F(CloudScreenTest, CloudButtonStatesAndPages) {
     EXPECT_FALSE(Shown(cloud, "IMG_Btn_006_Df_Ins0000"));
     EXPECT_FALSE(Shown(cloud, kLabel));
     EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
-    EXPECT_EQ(ColourOf(cloud, kLabel), kUiGreyColour);
+    EXPECT_EQ(ShownColour(cloud, kLabel), kUiGreyColour);
     cloud->SetButtonState(0, 1);
     EXPECT_TRUE(Shown(cloud, "IMG_Btn_006_Df_Ins0000"));
     EXPECT_TRUE(Shown(cloud, kLabel));
     EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
-    EXPECT_EQ(ColourOf(cloud, kLabel), kUiGreyColour) << "shown grey";
+    EXPECT_EQ(ShownColour(cloud, kLabel), kUiGreyColour) << "shown grey";
     cloud->SetButtonState(0, 0);
     EXPECT_TRUE(cloud->IsTapEnabled(cloud->taps[0]));
-    EXPECT_EQ(ColourOf(cloud, kLabel), kUiValueColour);
+    EXPECT_EQ(ShownColour(cloud, kLabel), kUiValueColour);
     cloud->SetButtonState(1, 0);
     cloud->SetButtonState(1, 3);  // no such state
     cloud->SetButtonState(2, 1);  // no such button

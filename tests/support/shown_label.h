@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "ui/flb_shape.h"
+#include "ui/mes_mgr.h"
+#include "ui/mes_text.h"
 #include "ui/ui_flb_base.h"
 
 namespace shownlabel {
@@ -20,6 +23,13 @@ inline std::string ShownLabel(const cUiFlbBase* screen, const char* name) {
     if (label.size() > 3 && label[2] == '_' && std::isupper(static_cast<unsigned char>(label[0])) != 0)
         label = label.substr(3);
     return label;
+}
+
+// The colour a text instance of a screen is drawn in (0 without a message).
+inline uint32_t ShownColour(const cUiFlbBase* screen, const char* name) {
+    const CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(name) : nullptr;
+    cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
+    return message != nullptr ? static_cast<uint32_t>(message->Template().Colour()) : 0;
 }
 
 }  // namespace shownlabel
