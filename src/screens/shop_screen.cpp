@@ -272,17 +272,26 @@ void cUiFlbShop::OnTapDecide(int id) {
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     if (id == buyTap) {
         if (mode == 0 && listReleased == 0) return;
-        sellSelection = selected;
-        selected = buySelection;
-        if (mode == 1 || listReleased != 0) SwitchTab(0);
+        // The selections change places only when the tab changes: taken again from the
+        // tab line, the tab keeps its own.
+        if (mode != 0) {
+            sellSelection = selected;
+            selected = buySelection;
+        }
+        // Showing the tab focuses the list's first entry, which selects it: the tab's own
+        // selection is kept aside and selected after.
+        const int entry = selected;
+        SwitchTab(0);
         noticeSuppress = 0;
-        if (cUiFlbCommonBuyItem* list = BuyList()) list->SelectByPad(selected);
+        if (cUiFlbCommonBuyItem* list = BuyList()) list->SelectByPad(entry);
         listReleased = 0;
     } else if (id == sellTap) {
         if (mode == 1 && listReleased == 0) return;
-        buySelection = selected;
-        selected = sellSelection;
-        if (mode == 0 || listReleased != 0) SwitchTab(1);
+        if (mode != 1) {
+            buySelection = selected;
+            selected = sellSelection;
+        }
+        SwitchTab(1);
         if (cUiFlbCommonSellItem* list = SellList()) list->SelectSlot(selected);
         if (cUiFlbCommonSellDef* detail = SellDetail()) detail->ShowSlot(selected);
         // An empty sale list takes no pad cursor: the keys stay on the tabs.

@@ -266,7 +266,13 @@ void cUiFlbCommonBuyItem::Select(int entry) {
 
 void cUiFlbCommonBuyItem::SelectByPad(int entry) {
     ClearPress();
-    if (entry >= 0 && entry < kEntries && taps[entry] >= 0) OnTapDown(taps[entry]);
+    if (entry < 0 || entry >= kEntries || taps[entry] < 0) return;
+    // The finger goes with the selection, so that A decides the entry the panels show.
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl())
+        if (cTapGroupCtrl::cTapGroup* group = ctrl->Group(1))
+            for (int i = 0; i < group->GetEntryCount(); ++i)
+                if (group->entries[i].screen == handle && group->entries[i].tapId == taps[entry]) group->SetCursor(i);
+    OnTapDown(taps[entry]);
 }
 
 void cUiFlbCommonBuyItem::OnTapDown(int id) {

@@ -11,6 +11,7 @@
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
 #include "../menus/list_player_input.h"
+#include "../ui/mes_test_support.h"
 #include "store/buttons.h"
 #include "menus/shop_menu.h"
 #include "screens/field_navigation.h"
@@ -20,7 +21,9 @@
 #include "screens/shop_widgets.h"
 #include "support/navigation_screens.h"
 #include "support/rom_image.h"
+#include "support/field_buttons_screens.h"
 #include "support/shop_screens.h"
+#include "support/shown_label.h"
 #include "ui/tap_group.h"
 
 namespace shop_test {
@@ -719,6 +722,176 @@ TEST_F(ShopTest, TheHooksOpenTheNumberedShopPollItsCloseRequestAndReleaseIt) {
     EXPECT_EQ(UiShopGetResult(), 0);
     UiShopClose();  // closed: nothing
     UiResetFieldNavigationState();
+}
+
+
+// The shop by keys with the message data registered, so that the help lines, the
+// selector's item name and the notice line carry the labels of their messages (every
+// message of the fixture data without a label of its own is labelled "L" and its
+// four-digit index).
+class ShopKeysTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+        AppCreateInputObjects();  // the host's, which keep the key-input mode
+    }
+    void TearDown() override {
+        AppSetKeyInputMode(0);
+        ShopTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+
+    // A press of a pad button and the frames after it.
+    static void Press(uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    }
+    static std::string Label(int id) {
+        char text[8];
+        std::snprintf(text, sizeof text, "L%04d", id);
+        return text;
+    }
+    // An item's name and help messages.
+    static std::string NameOf(int item) { return Label(item + 378); }
+    static std::string HelpOf(int item) { return Label(item + 1529); }
+    static std::string TextOf(const cUiFlbBase* screen, const char* name) {
+        return fieldbuttons::Buttons::TextOf(screen, name);
+    }
+
+    // The buy entry whose tap the drawn finger points at: -1 when no finger is drawn, -2
+    // when it points at no entry.
+    int BuyFingerAt() const {
+        cUiFlbCommonBuyItem* list = shop_->BuyList();
+        auto* group = dynamic_cast<cTapGroupFinger*>(UiGetTapGroupCtrl()->Group(1));
+        if (list == nullptr || group == nullptr) return -1;
+        const auto drawn = DrawnQuads(group->fingerScreen);
+        if (drawn.size() != 1) return -1;
+        for (int e = 0; e < cUiFlbCommonBuyItem::kEntries; ++e) {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (list->taps[e] < 0 || !UiGetTapBounds(list->handle, list->taps[e], &left, &top, &right, &bottom)) continue;
+            if (drawn[0] == std::make_pair(left, (top + bottom) / 2)) return e;
+        }
+        return -2;
+    }
+    // The buy entry whose name is drawn in the selection's colour, -1 when none is, -2
+    // when more than one is.
+    int BuyHighlighted() const {
+        int found = -1;
+        for (int e = 0; e < cUiFlbCommonBuyItem::kEntries; ++e) {
+            if (shownlabel::ShownColour(shop_->BuyList(), N("MES_LC_h_itm_mes", e).c_str()) != kUiRaisedColour) continue;
+            found = found == -1 ? e : -2;
+        }
+        return found;
+    }
+};
+
+// Back on the Buy tab after the Sell tab was taken again from the tab line, the finger,
+// the highlight, the detail panel, the number selector and the purchase all name
+// the same entry: the one the player left the Buy tab on. Twice: from the first entry
+// with the sale cursor on slot 1, then from the second with it on slot 9.
+TEST_F(ShopKeysTest, BuyBuysWhatTheFingerAndTheSelectorShowAfterTheSellTabTakenAgain) {
+    Item(20, 0x02, 10);
+    Item(21, 0x02, 30);
+    Item(40, 0x02, 8);
+    Shop(0, {20, 21});
+    SetGold(1000);
+    AppSetInventoryEntry(0, 40, 1);
+    AppSetInventoryEntry(1, 40, 1);
+    AppSetInventoryEntry(9, 40, 1);
+    ASSERT_NE(Open(), nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
+    ASSERT_TRUE(AppIsKeyInputMode());
+    ASSERT_FALSE(UiShopNumberEntry);
+
+    struct Round {
+        int entry, item, price, rights;  // the buy entry left from; Right presses to the sale slot
+    } const rounds[] = {{0, 20, 10, 1}, {1, 21, 30, 2}};
+    uint32_t gold = 1000;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(testing::Message() << "from entry " << r.entry);
+        if (r.entry == 1) Press(kButtonRight);
+        ASSERT_EQ(BuyFingerAt(), r.entry);
+        Press(kButtonCancel);  // the list lets go for the tabs
+        Press(kButtonDown);
+        Press(kButtonConfirm);  // Sell
+        ASSERT_EQ(shop_->mode, 1);
+        for (int i = 0; i < r.rights; ++i) Press(kButtonRight);
+        Press(kButtonCancel);
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 2);
+        Press(kButtonConfirm);  // the Sell tab again
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
+        Press(kButtonCancel);
+        Press(kButtonUp);
+        Press(kButtonConfirm);  // Buy
+        ASSERT_EQ(shop_->mode, 0);
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 1);
+        EXPECT_EQ(BuyFingerAt(), r.entry) << "the finger";
+        EXPECT_EQ(BuyHighlighted(), r.entry) << "the highlight";
+        EXPECT_EQ(TextOf(shop_->BuyDetail(), "MES_LT_h_itm2_mes_Ins0000"), HelpOf(r.item)) << "the detail panel";
+        Press(kButtonConfirm);
+        ASSERT_TRUE(UiShopNumberEntry);
+        EXPECT_EQ(TextOf(Selector(), "MES_LC_h_itm_mes_Ins0000"), NameOf(r.item)) << "the selector";
+        Press(kButtonConfirm);
+        ASSERT_FALSE(UiShopNumberEntry);
+        gold -= r.price;
+        EXPECT_EQ(Gold(), gold) << "one bought at its price";
+        EXPECT_EQ(MenuGameData::Get()->GetItemCount(r.item), 1);
+    }
+}
+
+// After the last sale the keys wait on the tab line; A on the Sell tab there shows the
+// tab again and keeps the buy selection, so that Buy then offers and sells the entry the
+// player left the Buy tab on. Twice: the item held at slot 9 sold, then the one just
+// bought.
+TEST_F(ShopKeysTest, TheSellTabTakenAgainAfterTheLastSaleKeepsTheBuySelection) {
+    Item(20, 0x02, 10);
+    Item(21, 0x02, 30);
+    Item(40, 0x02, 8);
+    Shop(0, {20, 21});
+    SetGold(1000);
+    AppSetInventoryEntry(9, 40, 1);
+    ASSERT_NE(Open(), nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
+    ASSERT_FALSE(UiShopNumberEntry);
+    Press(kButtonRight);
+    ASSERT_EQ(BuyFingerAt(), 1);
+
+    uint32_t gold = 1000;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        Press(kButtonCancel);
+        Press(kButtonDown);
+        Press(kButtonConfirm);  // Sell: the keys on the only item held
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
+        Press(kButtonConfirm);
+        ASSERT_TRUE(UiShopNumberEntry);
+        Press(kButtonConfirm);  // sold: nothing left
+        gold += round == 0 ? 4 : 15;
+        ASSERT_EQ(Gold(), gold);
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 2) << "the keys wait on the tabs";
+        Press(kButtonConfirm);  // the Sell tab again
+        EXPECT_EQ(shop_->mode, 1);
+        Press(kButtonUp);
+        Press(kButtonConfirm);  // Buy
+        ASSERT_EQ(shop_->mode, 0);
+        EXPECT_EQ(BuyFingerAt(), 1) << "the finger";
+        EXPECT_EQ(BuyHighlighted(), 1) << "the highlight";
+        EXPECT_EQ(TextOf(shop_->BuyDetail(), "MES_LT_h_itm2_mes_Ins0000"), HelpOf(21)) << "the detail panel";
+        Press(kButtonConfirm);
+        ASSERT_TRUE(UiShopNumberEntry);
+        EXPECT_EQ(TextOf(Selector(), "MES_LC_h_itm_mes_Ins0000"), NameOf(21)) << "the selector";
+        Press(kButtonConfirm);
+        gold -= 30;
+        EXPECT_EQ(Gold(), gold) << "one bought at its price";
+        EXPECT_EQ(MenuGameData::Get()->GetItemCount(21), 1);
+    }
 }
 
 }  // namespace
