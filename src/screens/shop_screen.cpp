@@ -420,6 +420,8 @@ void cUiFlbShop::ReturnPadFocus() {
         }
         selected = first;
         if (cUiFlbCommonSellItem* list = SellList()) list->ScrollUpToShow(first);
+        // The list is hidden under the selector and takes no focus: the panel is told.
+        if (cUiFlbCommonSellDef* detail = SellDetail()) detail->ShowSlot(first);
         cursor = first;
     }
     ctrl->SelectGroup(group, cursor);

@@ -894,6 +894,53 @@ TEST_F(ShopKeysTest, TheSellTabTakenAgainAfterTheLastSaleKeepsTheBuySelection) {
     }
 }
 
+// Selling the last of a slot by keys moves the cursor to the first slot still held, and
+// the detail panel shows that slot's item with the finger, the highlight and the next
+// sale. Twice: slot 2 sold out, then slot 7.
+TEST_F(ShopKeysTest, AfterTheLastOfASlotIsSoldTheDetailPanelShowsTheSlotTheCursorMovedTo) {
+    Item(19, 0x02, 10);
+    Item(40, 0x02, 8);
+    Item(41, 0x02, 12);
+    Item(42, 0x02, 16);
+    Shop(0, {19});
+    SetGold(0);
+    AppSetInventoryEntry(2, 40, 1);
+    AppSetInventoryEntry(7, 41, 1);
+    AppSetInventoryEntry(9, 42, 1);
+    ASSERT_NE(Open(), nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    cUiFlbCommonItem* list = shop_->SellList()->List();
+    ASSERT_NE(list, nullptr);
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
+    Press(kButtonCancel);
+    Press(kButtonDown);
+    Press(kButtonConfirm);  // Sell: the keys on slot 2
+    ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
+    ASSERT_EQ(ctrl->GetGroupCursor(0), 2);
+    ASSERT_EQ(TextOf(shop_->SellDetail(), "MES_LT_h_itm2_mes_Ins0000"), HelpOf(40));
+
+    struct Sale {
+        int slot, next, nextItem;
+        uint32_t gold;
+    } const sales[] = {{2, 7, 41, 4}, {7, 9, 42, 10}};
+    for (const Sale& s : sales) {
+        SCOPED_TRACE(testing::Message() << "slot " << s.slot << " sold out");
+        Press(kButtonConfirm);
+        ASSERT_TRUE(UiShopNumberEntry);
+        Press(kButtonConfirm);
+        ASSERT_FALSE(UiShopNumberEntry);
+        EXPECT_EQ(Gold(), s.gold);
+        EXPECT_EQ(AppGetInventoryItem(s.slot), kMenuEmptyItem);
+        EXPECT_EQ(ctrl->GetGroupCursor(0), s.next) << "the finger";
+        EXPECT_EQ(list->cursorIndex, s.next) << "the highlight";
+        EXPECT_EQ(TextOf(shop_->SellDetail(), "MES_LT_h_itm2_mes_Ins0000"), HelpOf(s.nextItem)) << "the detail panel";
+    }
+    Press(kButtonConfirm);
+    ASSERT_TRUE(UiShopNumberEntry);
+    EXPECT_EQ(TextOf(Selector(), "MES_LC_h_itm_mes_Ins0000"), NameOf(42)) << "the next sale is slot 9's";
+}
+
 }  // namespace
 
 }  // namespace shop_test
