@@ -465,11 +465,14 @@ void cUiFlbCommonSellItem::Reopen() {
         list->EnableAllItemTaps();
     }
     cUiFlbBase::Show();
-    const int first = list != nullptr ? kColumns * list->topRow : 0;
-    for (int i = first; i < first + kFilledEntries; ++i) FillEntry(i);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     const int sellable = FirstSellable();
-    if (ctrl != nullptr && ctrl->GetCurrentGroup() != 0 && sellable >= 0) {
+    const bool focus = ctrl != nullptr && ctrl->GetCurrentGroup() != 0 && sellable >= 0;
+    // The pad's slot is brought into the window first: a row outside it takes no focus.
+    if (focus) ScrollToShow(sellable);
+    const int first = list != nullptr ? kColumns * list->topRow : 0;
+    for (int i = first; i < first + kFilledEntries; ++i) FillEntry(i);
+    if (focus) {
         ctrl->SetGroupEnabled(0, true);
         ctrl->SelectGroup(0, sellable);
     }
@@ -512,6 +515,18 @@ int cUiFlbCommonSellItem::FirstSellable() {
 
 void cUiFlbCommonSellItem::ScrollUpToShow(int y) {
     if (cUiFlbCommonItem* list = List()) list->ScrollUpToShow(y);
+}
+
+void cUiFlbCommonSellItem::ScrollToShow(int slot) {
+    cUiFlbCommonItem* list = List();
+    if (list == nullptr || slot < 0) return;
+    // Measured from the list's top row: the window top that the list's own scrolls go by
+    // is set only once the list has run, and a list hidden since the shop opened has not.
+    const int row = slot / kColumns;
+    if (row < list->topRow)
+        list->ScrollToRow(row - list->topRow);
+    else if (row >= list->topRow + kVisibleRows)
+        list->ScrollToRow(row - list->topRow - kVisibleRows + 1);
 }
 
 void cUiFlbCommonSellItem::OnSelect(int code, int item, int, int32_t user) {

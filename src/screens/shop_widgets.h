@@ -106,6 +106,9 @@ public:
     void Deselect();
     static int FirstSellable();
     void ScrollUpToShow(int y);
+    // Scrolls the list so that the slot's row is in the window: the top row when it lay
+    // above, the last when it lay below.
+    void ScrollToShow(int slot);
     // Fills sale entry i from the inventory.
     void FillEntry(int i);
     cUiFlbCommonItem* List() const;

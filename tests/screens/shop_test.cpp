@@ -786,6 +786,20 @@ protected:
         }
         return found;
     }
+    // Whether the sale list's window shows slot n with the item's name in its row.
+    testing::AssertionResult SaleWindowShows(int n, int item) const {
+        cUiFlbCommonItem* list = shop_->SellList()->List();
+        if (list == nullptr) return testing::AssertionFailure() << "no sale list";
+        const int row = n / cUiFlbCommonSellItem::kColumns;
+        if (row < list->topRow || row >= list->topRow + cUiFlbCommonSellItem::kVisibleRows)
+            return testing::AssertionFailure() << "row " << row << " lies outside the window from row " << list->topRow;
+        const cUiFlbBase* screen = list->RowScreen(UiListSlotOf(list, n));
+        if (screen == nullptr || (screen->flags & kUiScreenShown) == 0)
+            return testing::AssertionFailure() << "no shown row holds slot " << n;
+        const std::string name = TextOf(screen, "MES_LC_h_itm_mes_Ins0000");
+        if (name != NameOf(item)) return testing::AssertionFailure() << "slot " << n << "'s row shows " << name;
+        return testing::AssertionSuccess();
+    }
 };
 
 // Back on the Buy tab after the Sell tab was taken again from the tab line, the finger,
@@ -939,6 +953,60 @@ TEST_F(ShopKeysTest, AfterTheLastOfASlotIsSoldTheDetailPanelShowsTheSlotTheCurso
     Press(kButtonConfirm);
     ASSERT_TRUE(UiShopNumberEntry);
     EXPECT_EQ(TextOf(Selector(), "MES_LC_h_itm_mes_Ins0000"), NameOf(42)) << "the next sale is slot 9's";
+}
+
+// Items held only below the sale list's first screen: the Sell tab scrolls the list to
+// the first of them and offers it, the finger, the highlight and the detail panel on it,
+// and selling it moves on to the next one, scrolled to the same way. The tab taken from
+// the Buy tab, then, after two sales, again from the tab line.
+TEST_F(ShopKeysTest, TheSellTabOffersTheItemHeldBelowTheListsFirstScreen) {
+    Item(19, 0x02, 10);
+    Item(40, 0x02, 8);
+    Item(41, 0x02, 12);
+    Item(42, 0x02, 16);
+    Shop(0, {19});
+    SetGold(0);
+    AppSetInventoryEntry(17, 40, 1);
+    AppSetInventoryEntry(20, 41, 1);
+    AppSetInventoryEntry(39, 42, 1);
+    ASSERT_NE(Open(), nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    cUiFlbCommonItem* list = shop_->SellList()->List();
+    ASSERT_NE(list, nullptr);
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
+    Press(kButtonCancel);
+    Press(kButtonDown);
+
+    struct Step {
+        const char* how;
+        int slot, item;
+        uint32_t gold;
+    } const steps[] = {{"the Sell tab from Buy", 17, 40, 4}, {"after a sale", 20, 41, 10}, {"the Sell tab again", 39, 42, 18}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.how);
+        if (s.slot == 17) {
+            Press(kButtonConfirm);  // Sell
+        } else if (s.slot == 39) {
+            Press(kButtonCancel);  // the list lets go for the tabs
+            ASSERT_EQ(ctrl->GetCurrentGroup(), 2);
+            Press(kButtonConfirm);  // the Sell tab again
+        }
+        ASSERT_EQ(shop_->mode, 1);
+        ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
+        EXPECT_EQ(ctrl->GetGroupCursor(0), s.slot) << "the finger";
+        EXPECT_TRUE(SaleWindowShows(s.slot, s.item));
+        EXPECT_EQ(list->cursorIndex, s.slot) << "the highlight";
+        EXPECT_EQ(TextOf(shop_->SellDetail(), "MES_LT_h_itm2_mes_Ins0000"), HelpOf(s.item)) << "the detail panel";
+        Press(kButtonConfirm);
+        ASSERT_TRUE(UiShopNumberEntry);
+        EXPECT_EQ(TextOf(Selector(), "MES_LC_h_itm_mes_Ins0000"), NameOf(s.item)) << "the selector";
+        Press(kButtonConfirm);
+        ASSERT_FALSE(UiShopNumberEntry);
+        EXPECT_EQ(Gold(), s.gold) << "sold at half its price";
+        EXPECT_EQ(AppGetInventoryItem(s.slot), kMenuEmptyItem);
+    }
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "nothing left to sell";
 }
 
 }  // namespace
