@@ -100,6 +100,11 @@ protected:
         list->OnTapDecide(list->taps[entry]);
     }
     cUiFlbCommonNumselect* Selector() { return shop_->NumberSelector(shop_->mode); }
+    // A press of a pad button and the frames after it.
+    static void Press(uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    }
 
     RomImageSandbox rom_;
     cUiFlbShop* shop_ = nullptr;
@@ -196,23 +201,19 @@ TEST_F(ShopTest, TheNumberSelectorTakesTheArrowsByWhatTheyName) {
     cUiFlbCommonNumselect* selector = Selector();
     ASSERT_NE(selector, nullptr);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
-    auto press = [](uint32_t button) {
-        listinput::Pad(button);
-        for (int i = 0; i < 10; ++i) UiUpdateScreens();
-    };
-    press(kButtonRight);
-    press(kButtonRight);
+    Press(kButtonRight);
+    Press(kButtonRight);
     EXPECT_EQ(selector->count, 3);
-    press(kButtonLeft);
+    Press(kButtonLeft);
     EXPECT_EQ(selector->count, 2);
     ASSERT_EQ(ctrl->GetCurrentGroup(), 5);
     EXPECT_EQ(ctrl->GetGroupCursor(5), 0) << "the cursor starts on confirm";
-    press(kButtonDown);
+    Press(kButtonDown);
     EXPECT_EQ(ctrl->GetGroupCursor(5), 1) << "down reaches cancel";
     EXPECT_EQ(selector->count, 2) << "up and down leave the count alone";
-    press(kButtonUp);
+    Press(kButtonUp);
     EXPECT_EQ(ctrl->GetGroupCursor(5), 0);
-    press(kButtonConfirm);
+    Press(kButtonConfirm);
     EXPECT_FALSE(UiShopNumberEntry);
     EXPECT_EQ(Gold(), 180u);
     EXPECT_EQ(MenuGameData::Get()->GetItemCount(19), 2);
@@ -227,25 +228,21 @@ TEST_F(ShopTest, KeysAloneReachTheSellTabAndLeaveTheShop) {
     AppCreateInputObjects();  // the host's, which keep the key-input mode
     ASSERT_NE(Open(), nullptr);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
-    auto press = [](uint32_t button) {
-        listinput::Pad(button);
-        for (int i = 0; i < 10; ++i) UiUpdateScreens();
-    };
-    press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
     ASSERT_TRUE(AppIsKeyInputMode());
-    if (UiShopNumberEntry) press(kButtonCancel);
+    if (UiShopNumberEntry) Press(kButtonCancel);
     ASSERT_FALSE(UiShopNumberEntry);
-    press(kButtonCancel);
+    Press(kButtonCancel);
     ASSERT_EQ(ctrl->GetCurrentGroup(), 2) << "B lets the list go for the tabs";
     ASSERT_EQ(ctrl->GetGroupCursor(2), 0);
-    press(kButtonDown);
+    Press(kButtonDown);
     EXPECT_EQ(ctrl->GetGroupCursor(2), 1) << "down reaches the Sell tab";
-    press(kButtonConfirm);
+    Press(kButtonConfirm);
     EXPECT_EQ(shop_->mode, 1);
     EXPECT_EQ(shop_->closeRequest, 0);
-    press(kButtonCancel);
+    Press(kButtonCancel);
     ASSERT_EQ(ctrl->GetCurrentGroup(), 2);
-    press(kButtonCancel);
+    Press(kButtonCancel);
     EXPECT_EQ(shop_->closeRequest, 1) << "B from the tabs leaves";
     AppSetKeyInputMode(0);
 }
@@ -259,21 +256,17 @@ TEST_F(ShopTest, OneBFromTheTabsLeavesWhenNothingCanBeSold) {
     SetGold(0);
     AppCreateInputObjects();  // the host's, which keep the key-input mode
     cTapGroupCtrl* ctrl = nullptr;
-    auto press = [](uint32_t button) {
-        listinput::Pad(button);
-        for (int i = 0; i < 10; ++i) UiUpdateScreens();
-    };
     // Enters the shop by its hooks and goes to the Sell tab by keys.
     auto enterSell = [&]() -> cUiFlbShop* {
         UiShopOpen(kShop);
         auto* shop = dynamic_cast<cUiFlbShop*>(UiGetScreen(UiShopHandle()));
         if (shop == nullptr) return nullptr;
         ctrl = UiGetTapGroupCtrl();
-        press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
-        if (UiShopNumberEntry) press(kButtonCancel);
-        press(kButtonCancel);  // the list lets go for the tabs
-        press(kButtonDown);
-        press(kButtonConfirm);
+        Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+        if (UiShopNumberEntry) Press(kButtonCancel);
+        Press(kButtonCancel);  // the list lets go for the tabs
+        Press(kButtonDown);
+        Press(kButtonConfirm);
         return shop;
     };
 
@@ -284,7 +277,7 @@ TEST_F(ShopTest, OneBFromTheTabsLeavesWhenNothingCanBeSold) {
     EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "an empty sale list leaves the keys on the tabs";
     EXPECT_EQ(ctrl->GetGroupCursor(2), 1) << "on the Sell tab";
     EXPECT_EQ(UiShopGetResult(), 0);
-    press(kButtonCancel);
+    Press(kButtonCancel);
     EXPECT_EQ(UiShopGetResult(), 1) << "one B leaves";
     UiShopClose();
 
@@ -293,15 +286,15 @@ TEST_F(ShopTest, OneBFromTheTabsLeavesWhenNothingCanBeSold) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(ctrl->GetCurrentGroup(), 0) << "the keys go to the item";
     EXPECT_EQ(ctrl->GetGroupCursor(0), 4);
-    press(kButtonConfirm);
+    Press(kButtonConfirm);
     ASSERT_TRUE(UiShopNumberEntry);
-    press(kButtonConfirm);  // sell the one held
+    Press(kButtonConfirm);  // sell the one held
     EXPECT_FALSE(UiShopNumberEntry);
     EXPECT_EQ(Gold(), 5u);
     EXPECT_EQ(AppGetInventoryItem(4), kMenuEmptyItem);
     EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "nothing left to sell: the keys are on the tabs";
     EXPECT_EQ(UiShopGetResult(), 0);
-    press(kButtonCancel);
+    Press(kButtonCancel);
     EXPECT_EQ(UiShopGetResult(), 1) << "one B leaves";
     UiShopClose();
     AppSetKeyInputMode(0);
@@ -634,17 +627,13 @@ TEST_F(ShopTest, TheCharacterRowKeepsItsAnchorsHiddenUnderItsFacesAndArrows) {
     };
     for (int i = 0; i < 5; ++i) UiUpdateScreens();  // the opening frames
     expectRow("on opening", true);
-    auto press = [](uint32_t button) {
-        listinput::Pad(button);
-        for (int i = 0; i < 10; ++i) UiUpdateScreens();
-    };
-    press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
-    if (UiShopNumberEntry) press(kButtonCancel);
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
     ASSERT_TRUE(AppIsKeyInputMode());
-    press(kButtonRight);
+    Press(kButtonRight);
     ASSERT_EQ(shop_->selected, 1) << "the second entry";
     expectRow("on the second entry", false);
-    press(kButtonLeft);
+    Press(kButtonLeft);
     ASSERT_EQ(shop_->selected, 0);
     expectRow("back on the first", true);
     AppSetKeyInputMode(0);
@@ -744,11 +733,6 @@ protected:
         mes_test::Unregister();
     }
 
-    // A press of a pad button and the frames after it.
-    static void Press(uint32_t button) {
-        listinput::Pad(button);
-        for (int i = 0; i < 10; ++i) UiUpdateScreens();
-    }
     static std::string Label(int id) {
         char text[8];
         std::snprintf(text, sizeof text, "L%04d", id);
