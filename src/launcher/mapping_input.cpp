@@ -156,10 +156,29 @@ MappingInputWidget::MappingInputWidget(int inputId, const QString& iconPath, boo
 void MappingInputWidget::EmitClickSignal() { emit ButtonClick(); }
 
 void MappingInputWidget::MapInputFocused(bool hasFocus) {
-    // Reaching the field by click or Tab starts a capture, as the icon does.
+    // Reaching the field by click or Tab starts a capture, as the icon does. The field
+    // gives the focus up at once, to its row: the row keeps the place in the Tab chain, so
+    // that the next Tab goes on to the next row and Shift+Tab back, rather than the dialog
+    // starting its chain again when the input box hands the keyboard back.
     if (!hasFocus) return;
-    edit_->clearFocus();
+    setFocus(Qt::OtherFocusReason);
     emit ButtonClick();
+}
+
+bool MappingInputWidget::focusNextPrevChild(bool next) {
+    if (window()->focusWidget() != this) return QWidget::focusNextPrevChild(next);
+    // From the row, past its own field and icon, to the first widget that Tab reaches.
+    for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() || !w->isEnabled() ||
+            !w->isVisibleTo(window())) {
+            continue;
+        }
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void MappingInputWidget::SetState(int state) {

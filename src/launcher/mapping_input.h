@@ -71,6 +71,11 @@ public slots:
     void EmitClickSignal();
     void MapInputFocused(bool hasFocus);
 
+protected:
+    // While the row itself holds the focus (its field gave it up), Tab and Shift+Tab go
+    // on from the row to the widgets beside it.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     const int inputId_;
     const QString iconPath_;

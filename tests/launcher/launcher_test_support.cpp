@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "store/settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/mapping_board.h"
+#include "x11_windows.h"
 
 namespace launchertest {
 
@@ -91,6 +94,76 @@ bool StartCapture(MappingBoardWidget* page, int inputId) {
     if (!row) return false;
     QTest::mouseClick(row->findChild<QPushButton*>(), Qt::LeftButton);
     return page->Listener()->isVisible() && row->State() == MappingInputWidget::kGrey;
+}
+
+namespace {
+
+// Notes when the program has read an X event of a type (and, for key events, a keycode)
+// from the display, whichever window it was for and whether or not a window took it: a
+// key's release goes nowhere when its press has opened a modal window.
+class XEventWatch : public QAbstractNativeEventFilter {
+public:
+    XEventWatch(uint8_t type, int detail) : type_(type), detail_(detail) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~XEventWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XEventWatch(const XEventWatch&) = delete;
+    XEventWatch& operator=(const XEventWatch&) = delete;
+
+    // True once the event was read and what Qt made of it was delivered.
+    bool Wait() {
+        if (!QTest::qWaitFor([&] { return seen_; })) return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        // Every X event starts with its type (bit 7 set when a client sent it) and a detail
+        // byte, which is the keycode of key events.
+        const auto* bytes = static_cast<const uint8_t*>(message);
+        if ((bytes[0] & 0x7F) == type_ && (detail_ < 0 || bytes[1] == detail_)) seen_ = true;
+        return false;
+    }
+
+    // X event types.
+    static constexpr uint8_t kKeyRelease = 3;
+    static constexpr uint8_t kClientMessage = 33;
+
+private:
+    const uint8_t type_;
+    const int detail_;
+    bool seen_ = false;
+};
+
+}  // namespace
+
+DesktopKeyboard::DesktopKeyboard() : x_(std::make_unique<XSession>()) {}
+
+DesktopKeyboard::~DesktopKeyboard() = default;
+
+bool DesktopKeyboard::Ok() const { return x_->Ok(); }
+
+bool DesktopKeyboard::GiveTo(QWidget* window) {
+    holder_ = window;
+    if (!window || !QTest::qWaitForWindowExposed(window)) return false;
+    if (!x_->Focus(window->winId())) return false;
+    return QTest::qWaitFor([&] { return window->isActiveWindow(); });
+}
+
+bool DesktopKeyboard::Press(unsigned long keysym, bool shift) {
+    if (!holder_ || !holder_->isVisible()) return false;
+    if (!holder_->isActiveWindow() && !GiveTo(holder_)) return false;
+    XEventWatch release(XEventWatch::kKeyRelease, static_cast<int>(x_->KeycodeOf(keysym)));
+    x_->PressKey(holder_->winId(), keysym, shift);
+    return release.Wait();
+}
+
+bool DesktopKeyboard::CloseWindow() {
+    if (!holder_) return false;
+    XEventWatch close(XEventWatch::kClientMessage, -1);
+    x_->Close(holder_->winId());
+    return close.Wait();
 }
 
 }  // namespace launchertest

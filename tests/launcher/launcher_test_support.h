@@ -8,11 +8,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QObject;
+class QWidget;
 
 namespace launchertest {
 
@@ -68,5 +70,34 @@ namespace launchertest {
 // Starts a capture on the row of `inputId` by clicking its icon, as the player does.
 // False when the input box did not come up.
 bool StartCapture(MappingBoardWidget* page, int inputId);
+
+class XSession;
+
+// A player at the keyboard of a desktop: key presses go through the X server to the
+// window that holds the keyboard focus. The test does the window manager's part: it
+// gives the keyboard to a newly shown window, and to the window under one that closed.
+// Other tests share the display and may take the focus meanwhile; a key press gives it
+// back to the window first.
+class DesktopKeyboard {
+public:
+    DesktopKeyboard();
+    ~DesktopKeyboard();
+    DesktopKeyboard(const DesktopKeyboard&) = delete;
+    DesktopKeyboard& operator=(const DesktopKeyboard&) = delete;
+
+    bool Ok() const;
+    // Gives `window` the keyboard; true once it is the program's active window.
+    bool GiveTo(QWidget* window);
+    // Presses and releases a key (an X keysym, see XSession), with Shift held when
+    // `shift`, in the window holding the keyboard; true once the program has read both.
+    bool Press(unsigned long keysym, bool shift = false);
+    // What the desktop sends to the window holding the keyboard on Alt+F4, its close;
+    // true once the program has read it.
+    bool CloseWindow();
+
+private:
+    std::unique_ptr<XSession> x_;
+    QWidget* holder_ = nullptr;
+};
 
 }  // namespace launchertest

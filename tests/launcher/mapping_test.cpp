@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "launcher/mapping_input.h"
 #include "launcher/settings_dialog.h"
 #include "launcher_test_support.h"
+#include "x11_windows.h"
 
 using namespace launchertest;
 
@@ -123,23 +125,42 @@ private slots:
     void unpluggingTheShownPadRemovesItsItem();
     void aLongPadNameFindsItsOwnRecord();
     void padRestoreThenCancelKeepsThePadsMapping();
+    void tabWalksOnPastACapturedRow();
 
 private:
     MappingBoardWidget* Page() const { return launcher_->Settings()->MappingPage(); }
+    QWidget* TabLine() const { return launcher_->Settings()->Tabs()->tabBar(); }
+    QWidget* Icon(int inputId) const { return Page()->RowOf(inputId)->findChild<QPushButton*>(); }
+    // Gives the settings dialog the keyboard with the focus on its tab line and the
+    // Input Configuration tab shown: in the first opening (made by init) as it comes up,
+    // later by opening it again from the launcher by keys.
+    bool StartOnTheTabLine(DesktopKeyboard& keys, int opening);
+    // Answers the input box that a key has just brought up with another key, then hands
+    // the keyboard back to the settings dialog under it.
+    bool AnswerTheBox(DesktopKeyboard& keys, unsigned long keysym);
+    // From the tab line, Shift+Tab to OK (past Cancel) and Space on it.
+    bool OkFromTheTabLine(DesktopKeyboard& keys);
     // Waits until the page lists the pad, then shows it.
     bool ShowPad(const VirtualPad& pad);
     SDL_GameController* ControllerOf(const VirtualPad& pad) const { return SDL_GameControllerFromInstanceID(pad.Id()); }
     KeyPair KeyboardPair(int slot) const { return AppGetKeyMapStore()->GetPair(kKeyboardRecordName, slot); }
 
     std::unique_ptr<Launcher> launcher_;
+    std::unique_ptr<ScratchDir> scratch_;
+    std::string settingsPath_;
 };
 
 void MappingTest::initTestCase() {
     QVERIFY2(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0, SDL_GetError());
+    scratch_ = std::make_unique<ScratchDir>("launcher_mapping");
+    QVERIFY(!scratch_->Path().empty());
+    settingsPath_ = scratch_->Sub("settings.bin");
 }
 
 void MappingTest::init() {
     ResetLauncherState();
+    std::filesystem::remove(settingsPath_);
+    LauncherSettingsPath = settingsPath_;
     launcher_ = std::make_unique<Launcher>();
     launcher_->show();
     QVERIFY(QTest::qWaitForWindowExposed(launcher_.get()));
@@ -156,7 +177,10 @@ void MappingTest::cleanup() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-void MappingTest::cleanupTestCase() { SDL_Quit(); }
+void MappingTest::cleanupTestCase() {
+    scratch_.reset();
+    SDL_Quit();
+}
 
 bool MappingTest::ShowPad(const VirtualPad& pad) {
     if (!pad.Ok()) return false;
@@ -164,6 +188,40 @@ bool MappingTest::ShowPad(const VirtualPad& pad) {
     if (!QTest::qWaitFor([&] { return Page()->FindController(pad.Id()) >= 0; })) return false;
     devices->setCurrentIndex(Page()->FindController(pad.Id()) + 1);
     return true;
+}
+
+bool MappingTest::StartOnTheTabLine(DesktopKeyboard& keys, int opening) {
+    SettingsDialog* dialog = launcher_->Settings();
+    if (opening == 1) return keys.GiveTo(dialog) && QApplication::focusWidget() == TabLine();
+    // The launcher is back with the keyboard; Game Settings lies one or two Tabs past Play.
+    if (!keys.GiveTo(launcher_.get())) return false;
+    for (int i = 0; i < 3 && QApplication::focusWidget() != launcher_->SettingsButton(); ++i) {
+        if (!keys.Press(XSession::kTab)) return false;
+    }
+    if (!keys.Press(XSession::kSpace) || !keys.GiveTo(dialog)) return false;
+    // The dialog opens on its Settings tab, the focus where it was left; Tab walks the
+    // page's three boxes, OK and Cancel round to the tab line.
+    for (int i = 0; i < 6 && QApplication::focusWidget() != TabLine(); ++i) {
+        if (!keys.Press(XSession::kTab)) return false;
+    }
+    return QApplication::focusWidget() == TabLine() && keys.Press(XSession::kRight) &&
+           dialog->Tabs()->currentIndex() == 1;
+}
+
+bool MappingTest::AnswerTheBox(DesktopKeyboard& keys, unsigned long keysym) {
+    InputListener* box = Page()->Listener();
+    if (!box->isVisible() || !keys.GiveTo(box) || !keys.Press(keysym) || box->isVisible()) return false;
+    return keys.GiveTo(launcher_->Settings());
+}
+
+bool MappingTest::OkFromTheTabLine(DesktopKeyboard& keys) {
+    SettingsDialog* dialog = launcher_->Settings();
+    if (QApplication::focusWidget() != TabLine()) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (!keys.Press(XSession::kTab, true)) return false;
+    }
+    if (QApplication::focusWidget() != dialog->OkButton()) return false;
+    return keys.Press(XSession::kSpace) && !dialog->isVisible() && launcher_->isVisible();
 }
 
 void MappingTest::escapeOnTheARowStoresItAndUnmapsY() {
@@ -479,6 +537,77 @@ void MappingTest::padRestoreThenCancelKeepsThePadsMapping() {
     QTest::mouseClick(launcher_->Settings()->CancelButton(), Qt::LeftButton);
     QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).key, 5);
     QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 5).key, -1);
+}
+
+void MappingTest::tabWalksOnPastACapturedRow() {
+    DesktopKeyboard keys;
+    QVERIFY(keys.Ok());
+    constexpr unsigned long kTab = XSession::kTab;
+    MappingBoardWidget* page = Page();
+    // Opening 1 goes forward from the tab line, opening 2 back from it; each row reached
+    // takes the next letter.
+    QVERIFY(StartOnTheTabLine(keys, 1));
+    QVERIFY(keys.Press(kTab));
+    QCOMPARE(QApplication::focusWidget(), page->DeviceList());
+    QVERIFY(keys.Press(kTab));  // Back, field first
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('q')));
+    QCOMPARE(page->RowOf(4)->Text(), QStringLiteral("Q"));
+    QVERIFY(!qobject_cast<MapEdit*>(QApplication::focusWidget()));  // the field gave the focus up
+    QVERIFY(keys.Press(kTab));
+    QCOMPARE(QApplication::focusWidget(), Icon(6));  // Start, icon first
+    QVERIFY(keys.Press(kTab));
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('w')));
+    QVERIFY(keys.Press(kTab));  // past the disabled LT row to LB's field
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('e')));
+    QCOMPARE(page->RowOf(9)->Text(), QStringLiteral("E"));
+    QVERIFY(keys.Press(kTab, true));  // back to Start's field
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('r')));
+    QCOMPARE(page->RowOf(6)->Text(), QStringLiteral("R"));
+    QVERIFY(keys.Press(kTab, true));
+    QCOMPARE(QApplication::focusWidget(), Icon(4));
+    QVERIFY(keys.Press(kTab, true));
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('t')));
+    QVERIFY(keys.Press(kTab, true));
+    QCOMPARE(QApplication::focusWidget(), page->DeviceList());
+    QVERIFY(keys.Press(kTab, true));
+    QVERIFY(OkFromTheTabLine(keys));
+
+    QVERIFY(StartOnTheTabLine(keys, 2));
+    for (int i = 0; i < 4; ++i) QVERIFY(keys.Press(kTab, true));  // Cancel, OK, Restore, Y's field
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('a')));
+    QCOMPARE(page->RowOf(3)->Text(), QStringLiteral("A"));
+    QVERIFY(keys.Press(kTab, true));  // B's field
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('s')));
+    QVERIFY(keys.Press(kTab));
+    QCOMPARE(QApplication::focusWidget(), Icon(3));
+    QVERIFY(keys.Press(kTab));
+    QVERIFY(AnswerTheBox(keys, XSession::Letter('d')));
+    QVERIFY(keys.Press(kTab));  // past the disabled right stick rows
+    QCOMPARE(QApplication::focusWidget(), page->RestoreButton());
+    QVERIFY(keys.Press(kTab));
+    QCOMPARE(QApplication::focusWidget(), launcher_->Settings()->OkButton());
+    QVERIFY(keys.Press(XSession::kSpace));
+    QVERIFY(!launcher_->Settings()->isVisible());
+    for (MappingInputWidget* row : page->Rows()) QVERIFY(row->State() != MappingInputWidget::kGrey);
+
+    // The file holds what both openings stored ({SDL scancode, scan code} of each letter),
+    // and Q and W went with the second key of their rows.
+    const Bytes file = ReadBytes(settingsPath_);
+    QCOMPARE(file.size(), size_t{64 + 436});
+    const struct {
+        int inputId;
+        uint32_t key;
+        uint32_t code;
+    } stored[] = {{4, 23, 0x14}, {6, 21, 0x13}, {9, 8, 0x12}, {1, 22, 0x1F}, {3, 7, 0x20}, {0, 40, 0x1C}};
+    const size_t current = 64 + 32;
+    for (const auto& s : stored) {
+        QCOMPARE(WordAt(file, current + 8 * s.inputId), s.key);
+        QCOMPARE(WordAt(file, current + 8 * s.inputId + 4), s.code);
+    }
+    for (int id = 0; id < kInputIdCount; ++id) {
+        const uint32_t key = WordAt(file, current + 8 * id);
+        QVERIFY2(key != 20 && key != 26, QByteArray::number(id));  // Q, W
+    }
 }
 
 QTEST_MAIN(MappingTest)

@@ -1,7 +1,6 @@
 #include "x11_windows.h"
 
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace launchertest {
 
@@ -74,7 +73,21 @@ void XSession::Close(unsigned long window) const {
     XFlush(display);
 }
 
-void XSession::PressReturn(unsigned long window) const {
+unsigned XSession::KeycodeOf(unsigned long keysym) const {
+    return XKeysymToKeycode(AsDisplay(display_), static_cast<KeySym>(keysym));
+}
+
+bool XSession::Focus(unsigned long window) const {
+    Display* display = AsDisplay(display_);
+    // Focus on a window that is not viewable is an X error, which ends the process.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+    return true;
+}
+
+void XSession::PressKey(unsigned long window, unsigned long keysym, bool shift) const {
     Display* display = AsDisplay(display_);
     XEvent event{};
     event.xkey.display = display;
@@ -83,7 +96,8 @@ void XSession::PressReturn(unsigned long window) const {
     event.xkey.subwindow = None;
     event.xkey.time = CurrentTime;
     event.xkey.same_screen = True;
-    event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
+    event.xkey.state = shift ? ShiftMask : 0;
+    event.xkey.keycode = KeycodeOf(keysym);
     event.xkey.type = KeyPress;
     XSendEvent(display, window, True, KeyPressMask, &event);
     event.xkey.type = KeyRelease;
