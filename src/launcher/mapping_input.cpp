@@ -255,6 +255,8 @@ void InputListener::CancelButtonClicked() {
     hide();
 }
 
+void InputListener::reject() { CancelButtonClicked(); }
+
 bool InputListener::event(QEvent* event) {
     // Every key goes to the capture, Tab included, which would otherwise move the focus.
     if (event->type() == QEvent::KeyPress) {

@@ -104,6 +104,9 @@ signals:
 
 public slots:
     void CancelButtonClicked();
+    // The close the desktop sends (its close button, Alt+F4) ends the capture as Cancel
+    // does.
+    void reject() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -126,6 +126,7 @@ private slots:
     void aLongPadNameFindsItsOwnRecord();
     void padRestoreThenCancelKeepsThePadsMapping();
     void tabWalksOnPastACapturedRow();
+    void theDesktopsCloseOfTheInputBoxCancelsTheCapture();
 
 private:
     MappingBoardWidget* Page() const { return launcher_->Settings()->MappingPage(); }
@@ -608,6 +609,49 @@ void MappingTest::tabWalksOnPastACapturedRow() {
         const uint32_t key = WordAt(file, current + 8 * id);
         QVERIFY2(key != 20 && key != 26, QByteArray::number(id));  // Q, W
     }
+}
+
+void MappingTest::theDesktopsCloseOfTheInputBoxCancelsTheCapture() {
+    DesktopKeyboard keys;
+    QVERIFY(keys.Ok());
+    constexpr unsigned long kTab = XSession::kTab;
+    MappingBoardWidget* page = Page();
+    InputListener* box = page->Listener();
+    // The box takes every key, so Alt+F4, which the desktop turns into a close, is the
+    // keyboard's only way out of it. Opening 1 closes it on the Back row, opening 2 on Y.
+    QVERIFY(StartOnTheTabLine(keys, 1));
+    for (int i = 0; i < 2; ++i) QVERIFY(keys.Press(kTab));
+    QVERIFY(box->isVisible());
+    QCOMPARE(page->RowOf(4)->State(), int{MappingInputWidget::kGrey});
+    QVERIFY(keys.GiveTo(box));
+    QVERIFY(keys.CloseWindow());
+    QVERIFY(!box->isVisible());
+    QCOMPARE(page->RowOf(4)->State(), int{MappingInputWidget::kWhite});
+    QCOMPARE(page->RowOf(4)->Text(), QStringLiteral("Tab"));
+    QVERIFY(keys.GiveTo(launcher_->Settings()));
+    for (int i = 0; i < 2; ++i) QVERIFY(keys.Press(kTab, true));  // the device list, the tab line
+    QVERIFY(OkFromTheTabLine(keys));
+
+    QVERIFY(StartOnTheTabLine(keys, 2));
+    for (int i = 0; i < 4; ++i) QVERIFY(keys.Press(kTab, true));  // Cancel, OK, Restore, Y's field
+    QCOMPARE(page->RowOf(3)->State(), int{MappingInputWidget::kGrey});
+    QVERIFY(keys.GiveTo(box));
+    QVERIFY(keys.CloseWindow());
+    QVERIFY(!box->isVisible());
+    for (MappingInputWidget* row : page->Rows()) QVERIFY(row->State() != MappingInputWidget::kGrey);
+    QCOMPARE(page->RowOf(3)->Text(), QStringLiteral("Esc"));
+    QVERIFY(keys.GiveTo(launcher_->Settings()));
+    for (int i = 0; i < 2; ++i) QVERIFY(keys.Press(kTab));  // Restore, OK
+    QVERIFY(keys.Press(XSession::kSpace));
+    QVERIFY(!launcher_->Settings()->isVisible());
+
+    const Bytes file = ReadBytes(settingsPath_);
+    QCOMPARE(file.size(), size_t{64 + 436});
+    const size_t current = 64 + 32;
+    QCOMPARE(WordAt(file, current + 8 * 4), 43u);  // Back: Tab
+    QCOMPARE(WordAt(file, current + 8 * 4 + 4), 0x0Fu);
+    QCOMPARE(WordAt(file, current + 8 * 3), 41u);  // Y: Escape
+    QCOMPARE(WordAt(file, current + 8 * 3 + 4), 0x01u);
 }
 
 QTEST_MAIN(MappingTest)
