@@ -251,9 +251,13 @@ void MappingBoardWidget::RemoveController(SDL_JoystickID instanceId, SDL_GameCon
     if (!controller) return;
     const int index = FindController(instanceId);
     if (index < 0) return;
+    const bool shown = index + 1 == deviceList_->currentIndex();
     controllers_.erase(controllers_.begin() + index);
     deviceList_->removeItem(index + 1);
     SDL_GameControllerClose(controller);
+    // A capture for the controller that went away ends as Cancel ends it: the list shows
+    // another device now, whose own inputs must not land on the row.
+    if (shown && listener_->isVisible()) listener_->CancelButtonClicked();
 }
 
 void MappingBoardWidget::RefreshRows(const char* deviceName) {

@@ -86,6 +86,13 @@ const char* const kStateStyleSheets[] = {
     "QLineEdit { background: rgb(155, 155, 155); }",
 };
 
+bool IsInMappingRow(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const MappingInputWidget*>(w)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int ScanCodeToSdlScancode(int scanCode) {
@@ -167,14 +174,16 @@ void MappingInputWidget::MapInputFocused(bool hasFocus) {
 
 bool MappingInputWidget::focusNextPrevChild(bool next) {
     if (window()->focusWidget() != this) return QWidget::focusNextPrevChild(next);
+    // A row disabled while it holds the focus (its device went away) hands the focus back
+    // past every row, to the device list before them: the next row's field would start a
+    // capture that nobody asked for.
+    const bool handBack = !isEnabled();
+    if (handBack) next = false;
     // From the row, past its own field and icon, to the first widget that Tab reaches.
     for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w != this;
          w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (isAncestorOf(w) || w->window() != window()) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() || !w->isEnabled() ||
-            !w->isVisibleTo(window())) {
-            continue;
-        }
+        if (isAncestorOf(w) || (handBack && IsInMappingRow(w))) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled() || !w->isVisibleTo(window())) continue;
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }

@@ -127,6 +127,7 @@ private slots:
     void padRestoreThenCancelKeepsThePadsMapping();
     void tabWalksOnPastACapturedRow();
     void theDesktopsCloseOfTheInputBoxCancelsTheCapture();
+    void unpluggingThePadDuringACaptureEndsTheCapture();
 
 private:
     MappingBoardWidget* Page() const { return launcher_->Settings()->MappingPage(); }
@@ -652,6 +653,76 @@ void MappingTest::theDesktopsCloseOfTheInputBoxCancelsTheCapture() {
     QCOMPARE(WordAt(file, current + 8 * 4 + 4), 0x0Fu);
     QCOMPARE(WordAt(file, current + 8 * 3), 41u);  // Y: Escape
     QCOMPARE(WordAt(file, current + 8 * 3 + 4), 0x01u);
+}
+
+void MappingTest::unpluggingThePadDuringACaptureEndsTheCapture() {
+    DesktopKeyboard keys;
+    QVERIFY(keys.Ok());
+    constexpr unsigned long kTab = XSession::kTab;
+    MappingBoardWidget* page = Page();
+    InputListener* box = page->Listener();
+    std::string padName;
+    // Opening 1 captures the right stick's right row, reached back from the tab line;
+    // opening 2 the LT row, reached forward past Back and Start, whose boxes the desktop
+    // closes.
+    const int capturedRows[] = {22, 23};
+    for (int opening = 1; opening <= 2; ++opening) {
+        const int captured = capturedRows[opening - 1];
+        VirtualPad pad("QX7 Unplugged Pad");
+        QVERIFY(pad.Ok());
+        QVERIFY(StartOnTheTabLine(keys, opening));
+        QTRY_VERIFY(page->FindController(pad.Id()) >= 0);
+        padName = SDL_GameControllerName(ControllerOf(pad));
+        QVERIFY(keys.Press(kTab));
+        QVERIFY(keys.Press(XSession::kDown));  // the device list to the pad
+        QCOMPARE(page->DeviceList()->currentIndex(), 1);
+        if (opening == 1) {
+            QVERIFY(keys.Press(kTab, true));
+            for (int i = 0; i < 4; ++i) QVERIFY(keys.Press(kTab, true));  // Cancel, OK, Restore, the row
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(keys.Press(kTab));  // Back's field; Start's icon, then its field
+                if (i == 1) QVERIFY(keys.Press(kTab));
+                QVERIFY(keys.GiveTo(box));
+                QVERIFY(keys.CloseWindow());
+                QVERIFY(keys.GiveTo(launcher_->Settings()));
+            }
+            QVERIFY(keys.Press(kTab));
+        }
+        QVERIFY(box->isVisible());
+        QCOMPARE(page->RowOf(captured)->State(), int{MappingInputWidget::kGrey});
+        QVERIFY(keys.GiveTo(box));
+
+        pad.Unplug();
+        QTRY_VERIFY(!box->isVisible());
+        QCOMPARE(page->DeviceList()->count(), 1);
+        for (MappingInputWidget* row : page->Rows()) QVERIFY(row->State() != MappingInputWidget::kGrey);
+        QVERIFY(!page->RowOf(captured)->isEnabled());
+        QCOMPARE(page->RowOf(captured)->Text(), QString());
+        QCOMPARE(page->RowOf(0)->Text(), QStringLiteral("Enter"));
+        // Back in the dialog, the focus is on the device list that changed, not on a row
+        // whose field would start a capture; a key is nobody's.
+        QVERIFY(keys.GiveTo(launcher_->Settings()));
+        QCOMPARE(QApplication::focusWidget(), page->DeviceList());
+        QVERIFY(keys.Press(XSession::Letter('z')));
+        QVERIFY(!box->isVisible());
+        QCOMPARE(KeyboardPair(captured).key, -1);
+        QCOMPARE(KeyboardPair(0).key, 40);
+        QVERIFY(keys.Press(kTab, true));
+        QVERIFY(OkFromTheTabLine(keys));
+    }
+
+    // The keyboard keeps Enter on A and nothing on the sticks and triggers; the pad's
+    // record keeps its own mapping.
+    const Bytes file = ReadBytes(settingsPath_);
+    QCOMPARE(file.size(), size_t{64 + 2 * 436});
+    const size_t keyboard = 64 + 32;
+    QCOMPARE(WordAt(file, keyboard + 8 * 0), 40u);
+    QCOMPARE(WordAt(file, keyboard + 8 * 0 + 4), 0x1Cu);
+    for (int id : capturedRows) QCOMPARE(WordAt(file, keyboard + 8 * id), 0xFFFFFFFFu);
+    const size_t pad = 64 + 436;
+    QCOMPARE(std::string(reinterpret_cast<const char*>(&file[pad])), padName);
+    for (int id : capturedRows) QCOMPARE(WordAt(file, pad + 32 + 8 * id), uint32_t(id));
 }
 
 QTEST_MAIN(MappingTest)
