@@ -255,9 +255,16 @@ void MappingBoardWidget::RemoveController(SDL_JoystickID instanceId, SDL_GameCon
     controllers_.erase(controllers_.begin() + index);
     deviceList_->removeItem(index + 1);
     SDL_GameControllerClose(controller);
-    // A capture for the controller that went away ends as Cancel ends it: the list shows
-    // another device now, whose own inputs must not land on the row.
-    if (shown && listener_->isVisible()) listener_->CancelButtonClicked();
+    if (!listener_->isVisible()) return;
+    if (shown) {
+        // A capture for the controller that went away ends as Cancel ends it: the list
+        // shows another device now, whose own inputs must not land on the row.
+        listener_->CancelButtonClicked();
+    } else if (capturedRow_) {
+        // The capture for the controller shown goes on; the list, moving that controller
+        // up, has shown its rows afresh, the captured one white.
+        capturedRow_->SetState(MappingInputWidget::kGrey);
+    }
 }
 
 void MappingBoardWidget::RefreshRows(const char* deviceName) {

@@ -128,6 +128,7 @@ private slots:
     void tabWalksOnPastACapturedRow();
     void theDesktopsCloseOfTheInputBoxCancelsTheCapture();
     void unpluggingThePadDuringACaptureEndsTheCapture();
+    void unpluggingAnotherPadLeavesTheCaptureRunning();
 
 private:
     MappingBoardWidget* Page() const { return launcher_->Settings()->MappingPage(); }
@@ -723,6 +724,41 @@ void MappingTest::unpluggingThePadDuringACaptureEndsTheCapture() {
     const size_t pad = 64 + 436;
     QCOMPARE(std::string(reinterpret_cast<const char*>(&file[pad])), padName);
     for (int id : capturedRows) QCOMPARE(WordAt(file, pad + 32 + 8 * id), uint32_t(id));
+}
+
+void MappingTest::unpluggingAnotherPadLeavesTheCaptureRunning() {
+    DesktopKeyboard keys;
+    QVERIFY(keys.Ok());
+    constexpr unsigned long kTab = XSession::kTab;
+    MappingBoardWidget* page = Page();
+    InputListener* box = page->Listener();
+    VirtualPad first("QX7 First Pad");
+    VirtualPad second("QX7 Second Pad");
+    QVERIFY(first.Ok() && second.Ok());
+    QVERIFY(StartOnTheTabLine(keys, 1));
+    QTRY_COMPARE(page->DeviceList()->count(), 3);
+    const std::string secondName = SDL_GameControllerName(ControllerOf(second));
+    QVERIFY(keys.Press(kTab));
+    QVERIFY(keys.Press(XSession::kDown));
+    QVERIFY(keys.Press(XSession::kDown));
+    QCOMPARE(page->DeviceList()->currentIndex(), page->FindController(second.Id()) + 1);
+    for (int i = 0; i < 5; ++i) QVERIFY(keys.Press(kTab, true));  // to the right stick's right row
+    QVERIFY(box->isVisible());
+    QVERIFY(keys.GiveTo(box));
+
+    first.Unplug();
+    QTRY_COMPARE(page->DeviceList()->count(), 2);
+    // The second pad is still shown and its capture still runs, its row grey.
+    QCOMPARE(page->DeviceList()->currentIndex(), 1);
+    QVERIFY(box->isVisible());
+    QCOMPARE(page->RowOf(22)->State(), int{MappingInputWidget::kGrey});
+    second.SetButton(SDL_CONTROLLER_BUTTON_X, true);
+    QTRY_VERIFY(SDL_GameControllerGetButton(ControllerOf(second), SDL_CONTROLLER_BUTTON_X) == 1 && QueueDrained());
+    second.SetButton(SDL_CONTROLLER_BUTTON_X, false);
+    QTRY_VERIFY(!box->isVisible());
+    QCOMPARE(page->RowOf(22)->Text(), QStringLiteral("X"));
+    QCOMPARE(AppGetKeyMapStore()->GetPair(secondName.c_str(), 22).key, 2);
+    for (MappingInputWidget* row : page->Rows()) QVERIFY(row->State() != MappingInputWidget::kGrey);
 }
 
 QTEST_MAIN(MappingTest)
