@@ -137,7 +137,7 @@ void LauncherDialogTest::cleanupTestCase() { scratch_.reset(); }
 
 SettingsDialog* LauncherDialogTest::OpenSettings(Launcher& launcher) {
     launcher.show();
-    if (!QTest::qWaitForWindowExposed(&launcher)) return nullptr;
+    if (!WaitUntilExposed(&launcher)) return nullptr;
     QTest::mouseClick(launcher.SettingsButton(), Qt::LeftButton);
     return launcher.Settings();
 }
@@ -511,7 +511,7 @@ void LauncherDialogTest::playWithoutTheGameShowsAMessageAndTheLauncherAgain() {
     QVERIFY(!Exists(Launcher::GameProgramPath().toStdString()));
     Launcher launcher;
     launcher.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&launcher));
+    QVERIFY(WaitUntilExposed(&launcher));
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     QTest::mouseClick(launcher.PlayButton(), Qt::LeftButton);
     QVERIFY(launcher.isVisible());

@@ -5,12 +5,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QTranslator>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -96,6 +100,22 @@ bool StartCapture(MappingBoardWidget* page, int inputId) {
     return page->Listener()->isVisible() && row->State() == MappingInputWidget::kGrey;
 }
 
+bool WaitUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;  // an event to wake on, when nothing else comes
+    wake.start(10);
+    while (!done()) {
+        if (clock.hasExpired(5000)) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool WaitUntilExposed(QWidget* window) {
+    return window && WaitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+}
+
 namespace {
 
 // Notes when the program has read an X event of a type (and, for key events, a keycode)
@@ -112,7 +132,7 @@ public:
 
     // True once the event was read and what Qt made of it was delivered.
     bool Wait() {
-        if (!QTest::qWaitFor([&] { return seen_; })) return false;
+        if (!WaitUntil([&] { return seen_; })) return false;
         QCoreApplication::processEvents();
         return true;
     }
@@ -146,9 +166,9 @@ bool DesktopKeyboard::Ok() const { return x_->Ok(); }
 
 bool DesktopKeyboard::GiveTo(QWidget* window) {
     holder_ = window;
-    if (!window || !QTest::qWaitForWindowExposed(window)) return false;
+    if (!WaitUntilExposed(window)) return false;
     if (!x_->Focus(window->winId())) return false;
-    return QTest::qWaitFor([&] { return window->isActiveWindow(); });
+    return WaitUntil([&] { return window->isActiveWindow(); });
 }
 
 bool DesktopKeyboard::Press(unsigned long keysym, bool shift) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,13 @@ std::optional<StubRecord> ReadStubRecord(const std::string& path);
 // The launcher's process-wide state as at start: default block, empty store, no
 // translation installed, key names in language 0.
 void ResetLauncherState();
+
+// Runs the event loop until `done` holds, at most five seconds. Unlike QTest::qWaitFor
+// it does not sleep between rounds but wakes on the program's next event, which keeps
+// a test of many steps quick.
+bool WaitUntil(const std::function<bool()>& done);
+// Waits until the window is on screen.
+bool WaitUntilExposed(QWidget* window);
 
 // Sends a key press with an XKB keycode (what Qt reports on Linux) to `receiver`.
 void PressKey(QObject* receiver, quint32 xkbKeycode);

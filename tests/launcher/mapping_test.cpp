@@ -166,10 +166,10 @@ void MappingTest::init() {
     LauncherSettingsPath = settingsPath_;
     launcher_ = std::make_unique<Launcher>();
     launcher_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(launcher_.get()));
+    QVERIFY(WaitUntilExposed(launcher_.get()));
     QTest::mouseClick(launcher_->SettingsButton(), Qt::LeftButton);
     SettingsDialog* dialog = launcher_->Settings();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(WaitUntilExposed(dialog));
     dialog->Tabs()->setCurrentIndex(1);
 }
 
@@ -188,7 +188,7 @@ void MappingTest::cleanupTestCase() {
 bool MappingTest::ShowPad(const VirtualPad& pad) {
     if (!pad.Ok()) return false;
     QComboBox* devices = Page()->DeviceList();
-    if (!QTest::qWaitFor([&] { return Page()->FindController(pad.Id()) >= 0; })) return false;
+    if (!WaitUntil([&] { return Page()->FindController(pad.Id()) >= 0; })) return false;
     devices->setCurrentIndex(Page()->FindController(pad.Id()) + 1);
     return true;
 }
@@ -672,7 +672,7 @@ void MappingTest::unpluggingThePadDuringACaptureEndsTheCapture() {
         VirtualPad pad("QX7 Unplugged Pad");
         QVERIFY(pad.Ok());
         QVERIFY(StartOnTheTabLine(keys, opening));
-        QTRY_VERIFY(page->FindController(pad.Id()) >= 0);
+        QVERIFY(WaitUntil([&] { return page->FindController(pad.Id()) >= 0; }));
         padName = SDL_GameControllerName(ControllerOf(pad));
         QVERIFY(keys.Press(kTab));
         QVERIFY(keys.Press(XSession::kDown));  // the device list to the pad
@@ -695,7 +695,7 @@ void MappingTest::unpluggingThePadDuringACaptureEndsTheCapture() {
         QVERIFY(keys.GiveTo(box));
 
         pad.Unplug();
-        QTRY_VERIFY(!box->isVisible());
+        QVERIFY(WaitUntil([&] { return !box->isVisible(); }));
         QCOMPARE(page->DeviceList()->count(), 1);
         for (MappingInputWidget* row : page->Rows()) QVERIFY(row->State() != MappingInputWidget::kGrey);
         QVERIFY(!page->RowOf(captured)->isEnabled());
@@ -736,7 +736,7 @@ void MappingTest::unpluggingAnotherPadLeavesTheCaptureRunning() {
     VirtualPad second("QX7 Second Pad");
     QVERIFY(first.Ok() && second.Ok());
     QVERIFY(StartOnTheTabLine(keys, 1));
-    QTRY_COMPARE(page->DeviceList()->count(), 3);
+    QVERIFY(WaitUntil([&] { return page->DeviceList()->count() == 3; }));
     const std::string secondName = SDL_GameControllerName(ControllerOf(second));
     QVERIFY(keys.Press(kTab));
     QVERIFY(keys.Press(XSession::kDown));
@@ -747,15 +747,17 @@ void MappingTest::unpluggingAnotherPadLeavesTheCaptureRunning() {
     QVERIFY(keys.GiveTo(box));
 
     first.Unplug();
-    QTRY_COMPARE(page->DeviceList()->count(), 2);
+    QVERIFY(WaitUntil([&] { return page->DeviceList()->count() == 2; }));
     // The second pad is still shown and its capture still runs, its row grey.
     QCOMPARE(page->DeviceList()->currentIndex(), 1);
     QVERIFY(box->isVisible());
     QCOMPARE(page->RowOf(22)->State(), int{MappingInputWidget::kGrey});
     second.SetButton(SDL_CONTROLLER_BUTTON_X, true);
-    QTRY_VERIFY(SDL_GameControllerGetButton(ControllerOf(second), SDL_CONTROLLER_BUTTON_X) == 1 && QueueDrained());
+    QVERIFY(WaitUntil([&] {
+        return SDL_GameControllerGetButton(ControllerOf(second), SDL_CONTROLLER_BUTTON_X) == 1 && QueueDrained();
+    }));
     second.SetButton(SDL_CONTROLLER_BUTTON_X, false);
-    QTRY_VERIFY(!box->isVisible());
+    QVERIFY(WaitUntil([&] { return !box->isVisible(); }));
     QCOMPARE(page->RowOf(22)->Text(), QStringLiteral("X"));
     QCOMPARE(AppGetKeyMapStore()->GetPair(secondName.c_str(), 22).key, 2);
     for (MappingInputWidget* row : page->Rows()) QVERIFY(row->State() != MappingInputWidget::kGrey);
