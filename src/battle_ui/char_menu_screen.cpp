@@ -567,7 +567,10 @@ void Menu::ResetListFlick() { model->settledScroll = static_cast<int>(model->Scr
 
 int Menu::RememberedRow() const { return model->rememberedEntry; }
 
-void Menu::FocusEntry(int entry, bool keep) { model->FocusEntry(entry, keep); }
+// The focus lands on a button the list shows. A place handed in from elsewhere can be
+// empty in the list the menu shows now: the remembered command's place while the grid
+// holds a controlled monster's spells, where the mirrored grid leaves that place empty.
+void Menu::FocusEntry(int entry, bool keep) { model->FocusEntry(ShownStart(entry), keep); }
 
 void Menu::DecideEntry(int entry) { model->DecideEntry(entry); }
 

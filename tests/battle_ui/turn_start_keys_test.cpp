@@ -57,8 +57,8 @@ protected:
         ASSERT_EQ(groups.GetGroupCursor(11 + slot), position) << "slot " << slot;
     }
 
-    // The confirm, and the frames until the battle takes what it sent; from the next frame
-    // on the slot waits for its next turn.
+    // The confirm, and the frames until the battle takes what it sent; as it takes the
+    // command the member stops waiting for one, and its gauge starts filling again.
     static std::vector<RingRecord> Send(int slot) {
         std::vector<RingRecord> sent;
         for (int i = 0; i < 20 && sent.empty(); ++i) {
@@ -66,18 +66,33 @@ protected:
             else Frame();
             sent = TakeRecords();
         }
-        SetCombatantFlags(slot, 0x03);
-        SetGauge(slot, 0x4000);
+        if (!sent.empty()) CommandTaken(slot);
         Frames(3);
         return sent;
     }
+    static void CommandTaken(int slot) {
+        SetCombatantFlags(slot, kPresent);
+        SetGauge(slot, 0x4000);
+    }
+    // Slot's gauge fills: the battle marks the member ready, and a few frames later it asks
+    // for the member's command.
+    static void GaugeFills(int slot) {
+        SetGauge(slot, 0);
+        SetCombatantFlags(slot, kPresent | kGaugeFilled);
+        Frames(2);
+        SetCombatantFlags(slot, kWaitingForCommand);
+    }
+    // The member's flags as the battle keeps them: present; its gauge filled; waiting for a
+    // command, which it has asked for.
+    static constexpr int kPresent = 0x01;
+    static constexpr int kGaugeFilled = 0x08;
+    static constexpr int kWaitingForCommand = 0x0F;
 
     // The members' gauges fill, slot 0's first, slot 1's a few frames later.
     static void NextTurn() {
         for (int s = 0; s < 2; ++s) {
             Frames(5);
-            SetCombatantFlags(s, 0x0F);
-            SetGauge(s, 0);
+            GaugeFills(s);
         }
         Frames(5);
     }
@@ -194,25 +209,30 @@ protected:
     void SetUp() override {
         TurnStart::SetUp();
         constexpr uint32_t kControlBytes = 0x020032B8;
-        constexpr uint32_t kSubLists = 0x0200205E;
         for (int slot = 0; slot < 2; ++slot) {
             PlantMonster(1 + slot, 2 + slot, 150);
             SetB(kControlBytes + 2 * static_cast<uint32_t>(slot), static_cast<uint32_t>(5 + slot) << 1);
-            for (int e = 0; e < 4; ++e)
-                SetB(kSubLists + 12 * static_cast<uint32_t>(slot) + 3 * static_cast<uint32_t>(e),
-                     static_cast<uint32_t>(kSpells[slot][e]));
+            SetSpells(slot, kSpells[slot]);
         }
         SetCursorMemory(std::get<1>(GetParam()));
     }
     static int Setting() { return std::get<0>(GetParam()); }
+    static void SetSpells(int slot, const int (&spells)[4]) {
+        constexpr uint32_t kSubLists = 0x0200205E;
+        for (int e = 0; e < 4; ++e)
+            SetB(kSubLists + 12 * static_cast<uint32_t>(slot) + 3 * static_cast<uint32_t>(e),
+                 static_cast<uint32_t>(spells[e]));
+    }
     // The slot's turn starts on its first spell, and the confirm there casts it.
     static void ExpectTurnOnFirstSpell(int slot) {
-        ASSERT_EQ(Menu(slot).model->listMode, 4) << "the monster's spells";
         // By layout, for slots 0 and 1: the classic list's first row; in the grids, where
         // entries 1 and 2 stand at positions 4 and 1 (setting 1) or 7 and 2 (setting 2),
         // the first of them in the grid's order.
         static constexpr SpellStart kStarts[3][2] = {{{1, 30}, {2, 40}}, {{1, 31}, {1, 40}}, {{2, 31}, {2, 40}}};
-        const SpellStart& start = kStarts[Setting()][slot];
+        ExpectTurnOnSpell(slot, kStarts[Setting()][slot]);
+    }
+    static void ExpectTurnOnSpell(int slot, const SpellStart& start) {
+        ASSERT_EQ(Menu(slot).model->listMode, 4) << "the monster's spells";
         ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, start.place));
         Press(kConfirm);
         ASSERT_TRUE(Target().IsSelecting()) << "the spell chooses its target";
@@ -246,8 +266,24 @@ TEST_P(ControlledTurnStart, AMemberJoiningWithAControlledMonsterStartsOnItsFirst
         SCOPED_TRACE(testing::Message() << "turn " << turn);
         ASSERT_NO_FATAL_FAILURE(ExpectTurnOnFirstSpell(1));
         Frames(5);
-        SetCombatantFlags(1, 0x0F);
-        SetGauge(1, 0);
+        GaugeFills(1);
+        Frames(5);
+    }
+}
+
+// A member alone in the battle controls a monster with spells in entries 0 and 2: each of
+// its turns, the gauge emptied and filled again, starts on the first spell its list shows
+// (the grids put entries 0 and 2 at positions 0 and 1 in setting 1, 3 and 2 in setting 2).
+TEST_P(ControlledTurnStart, AMemberAloneStartsEachTurnOnAShownSpell) {
+    SetReady(1, false);
+    SetSpells(0, {30, 255, 31, 255});
+    ASSERT_NO_FATAL_FAILURE(Start(Setting()));
+    static constexpr SpellStart kStarts[3] = {{0, 30}, {0, 30}, {2, 31}};
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn);
+        ASSERT_NO_FATAL_FAILURE(ExpectTurnOnSpell(0, kStarts[Setting()]));
+        Frames(5);
+        GaugeFills(0);
         Frames(5);
     }
 }
