@@ -212,6 +212,9 @@ public:
     void ReturnToRememberedCommand(bool active);
     bool IsViewShownWithInput() const;
     void ResetListFocus();
+    // The finger of the list tap table hidden (alpha 0), its flag and the table kept: the
+    // table still takes the keys and shows its finger again once the cursor rests.
+    void HideListFocus();
     void ReapplyListFocus();
     void Open(int slot);
     void SetMode(int mode);

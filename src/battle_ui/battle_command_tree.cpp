@@ -354,7 +354,9 @@ void cBattleCommand::SetScissor(bool on) {
         UiSetScreenScissor(view->handle, view->handle, newLayout ? "SCISSOR_Ins0004" : "SCISSOR_Ins0000", view->handle,
                            "SCISSOR_Ins0001");
     } else {
-        if (m.activeSlot >= 0 && m.activeSlot < 4) m.charMenus[m.activeSlot]->ResetListFocus();
+        // Only the finger hides: the scissor comes off when another member's menu opens,
+        // and the active menu, maybe in the middle of a target choice, keeps its keys.
+        if (m.activeSlot >= 0 && m.activeSlot < 4) m.charMenus[m.activeSlot]->HideListFocus();
         if (cBattleCommandUi* s = view->Screen()) s->SetScissor(-1, nullptr, -1, nullptr, 0, 0);
     }
     for (int slot = 0; slot < 4; ++slot) {

@@ -609,6 +609,10 @@ void Menu::ResetListFocus() {
     t->SetEnabled(false);
 }
 
+void Menu::HideListFocus() {
+    if (cTapGroupCharaMenuListTable* t = model->Table()) t->SetFingerAlpha(0);
+}
+
 void Menu::ReapplyListFocus() {
     cTapGroupCharaMenuListTable* t = model->Table();
     if (t != nullptr && t->fingerAllowed != 0) t->SetCursor(t->GetCursor());

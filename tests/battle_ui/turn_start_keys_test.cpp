@@ -30,6 +30,8 @@ constexpr int kEntry21 = 4;
 constexpr int kEntry20 = 5;
 constexpr uint8_t kCursorMemoryBit = 0x40;
 constexpr uint32_t kPendingTarget = 0x02003402;
+// A command's targeting byte: one monster, the nearest first, switchable to the party.
+constexpr int kOneMonster = 0x41;
 
 class TurnStart : public BattleKeys {
 protected:
@@ -161,6 +163,50 @@ TEST_P(TurnStartLayouts, WithCursorMemoryEachTurnStartsOnTheMembersLastCommand) 
             EXPECT_EQ(Send(slot), (std::vector<RingRecord>{{slot, command, 0, 0, 0, 0}}));
         }
         NextTurn();
+    }
+}
+
+// A member comes into the battle while another chooses the target of its attack, and
+// later the first, fallen while its gauge refilled, is revived while the second chooses:
+// each time the choice keeps its keys. The arrows move the mark from the nearer monster to
+// the other one, the focus and the pad's cursor on its row, and the confirm sends the
+// attack there.
+TEST_P(TurnStartLayouts, AMemberBecomingReadyLeavesAnothersTargetChoiceItsKeys) {
+    PlantMonster(1, 2, 50);  // farther from the party than monster 0
+    constexpr uint32_t kMonsterY = 0x02007FEF;
+    for (uint32_t m = 0; m < 2; ++m) SetB(kMonsterY + 2 * m, 80);  // where a mark on them shows
+    for (int slot = 0; slot < 2; ++slot) SetCommandList(slot, 0, 0, 0, kOneMonster);
+    SetCursorMemory(false);
+    SetReady(1, false);
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot << " chooses");
+        const int other = 1 - slot;
+        ASSERT_NO_FATAL_FAILURE(MoveTo(slot, Position(slot, 0)));
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+        ASSERT_EQ(Target().mask, 0x100) << "the nearer monster first";
+        SetReady(other, true);
+        Frames(3);
+        ASSERT_TRUE(Menu(other).IsViewShownWithInput()) << "the other member's menu opens";
+        ASSERT_TRUE(Target().IsSelecting()) << "the choice goes on";
+        ASSERT_EQ(Target().ActingSlot(), slot);
+
+        const SDL_Scancode key = Tree().newLayout != 0 ? kRight : kDown;
+        for (int i = 0; i < 8 && Target().mask != 0x200; ++i) Press(key);
+        ASSERT_EQ(Target().mask, 0x200) << "the keys mark the other monster";
+        EXPECT_TRUE(Target().IsCursorShown(5)) << "its mark shows";
+        EXPECT_EQ(groups.GetCurrentGroup(), 11 + slot) << "the menu has the keys";
+        const int pad = groups.GetGroupCursor(11 + slot);
+        ASSERT_GE(pad, 0) << "the pad's cursor";
+        EXPECT_EQ(Menu(slot).model->entries[static_cast<size_t>(pad)].target, 5) << "the marked monster's row";
+        EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), pad) << "the focus shown on that row";
+        EXPECT_EQ(Send(slot), (std::vector<RingRecord>{{slot, 0, 0, 0x200, 0, 0}})) << "the attack at the marked one";
+        if (slot == 0) {
+            SetReady(0, false);  // falls while its gauge refills
+            Frames(3);
+        }
     }
 }
 
