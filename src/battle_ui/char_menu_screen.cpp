@@ -653,10 +653,11 @@ void Menu::Open(int) {
         const size_t at = static_cast<size_t>(i);
         if (model->entries[at].shown) model->list.PlaceAt(model->buttons[at]->view->Screen(), n++);
     }
-    int entry = 0;
+    // The first command's place, as at the battle's start and after a turn: in the
+    // mirrored grid the grid's first place holds another command.
+    int entry = PositionOf(0);
     if (MenuConfigRef::IsCursorMemoryOn()) {
         BCmdCommandRecord r = BCmdRememberedCommand(BCmdSlotCharacter(slot));
-        entry = PositionOf(0);
         if (owner->model->ValidateRememberedCommand(slot, r, false))
             for (int e = 0; e < kCommandEntries; ++e)
                 if (BCmdSlotCommandEntry(slot, e).command == r.command) {

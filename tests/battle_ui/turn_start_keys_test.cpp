@@ -210,6 +210,41 @@ TEST_P(TurnStartLayouts, AMemberBecomingReadyLeavesAnothersTargetChoiceItsKeys) 
     }
 }
 
+// Without cursor memory a member who joins the battle while another chooses its target,
+// and a member revived after falling while its gauge refilled, start their first turn on
+// the first command, as members there from the start do (attack, at grid position 3 in the
+// mirrored grid), and so does each next turn; the confirm there sends the attack.
+TEST_P(TurnStartLayouts, AMemberWhoJoinsOrIsRevivedStartsOnTheFirstCommand) {
+    SetCursorMemory(false);
+    SetReady(1, false);
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    const auto attack = [](int slot, const char* when) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot << ", " << when);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, Position(slot, 0)));
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+        ASSERT_EQ(Target().ActingSlot(), slot);
+        if (slot == 0 && !BCmdIsSlotReady(1)) {
+            SetReady(1, true);  // joins during the choice
+            Frames(3);
+        }
+        const int mask = Target().mask;
+        ASSERT_EQ(Send(slot), (std::vector<RingRecord>{{slot, 0, 0, mask, 0, 0}})) << "the attack is sent";
+    };
+    ASSERT_NO_FATAL_FAILURE(attack(0, "its first turn"));
+    ASSERT_NO_FATAL_FAILURE(attack(1, "its first turn, having joined"));
+    SetReady(0, false);  // falls while its gauge refills
+    Frames(3);
+    SetReady(0, true);  // revived
+    GaugeFills(0);
+    Frames(5);
+    ASSERT_NO_FATAL_FAILURE(attack(0, "its first turn after its revival"));
+    Frames(5);
+    GaugeFills(1);
+    Frames(5);
+    ASSERT_NO_FATAL_FAILURE(attack(1, "its next turn"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1, 2));
 
 // Without cursor memory a member whose first command entry is empty (the classic list
