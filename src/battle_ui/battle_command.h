@@ -247,8 +247,11 @@ public:
     int FrontEntry() const;
     // The entry when its list shows a button there, else the first entry shown: in a
     // controlled monster's spell list (where the grid's member button counts too) and in
-    // the classic command list; in other lists the entry.
+    // the command lists; in the target lists the entry.
     int ShownStart(int entry) const;
+    // Whether the list of the menu's mode (its commands or the controlled monster's spells)
+    // shows a button for command or sub-list entry j.
+    bool ListShowsEntry(int j) const;
     void FocusEntry(int entry, bool keep);
     void DecideEntry(int entry);
     void ResetList();

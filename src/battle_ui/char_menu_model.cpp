@@ -21,6 +21,7 @@ using Menu = cBattleCommand::cCharMenu;
 using Model = cBattleCommand::cCharMenu::cModel;
 
 constexpr int kGaugeFull = 256;
+constexpr int kGridButtons = 8;
 constexpr int kSoundReady = 364;
 constexpr int kNoMonster = 0xFFFF;
 constexpr int kModeCommands = 0;
@@ -164,25 +165,37 @@ int Menu::FrontEntry() const {
 int Menu::ShownStart(int entry) const {
     const bool grid = owner->newLayout != 0;
     const int mode = model->listMode;
-    // The grid's command list shows a template where an entry is empty.
-    if (mode != kModeSubList && (grid || mode != kModeCommands)) return entry;
+    if (mode != kModeSubList && mode != kModeCommands) return entry;
     // An empty entry shows no button: the classic list closes up under the entries shown,
     // the grid leaves their places empty. The first entry shown is the first place the
     // list's pad order meets.
     const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
     const int member = grid ? BCmdMemberPosition(setting) : -1;
     if (grid && entry == member) return entry;
+    // The grid's command list has a button at every place but those it leaves empty; a
+    // place outside the grid is no place the list shows, and is left as it is.
+    if (grid && mode == kModeCommands && (entry < 0 || entry >= kGridButtons)) return entry;
     const int count = mode == kModeSubList ? 4 : cModel::kCommandEntries;
     int first = -1;
     for (int j = 0; j < count; ++j) {
-        const BCmdEntry e = mode == kModeSubList ? BCmdSlotSubListEntry(slot, j) : BCmdSlotCommandEntry(slot, j);
-        if (e.command == 255) continue;
+        if (!ListShowsEntry(j)) continue;
         const int place = grid ? BCmdGridPosition(j, true, mode, setting) : j;
         if (place == entry) return entry;
         if (first < 0 || place < first) first = place;
     }
     if (first >= 0) return first;
     return grid ? member : entry;
+}
+
+bool Menu::ListShowsEntry(int j) const {
+    if (model->listMode == kModeSubList) return BCmdSlotSubListEntry(slot, j).command != 255;
+    if (BCmdSlotCommandEntry(slot, j).command != 255) return true;
+    if (owner->newLayout == 0) return false;
+    // The grid shows the template of characters 0-11 where an entry is empty, and
+    // character 12's own commands in entries 1-3; entry 0 of character 12 and the empty
+    // entries of the characters above it stay empty places.
+    if (character >= 0 && character <= 11) return true;
+    return character == 12 && j >= 1 && j <= 3 && model->commandIds[static_cast<size_t>(j)] != 255;
 }
 
 void Menu::SetRememberedFlags(const BCmdTargetFlags& flags) { model->rememberedFlags = flags; }

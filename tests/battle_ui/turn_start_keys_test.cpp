@@ -245,6 +245,40 @@ TEST_P(TurnStartLayouts, AMemberWhoJoinsOrIsRevivedStartsOnTheFirstCommand) {
     ASSERT_NO_FATAL_FAILURE(attack(1, "its next turn"));
 }
 
+// Characters 12 and 13 whose first command entry is empty: no template stands in for it,
+// so the grids leave its place empty. Without cursor memory each of their turns starts on
+// the first button the list shows in its order, and the confirm there sends its command.
+// Entries 1-3 hold defend, change row and the techniques; character 12 has the fixed
+// entries 4-6 as well (defend, change row, equipment), character 13 none of them.
+TEST_P(TurnStartLayouts, WithoutAFirstCommandCharacters12And13StartEachTurnOnAShownButton) {
+    SetCharacter(0, 12);
+    SetCharacter(1, 13);
+    for (int slot = 0; slot < 2; ++slot) {
+        SetCommandList(slot, 0, 255, 0, 0);
+        SetCommandList(slot, 1, 21, 0, 0);
+        SetCommandList(slot, 2, 20, 0, 0);
+        SetCommandList(slot, 3, 7, 0, 0);
+    }
+    SetCursorMemory(false);
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    // By layout, for slots 0 and 1: the classic list's row of entry 1; in setting 1 entry 2
+    // at position 1; in setting 2 character 12's entry 4 at position 0, character 13's
+    // entry 2 at position 2.
+    struct Shown {
+        int place, command;
+    };
+    static constexpr Shown kStarts[3][2] = {{{1, 21}, {1, 21}}, {{1, 20}, {1, 20}}, {{0, 21}, {2, 20}}};
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", slot " << slot);
+            const Shown& start = kStarts[GetParam()][slot];
+            ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(slot, start.place));
+            EXPECT_EQ(Send(slot), (std::vector<RingRecord>{{slot, start.command, 0, 0, 0, 0}}));
+        }
+        NextTurn();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1, 2));
 
 // Without cursor memory a member whose first command entry is empty (the classic list
