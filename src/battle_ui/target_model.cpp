@@ -136,6 +136,9 @@ void SelectTarget::MarkTarget(int target, bool updateList) {
     // key moves on from it (not from the first row the list was built with).
     cBattleCommand::cCharMenu& menu = *owner->model->charMenus[actingSlot];
     const int entry = menu.model->EntryOfTarget(target);
+    // A list without a row of the target's own (the grid's one button for everyone) keeps
+    // its focus and pad where they are: there is no row to move them to.
+    if (menu.model->entries[static_cast<size_t>(entry)].target != target) return;
     menu.model->ScrollToEntry(entry, false, false);
     menu.model->currentEntry = entry;
     menu.FocusButton(entry);

@@ -15,6 +15,7 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
+#include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
@@ -368,6 +369,65 @@ TEST_P(SelectAllKeys, TheCurrentTargetDyingUnderSelectAllLeavesTheKeysOnALivingM
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SelectAllKeys,
+                         ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
+
+// An attack on everyone, party members and monsters at once, whose current target is a
+// monster that dies with no key pressed: the other targets stay marked, the focus and the
+// pad stand together on a shown row or button of a marked target without a sound (the
+// grid's one button for everyone stays under them, the classic list's row of a living
+// monster takes them), and the confirm sends the command at every target left; for two
+// members in a row, in each layout.
+class AllTargetsKeys : public TargetKeys, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(AllTargetsKeys, TheCurrentTargetDyingLeavesEveryOtherTargetMarkedAndTheKeysOnOne) {
+    PlantMonster(1, 2, 200);  // the nearest for the first member
+    PlantMonster(2, 3, 120);  // the nearest for the second, once monster 1 is gone
+    for (int m = 0; m < 3; ++m) SetB(kMonsterY + 2 * m, 80);
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x04);  // everyone at once
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(kRight);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting());
+        ASSERT_EQ(Target().Scope(), 3);
+        const int everyone = 0x00F | (slot == 0 ? 0x700 : 0x500);
+        ASSERT_EQ(Target().mask, everyone) << "the four members and the living monsters";
+        const int nearest = 5 + slot;
+        // The grid opens on the nearest monster; the classic list's keys walk to its row.
+        for (int i = 0; i < 10 && Target().current != nearest; ++i) Press(GetParam().next);
+        ASSERT_EQ(Target().current, nearest);
+        const int before = PadCursor(slot);
+
+        SndResetChannels();
+        SndChannelOfSound(356)->soundId = -1;
+        SetCombatantFlags(nearest, 0);  // it dies
+        Frames(3);
+        ASSERT_TRUE(Target().IsSelecting());
+        const int left = everyone & ~(1 << (nearest + 4));
+        EXPECT_EQ(Target().mask, left) << "every other target stays marked";
+        EXPECT_FALSE(Target().IsCursorShown(nearest)) << "no mark on the dead monster";
+        const int pad = PadCursor(slot);
+        if (GetParam().setting != 0) {
+            EXPECT_EQ(pad, before) << "the grid's pad stays on its one button";
+        }
+        EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), pad) << "the focus drawn under the pad";
+        const cBattleCommand::cCharMenu::cModel& m = *Menu(slot).model;
+        ASSERT_TRUE(pad >= 0 && pad < cBattleCommand::cCharMenu::cModel::kButtons);
+        const int target = m.entries[static_cast<size_t>(pad)].target;
+        EXPECT_TRUE(m.entries[static_cast<size_t>(pad)].shown) << "on a shown entry";
+        EXPECT_NE(left & (target < 4 ? 1 << target : 1 << (target + 4)), 0) << "of a marked target, " << target;
+        EXPECT_NE(SndChannelOfSound(356)->soundId, 356) << "without a sound";
+
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, left, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        Frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AllTargetsKeys,
                          ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
 // The grid packs the living monsters anew when one listed before the marked monster dies:
