@@ -498,7 +498,41 @@ TEST_P(RepackKeys, TheKeysStayOnTheMarkedMemberWhenOneBeforeItComesBack) {
     }
 }
 
+// The fallen list the same way, in both grids: members 2 and 3 lie fallen, the side switch
+// lists them and the keys mark member 3; member 2, listed before it, is revived (its gauge
+// filling) while the choice is open.
+class FallenRepackKeys : public RepackKeys {};
+
+TEST_P(FallenRepackKeys, TheKeysStayOnTheMarkedFallenMemberWhenOneBeforeItIsRevived) {
+    for (int s = 0; s < 2; ++s) SetCommandList(s, 0, 0, 0, 0x01);  // a party member, switchable
+    Start(GetParam().setting);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (const int fallen : {2, 3}) SetReady(fallen, false);
+        Frames(3);
+        Attack();
+        ASSERT_TRUE(Target().IsSelecting());
+        ExpectKeysOn(slot, slot, "the acting member");
+        Press(kSwitchSide);
+        ASSERT_EQ(Target().Kind(), 2) << "the fallen members";
+        ExpectKeysOn(slot, 2, "the first fallen member");
+        Press(Next());
+        ExpectKeysOn(slot, 3, "the next fallen member");
+        SetCombatantFlags(2, 0x07);
+        SetReady(2, true);  // revived, its gauge filling
+        Frames(2);
+        ExpectKeysOn(slot, 3, "member 2 gone from the fallen list");
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 0x008, 0, 0}}));
+        SetCombatantFlags(slot, 0x07);
+        SetCombatantFlags(2, 0x0F);
+        Frames(3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RepackKeys, ::testing::Values(Grid{0, 0}, Grid{1, 0}, Grid{2, 3}));
+INSTANTIATE_TEST_SUITE_P(Grids, FallenRepackKeys, ::testing::Values(Grid{1, 0}, Grid{2, 3}));
 
 // A pinch attack, the monsters in two groups: monster 0 in one, monsters 1 and 2 in the
 // other. An attack on a group steps by keys from monster 0 onto monster 1, marking its
