@@ -132,6 +132,10 @@ int cBattleCommandButton::cControl::cTapEvent::OnTapDecide(int) {
 }
 
 void BCmdUpdateCornerButton(cBattleCommandButton& b) {
+    // While paused the buttons stay as the pause left them. The pause icon keeps the tap
+    // groups as they were before the pause: a group switched on again meanwhile (one that
+    // an open sub-window had switched off) would be kept on and come back with the resume.
+    if (BCmdIsPaused()) return;
     const bool blocked = BCmdIsCornerBlocked() && !BCmdManagerGet()->cornerOverride;
     const bool shown = b.view->IsShownWithInput();
     if (blocked || !b.available) {
