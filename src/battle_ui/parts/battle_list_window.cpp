@@ -684,8 +684,10 @@ void cUiFlbBattleCommonWindowList::ScrollToRemembered(bool restore) {
     const BCmdListMemory* memory = BCmdListMemoryOf(character, memorySlot);
     int top = 0;
     if (restore && memory != nullptr) top = memory->scroll;
+    // A list that has shrunk since it was left scrolled opens on its last full page: a top
+    // row past it would hide the first rows and show blank ones below.
     const int rows = itemCount < 3 ? 1 : (itemCount + 2) / 3;
-    top = std::clamp(top, 0, rows - 1);
+    top = std::clamp(top, 0, std::max(0, rows - kShownRows));
     list->SetScrollPos(top, 0);
     scrollBase = top * 3;
 }
