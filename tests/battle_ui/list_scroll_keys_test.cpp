@@ -182,4 +182,48 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"NewCommand16", 1, kCommand16}, Case{"MirroredCommand16", 2, kCommand16}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The equipment list shrinks under its scroll while it is open: the keys take the last
+// candidate of four rows into the second hand, whose item the inventory also holds, so the
+// list loses a row. It comes to rest on its first row, every entry drawn, the pad on the
+// item that left the hand. Two members in a row, in each layout.
+class EquipmentShrinkingWhileOpen : public ShrunkenList {};
+
+TEST_P(EquipmentShrinkingWhileOpen, TheListComesToRestInsideItsScrollRange) {
+    // Items 1-9 for both members and item 10 for the second only (the first may not take
+    // it); each member's second hand holds an item the inventory holds too (8, then 7).
+    for (int n = 0; n < 288; ++n) Item(n, 0xFF);
+    for (int n = 0; n < 10; ++n) Item(n, 1 + n);
+    Area()[5 * 9 + 4] = 0x01;
+    const int held[2] = {8, 7};
+    for (const int slot : {0, 1}) {
+        const uint8_t hand[5] = {static_cast<uint8_t>(held[slot]), 0, 0x43, 1, 0};
+        std::memcpy(BCmdHandItemB(slot), hand, 5);
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().layout));
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        ASSERT_NO_FATAL_FAILURE(OpenTheList(slot));
+        Frames(3);
+        Press(kCancel, 12);
+        Press(kRight);
+        Press(kConfirm);
+        ASSERT_EQ(List().hand, 1) << "the second hand";
+        ASSERT_EQ(List().itemCount, 10) << "the empty hand and nine items";
+        for (int i = 0; i < 3; ++i) Press(kDown);
+        ASSERT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(battlekeys::kListGroup), 9) << "the pad on the last candidate";
+        ASSERT_EQ(List().list->topRow, 1);
+        Press(kConfirm);
+        ASSERT_EQ(BCmdHandItemB(slot)[0], slot == 0 ? 9 : 10) << "the last candidate went into the hand";
+        ASSERT_EQ(List().itemCount, 9) << "three rows";
+        ExpectWholeListShown(0, "after the confirm");
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(battlekeys::kListGroup), held[slot])
+            << "the pad on the item that left the hand";
+        ASSERT_NO_FATAL_FAILURE(ExpectSent(EndTheTurn(slot), slot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EquipmentShrinkingWhileOpen,
+                         ::testing::Values(Case{"Classic", 0, kEquip}, Case{"New", 1, kEquip}, Case{"Mirrored", 2, kEquip}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 }  // namespace list_scroll_keys_test

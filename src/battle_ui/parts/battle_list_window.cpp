@@ -549,7 +549,8 @@ void cUiFlbBattleCommonWindowList::Rebuild(bool keepScroll, bool restoreScroll) 
     const int n = Fill();
     SizeList(n);
     if (keepScroll) {
-        if (top > 0 && n > 0) list->SetScrollPos(top, 0);
+        const int kept = std::min(top, LastTopRow());
+        if (kept > 0) list->SetScrollPos(kept, 0);
         scrollBase = list->topRow * 3;
         list->cursorIndex = list->currentIndex = std::clamp(cursor, 0, n > 0 ? n - 1 : 0);
     } else {
@@ -684,12 +685,14 @@ void cUiFlbBattleCommonWindowList::ScrollToRemembered(bool restore) {
     const BCmdListMemory* memory = BCmdListMemoryOf(character, memorySlot);
     int top = 0;
     if (restore && memory != nullptr) top = memory->scroll;
-    // A list that has shrunk since it was left scrolled opens on its last full page: a top
-    // row past it would hide the first rows and show blank ones below.
-    const int rows = itemCount < 3 ? 1 : (itemCount + 2) / 3;
-    top = std::clamp(top, 0, std::max(0, rows - kShownRows));
+    top = std::clamp(top, 0, LastTopRow());
     list->SetScrollPos(top, 0);
     scrollBase = top * 3;
+}
+
+int cUiFlbBattleCommonWindowList::LastTopRow() const {
+    const int rows = itemCount < 3 ? 1 : (itemCount + 2) / 3;
+    return std::max(0, rows - kShownRows);
 }
 
 void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh, bool takeKeys) {

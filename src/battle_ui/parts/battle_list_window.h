@@ -155,6 +155,10 @@ private:
     void SizeList(int n);
     // Scrolls to the remembered scroll row with restore, else to the top.
     void ScrollToRemembered(bool restore);
+    // The top row of the list's last full page (0 for a list that fits the window): a list
+    // that has shrunk since it was scrolled rests there, since a top row past it would
+    // hide the first rows and show blank ones below.
+    int LastTopRow() const;
     void PlaceCursor(bool fresh, bool takeKeys);
     // Puts the list's cursor on entry n, scrolling when its row is not shown.
     void MoveCursorInView(int n);
