@@ -498,7 +498,7 @@ TEST_P(RepackKeys, TheKeysStayOnTheMarkedMemberWhenOneBeforeItComesBack) {
     }
 }
 
-// The fallen list the same way, in both grids: members 2 and 3 lie fallen, the side switch
+// The fallen list the same way, in every layout: members 2 and 3 lie fallen, the side switch
 // lists them and the keys mark member 3; member 2, listed before it, is revived (its gauge
 // filling) while the choice is open.
 class FallenRepackKeys : public RepackKeys {};
@@ -532,7 +532,7 @@ TEST_P(FallenRepackKeys, TheKeysStayOnTheMarkedFallenMemberWhenOneBeforeItIsRevi
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RepackKeys, ::testing::Values(Grid{0, 0}, Grid{1, 0}, Grid{2, 3}));
-INSTANTIATE_TEST_SUITE_P(Grids, FallenRepackKeys, ::testing::Values(Grid{1, 0}, Grid{2, 3}));
+INSTANTIATE_TEST_SUITE_P(Layouts, FallenRepackKeys, ::testing::Values(Grid{0, 0}, Grid{1, 0}, Grid{2, 3}));
 
 // A pinch attack, the monsters in two groups: monster 0 in one, monsters 1 and 2 in the
 // other. An attack on a group steps by keys from monster 0 onto monster 1, marking its
