@@ -186,8 +186,11 @@ void cUiFlbCommonBuyItem::Open() {
         if (shop.GetItem(i) != kMenuEmptyItem) {
             ShowInstance(n.button.c_str());
             IncludeInstance(n.tap.c_str());
-            taps[i] = UiAddTapExAt(handle, kUiTapButtonReleaseOnLeave, n.tap.c_str(), cursorScreen, -1, n.effect.c_str(),
-                                   -1, nullptr, 0);
+            // The cursor screen is the selection highlight, which Select anchors on the
+            // entry's press-effect instance; it is not the tap's press effect, whose place
+            // would then count a second time as an offset from that anchor.
+            taps[i] = UiAddTapExAt(handle, kUiTapButtonReleaseOnLeave, n.tap.c_str(), -1, -1, n.effect.c_str(), -1,
+                                   nullptr, 0);
         } else {
             ExcludeInstance(n.tap.c_str());
             ExcludeInstance(n.effect.c_str());

@@ -993,6 +993,79 @@ TEST_F(ShopKeysTest, TheSellTabOffersTheItemHeldBelowTheListsFirstScreen) {
     EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "nothing left to sell";
 }
 
+// The buy highlight is drawn on the entry it marks, in a layout whose buy list lies away
+// from the shop's corner and whose entries stand in two columns: as the keys move it over
+// the entries, after a purchase, and again after the Sell tab and back.
+TEST_F(ShopKeysTest, TheBuyHighlightIsDrawnOnTheEntryItMarks) {
+    std::vector<std::pair<int, std::vector<Instance>>> rows = shopscreens::LayoutRows();
+    for (auto& row : rows) {
+        if (row.first == cUiFlbShop::kScreenId) {
+            for (Instance& i : row.second)
+                if (i.name == "COMMON_Common_Buy_Item_Ins0000") i.x = 30, i.y = 70;
+        } else if (row.first == cUiFlbCommonBuyItem::kScreenId) {
+            row.second.clear();
+            for (int e = 0; e < cUiFlbCommonBuyItem::kEntries; ++e) {
+                const int x = 10 + 200 * (e % 2), y = 20 + 40 * (e / 2);
+                row.second.push_back({N("TAP", e), x, y, 180, 30});
+                row.second.push_back({N("IMG_Btn_010_Df", e), x, y});
+                row.second.push_back({N("COMMON_Common_anime_Btn_010_On", e), x + 4, y + 2});
+                row.second.push_back({N("MES_LC_h_itm_mes", e), x + 20, y});
+                row.second.push_back({N("MES_RC_num_buy", e), x + 120, y});
+                row.second.push_back({N("MES_LC_hcamp_str_table13", e + 1), x + 150, y});
+            }
+        } else if (row.first == 187) {
+            row.second = {{"TAP_Ins0000", 0, 0}, {"IMG_Btn_010_On_Ins0000", 0, 0}};  // drawn at its place
+        }
+    }
+    Layouts(rows);
+    for (int item = 20; item < 24; ++item) Item(item, 0x02, 10);
+    Shop(0, {20, 21, 22, 23});
+    SetGold(1000);
+    ASSERT_NE(Open(), nullptr);
+    cUiFlbCommonBuyItem* list = shop_->BuyList();
+    ASSERT_NE(list, nullptr);
+    // Where the highlight is drawn, against where the entry's press effect lies.
+    auto expectHighlightOn = [&](int entry) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(list->GetInstanceBounds(N("COMMON_Common_anime_Btn_010_On", entry).c_str(), &left, &top, &right, &bottom));
+        ASSERT_EQ(shop_->selected, entry);
+        EXPECT_EQ(BuyFingerAt(), entry) << "the finger";
+        using Corners = std::vector<std::pair<int, int>>;
+        EXPECT_EQ(DrawnQuads(list->cursorScreen), (Corners{{left, top}})) << "the highlight of entry " << entry;
+    };
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
+    ASSERT_TRUE(AppIsKeyInputMode());
+
+    expectHighlightOn(0);
+    Press(kButtonRight);
+    expectHighlightOn(1);
+    Press(kButtonDown);
+    expectHighlightOn(3);
+    Press(kButtonConfirm);
+    ASSERT_TRUE(UiShopNumberEntry);
+    EXPECT_TRUE(DrawnQuads(list->cursorScreen).empty()) << "no highlight under the number selector";
+    Press(kButtonConfirm);  // one bought
+    ASSERT_FALSE(UiShopNumberEntry);
+    ASSERT_EQ(Gold(), 990u);
+    expectHighlightOn(3);
+
+    Press(kButtonCancel);  // the list lets go for the tabs
+    EXPECT_TRUE(DrawnQuads(list->cursorScreen).empty()) << "no highlight while the keys are on the tabs";
+    Press(kButtonDown);
+    Press(kButtonConfirm);  // Sell
+    ASSERT_EQ(shop_->mode, 1);
+    Press(kButtonCancel);
+    Press(kButtonUp);
+    Press(kButtonConfirm);  // Buy again
+    ASSERT_EQ(shop_->mode, 0);
+    expectHighlightOn(3);
+    Press(kButtonLeft);
+    expectHighlightOn(2);
+    Press(kButtonUp);
+    expectHighlightOn(0);
+}
+
 }  // namespace
 
 }  // namespace shop_test
