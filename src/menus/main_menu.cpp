@@ -218,8 +218,11 @@ void cMainMenu::Setup() {
     for (int i = 0; i < kPositions; ++i) {
         positionButtons[i] = UiCreateScreen(kPositionEffect, topHandle, Ins("IMG_Btn_Position_00", i).c_str(), p + 1);
         UiHideScreen(positionButtons[i]);
-        positionTaps[i] = UiAddTapAt(topHandle, Ins("TAP", 10 + i).c_str(), positionButtons[i], -1,
-                                     "COMMON_Common_anime_Btn_008_On_Ins0000");
+        // The press effect already follows its own position's button; a press places it at
+        // the tap's effect offset from there, which must stay (0, 0): the screen place of
+        // the top screen's one press-effect instance, taken as that offset, would draw
+        // every position's effect that far away from its button.
+        positionTaps[i] = UiAddTap(topHandle, Ins("TAP", 10 + i).c_str(), positionButtons[i], -1);
     }
     highlightHandle = UiCreateScreen(kHighlightScreen, commandHandle, nullptr, p + 2);
     UiHideScreen(highlightHandle);

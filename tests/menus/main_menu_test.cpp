@@ -1,6 +1,7 @@
 // The touch main menu over headless screens: the word of each command, the party faces
-// it sets up and fills for the character pick, the pick and its refusals, the party order and rows, the pad cursor, the command list that
-// scrolls its buttons by flick and by pad focus and keeps its place, the way back from
+// it sets up and fills for the character pick, the pick and its refusals, the party order
+// and rows, the pad cursor and where the positions' press effects are drawn under it, the
+// command list that scrolls its buttons by flick and by pad focus and keeps its place, the way back from
 // another menu, the countdown shown on the progress panel, the expired countdown that
 // leaves the menu system and the runner's answer.
 #include "menus/main_menu.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/buttons.h"
@@ -28,6 +30,7 @@
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
 #include "frame_keys.h"
+#include "screen_quads.h"
 
 namespace main_menu_test {
 namespace {
@@ -65,9 +68,10 @@ protected:
         // The command list: its area on the top screen holds six rows of 12 points; the
         // command screen sits on the area's corner with one 12-point cell and nine buttons
         // of 10 points, one a cell.
-        std::vector<screenlayout::Instance> top = {
-            {"AREA_Ins0000", kListX, kListY, 40, 6 * kCell}, {"AREA_Ins0001", kListX + 50, kListY, 4, 6 * kCell},
-            {"COMMON_Common_Fieldmenu_Cmd_Ins0000", kListX, kListY}};
+        std::vector<screenlayout::Instance>& top = topLayout;
+        top = {{"AREA_Ins0000", kListX, kListY, 40, 6 * kCell},
+               {"AREA_Ins0001", kListX + 50, kListY, 4, 6 * kCell},
+               {"COMMON_Common_Fieldmenu_Cmd_Ins0000", kListX, kListY}};
         for (const char* name : {"IMG_Scrollbar_00_Ins0000", "COMMON_Common_Bg_Ins0000", "COMMON_Common_Progress_Ins0000",
                                  "COMMON_Common_BtmPanel_S_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
                                  "MES_CC_hcamp_str_Ins0000"})
@@ -106,6 +110,14 @@ protected:
         touch_test::ClearTouches();
         MenuMainListPosition = 0;
         TouchMenuTest::TearDown();
+    }
+    // Moves instances of the top screen's layout to places of their own and writes the
+    // layout again, for a test that reads where things are drawn on it.
+    void PlaceOnTop(const std::vector<screenlayout::Instance>& places) {
+        for (const screenlayout::Instance& place : places)
+            for (screenlayout::Instance& i : topLayout)
+                if (i.name == place.name) i.x = place.x, i.y = place.y;
+        ASSERT_TRUE(screenlayout::WriteRow(folder, 90, topLayout));
     }
     void Open(int returnCommand = 0) {
         menu = std::make_unique<Menu>(returnCommand);
@@ -157,6 +169,7 @@ protected:
     static int PositionOf(int c) { return *BlockAt(592 + c) >> 3 & 3; }
 
     std::unique_ptr<Menu> menu;
+    std::vector<screenlayout::Instance> topLayout;  // the top screen's instances, as written
 };
 
 TEST(MainMenuWords, EachCommandAndEachPreviousMenu) {
@@ -217,6 +230,7 @@ struct Look {
     int frame, returnCommand, characterSelection, chosenCommand, decided;
     int group, cursor;
     unsigned litFaces;  // bit b: face b's press effect shows
+    std::vector<std::pair<int, int>> positionEffects[4];  // where each position's press effect is drawn
 };
 struct KeyRun {
     std::vector<KeyPress> presses;
@@ -245,7 +259,9 @@ void PlayKeys() {
             for (int b = 0; b < cUiFlbFieldMenuFace::kButtons; ++b)
                 if (UiIsScreenShown(face->effects[b]) != 0) lit |= 1u << b;
         run.looks.push_back({frame, menu->ReturnCommand, menu->characterSelection, menu->ChosenCommand, menu->decided,
-                             group, ctrl->GetGroupCursor(group), lit});
+                             group, ctrl->GetGroupCursor(group), lit, {}});
+        for (int p = 0; p < cMainMenu::kPositions; ++p)
+            run.looks.back().positionEffects[p] = screenquads::DrawnQuads(menu->positionButtons[p]);
     }
     if (frame == run.lastFrame) {
         EmuMapWrite8(kTimer0, 0x10);
@@ -360,6 +376,45 @@ TEST_F(MainMenuKeysTest, ThePadOfTheCharacterPickStaysOnTheFacesShown) {
     EXPECT_EQ(LookAt(65)->characterSelection, 0);
     EXPECT_EQ(run.decided, 1);
     EXPECT_EQ(MainMenuWord(run.ChosenCommand, run.ChosenPosition), 0x60001u) << "the status menu of position 1";
+}
+
+// A position's press effect is drawn on that position's button, wherever the top screen
+// puts the press effect's own instance (here on the first button): as the pad walks the
+// positions, before and after a member is sent to the back row.
+TEST_F(MainMenuKeysTest, ThePositionPressEffectIsDrawnOnTheButtonUnderThePad) {
+    constexpr int kFrontX = 30, kBackX = 70, kTop = 60, kPitch = 50;
+    std::vector<screenlayout::Instance> places = {{"COMMON_Common_anime_Btn_008_On_Ins0000", kFrontX, kTop}};
+    for (int p = 0; p < 4; ++p) {
+        places.push_back({Ins("IMG_Btn_Position_00", p), kFrontX, kTop + kPitch * p});
+        places.push_back({Ins("IMG_Btn_Position_01", p), kBackX, kTop + kPitch * p});
+    }
+    PlaceOnTop(places);
+    RecordOf(3)[0] = 3;  // a fourth member, so that every position the pad reaches shows a button
+    Join(3, 3);
+    // The press effect's picture at the effect's own corner.
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 185, {{"TAP_Ins0000", 0, 0}, {"IMG_Btn_008_On_Ins0000", 0, 0}}));
+    AppSetConfirmStyle(2);
+    const SDL_Scancode up = SDL_SCANCODE_UP, confirm = SDL_SCANCODE_RETURN;
+    RunWithKeys(0,
+                {{5, up}, {15, up},             // past the first command to the positions: 3, then 2
+                 {25, confirm}, {35, confirm},  // position 2 picked, then its member to the back row
+                 {45, up}},                     // position 1
+                {12, 22, 52}, 80);
+    ASSERT_TRUE(BackRow(2)) << "the member at position 2 went to the back row";
+    struct Expected {
+        int frame, position, x;
+    } const pad[] = {{12, 3, kFrontX}, {22, 2, kFrontX}, {52, 1, kFrontX}};
+    for (const Expected& e : pad) {
+        const Look* look = LookAt(e.frame);
+        ASSERT_NE(look, nullptr) << e.frame;
+        EXPECT_EQ(look->group, 2) << e.frame << ": the positions";
+        EXPECT_EQ(look->cursor, e.position) << e.frame;
+        for (int p = 0; p < 4; ++p) {
+            using Corners = std::vector<std::pair<int, int>>;
+            const Corners want = p == e.position ? Corners{{e.x, kTop + kPitch * p}} : Corners{};
+            EXPECT_EQ(look->positionEffects[p], want) << "frame " << e.frame << ": the press effect of position " << p;
+        }
+    }
 }
 
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
