@@ -564,6 +564,8 @@ void cMainMenu::RefreshCharacterRows() {
         UiHideInstance(topHandle, faces[1 - shown].c_str());
         UiShowInstance(topHandle, buttons[shown].c_str());
         UiHideInstance(topHandle, buttons[1 - shown].c_str());
+        // The position's press effect goes with the button of the row the member stands in.
+        UiAnchorScreen(positionButtons[p], topHandle, buttons[shown].c_str());
         UiShowScreen(statusHandles[p]);
         const bool panelTap = anyPhantomBeast != 0 && record[0] <= 11;
         if (panelTap)

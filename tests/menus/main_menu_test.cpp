@@ -380,7 +380,8 @@ TEST_F(MainMenuKeysTest, ThePadOfTheCharacterPickStaysOnTheFacesShown) {
 
 // A position's press effect is drawn on that position's button, wherever the top screen
 // puts the press effect's own instance (here on the first button): as the pad walks the
-// positions, before and after a member is sent to the back row.
+// positions, before and after a member is sent to the back row, whose buttons stand apart
+// from the front row's.
 TEST_F(MainMenuKeysTest, ThePositionPressEffectIsDrawnOnTheButtonUnderThePad) {
     constexpr int kFrontX = 30, kBackX = 70, kTop = 60, kPitch = 50;
     std::vector<screenlayout::Instance> places = {{"COMMON_Common_anime_Btn_008_On_Ins0000", kFrontX, kTop}};
@@ -394,16 +395,16 @@ TEST_F(MainMenuKeysTest, ThePositionPressEffectIsDrawnOnTheButtonUnderThePad) {
     // The press effect's picture at the effect's own corner.
     ASSERT_TRUE(screenlayout::WriteRow(folder, 185, {{"TAP_Ins0000", 0, 0}, {"IMG_Btn_008_On_Ins0000", 0, 0}}));
     AppSetConfirmStyle(2);
-    const SDL_Scancode up = SDL_SCANCODE_UP, confirm = SDL_SCANCODE_RETURN;
+    const SDL_Scancode up = SDL_SCANCODE_UP, down = SDL_SCANCODE_DOWN, confirm = SDL_SCANCODE_RETURN;
     RunWithKeys(0,
                 {{5, up}, {15, up},             // past the first command to the positions: 3, then 2
                  {25, confirm}, {35, confirm},  // position 2 picked, then its member to the back row
-                 {45, up}},                     // position 1
-                {12, 22, 52}, 80);
+                 {45, up}, {55, down}},         // position 1, then 2 again
+                {12, 22, 52, 62}, 80);
     ASSERT_TRUE(BackRow(2)) << "the member at position 2 went to the back row";
     struct Expected {
         int frame, position, x;
-    } const pad[] = {{12, 3, kFrontX}, {22, 2, kFrontX}, {52, 1, kFrontX}};
+    } const pad[] = {{12, 3, kFrontX}, {22, 2, kFrontX}, {52, 1, kFrontX}, {62, 2, kBackX}};
     for (const Expected& e : pad) {
         const Look* look = LookAt(e.frame);
         ASSERT_NE(look, nullptr) << e.frame;
