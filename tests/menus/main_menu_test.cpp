@@ -30,7 +30,7 @@
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
 #include "frame_keys.h"
-#include "screen_quads.h"
+#include "support/screen_quads.h"
 
 namespace main_menu_test {
 namespace {

@@ -23,6 +23,7 @@
 #include "support/rom_image.h"
 #include "support/field_buttons_screens.h"
 #include "support/shop_screens.h"
+#include "support/screen_quads.h"
 #include "support/shown_label.h"
 #include "ui/tap_group.h"
 
@@ -559,19 +560,6 @@ TEST_F(ShopTest, CharacterRowPositionsAndComparisons) {
     EXPECT_TRUE(Visible(row, "IMG_Ico_Equip_00_Ins0000"));
 }
 
-// Where a screen draws its quads: the top-left corner of each, in screen pixels.
-std::vector<std::pair<int, int>> DrawnQuads(int handle) {
-    std::vector<std::pair<int, int>> corners;
-    const cUiFlbBase* screen = UiIsScreenShown(handle) != 0 ? UiGetScreen(handle) : nullptr;
-    if (screen == nullptr || screen->Drawer() == nullptr) return corners;
-    for (const UiPrimitive* p : screen->Drawer()->Primitives()) {
-        if (p->kind != kUiPrimitiveQuad || p->live == 0) continue;
-        const float* at = p->quad.GetPosition(0);
-        corners.emplace_back(static_cast<int>(std::lround(at[0])), static_cast<int>(std::lround(at[1])));
-    }
-    return corners;
-}
-
 // The character row hides its face and arrow anchors once; as the pad moves over the buy
 // entries, the faces and the arrows come and go in their own screens, drawn where the
 // hidden anchors lie, and the anchors stay hidden.
@@ -619,10 +607,10 @@ TEST_F(ShopTest, TheCharacterRowKeepsItsAnchorsHiddenUnderItsFacesAndArrows) {
             EXPECT_FALSE(Visible(chara, arrow.c_str())) << arrow;
             using Corners = std::vector<std::pair<int, int>>;
             const Corners faceAt = {anchorCorner(face)};
-            EXPECT_EQ(DrawnQuads(chara->faces[p]), faceAt) << "face " << p;
+            EXPECT_EQ(screenquads::DrawnQuads(chara->faces[p]), faceAt) << "face " << p;
             const bool fits = p == 0 || secondFits;
             const Corners arrowAt = fits ? Corners{anchorCorner(arrow)} : Corners{};
-            EXPECT_EQ(DrawnQuads(chara->arrows[p]), arrowAt) << "arrow " << p;
+            EXPECT_EQ(screenquads::DrawnQuads(chara->arrows[p]), arrowAt) << "arrow " << p;
         }
     };
     for (int i = 0; i < 5; ++i) UiUpdateScreens();  // the opening frames
@@ -751,7 +739,7 @@ protected:
         cUiFlbCommonBuyItem* list = shop_->BuyList();
         auto* group = dynamic_cast<cTapGroupFinger*>(UiGetTapGroupCtrl()->Group(1));
         if (list == nullptr || group == nullptr) return -1;
-        const auto drawn = DrawnQuads(group->fingerScreen);
+        const auto drawn = screenquads::DrawnQuads(group->fingerScreen);
         if (drawn.size() != 1) return -1;
         for (int e = 0; e < cUiFlbCommonBuyItem::kEntries; ++e) {
             int left = 0, top = 0, right = 0, bottom = 0;
@@ -1031,7 +1019,7 @@ TEST_F(ShopKeysTest, TheBuyHighlightIsDrawnOnTheEntryItMarks) {
         ASSERT_EQ(shop_->selected, entry);
         EXPECT_EQ(BuyFingerAt(), entry) << "the finger";
         using Corners = std::vector<std::pair<int, int>>;
-        EXPECT_EQ(DrawnQuads(list->cursorScreen), (Corners{{left, top}})) << "the highlight of entry " << entry;
+        EXPECT_EQ(screenquads::DrawnQuads(list->cursorScreen), (Corners{{left, top}})) << "the highlight of entry " << entry;
     };
     Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
     if (UiShopNumberEntry) Press(kButtonCancel);
@@ -1044,14 +1032,14 @@ TEST_F(ShopKeysTest, TheBuyHighlightIsDrawnOnTheEntryItMarks) {
     expectHighlightOn(3);
     Press(kButtonConfirm);
     ASSERT_TRUE(UiShopNumberEntry);
-    EXPECT_TRUE(DrawnQuads(list->cursorScreen).empty()) << "no highlight under the number selector";
+    EXPECT_TRUE(screenquads::DrawnQuads(list->cursorScreen).empty()) << "no highlight under the number selector";
     Press(kButtonConfirm);  // one bought
     ASSERT_FALSE(UiShopNumberEntry);
     ASSERT_EQ(Gold(), 990u);
     expectHighlightOn(3);
 
     Press(kButtonCancel);  // the list lets go for the tabs
-    EXPECT_TRUE(DrawnQuads(list->cursorScreen).empty()) << "no highlight while the keys are on the tabs";
+    EXPECT_TRUE(screenquads::DrawnQuads(list->cursorScreen).empty()) << "no highlight while the keys are on the tabs";
     Press(kButtonDown);
     Press(kButtonConfirm);  // Sell
     ASSERT_EQ(shop_->mode, 1);
