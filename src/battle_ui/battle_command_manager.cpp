@@ -5,6 +5,7 @@
 // the battle, runs the pause request and tears the tree down when the battle ends.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "battle_ui/battle_cmd.h"
@@ -163,6 +164,12 @@ void UpdateCharMenu(BattleCommandManager& m, int slot) {
         CloseCharMenu(tree, slot);
         menu.character = 255;
         tree.model->slotCharacter[slot] = 255;
+        // A member no longer among those who act (fallen, gone) leaves the ready queue as
+        // a menu that lost its readiness does: left there, in front it would keep the
+        // list and the keys from the member behind it, and behind it would come to the
+        // front again once the others have chosen.
+        const std::deque<int32_t>& queue = tree.model->readyQueue;
+        if (std::find(queue.begin(), queue.end(), slot) != queue.end()) tree.MenuDone(slot);
         menu.ResetListFocus();
         return;
     }

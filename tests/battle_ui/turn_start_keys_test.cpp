@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -280,6 +281,71 @@ TEST_P(TurnStartLayouts, WithoutAFirstCommandCharacters12And13StartEachTurnOnASh
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1, 2));
+
+// Member 0, in front of the queue with member 1 waiting behind it, falls: while its
+// command list is open, while it chooses the target of its attack, or once it has sent the
+// attack and the battle has not yet taken it. Member 1's turn comes at once and again
+// after its gauge refills: its first command under the pad's cursor with the focus on it,
+// and the confirms there send its attack, once.
+enum class FallsWhile { kChoosingCommand, kChoosingTarget, kCommandUntaken };
+
+class FallAtFront : public TurnStart, public ::testing::WithParamInterface<std::tuple<int, FallsWhile>> {
+protected:
+    // As the battle has a member fall: no longer among those who act, its flags keeping
+    // only its presence.
+    static void Falls(int slot) {
+        SetReady(slot, false);
+        SetCombatantFlags(slot, kPresent);
+    }
+};
+
+TEST_P(FallAtFront, TheNextMembersTurnsTakeTheKeysAndSendOneCommandEach) {
+    const auto [setting, when] = GetParam();
+    SetCursorMemory(false);
+    ASSERT_NO_FATAL_FAILURE(Start(setting));
+    ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(0, Position(0, 0)));
+    if (when != FallsWhile::kChoosingCommand) {
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+    }
+    if (when == FallsWhile::kCommandUntaken) {
+        const int mask = Target().mask;
+        Frame({kConfirm});
+        Frame();  // the attack still waits in the ring
+        Falls(0);
+        Frame();
+        EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{0, 0, 0, mask, 0, 0}})) << "member 0's attack";
+    } else {
+        Falls(0);
+        Frame();
+    }
+    Frames(3);
+    EXPECT_FALSE(Target().IsSelecting()) << "member 0's choice ends";
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(testing::Message() << "member 1's turn " << turn);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(1, Position(1, 0)));
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "member 1's attack chooses its target";
+        ASSERT_EQ(Target().ActingSlot(), 1);
+        const int mask = Target().mask;
+        EXPECT_EQ(Send(1), (std::vector<RingRecord>{{1, 0, 0, mask, 0, 0}})) << "member 1's attack";
+        Frames(5);
+        EXPECT_EQ(TakeRecords(), std::vector<RingRecord>{}) << "and nothing more";
+        GaugeFills(1);
+        Frames(5);
+    }
+}
+
+std::string FallCaseName(const ::testing::TestParamInfo<std::tuple<int, FallsWhile>>& info) {
+    static constexpr const char* kMoments[] = {"ChoosingCommand", "ChoosingTarget", "CommandUntaken"};
+    return "Setting" + std::to_string(std::get<0>(info.param)) + kMoments[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutsAndMoments, FallAtFront,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Values(FallsWhile::kChoosingCommand, FallsWhile::kChoosingTarget,
+                                                              FallsWhile::kCommandUntaken)),
+                         FallCaseName);
 
 // Without cursor memory a member whose first command entry is empty (the classic list
 // shows no button for it; attack is its second entry) starts each turn on the first
