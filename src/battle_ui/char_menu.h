@@ -135,6 +135,12 @@ public:
     // other lists moved onto their grid positions.
     int RefreshList(bool force, bool closeFocus);
     int RefreshNew(bool force, bool closeFocus);
+    // What the grid's command list shows at command entry i (0-6), which holds c: the
+    // slot's own command; where the entry is empty, the character's template (characters
+    // 0-11) or character 12's own command id (entries 1-3, unless the id is 255); else
+    // nothing, an empty place.
+    enum class GridShows { kNothing, kCommand, kTemplate, kOwnId };
+    GridShows GridShowsEntry(int i, const BCmdEntry& c) const;
     int BuildCommandListNew();
     // The member button as the New layout's command and sub-lists show it: enabled while
     // any of the four menus can be used.

@@ -189,13 +189,9 @@ int Menu::ShownStart(int entry) const {
 
 bool Menu::ListShowsEntry(int j) const {
     if (model->listMode == kModeSubList) return BCmdSlotSubListEntry(slot, j).command != 255;
-    if (BCmdSlotCommandEntry(slot, j).command != 255) return true;
-    if (owner->newLayout == 0) return false;
-    // The grid shows the template of characters 0-11 where an entry is empty, and
-    // character 12's own commands in entries 1-3; entry 0 of character 12 and the empty
-    // entries of the characters above it stay empty places.
-    if (character >= 0 && character <= 11) return true;
-    return character == 12 && j >= 1 && j <= 3 && model->commandIds[static_cast<size_t>(j)] != 255;
+    const BCmdEntry c = BCmdSlotCommandEntry(slot, j);
+    if (owner->newLayout == 0) return c.command != 255;
+    return model->GridShowsEntry(j, c) != cModel::GridShows::kNothing;
 }
 
 void Menu::SetRememberedFlags(const BCmdTargetFlags& flags) { model->rememberedFlags = flags; }

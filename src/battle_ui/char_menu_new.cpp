@@ -111,21 +111,36 @@ int Model::BuildCommandListNew() {
             continue;
         }
         const BCmdEntry c = BCmdSlotCommandEntry(slot, i);
-        if (c.command != 255) {
-            ShowCommand(e, c, ready && owner->IsCommandUsable(c.command));
-            ++count;
-        } else if (character >= 0 && character <= 11) {
-            e.id = BCmdTemplateCommand(character, i, graphic18);
-            e.shown = true;
-            e.blank = i == 2 || (i == 1 && character == 0 && MenuGameData::Get() != nullptr &&
-                                 MenuGameData::Get()->GetStateByte1782() == 0);
-            ++count;
-        } else if (character == 12 && i >= 1 && i <= 3 && commandIds[static_cast<size_t>(i)] != 255) {
-            e.id = commandIds[static_cast<size_t>(i)];
-            e.shown = true;
+        switch (GridShowsEntry(i, c)) {
+            case GridShows::kCommand:
+                ShowCommand(e, c, ready && owner->IsCommandUsable(c.command));
+                ++count;
+                break;
+            case GridShows::kTemplate:
+                e.id = BCmdTemplateCommand(character, i, graphic18);
+                e.shown = true;
+                e.blank = i == 2 || (i == 1 && character == 0 && MenuGameData::Get() != nullptr &&
+                                     MenuGameData::Get()->GetStateByte1782() == 0);
+                ++count;
+                break;
+            case GridShows::kOwnId:
+                // Shown disabled, and not counted.
+                e.id = commandIds[static_cast<size_t>(i)];
+                e.shown = true;
+                break;
+            case GridShows::kNothing: break;
         }
     }
     return count;
+}
+
+Model::GridShows Model::GridShowsEntry(int i, const BCmdEntry& c) const {
+    if (c.command != 255) return GridShows::kCommand;
+    const int character = owner->character;
+    if (character >= 0 && character <= 11) return GridShows::kTemplate;
+    if (character == 12 && i >= 1 && i <= 3 && commandIds[static_cast<size_t>(i)] != 255) return GridShows::kOwnId;
+    // Entry 0 of character 12 and the empty entries of the characters above it.
+    return GridShows::kNothing;
 }
 
 Model::Entry Model::MemberEntry() const {

@@ -4,6 +4,8 @@
 // the confirm takes what is shown there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -14,6 +16,7 @@
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
 #include "machine/wram.h"
+#include "store/menu_game_data.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
@@ -281,6 +284,33 @@ TEST_P(TurnStartLayouts, WithoutAFirstCommandCharacters12And13StartEachTurnOnASh
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TurnStartLayouts, ::testing::Values(0, 1, 2));
+
+// In the grid, character 12's empty command entries 1-3 show its own command ids, and
+// entry 0's place stays empty. With entries 0-3 empty, the first place the grid's order
+// meets is entry 2's, showing its own command (magic, at position 1 in setting 1): each
+// turn starts there, and the keys go on to defend, whose confirm sends it.
+TEST_F(TurnStart, Character12StartsEachGridTurnOnItsOwnCommandShownFirst) {
+    SetReady(1, false);
+    SetCharacter(0, 12);
+    for (int e = 0; e < 4; ++e) SetCommandList(0, e, 255, 0, 0);
+    uint8_t* record = MenuGameData::Get()->Record(12);
+    const std::array<uint8_t, 4> saved = {record[22], record[23], record[24], record[25]};
+    const std::array<uint8_t, 4> ids = {0, 1, 2, 22};  // the first is never shown
+    std::copy(ids.begin(), ids.end(), record + 22);
+    SetCursorMemory(false);
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    std::copy(saved.begin(), saved.end(), record + 22);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOn(0, 1));
+        EXPECT_EQ(Menu(0).model->buttons[1]->model->id, 2) << "its own magic command";
+        ASSERT_NO_FATAL_FAILURE(MoveTo(0, Position(0, kEntry21)));
+        EXPECT_EQ(Send(0), (std::vector<RingRecord>{{0, 21, 0, 0, 0, 0}}));
+        Frames(5);
+        GaugeFills(0);
+        Frames(5);
+    }
+}
 
 // Member 0, in front of the queue with member 1 waiting behind it, falls: while its
 // command list is open, while it chooses the target of its attack, or once it has sent the
