@@ -307,6 +307,38 @@ protected:
         return nullptr;
     }
 
+    // The position buttons on the top screen: the front row's in one column, the back row's
+    // in another, a pitch apart; the press effect's own instance on the first button and the
+    // press effect's picture at the effect's own corner.
+    static constexpr int kFrontX = 30, kBackX = 70, kTop = 60, kPitch = 50;
+    void PlacePositionButtons() {
+        std::vector<screenlayout::Instance> places = {{"COMMON_Common_anime_Btn_008_On_Ins0000", kFrontX, kTop}};
+        for (int p = 0; p < 4; ++p) {
+            places.push_back({Ins("IMG_Btn_Position_00", p), kFrontX, kTop + kPitch * p});
+            places.push_back({Ins("IMG_Btn_Position_01", p), kBackX, kTop + kPitch * p});
+        }
+        PlaceOnTop(places);
+        ASSERT_TRUE(screenlayout::WriteRow(folder, 185, {{"TAP_Ins0000", 0, 0}, {"IMG_Btn_008_On_Ins0000", 0, 0}}));
+    }
+    // The pad's group and cursor at a frame; on the positions (group 2) the press effect of
+    // the position under it is drawn at x on that position's line, and no other is drawn.
+    struct PadAt {
+        int frame, group, cursor, x;
+    };
+    static void ExpectPad(const std::vector<PadAt>& pad) {
+        for (const PadAt& e : pad) {
+            const Look* look = LookAt(e.frame);
+            ASSERT_NE(look, nullptr) << e.frame;
+            EXPECT_EQ(look->group, e.group) << e.frame;
+            EXPECT_EQ(look->cursor, e.cursor) << e.frame;
+            for (int p = 0; p < 4; ++p) {
+                using Corners = std::vector<std::pair<int, int>>;
+                const Corners want = e.group == 2 && p == e.cursor ? Corners{{e.x, kTop + kPitch * p}} : Corners{};
+                EXPECT_EQ(look->positionEffects[p], want) << "frame " << e.frame << ": the press effect of position " << p;
+            }
+        }
+    }
+
     std::unique_ptr<Menu> ran;
     int style_ = 0;
 };
@@ -383,17 +415,9 @@ TEST_F(MainMenuKeysTest, ThePadOfTheCharacterPickStaysOnTheFacesShown) {
 // positions, before and after a member is sent to the back row, whose buttons stand apart
 // from the front row's.
 TEST_F(MainMenuKeysTest, ThePositionPressEffectIsDrawnOnTheButtonUnderThePad) {
-    constexpr int kFrontX = 30, kBackX = 70, kTop = 60, kPitch = 50;
-    std::vector<screenlayout::Instance> places = {{"COMMON_Common_anime_Btn_008_On_Ins0000", kFrontX, kTop}};
-    for (int p = 0; p < 4; ++p) {
-        places.push_back({Ins("IMG_Btn_Position_00", p), kFrontX, kTop + kPitch * p});
-        places.push_back({Ins("IMG_Btn_Position_01", p), kBackX, kTop + kPitch * p});
-    }
-    PlaceOnTop(places);
-    RecordOf(3)[0] = 3;  // a fourth member, so that every position the pad reaches shows a button
+    PlacePositionButtons();
+    RecordOf(3)[0] = 3;  // a fourth member, so that the pad reaches every position
     Join(3, 3);
-    // The press effect's picture at the effect's own corner.
-    ASSERT_TRUE(screenlayout::WriteRow(folder, 185, {{"TAP_Ins0000", 0, 0}, {"IMG_Btn_008_On_Ins0000", 0, 0}}));
     AppSetConfirmStyle(2);
     const SDL_Scancode up = SDL_SCANCODE_UP, down = SDL_SCANCODE_DOWN, confirm = SDL_SCANCODE_RETURN;
     RunWithKeys(0,
@@ -402,20 +426,7 @@ TEST_F(MainMenuKeysTest, ThePositionPressEffectIsDrawnOnTheButtonUnderThePad) {
                  {45, up}, {55, down}},         // position 1, then 2 again
                 {12, 22, 52, 62}, 80);
     ASSERT_TRUE(BackRow(2)) << "the member at position 2 went to the back row";
-    struct Expected {
-        int frame, position, x;
-    } const pad[] = {{12, 3, kFrontX}, {22, 2, kFrontX}, {52, 1, kFrontX}, {62, 2, kBackX}};
-    for (const Expected& e : pad) {
-        const Look* look = LookAt(e.frame);
-        ASSERT_NE(look, nullptr) << e.frame;
-        EXPECT_EQ(look->group, 2) << e.frame << ": the positions";
-        EXPECT_EQ(look->cursor, e.position) << e.frame;
-        for (int p = 0; p < 4; ++p) {
-            using Corners = std::vector<std::pair<int, int>>;
-            const Corners want = p == e.position ? Corners{{e.x, kTop + kPitch * p}} : Corners{};
-            EXPECT_EQ(look->positionEffects[p], want) << "frame " << e.frame << ": the press effect of position " << p;
-        }
-    }
+    ExpectPad({{12, 2, 3, kFrontX}, {22, 2, 2, kFrontX}, {52, 2, 1, kFrontX}, {62, 2, 2, kBackX}});
 }
 
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
