@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
-                      [--halve-program-data]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES]
+                      [--start title|field|monkey|worldmap|ending|opening] [--halve-program-data]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder (and
 OUT_DIR/save/, below). Every
@@ -80,6 +80,10 @@ start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41, 0x46, 0x45,
 under the player's control (0x3A), changes to field map 3 at tile (8, 8) (0x6B, fading in)
 and returns (0xFE), which ends the event and hands the leader to the player. TALK_SCRIPT
 and BATTLE_SCRIPT are the object's and the event tile's scripts.
+
+--start monkey begins as the title start does and adds what a key monkey needs to reach
+every screen a player reaches by keys: e2e_dataset_monkey.py lists it, with the keys that
+lead to each screen from the new game's first field frame.
 """
 import argparse
 import gzip
@@ -96,6 +100,8 @@ import e2e_dataset_map_graphics  # noqa: E402
 from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
 import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_message  # noqa: E402
+import e2e_dataset_monkey  # noqa: E402
+import e2e_dataset_party  # noqa: E402
 import e2e_dataset_pause  # noqa: E402
 import e2e_dataset_program_battle  # noqa: E402
 import e2e_dataset_program_field  # noqa: E402
@@ -264,17 +270,11 @@ TITLE_HEAD = bytes([
 ])
 assert TITLE_HEAD[TITLE_COMMAND - TITLE_OFFSET] == 0xA9 and e2e_dataset_load.FLAG_GAME_LOADED >> 8 == 2
 TITLE = TITLE_HEAD + e2e_dataset_load.after_title(TITLE_OFFSET + len(TITLE_HEAD))  # a loaded game reloads its file
-# The first party: character 0 from start-data entry 0, present, in party 1, shown.
-PARTY = bytes([
-    0x40, 0x00, 0x00,                     # set up character 0 from start-data entry 0
-    0x3D, 0x00,                           # make object 0 present
-    0x3F, 0x00, 0x01,                     # move object 0 into party 1
-    0x41, 0x00,                           # show object 0
-    0x46, 0x01,                           # party 1 is the current party
-    0x45,                                 # rebuild the party list
-    0x47,                                 # refresh the party objects
-    0x3A,                                 # the leader is the player's (control and saved control 2)
-])
+# The first party: character 0 from start-data entry 0, present, in party 1, shown, then
+# party 1 current with its objects rebuilt and the leader the player's (control and saved
+# control 2). The monkey start sets up characters 1 and 2 beside it (e2e_dataset_party.py).
+PARTY = e2e_dataset_party.script((0,))
+assert PARTY == bytes([0x40, 0x00, 0x00, 0x3D, 0x00, 0x3F, 0x00, 0x01, 0x41, 0x00, 0x46, 0x01, 0x45, 0x47, 0x3A])
 # A new game runs the opening scene before the party set-up, as the game's own script does:
 # the title menu's new-game choice leaves tap-to-advance on (a released key or touch presses
 # the emulated A button) and the opening turns it off again. Left on, every released Enter
@@ -286,9 +286,15 @@ TO_FIRST_MAP = bytes([
 ])
 
 
+# The starts that begin with the title and, for a new game, the opening scene.
+TITLE_STARTS = ("title", "monkey")
+
+
 def new_game_script(start):
     if start in e2e_dataset_worldmap.STARTS:
         return PARTY + e2e_dataset_worldmap.script(start)
+    if start == "monkey":
+        return TITLE + OPENING + e2e_dataset_monkey.new_game_commands() + TO_FIRST_MAP
     return (TITLE + OPENING if start == "title" else b"") + PARTY + TO_FIRST_MAP
 
 
@@ -483,8 +489,11 @@ def rom_image(size, start):
         at = ROM_ANIMATION_HEADERS + len(ANIMATION_HEADER) * animation
         rom[at:at + len(ANIMATION_HEADER)] = ANIMATION_HEADER
     script = new_game_script(start)
+    assert ROM_NEW_GAME_SCRIPT + len(script) <= EVENT_BANK + BATTLE_SCRIPT_OFFSET
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     e2e_dataset_load.add_save_point(rom, EVENT_BANK, ROM_TRIGGERS)
+    if start == "monkey":
+        e2e_dataset_monkey.fill_rom(rom)
     return rom
 
 
@@ -521,7 +530,7 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
     if start in e2e_dataset_worldmap.STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
-    if start == "title":
+    if start in TITLE_STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), "opening")
     e2e_dataset_handheld.write(out_dir)
     obb = os.path.join(out_dir, "obb")
@@ -529,7 +538,7 @@ def build(out_dir, font, rom_size, start):
     e2e_dataset_program_messages.write(obb)
     e2e_dataset_program_battle.write(obb)
     e2e_dataset_program_field.write(obb, tile=EXTRA_TRIGGER_TILE, script=EXTRA_TRIGGER_SCRIPT_OFFSET)
-    if start in ("title", "opening"):
+    if start in TITLE_STARTS + ("opening",):
         e2e_dataset_program_scenes.write(obb)
 
 
@@ -550,8 +559,10 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
-    parser.add_argument("--start", choices=("title", "field") + e2e_dataset_worldmap.STARTS, default="title",
+    parser.add_argument("--start", choices=("title", "field", "monkey") + e2e_dataset_worldmap.STARTS, default="title",
                         help="field: the new-game script leaves out the title and goes to the field at once; "
+                             "monkey: the title start with every screen a key monkey is to reach "
+                             "(e2e_dataset_monkey.py); "
                              "the others: see e2e_dataset_worldmap.py")
     parser.add_argument("--halve-program-data", action="store_true",
                         help="cut every file of obb/program/ to half its size (a damaged copy)")
