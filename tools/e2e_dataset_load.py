@@ -17,6 +17,7 @@ to the party set-up that follows these commands.
 
 import struct
 
+import e2e_dataset_tables
 import flb_writer
 
 FLAG_GAME_LOADED = 767        # bit 7 of 0x2001EDF, in the main event flag area
@@ -28,7 +29,7 @@ SAVE_POINT_SCRIPT = bytes([
     0xD2, FLAG_SAVE_POINT - 0x100,              # saving to a file is allowed here
     0xFE,                                       # return: the event ends
 ])
-LAST_TRIGGER_MAP = 415                          # maps 415 and up have no table entries
+LAST_TRIGGER_MAP = e2e_dataset_tables.LAST_MAP
 
 _PRESS_FRAMES = 8
 
@@ -50,23 +51,12 @@ def after_title(offset):
 
 def add_save_point(rom, event_bank, triggers):
     """Writes the save point's script into the event bank at `event_bank` and adds its
-    tiles to map SAVE_POINT_MAP's entries in the trigger table at `triggers` (a directory
-    of 16-bit offsets, one per map and one past the last, then 5-byte entries: tile word,
-    script offset, bank - 0xFA); the entries of the later maps move up behind them."""
+    tiles to map SAVE_POINT_MAP's entries in the trigger table at `triggers`
+    (e2e_dataset_tables.py); the entries of the later maps move up behind them."""
     rom[event_bank + SAVE_POINT_SCRIPT_OFFSET:event_bank + SAVE_POINT_SCRIPT_OFFSET + len(SAVE_POINT_SCRIPT)] = \
         SAVE_POINT_SCRIPT
-    added = b"".join(struct.pack("<HHB", x | y << 8, SAVE_POINT_SCRIPT_OFFSET, 0) for x, y in SAVE_POINT_TILES)
-
-    def word(m):
-        return struct.unpack_from("<H", rom, triggers + 2 * m)[0]
-
-    at = word(SAVE_POINT_MAP + 1)
-    end = max(word(m) for m in range(SAVE_POINT_MAP + 1, LAST_TRIGGER_MAP + 1))
-    later = bytes(rom[triggers + at:triggers + end])
-    rom[triggers + at:triggers + at + len(added) + len(later)] = added + later
-    for m in range(SAVE_POINT_MAP + 1, LAST_TRIGGER_MAP + 1):
-        if word(m) >= at:
-            struct.pack_into("<H", rom, triggers + 2 * m, word(m) + len(added))
+    added = b"".join(e2e_dataset_tables.trigger_entry(tile, SAVE_POINT_SCRIPT_OFFSET) for tile in SAVE_POINT_TILES)
+    e2e_dataset_tables.insert_map_entries(rom, triggers, SAVE_POINT_MAP, added, LAST_TRIGGER_MAP)
 
 
 def _press_effect(colour):

@@ -16,12 +16,16 @@ each is the first one party 1 does not use yet, so the leader stands first, char
 second and character 2 third. Then party 1 is current and its objects are rebuilt, and
 the leader is the player's, as the one-member start does.
 
-What the members bring to a battle, with the leader's speed of 40:
+Every member wears the blade of e2e_dataset_items.py in the first hand, so that its fight
+hits monsters that are not held still. What the members bring to a battle, with the
+leader's speed of 40:
 
   character 1   speed 25, Fight and Defend.
   character 2   speed 15, Fight and Magic; it learns no spell (only characters 0 and 6
                 learn spells by level), so its magic list opens empty.
 """
+
+import e2e_dataset_items as items
 
 START_DATA = 0x62ACAC
 START_ENTRY = 22
@@ -35,8 +39,12 @@ MEMBERS = {
 PARTY = 1
 
 
+WORN = bytes([items.BLADE]) + bytes([0xFF]) * 5    # the blade in the first hand, nothing else
+
+
 def fill_rom(rom):
-    """Writes start-data entries 1 and 2 (entry 0 is make_e2e_dataset.py's)."""
+    """Writes start-data entries 1 and 2, and puts the blade into the first hand of every
+    member's start data (entry 0's other values are make_e2e_dataset.py's)."""
     for entry, (hp, mp, commands, stats, hands) in MEMBERS.items():
         at = START_DATA + START_ENTRY * entry
         rom[at] = hp
@@ -44,7 +52,9 @@ def fill_rom(rom):
         rom[at + 2:at + 6] = bytes(commands)
         rom[at + 6:at + 10] = bytes(stats)
         rom[at + 10] = hands
-        rom[at + 15:at + 21] = bytes([0xFF]) * 6
+    for entry in (0,) + tuple(MEMBERS):
+        at = START_DATA + START_ENTRY * entry
+        rom[at + 15:at + 21] = WORN
 
 
 UNLOCKED_FLAGS = 0xE0                      # page-2 event flag 0xE0 + n: character n has joined

@@ -99,10 +99,15 @@ def _all(text):
     return {"*": text + END if text else ""}
 
 
-def description():
-    """The mes_writer.py description of the set's message data."""
+def description(extras=()):
+    """The mes_writer.py description of the set's message data; each of `extras` (the
+    monkey start's screens, make_e2e_dataset.py) adds {"layout_texts": {label: text},
+    "texts": {label index: text}, "menu_ids": [[menu id, label index], ...]}."""
+    layout_texts = dict(LAYOUT_TEXTS)
+    for extra in extras:
+        layout_texts.update(extra.get("layout_texts", {}))
     texts, labels = {}, {}
-    for n, (label, text) in enumerate(LAYOUT_TEXTS.items()):
+    for n, (label, text) in enumerate(layout_texts.items()):
         index = FIRST_LAYOUT_LABEL + n
         labels[str(index)] = label
         texts[str(index)] = _all(text)
@@ -115,9 +120,14 @@ def description():
         texts[str(SPELL_LABEL_BASE + spell)] = _all(text)
         menu_ids.append([SPELL_NAME_ID_BASE + spell, SPELL_LABEL_BASE + spell])
     texts[str(MONSTER_LABEL_BASE)] = _all(MONSTER_TEXT)
+    for extra in extras:
+        for index, text in extra.get("texts", {}).items():
+            assert str(index) not in texts, "label index %s given twice" % index
+            texts[str(index)] = _all(text)
+        menu_ids += extra.get("menu_ids", [])
     return {"texts": texts, "labels": labels, "menu_ids": menu_ids, "fill_id_tables": True}
 
 
-def write(obb_dir):
-    """Writes the message files into obb_dir/program/."""
-    mes_writer.write(description(), os.path.join(obb_dir, "program"))
+def write(obb_dir, extras=()):
+    """Writes the message files into obb_dir/program/; `extras` as for description()."""
+    mes_writer.write(description(extras), os.path.join(obb_dir, "program"))

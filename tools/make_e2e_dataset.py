@@ -493,7 +493,7 @@ def rom_image(size, start):
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     e2e_dataset_load.add_save_point(rom, EVENT_BANK, ROM_TRIGGERS)
     if start == "monkey":
-        e2e_dataset_monkey.fill_rom(rom)
+        e2e_dataset_monkey.fill_rom(rom, EVENT_BANK, ROM_TRIGGERS, ROM_ANIMATION_HEADERS, ANIMATION_HEADER)
     return rom
 
 
@@ -535,7 +535,7 @@ def build(out_dir, font, rom_size, start):
     e2e_dataset_handheld.write(out_dir)
     obb = os.path.join(out_dir, "obb")
     e2e_dataset_program_texts.write(obb)
-    e2e_dataset_program_messages.write(obb)
+    e2e_dataset_program_messages.write(obb, e2e_dataset_monkey.messages() if start == "monkey" else ())
     e2e_dataset_program_battle.write(obb)
     e2e_dataset_program_field.write(obb, tile=EXTRA_TRIGGER_TILE, script=EXTRA_TRIGGER_SCRIPT_OFFSET)
     if start in TITLE_STARTS + ("opening",):
