@@ -6,15 +6,18 @@ with the opening scene) and differs from it in the new game and on map 3:
 
   party       three members whose speeds differ (e2e_dataset_party.py), each wearing the
               weapon of e2e_dataset_items.py.
-  battles     an event tile with three monsters of three speeds (e2e_dataset_formations.py);
-              map 4's event battle of the title start stays, now fought by three members.
+  battles     two event tiles: three monsters of three speeds, and a pincer attack
+              (e2e_dataset_formations.py); map 4's event battle of the title start stays,
+              now fought by three members.
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press.
 
   three members in battle   Right x12 to map 4's arrival (5, 5), Right x2: map 4's event
                             battle (once a game).
-  mixed speeds              Down x5 onto (8, 13) (once a game).
+  mixed speeds              Down x5 onto (8, 13).
+  pincer                    Down x4, Left x2, Down onto (6, 13). The two tiles take turns:
+                            each fights again after the other one was fought.
 
 The title start's own paths stay: the object at (8, 5) (Up x2, face Up, Return), the extra
 trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main menu's Save),
