@@ -5,19 +5,27 @@ It begins as the title start does (the start logo, the title scene and menu, a n
 with the opening scene) and differs from it in the new game and on map 3:
 
   party       three members whose speeds differ (e2e_dataset_party.py), each wearing the
-              weapon of e2e_dataset_items.py.
+              weapon of e2e_dataset_items.py, with its gold and items.
   battles     two event tiles: three monsters of three speeds, and a pincer attack
               (e2e_dataset_formations.py); map 4's event battle of the title start stays,
               now fought by three members.
+  shop        a shopkeeper (e2e_dataset_shop.py).
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
-arrow is one step, a short press.
+arrow is one step, a short press; "face Up" is a press of Up against the object in front,
+which turns the leader without a step; Return then talks to it.
 
   three members in battle   Right x12 to map 4's arrival (5, 5), Right x2: map 4's event
                             battle (once a game).
   mixed speeds              Down x5 onto (8, 13).
   pincer                    Down x4, Left x2, Down onto (6, 13). The two tiles take turns:
                             each fights again after the other one was fought.
+  shop                      Up, Left x4, Up to (4, 6), face Up, Return. The arrows move over
+                            the wares, Return on a ware opens the number selector (Right and
+                            Left count, Return buys), BackSpace (back) goes to the Buy and
+                            Sell tabs, where Right and Return open the sale list (Return on
+                            an item and Return again sell one); BackSpace from the tabs
+                            leaves.
 
 The title start's own paths stay: the object at (8, 5) (Up x2, face Up, Return), the extra
 trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main menu's Save),
@@ -27,22 +35,36 @@ the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 import e2e_dataset_formations
 import e2e_dataset_items
 import e2e_dataset_party
+import e2e_dataset_shop
 
 
 def new_game_commands():
-    """What the new game sets up before it changes to map 3: the party."""
-    return e2e_dataset_party.script(unlock=True)
+    """What the new game sets up before it changes to map 3: the party and its supplies."""
+    return e2e_dataset_party.script(unlock=True) + e2e_dataset_items.SUPPLIES
 
 
-def fill_rom(rom, event_bank, triggers, animation_headers, one_frame_header):
+def fill_rom(rom, event_bank, triggers, objects, object_flags, animation_headers, one_frame_header):
     """Writes the start's records into the ROM image: `event_bank` is the event script bank
-    0xFA, `triggers` the event tile table, `animation_headers` the effect animation headers
-    and `one_frame_header` the header of an animation of one empty frame."""
+    0xFA, `triggers` and `objects` the event tile and map object tables, `object_flags` the
+    new-game object flags, `animation_headers` the effect animation headers and
+    `one_frame_header` the header of an animation of one empty frame."""
     e2e_dataset_party.fill_rom(rom)
     e2e_dataset_items.fill_rom(rom, animation_headers, one_frame_header)
     e2e_dataset_formations.fill_rom(rom, event_bank, triggers)
+    e2e_dataset_shop.fill_rom(rom, event_bank, objects, object_flags)
+
+
+def write_files(write):
+    """Writes the files the start adds, the layouts of its screens; `write(relative, data)`
+    stores one under obb/ (compressed by its .gz name)."""
+    for relative, data in e2e_dataset_shop.layouts().items():
+        write(relative, data)
 
 
 def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
-    return (e2e_dataset_formations.messages(), e2e_dataset_items.messages())
+    return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages())
+
+
+# The message ids of the titles of the five shop kinds (program data shop_titles.bin).
+SHOP_TITLE_IDS = e2e_dataset_shop.TITLE_IDS

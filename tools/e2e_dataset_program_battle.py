@@ -9,6 +9,8 @@ program_battle_writer.py into obb/program/:
                                sprite group, effect number 13).
   program/summon_effects.bin   the summon effect table, whole (35 plain rows): the table
                                comes with the magic one.
+  program/shop_titles.bin      the monkey start's only: the titles of the five shop kinds
+                               (e2e_dataset_shop.py).
 
 What the rows change, against the rows the program carries without them: row 1 is built in
 with a target animation, a layer 1 animation, effect number 0x1B and layer bits 2; here it
@@ -33,11 +35,15 @@ SPELL_ROWS = {
 assert set(SPELL_ROWS) == set(e2e_dataset_magic.LEARNED_SPELLS)
 
 
-def description():
-    return {"magic_effects": {"rows": {str(spell): row for spell, row in SPELL_ROWS.items()}},
-            "summon_effects": {}}
+def description(shop_titles=None):
+    tables = {"magic_effects": {"rows": {str(spell): row for spell, row in SPELL_ROWS.items()}},
+              "summon_effects": {}}
+    if shop_titles is not None:
+        tables["shop_titles"] = list(shop_titles)
+    return tables
 
 
-def write(obb_dir):
-    """Writes the effect tables into OBB_DIR/program/."""
-    program_battle_writer.write(description(), os.path.join(obb_dir, FOLDER))
+def write(obb_dir, shop_titles=None):
+    """Writes the effect tables into OBB_DIR/program/, and with `shop_titles` (the message
+    ids of the titles of shop kinds 1 to 5) the shops' titles, program/shop_titles.bin."""
+    program_battle_writer.write(description(shop_titles), os.path.join(obb_dir, FOLDER))

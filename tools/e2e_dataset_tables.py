@@ -1,5 +1,5 @@
 """Per-map tables of the ROM image for the end-to-end data set (make_e2e_dataset.py and its
-modules): the event tile table (like the map object table) begins with one 16-bit offset
+modules): the map object table and the event tile table both begin with one 16-bit offset
 per map number (counted from the table's base), followed by the maps' entries in map
 order; the entries of map m run from word[m] up to word[m + 1].
 """
@@ -29,3 +29,12 @@ def trigger_entry(tile, script_offset):
     """An event tile entry: the tile word (x low, y high), the script's offset in the event
     bank 0xFA and the bank byte 0 (0xFA + 0)."""
     return struct.pack("<HHB", tile[0] | tile[1] << 8, script_offset, 0)
+
+
+def object_entry(tile, script_offset, flag, sheet=0, control=0, facing=2):
+    """A map object entry: its talk script's offset in the event bank 0xFA (bank bits 0,
+    palette 0), its object flag number `flag` (the object is there while the flag is set),
+    its tile, sprite sheet, control byte and facing (2: down)."""
+    flag_bits = flag << 6
+    return struct.pack("<HBBBBBBB", script_offset, flag_bits & 0xFF, flag_bits >> 8, tile[0], tile[1], sheet, control,
+                       facing)

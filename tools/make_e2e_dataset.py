@@ -493,7 +493,8 @@ def rom_image(size, start):
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     e2e_dataset_load.add_save_point(rom, EVENT_BANK, ROM_TRIGGERS)
     if start == "monkey":
-        e2e_dataset_monkey.fill_rom(rom, EVENT_BANK, ROM_TRIGGERS, ROM_ANIMATION_HEADERS, ANIMATION_HEADER)
+        e2e_dataset_monkey.fill_rom(rom, EVENT_BANK, ROM_TRIGGERS, ROM_MAP_OBJECTS, ROM_OBJECT_FLAGS,
+                                    ROM_ANIMATION_HEADERS, ANIMATION_HEADER)
     return rom
 
 
@@ -530,13 +531,15 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
     if start in e2e_dataset_worldmap.STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
+    if start == "monkey":
+        e2e_dataset_monkey.write_files(lambda relative, data: write(out_dir, relative, data))
     if start in TITLE_STARTS:
         e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), "opening")
     e2e_dataset_handheld.write(out_dir)
     obb = os.path.join(out_dir, "obb")
     e2e_dataset_program_texts.write(obb)
     e2e_dataset_program_messages.write(obb, e2e_dataset_monkey.messages() if start == "monkey" else ())
-    e2e_dataset_program_battle.write(obb)
+    e2e_dataset_program_battle.write(obb, e2e_dataset_monkey.SHOP_TITLE_IDS if start == "monkey" else None)
     e2e_dataset_program_field.write(obb, tile=EXTRA_TRIGGER_TILE, script=EXTRA_TRIGGER_SCRIPT_OFFSET)
     if start in TITLE_STARTS + ("opening",):
         e2e_dataset_program_scenes.write(obb)
