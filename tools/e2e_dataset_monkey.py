@@ -11,6 +11,7 @@ with the opening scene) and differs from it in the new game and on map 3:
               now fought by three members.
   shop        a shopkeeper (e2e_dataset_shop.py).
   inn         an innkeeper whose question has two answers (e2e_dataset_inn.py).
+  colosseum   a keeper who takes a wager (e2e_dataset_colosseum.py).
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press; "face Up" is a press of Up against the object in front,
@@ -30,12 +31,17 @@ which turns the leader without a step; Return then talks to it.
   inn question              Up, Left x2, Up to (6, 6), face Up, Return. Up and Down move
                             between the answers, Return takes one: the first rests (a second
                             message follows, Return closes it), the second leaves.
+  colosseum wager           Up, Right x2, Up to (10, 6), face Up, Return: the wager list.
+                            Return wagers the item under the cursor: the challenger screen,
+                            whose slots move with Left and Right; Return sends the member and
+                            the menus close. BackSpace on the wager list leaves without one.
 
 The title start's own paths stay: the object at (8, 5) (Up x2, face Up, Return), the extra
 trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main menu's Save),
 the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 """
 
+import e2e_dataset_colosseum
 import e2e_dataset_formations
 import e2e_dataset_inn
 import e2e_dataset_items
@@ -58,12 +64,13 @@ def fill_rom(rom, event_bank, triggers, objects, object_flags, animation_headers
     e2e_dataset_formations.fill_rom(rom, event_bank, triggers)
     e2e_dataset_shop.fill_rom(rom, event_bank, objects, object_flags)
     e2e_dataset_inn.fill_rom(rom, event_bank, objects, object_flags)
+    e2e_dataset_colosseum.fill_rom(rom, event_bank, objects, object_flags)
 
 
 def write_files(write):
     """Writes the files the start adds, the layouts of its screens; `write(relative, data)`
     stores one under obb/ (compressed by its .gz name)."""
-    for module in (e2e_dataset_shop, e2e_dataset_inn):
+    for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum):
         for relative, data in module.layouts().items():
             write(relative, data)
 
@@ -71,7 +78,7 @@ def write_files(write):
 def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
     return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages(),
-            e2e_dataset_inn.messages())
+            e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages())
 
 
 # The message ids of the titles of the five shop kinds (program data shop_titles.bin).
