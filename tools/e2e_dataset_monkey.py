@@ -12,6 +12,7 @@ with the opening scene) and differs from it in the new game and on map 3:
   shop        a shopkeeper (e2e_dataset_shop.py).
   inn         an innkeeper whose question has two answers (e2e_dataset_inn.py).
   colosseum   a keeper who takes a wager (e2e_dataset_colosseum.py).
+  world map   an event tile that leads to the world map (e2e_dataset_worldmap.py).
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press; "face Up" is a press of Up against the object in front,
@@ -35,6 +36,8 @@ which turns the leader without a step; Return then talks to it.
                             Return wagers the item under the cursor: the challenger screen,
                             whose slots move with Left and Right; Return sends the member and
                             the menus close. BackSpace on the wager list leaves without one.
+  world map                 Up, Right x6, Up x2 onto (14, 5): the world map's flight view.
+                            There is no way back to map 3 from it in this data set.
 
 The title start's own paths stay: the object at (8, 5) (Up x2, face Up, Return), the extra
 trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main menu's Save),
@@ -47,6 +50,7 @@ import e2e_dataset_inn
 import e2e_dataset_items
 import e2e_dataset_party
 import e2e_dataset_shop
+import e2e_dataset_worldmap
 
 
 def new_game_commands():
@@ -65,14 +69,16 @@ def fill_rom(rom, event_bank, triggers, objects, object_flags, animation_headers
     e2e_dataset_shop.fill_rom(rom, event_bank, objects, object_flags)
     e2e_dataset_inn.fill_rom(rom, event_bank, objects, object_flags)
     e2e_dataset_colosseum.fill_rom(rom, event_bank, objects, object_flags)
+    e2e_dataset_worldmap.fill_field_exit(rom, event_bank, triggers)
 
 
 def write_files(write):
-    """Writes the files the start adds, the layouts of its screens; `write(relative, data)`
-    stores one under obb/ (compressed by its .gz name)."""
+    """Writes the files the start adds: the layouts of its screens and the world map's
+    files; `write(relative, data)` stores one under obb/ (compressed by its .gz name)."""
     for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum):
         for relative, data in module.layouts().items():
             write(relative, data)
+    e2e_dataset_worldmap.write_files(write, "worldmap")
 
 
 def messages():

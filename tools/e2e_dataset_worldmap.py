@@ -17,13 +17,15 @@ Each start replaces what the new-game script does after it has set up the first 
 
 Every table these paths read that is not written here reads as zeros in the ROM image: a
 world map of one terrain on which a landing is allowed, and scenes that show only the
-pictures written here.
+pictures written here. The monkey start reaches the same world map from an event tile of
+map 3 (FIELD_EXIT_TILE, fill_field_exit), with the worldmap start's files.
 """
 
 import math
 import struct
 import zlib
 
+import e2e_dataset_tables
 import field_map_writer
 import tmb_writer
 
@@ -56,6 +58,22 @@ def script(start):
     if start == "opening":
         return bytes([0xAA]) + _BACK_TO_FIELD
     raise ValueError("no world-map start named %r" % start)
+
+
+# The monkey start's way to the world map (e2e_dataset_monkey.py): an event tile of map 3
+# whose script does what the worldmap start does after its party set-up: the world map opens
+# in its flight view, with the worldmap start's files.
+FIELD_EXIT_TILE = (14, 5)
+FIELD_EXIT_SCRIPT_OFFSET = 0x0680
+
+
+def fill_field_exit(rom, event_bank, triggers, field_map=3):
+    """Writes the field exit's script into the event bank at `event_bank` and its tile into
+    map `field_map`'s entries of the event tile table at `triggers`."""
+    exit_script = script("worldmap")
+    rom[event_bank + FIELD_EXIT_SCRIPT_OFFSET:event_bank + FIELD_EXIT_SCRIPT_OFFSET + len(exit_script)] = exit_script
+    e2e_dataset_tables.insert_map_entries(rom, triggers, field_map,
+                                          e2e_dataset_tables.trigger_entry(FIELD_EXIT_TILE, FIELD_EXIT_SCRIPT_OFFSET))
 
 
 def write_files(write, start):
