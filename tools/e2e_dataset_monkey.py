@@ -2,7 +2,8 @@
 title start, with what a key monkey needs to reach every screen a player reaches by keys.
 
 It begins as the title start does (the start logo, the title scene and menu, a new game
-with the opening scene) and differs from it in the new game and on map 3:
+with the opening scene) and differs from it in the new game, on map 3 and in the files of
+the screens it reaches:
 
   party       three members whose speeds differ (e2e_dataset_party.py), each wearing the
               weapon of e2e_dataset_items.py, with its gold and items.
@@ -13,6 +14,9 @@ with the opening scene) and differs from it in the new game and on map 3:
   inn         an innkeeper whose question has two answers (e2e_dataset_inn.py).
   colosseum   a keeper who takes a wager (e2e_dataset_colosseum.py).
   world map   an event tile that leads to the world map (e2e_dataset_worldmap.py).
+  buttons     the field's menu icon, navigation hint and dash button, and the flight
+              view's compass, ascend and descend buttons and navigation map
+              (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press; "face Up" is a press of Up against the object in front,
@@ -45,6 +49,7 @@ the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 """
 
 import e2e_dataset_colosseum
+import e2e_dataset_field_buttons
 import e2e_dataset_formations
 import e2e_dataset_inn
 import e2e_dataset_items
@@ -78,6 +83,7 @@ def write_files(write):
     for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum):
         for relative, data in module.layouts().items():
             write(relative, data)
+    e2e_dataset_field_buttons.write_files(write)
     e2e_dataset_worldmap.write_files(write, "worldmap")
 
 
