@@ -34,11 +34,11 @@ PLACE = (0, 0, 0, 0)
 TEXT = (230, 230, 230, 255)
 
 
-def _effect(size):
+def effect_layout(size):
     return named_layout(None, [("IMG_Effect_Ins0000", 0, 0) + size + ((255, 255, 255, 110),)])
 
 
-def _png(width, height, rgb):
+def png(width, height, rgb):
     """An 8-bit RGB PNG of one colour."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -137,11 +137,11 @@ def layouts():
                                                                          (250, 80, 80, 255))]),
         "Flb/Ui/Common/Common_NavimapAirship.flb.gz": named_layout(None, [("IMG_Navimap_Airship_00_Ins0000", -4, -4,
                                                                            8, 8, (80, 250, 250, 255))]),
-        "Flb/Ui/Common/Common_anime_Btn_019_On.flb.gz": _effect((48, 40)),
-        "Flb/Ui/Common/Common_anime_Btn_020_On.flb.gz": _effect((48, 40)),
-        "Flb/Ui/Common/Common_anime_Btn_029_On.flb.gz": _effect((48, 40)),
-        "Flb/Ui/Common/Common_anime_Btn_UpDown_Up_On.flb.gz": _effect((48, 40)),
-        "Flb/Ui/Common/Common_anime_Btn_UpDown_Down_On.flb.gz": _effect((48, 40)),
+        "Flb/Ui/Common/Common_anime_Btn_019_On.flb.gz": effect_layout((48, 40)),
+        "Flb/Ui/Common/Common_anime_Btn_020_On.flb.gz": effect_layout((48, 40)),
+        "Flb/Ui/Common/Common_anime_Btn_029_On.flb.gz": effect_layout((48, 40)),
+        "Flb/Ui/Common/Common_anime_Btn_UpDown_Up_On.flb.gz": effect_layout((48, 40)),
+        "Flb/Ui/Common/Common_anime_Btn_UpDown_Down_On.flb.gz": effect_layout((48, 40)),
     }
 
 
@@ -149,5 +149,5 @@ def write_files(write):
     """Writes the layouts and the dash icon; `write(relative, data)` stores one under obb/."""
     for relative, data in layouts().items():
         write(relative, data)
-    write("Graphic/Ui/ICON/Ico_Dashoes_01.png", _png(32, 28, (240, 200, 80)))
-    write("Graphic/Ui/ICON/Ico_Navi_Vodo_00.png", _png(40, 40, (120, 200, 160)))
+    write("Graphic/Ui/ICON/Ico_Dashoes_01.png", png(32, 28, (240, 200, 80)))
+    write("Graphic/Ui/ICON/Ico_Navi_Vodo_00.png", png(40, 40, (120, 200, 160)))

@@ -17,6 +17,8 @@ the screens it reaches:
   buttons     the field's menu icon, navigation hint and dash button, and the flight
               view's compass, ascend and descend buttons and navigation map
               (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
+  menus       the main menu's Magic (special) page and event album, the item menu's target
+              choice and details, the main menu's progress panel (e2e_dataset_field_menus.py).
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press; "face Up" is a press of Up against the object in front,
@@ -43,6 +45,14 @@ which turns the leader without a step; Return then talks to it.
   world map                 Up, Right x6, Up x2 onto (14, 5): the world map's flight view.
                             There is no way back to map 3 from it in this data set.
 
+The main menu (Escape on the idle field) lists Items, Magic, Equip, Status, Save, (a second
+save, greyed off a save point), Bestiary, Album and Config; Down moves, Return chooses:
+  Magic                     Escape, Down, Return, Return (the member): the special page.
+  Album                     Escape, Down x6, Return: the event album (its entries locked).
+  item on a member          Escape, Return (Items), Return (the Tonic), Return (a member):
+                            the target choice; Return uses it (a member at full HP takes
+                            nothing), BackSpace closes the choice.
+
 The title start's own paths stay: the object at (8, 5) (Up x2, face Up, Return), the extra
 trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main menu's Save),
 the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
@@ -50,6 +60,7 @@ the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 
 import e2e_dataset_colosseum
 import e2e_dataset_field_buttons
+import e2e_dataset_field_menus
 import e2e_dataset_formations
 import e2e_dataset_inn
 import e2e_dataset_items
@@ -84,13 +95,14 @@ def write_files(write):
         for relative, data in module.layouts().items():
             write(relative, data)
     e2e_dataset_field_buttons.write_files(write)
+    e2e_dataset_field_menus.write_files(write)
     e2e_dataset_worldmap.write_files(write, "worldmap")
 
 
 def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
     return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages(),
-            e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages())
+            e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages(), e2e_dataset_field_menus.messages())
 
 
 # The message ids of the titles of the five shop kinds (program data shop_titles.bin).
