@@ -18,7 +18,8 @@ the screens it reaches:
               view's compass, ascend and descend buttons and navigation map
               (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
   menus       the main menu's Magic (special) page and event album, the item menu's target
-              choice and details, the main menu's progress panel (e2e_dataset_field_menus.py).
+              choice and details, the main menu's progress panel (e2e_dataset_field_menus.py),
+              and the configuration menu (e2e_dataset_config.py).
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press; "face Up" is a press of Up against the object in front,
@@ -49,6 +50,8 @@ The main menu (Escape on the idle field) lists Items, Magic, Equip, Status, Save
 save, greyed off a save point), Bestiary, Album and Config; Down moves, Return chooses:
   Magic                     Escape, Down, Return, Return (the member): the special page.
   Album                     Escape, Down x6, Return: the event album (its entries locked).
+  Config                    Escape, Down x7, Return: the configuration sheet; Up and Down
+                            move over the options, Left and Right change the value.
   item on a member          Escape, Return (Items), Return (the Tonic), Return (a member):
                             the target choice; Return uses it (a member at full HP takes
                             nothing), BackSpace closes the choice.
@@ -59,6 +62,7 @@ the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 """
 
 import e2e_dataset_colosseum
+import e2e_dataset_config
 import e2e_dataset_field_buttons
 import e2e_dataset_field_menus
 import e2e_dataset_formations
@@ -91,7 +95,7 @@ def fill_rom(rom, event_bank, triggers, objects, object_flags, animation_headers
 def write_files(write):
     """Writes the files the start adds: the layouts of its screens and the world map's
     files; `write(relative, data)` stores one under obb/ (compressed by its .gz name)."""
-    for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum):
+    for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum, e2e_dataset_config):
         for relative, data in module.layouts().items():
             write(relative, data)
     e2e_dataset_field_buttons.write_files(write)
@@ -102,7 +106,8 @@ def write_files(write):
 def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
     return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages(),
-            e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages(), e2e_dataset_field_menus.messages())
+            e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages(), e2e_dataset_field_menus.messages(),
+            e2e_dataset_config.messages())
 
 
 # The message ids of the titles of the five shop kinds (program data shop_titles.bin).
