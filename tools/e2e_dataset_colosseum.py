@@ -25,6 +25,7 @@ fought: the keeper's script ends when the menus have closed.
 
 import struct
 
+import e2e_dataset_formations as formations
 import e2e_dataset_items as items
 import e2e_dataset_tables
 from e2e_dataset_flb import named_layout
@@ -41,7 +42,7 @@ TALK_SCRIPT = bytes([
 ROM_WAGERS = 0x62A618
 WAGER_RECORD = 4
 # Wagered item: (opponent monster, prize item, prize shown as unknown).
-WAGERS = {items.TONIC: (1, items.BLADE, 0), items.TOKEN: (3, items.RING, 1)}
+WAGERS = {items.TONIC: (formations.SLOW, items.BLADE, 0), items.TOKEN: (formations.QUICK, items.RING, 1)}
 
 ITEM_LABEL_BASE = 6183                    # the challenger screen's item names: label index 6183 + item
 UNKNOWN_PRIZE_LABEL = 6102

@@ -2,24 +2,26 @@
 monkey), fought on two event tiles of map 3: one against three monsters whose turn gauges
 fill at different times, one in which the monsters surround the party (a pincer attack).
 
-  ROM   monster records 1, 2 and 3 (32 bytes each at ROM 0x7379A6 + 32 x id: byte 0 the
-        speed, bytes 8-9 the HP; no status that holds them still, so each takes its turns,
-        with the AI script every monster of the set shares, make_e2e_dataset.MONSTER_SCRIPT,
-        which chooses nothing); formation records 1 and 2 (15 bytes each at ROM 0x61C33C +
-        15 x formation: byte 0 the layout number in bits 4-7, byte 1 the monster slots in
-        use in bits 0-5, bytes 2-7 the low bytes of the slots' monster ids, bytes 8-13 the
-        slots' places, x in bits 4-7 and y in bits 0-3, in 8-pixel steps) and their flag
-        words (4 bytes each at ROM 0x61B928 + 4 x formation: the low byte of the first word,
-        stored with bits 4-7 inverted, allows the arrangements: bit 4 normal, 5 attacked
-        from behind, 6 surrounded, 7 attacked from the side).
-  event tiles   MIXED_TILE fights formation MIXED (monsters 1, 2, 3 in a row, a normal
-        arrangement only), PINCER_TILE fights formation PINCER (monsters 1 and 2 on the
-        left, 2 and 3 on the right, surrounded only: the party stands between the two
-        groups). Each tile's script (event command 0x69 with the formation word) fights
-        while its flag is clear, then sets its own flag and clears the other tile's: a tile
-        is fought once, and again after the other one, so a player who walks from one to
-        the other meets both battles again and again. Like the event battle of map 4, the
-        battle's end puts the leader back on the tile, whose script then returns at once.
+  ROM   monster records SLOW, STEADY and QUICK (32 bytes each at ROM 0x7379A6 + 32 x id:
+        byte 0 the speed, bytes 8-9 the HP; no status that holds them still, so each takes
+        its turns, with the AI script every monster of the set shares,
+        make_e2e_dataset.MONSTER_SCRIPT, which chooses nothing); formation records 1 and 2
+        (15 bytes each at ROM 0x61C33C + 15 x formation: byte 0 the layout number in bits
+        4-7, byte 1 the monster slots in use in bits 0-5, bytes 2-7 the low bytes of the
+        slots' monster ids, bytes 8-13 the slots' places, x in bits 4-7 and y in bits 0-3,
+        in 8-pixel steps) and their flag words (4 bytes each at ROM 0x61B928 + 4 x
+        formation: the low byte of the first word, stored with bits 4-7 inverted, allows
+        the arrangements: bit 4 normal, 5 attacked from behind, 6 surrounded, 7 attacked
+        from the side).
+  event tiles   MIXED_TILE fights formation MIXED (the three monsters in a row, a normal
+        arrangement only), PINCER_TILE fights formation PINCER (the slow and the steady
+        monster on the left, the steady and the quick one on the right, surrounded only:
+        the party stands between the two groups). Each tile's script (event command 0x69
+        with the formation word) fights while its flag is clear, then sets its own flag and
+        clears the other tile's: a tile is fought once, and again after the other one, so a
+        player who walks from one to the other meets both battles again and again. Like the
+        event battle of map 4, the battle's end puts the leader back on the tile, whose
+        script then returns at once.
 
 A surrounded party's monsters form two groups by where they stand: those whose right edge
 (x + width, the width four tiles of 8 pixels) lies left of 0x68 pixels, and the others, which
@@ -38,7 +40,10 @@ ROM_FORMATION_FLAGS = 0x61B928
 FORMATION_FLAGS = 4
 
 # Monster id: (speed, HP). Three speeds, so the three gauges fill in turn.
-MONSTERS = {1: (12, 1), 2: (24, 1), 3: (36, 1)}
+# The three monsters are the first three of the bestiary's first list, so that the first cells
+# of its grid open once they are defeated (e2e_dataset_bestiary.py).
+SLOW, STEADY, QUICK = 19, 70, 77
+MONSTERS = {SLOW: (12, 1), STEADY: (24, 1), QUICK: (36, 1)}
 
 # Arrangement bits (before the inversion that the record stores).
 NORMAL, BEHIND, SURROUNDED, SIDE = 0x10, 0x20, 0x40, 0x80
@@ -46,8 +51,8 @@ NORMAL, BEHIND, SURROUNDED, SIDE = 0x10, 0x20, 0x40, 0x80
 MIXED, PINCER = 1, 2
 # Formation: (allowed arrangements, [(monster id, (x, y) place in 8-pixel steps), ...]).
 FORMATIONS = {
-    MIXED: (NORMAL, [(1, (1, 4)), (2, (5, 4)), (3, (9, 4))]),
-    PINCER: (SURROUNDED, [(1, (1, 3)), (2, (4, 6)), (2, (11, 3)), (3, (14, 6))]),
+    MIXED: (NORMAL, [(SLOW, (1, 4)), (STEADY, (5, 4)), (QUICK, (9, 4))]),
+    PINCER: (SURROUNDED, [(SLOW, (1, 3)), (STEADY, (4, 6)), (STEADY, (11, 3)), (QUICK, (14, 6))]),
 }
 
 MAP = 3
@@ -105,7 +110,7 @@ def fill_rom(rom, event_bank, triggers):
 
 
 MONSTER_LABEL_BASE = 6844                 # a monster's name: label index 6844 + monster id
-MONSTER_NAMES = {1: "Slow Monster", 2: "Steady Monster", 3: "Quick Monster"}
+MONSTER_NAMES = {SLOW: "Slow Monster", STEADY: "Steady Monster", QUICK: "Quick Monster"}
 assert set(MONSTER_NAMES) == set(MONSTERS)
 
 

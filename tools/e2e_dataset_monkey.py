@@ -19,7 +19,8 @@ the screens it reaches:
               (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
   menus       the main menu's Magic (special) page and event album, the item menu's target
               choice and details, the main menu's progress panel (e2e_dataset_field_menus.py),
-              and the configuration menu (e2e_dataset_config.py).
+              the configuration menu (e2e_dataset_config.py) and the bestiary
+              (e2e_dataset_bestiary.py).
 
 Key paths from the new game's first field frame (the leader on map 3's tile (8, 8)): each
 arrow is one step, a short press; "face Up" is a press of Up against the object in front,
@@ -52,6 +53,11 @@ save, greyed off a save point), Bestiary, Album and Config; Down moves, Return c
   Album                     Escape, Down x6, Return: the event album (its entries locked).
   Config                    Escape, Down x7, Return: the configuration sheet; Up and Down
                             move over the options, Left and Right change the value.
+  Bestiary                  Escape, Down x5, Return: the grid's tabs; Return enters the
+                            grid, the arrows move over its cells. After a battle on map 3
+                            the first cells are of defeated monsters: Right, Return opens
+                            the second cell's detail page (the shoulder keys step through
+                            the defeated ones); BackSpace goes back step by step.
   item on a member          Escape, Return (Items), Return (the Tonic), Return (a member):
                             the target choice; Return uses it (a member at full HP takes
                             nothing), BackSpace closes the choice.
@@ -61,6 +67,7 @@ trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main men
 the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 """
 
+import e2e_dataset_bestiary
 import e2e_dataset_colosseum
 import e2e_dataset_config
 import e2e_dataset_field_buttons
@@ -95,7 +102,8 @@ def fill_rom(rom, event_bank, triggers, objects, object_flags, animation_headers
 def write_files(write):
     """Writes the files the start adds: the layouts of its screens and the world map's
     files; `write(relative, data)` stores one under obb/ (compressed by its .gz name)."""
-    for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum, e2e_dataset_config):
+    for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum, e2e_dataset_config,
+                   e2e_dataset_bestiary):
         for relative, data in module.layouts().items():
             write(relative, data)
     e2e_dataset_field_buttons.write_files(write)
@@ -107,7 +115,7 @@ def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
     return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages(),
             e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages(), e2e_dataset_field_menus.messages(),
-            e2e_dataset_config.messages())
+            e2e_dataset_config.messages(), e2e_dataset_bestiary.messages())
 
 
 # The message ids of the titles of the five shop kinds (program data shop_titles.bin).
