@@ -14,6 +14,8 @@ the screens it reaches:
   inn         an innkeeper whose question has two answers (e2e_dataset_inn.py).
   colosseum   a keeper who takes a wager (e2e_dataset_colosseum.py).
   world map   an event tile that leads to the world map (e2e_dataset_worldmap.py).
+  townsfolk   a name-giver (the rename menu) and a chronicler (the clear-data save menu)
+              (e2e_dataset_townsfolk.py).
   buttons     the field's menu icon, navigation hint and dash button, and the flight
               view's compass, ascend and descend buttons and navigation map
               (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
@@ -44,6 +46,11 @@ which turns the leader without a step; Return then talks to it.
                             Return wagers the item under the cursor: the challenger screen,
                             whose slots move with Left and Right; Return sends the member and
                             the menus close. BackSpace on the wager list leaves without one.
+  rename                    Up, Left x6, Up to (2, 6), face Up, Return: the name input;
+                            letters type the name, Right, Down, Return confirm it.
+  clear-data save           Up, Right x4, Up to (12, 6), face Up, Return: the save menu's
+                            files; BackSpace, Down, Return leave through the clear-data
+                            window without saving.
   world map                 Up, Right x6, Up x2 onto (14, 5): the world map's flight view.
                             There is no way back to map 3 from it in this data set.
 
@@ -77,6 +84,7 @@ import e2e_dataset_inn
 import e2e_dataset_items
 import e2e_dataset_party
 import e2e_dataset_shop
+import e2e_dataset_townsfolk
 import e2e_dataset_worldmap
 
 
@@ -96,6 +104,7 @@ def fill_rom(rom, event_bank, triggers, objects, object_flags, animation_headers
     e2e_dataset_shop.fill_rom(rom, event_bank, objects, object_flags)
     e2e_dataset_inn.fill_rom(rom, event_bank, objects, object_flags)
     e2e_dataset_colosseum.fill_rom(rom, event_bank, objects, object_flags)
+    e2e_dataset_townsfolk.fill_rom(rom, event_bank, objects, object_flags)
     e2e_dataset_worldmap.fill_field_exit(rom, event_bank, triggers)
 
 
@@ -103,7 +112,7 @@ def write_files(write):
     """Writes the files the start adds: the layouts of its screens and the world map's
     files; `write(relative, data)` stores one under obb/ (compressed by its .gz name)."""
     for module in (e2e_dataset_shop, e2e_dataset_inn, e2e_dataset_colosseum, e2e_dataset_config,
-                   e2e_dataset_bestiary):
+                   e2e_dataset_bestiary, e2e_dataset_townsfolk):
         for relative, data in module.layouts().items():
             write(relative, data)
     e2e_dataset_field_buttons.write_files(write)
@@ -115,7 +124,7 @@ def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
     return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages(),
             e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages(), e2e_dataset_field_menus.messages(),
-            e2e_dataset_config.messages(), e2e_dataset_bestiary.messages())
+            e2e_dataset_config.messages(), e2e_dataset_bestiary.messages(), e2e_dataset_townsfolk.messages())
 
 
 # The message ids of the titles of the five shop kinds (program data shop_titles.bin).
