@@ -16,6 +16,9 @@ the screens it reaches:
   world map   an event tile that leads to the world map (e2e_dataset_worldmap.py).
   townsfolk   a name-giver (the rename menu) and a chronicler (the clear-data save menu)
               (e2e_dataset_townsfolk.py).
+  battle UI   the classic layout's corner buttons (auto-battle, escape, return,
+              select-all), the palette's back button, the action and event windows, the
+              turn gauges and the tap regions (e2e_dataset_battle_ui.py).
   buttons     the field's menu icon, navigation hint and dash button, and the flight
               view's compass, ascend and descend buttons and navigation map
               (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
@@ -51,6 +54,8 @@ which turns the leader without a step; Return then talks to it.
   clear-data save           Up, Right x4, Up to (12, 6), face Up, Return: the save menu's
                             files; BackSpace, Down, Return leave through the clear-data
                             window without saving.
+  battle buttons            in any battle: X toggles auto-battle (the members then act by
+                            themselves), Space pauses and resumes, BackSpace steps back.
   world map                 Up, Right x6, Up x2 onto (14, 5): the world map's flight view.
                             There is no way back to map 3 from it in this data set.
 
@@ -74,6 +79,7 @@ trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main men
 the exit column x = 20 to map 4, and the main menu (Escape) with its pages.
 """
 
+import e2e_dataset_battle_ui
 import e2e_dataset_bestiary
 import e2e_dataset_colosseum
 import e2e_dataset_config
@@ -117,6 +123,7 @@ def write_files(write):
             write(relative, data)
     e2e_dataset_field_buttons.write_files(write)
     e2e_dataset_field_menus.write_files(write)
+    e2e_dataset_battle_ui.write_files(write)
     e2e_dataset_worldmap.write_files(write, "worldmap")
 
 
@@ -124,7 +131,8 @@ def messages():
     """The message data the start adds (e2e_dataset_program_messages.description)."""
     return (e2e_dataset_formations.messages(), e2e_dataset_items.messages(), e2e_dataset_shop.messages(),
             e2e_dataset_inn.messages(), e2e_dataset_colosseum.messages(), e2e_dataset_field_menus.messages(),
-            e2e_dataset_config.messages(), e2e_dataset_bestiary.messages(), e2e_dataset_townsfolk.messages())
+            e2e_dataset_config.messages(), e2e_dataset_bestiary.messages(), e2e_dataset_townsfolk.messages(),
+            e2e_dataset_battle_ui.messages())
 
 
 # The message ids of the titles of the five shop kinds (program data shop_titles.bin).
