@@ -11,6 +11,8 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/parts/battle_list_window.h"
+#include "battle_ui/parts/battle_views.h"
+#include "bridges/ui_bridges.h"
 #include "game/battle/place_bits.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
@@ -20,9 +22,13 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "render/fade_controls.h"
 #include "screens/field_win_screens.h"
+#include "ui/common_list.h"
+#include "ui/list_screen.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/tap_screen.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 #include "wram/battle.h"
@@ -30,7 +36,11 @@
 
 namespace {
 
+// Host frames between two reports, unless QX7_STATE_REPORT_EVERY gives another number
+// (1 to 60): a reader that checks every frame asks for 1.
 constexpr unsigned long kFramesBetweenReports = 6;
+// The host frames since the start (counted by AppWriteStateReport).
+unsigned long g_hostFrames = 0;
 constexpr uint32_t kHeldButtons = 0x02000006;  // the game's button word of this frame
 constexpr uint32_t kCombatants = 10;
 constexpr uint32_t kDisplayControl = 0x04000000;  // DISPCNT
@@ -63,12 +73,13 @@ int ShownMessageWindow() {
 // The layouts of the screens directly under the UI manager's root, in the order they were
 // made, by file name without folder and extension ("FieldMenu_Item"): which page of the
 // menus is up.
-std::string RootScreens() {
+std::string RootScreens(bool shownOnly = false) {
     std::string names;
     const cUiMgr* mgr = UiGetMgr();
     if (mgr == nullptr) return names;
     for (const cUiMgr::sUiControl& record : mgr->Records()) {
         if (record.parentScreen != nullptr || record.screen == nullptr) continue;
+        if (shownOnly && (record.screen->flags & kUiScreenShown) == 0) continue;
         std::string path = record.screen->Path();
         if (path.empty()) continue;
         path = path.substr(path.find_last_of('/') + 1);
@@ -108,6 +119,239 @@ std::string BattlePause() {
            (screen != nullptr && screen->IsShownWithInput() ? '1' : '0');
 }
 
+// ---- where the keys are
+
+constexpr int kScreenWidth = 480, kScreenHeight = 320;
+
+// Whether a tap's top and bottom lie inside its screen's clip (a screen without one
+// clips nothing).
+struct ClipOfScreen : cUiFlbTapBase {
+    static bool Inside(const cUiFlbTapBase& screen, int top, int bottom) {
+        return (screen.*(&ClipOfScreen::InsideClip))(top, bottom);
+    }
+};
+
+// Whether a button is one the player sees: 1 when its screen is shown and the tap's middle
+// lies on the screen and, for a clipped tap, inside the screen's clip (a list row scrolled
+// out of its window is clipped away); -1 for a tap whose layout has no instance of its
+// name (the data lacks the button: nothing to see; its registration answered an error
+// code, which the group keeps); else 0. A disabled tap shown on its screen is shown: the
+// player sees the button (an active tab, a greyed command), and the arrows move on from it.
+int ButtonShown(int handle, int tapId) {
+    if (tapId < -1) return -1;
+    const auto* screen = handle >= 0 ? dynamic_cast<const cUiFlbTapBase*>(UiGetScreen(handle)) : nullptr;
+    const UiTapArea* area = screen != nullptr ? screen->FindTapArea(tapId) : nullptr;
+    if (area == nullptr || (screen->flags & kUiScreenShown) == 0) return 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!screen->GetTapBounds(tapId, &left, &top, &right, &bottom)) return -1;
+    const int x = (left + right) / 2, y = (top + bottom) / 2;
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+    return (area->state & kUiTapClipped) == 0 || ClipOfScreen::Inside(*screen, top, bottom) ? 1 : 0;
+}
+
+// The screen a screen was made under, or null.
+const cUiFlbBase* ParentOf(const cUiFlbBase* screen) {
+    const cUiMgr* mgr = UiGetMgr();
+    if (mgr == nullptr) return nullptr;
+    for (const cUiMgr::sUiControl& record : mgr->Records())
+        if (record.screen == screen) return record.parentScreen;
+    return nullptr;
+}
+
+// The list whose window shows a screen's buttons: the screen itself when it is a list with
+// a window (its touch area), the list a row screen belongs to, or the nearest such list
+// among the screens it was made under; null for a button outside any list.
+const cUiFlbListBase* ListShowing(const cUiFlbBase* screen) {
+    for (int depth = 0; screen != nullptr && depth < 8; ++depth, screen = ParentOf(screen)) {
+        if (const auto* row = dynamic_cast<const cUiFlbCommonListBase*>(screen); row != nullptr && row->OwnerList() != nullptr)
+            return row->OwnerList();
+        const auto* list = dynamic_cast<const cUiFlbListBase*>(screen);
+        if (list != nullptr && list->hitWidth > 0 && list->hitHeight > 0) return list;
+    }
+    return nullptr;
+}
+
+// Whether a button lies in the window of the list that shows it: 1 when its middle lies in
+// the list's window, 0 when it lies outside (the list shows another page), -1 for a button
+// outside any list.
+int OnListPage(int handle, int tapId) {
+    const auto* screen = handle >= 0 ? dynamic_cast<const cUiFlbTapBase*>(UiGetScreen(handle)) : nullptr;
+    const cUiFlbListBase* list = screen != nullptr ? ListShowing(screen) : nullptr;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (list == nullptr || !screen->GetTapBounds(tapId, &left, &top, &right, &bottom)) return -1;
+    const int x = (left + right) / 2, y = (top + bottom) / 2;
+    return x >= list->hitX && x < list->hitX + list->hitWidth && y >= list->hitY && y < list->hitY + list->hitHeight ? 1 : 0;
+}
+
+// The entry of a table that shows a cursor position (a list table counts items, each
+// shown by the row screen that holds it now).
+struct EntryOfTable : cTapGroupTable {
+    static int Of(const cTapGroupTable& table, int position) { return (table.*(&EntryOfTable::EntryOf))(position); }
+};
+
+int EntryShowing(const cTapGroupCtrl::cTapGroup& group, int cursor) {
+    const auto* table = dynamic_cast<const cTapGroupTable*>(&group);
+    return table != nullptr ? EntryOfTable::Of(*table, cursor) : cursor;
+}
+
+// "keys 11 1 0 2 2 1 1": the pad cursor's current group, whether it is enabled, whether it
+// is passive, its cursor, the entry that shows the cursor, whether that entry can be
+// chosen, whether its button is shown (ButtonShown: 1, 0 or -1) and whether it lies on the
+// page of the list that shows it (OnListPage: 1, 0 or -1); "-1 0 0 -1 -1 0 0 -1" without
+// one.
+// Then "passive_keys 1": the enabled passive buttons whose button is shown, which a key
+// presses whatever group is current.
+std::string KeysText() {
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    const int current = groups != nullptr ? groups->GetCurrentGroup() : -1;
+    const cTapGroupCtrl::cTapGroup* group = groups != nullptr ? groups->Group(current) : nullptr;
+    char text[160];
+    if (group == nullptr) {
+        std::snprintf(text, sizeof text, "keys %d 0 0 -1 -1 0 0 -1\n", current);
+    } else {
+        const int cursor = group->GetCursor();
+        const int entry = cursor >= 0 ? EntryShowing(*group, cursor) : -1;
+        const bool selectable = cursor >= 0 && group->IsEntrySelectable(cursor);
+        const bool inside = group->Inside(entry);
+        const int shown = inside ? ButtonShown(group->entries[entry].screen, group->entries[entry].tapId) : 0;
+        const int page = inside ? OnListPage(group->entries[entry].screen, group->entries[entry].tapId) : -1;
+        std::snprintf(text, sizeof text, "keys %d %d %d %d %d %d %d %d\n", current, group->IsEnabled() ? 1 : 0,
+                      group->IsPassive() != 0 ? 1 : 0, cursor, entry, selectable ? 1 : 0, shown, page);
+    }
+    int passive = 0;
+    for (int slot = 0; groups != nullptr && slot < groups->SlotCount(); ++slot) {
+        const cTapGroupCtrl::cTapGroup* g = groups->Group(slot);
+        if (g == nullptr || !g->IsEnabled() || g->IsPassive() == 0 || g->GetEntryCount() == 0) continue;
+        if (ButtonShown(g->entries[0].screen, g->entries[0].tapId) == 1) ++passive;
+    }
+    std::string keys = text;
+    std::snprintf(text, sizeof text, "passive_keys %d\n", passive);
+    return keys + text;
+}
+
+// "list 7 3 5 1 12": for a current group bound to a common list, its cursor's item, the
+// list's top shown row, the rows it shows, its columns and its item count; "list -1" else.
+std::string ListText() {
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    const auto* table = groups != nullptr ? dynamic_cast<const cTapGroupListTable*>(groups->Group(groups->GetCurrentGroup())) : nullptr;
+    const cUiFlbCommonListBase* list = table != nullptr ? table->List() : nullptr;
+    if (list == nullptr) return "list -1\n";
+    char text[96];
+    std::snprintf(text, sizeof text, "list %d %d %d %d %d\n", table->GetCursor(), list->windowTop + 2,
+                  static_cast<int>(list->visibleRows), static_cast<int>(table->columns), static_cast<int>(list->itemCount));
+    return text;
+}
+
+// The open field message window's choices and whether they take input now (a page still
+// typing keeps them off): "message_choices 2 1"; "message_choices 0 0" without a window.
+std::string MessageChoicesText() {
+    const int type = ShownMessageWindow();
+    const IUiFlbCommonFieldWin_Msg* window = type >= 0 ? UiFieldWinGetMsg(type) : nullptr;
+    const int choices = window != nullptr ? window->ChoiceCount() : 0;
+    return "message_choices " + std::to_string(choices) + ' ' + std::to_string(choices > 0 && EmuGetMessageChoiceInput() != 0 ? 1 : 0) + '\n';
+}
+
+// ---- the commands a battle sends
+
+// What the command ring held at the end of the last host frame, and the totals since the
+// start: each record the touch interface writes into the ring (or keeps waiting for room)
+// counts once, and is checked against the keys the player pressed since the command before.
+struct CommandCount {
+    bool watching = false;
+    int filled = 0;          // records in the ring
+    int pending = 0;         // those and the commands waiting for room
+    int readPosition = 0;
+    unsigned long sent = 0;
+    unsigned long withoutKey = 0;   // sent with no key pressed since the command before
+    unsigned long automatic = 0;    // sent with no key while auto-battle was on
+    unsigned long lastWithoutKey = 0;  // the host frame of the last of those
+    unsigned long keysSinceCommand = 0;
+};
+CommandCount g_commands;
+uint32_t g_lastHeld = 0;
+
+int RingRecordsFilled() {
+    int n = 0;
+    for (uint32_t w = 0; w < 4; ++w) n += EmuMapRead8(wram::kCommandInputQueue + 8 * w) != 0xFF ? 1 : 0;
+    return n;
+}
+
+bool AutoBattleOn() { return BCmdTurnSteps() == 4; }
+
+void CountCommands(unsigned long hostFrame, uint32_t newlyPressed) {
+    // Only while the rounds run under the touch interface: the battle's set-up fills and
+    // clears the ring as it pleases.
+    const BattleCommandManager* manager = EmuScreenMode == kScreenModeBattle ? BCmdManagerGet() : nullptr;
+    if (manager == nullptr || manager->state != 3) {
+        g_commands.watching = false;
+        return;
+    }
+    // Only keys pressed while the rounds run decide the battle's commands.
+    if (!g_commands.watching) g_commands.keysSinceCommand = 0;
+    for (uint32_t bits = newlyPressed; bits != 0; bits &= bits - 1) ++g_commands.keysSinceCommand;
+    const int filled = RingRecordsFilled();
+    const int pending = filled + BCmdPendingCommandCount();
+    const int read = wram::kInputReadPosition.Get();
+    const bool watching = g_commands.watching;
+    const int filledBefore = g_commands.filled, pendingBefore = g_commands.pending, readBefore = g_commands.readPosition;
+    g_commands.watching = true;
+    g_commands.filled = filled;
+    g_commands.pending = pending;
+    g_commands.readPosition = read;
+    // The first frame of the rounds takes the ring as it finds it.
+    if (!watching) return;
+    // Between two host frames the battle logic takes every filled record, moving its read
+    // position on by a record for each; all four taken bring it round to where it was.
+    int taken = ((read - readBefore) / 8) & 3;
+    if (taken == 0 && filledBefore == 4 && filled < 4) taken = 4;
+    const int sent = pending - (pendingBefore - taken);
+    for (int i = 0; i < sent; ++i) {
+        ++g_commands.sent;
+        if (g_commands.keysSinceCommand == 0) {
+            if (AutoBattleOn()) {
+                ++g_commands.automatic;
+            } else {
+                ++g_commands.withoutKey;
+                g_commands.lastWithoutKey = hostFrame;
+            }
+        }
+        g_commands.keysSinceCommand = 0;
+    }
+}
+
+// "battle_ui 3 0 1 0 -1 01 0 01 01": the command manager's state, the pause, whether the
+// battle graphics are idle, whether the command tree is busy (target selection or a list
+// open), the active character menu's slot, the ready slots (bit n: party slot n), whether
+// auto-battle is on, the character menus shown with input and those of them usable.
+std::string BattleUiText() {
+    const BattleCommandManager* manager = BCmdManagerGet();
+    const cBattleCommand* tree = BCmdGetCommand();
+    int ready = 0, open = 0, usable = 0;
+    for (int slot = 0; slot < 4; ++slot) {
+        ready |= BCmdIsSlotReady(slot) ? 1 << slot : 0;
+        const cBattleCommand::cCharMenu* menu =
+            tree != nullptr && tree->model != nullptr ? tree->model->charMenus[static_cast<size_t>(slot)] : nullptr;
+        if (menu == nullptr || !menu->IsViewShownWithInput()) continue;
+        open |= 1 << slot;
+        usable |= menu->IsUsable() ? 1 << slot : 0;
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "battle_ui %d %d %d %d %d %02X %d %02X %02X\n", manager != nullptr ? manager->state : -1,
+                  BCmdIsPaused(), BCmdIsBattleGfxIdle() ? 1 : 0, tree != nullptr && tree->IsBusy() ? 1 : 0,
+                  tree != nullptr && tree->model != nullptr ? tree->model->activeSlot : -1, ready, AutoBattleOn() ? 1 : 0,
+                  open, usable);
+    return text;
+}
+
+unsigned long FramesBetweenReports() {
+    static const unsigned long every = [] {
+        const char* text = std::getenv("QX7_STATE_REPORT_EVERY");
+        const long n = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+        return n >= 1 && n <= 60 ? static_cast<unsigned long>(n) : kFramesBetweenReports;
+    }();
+    return every;
+}
+
 const char* ReportPath() {
     static const char* path = [] {
         const char* p = std::getenv("QX7_STATE_REPORT");
@@ -143,8 +387,17 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   g_lastMessageWindow);
     report += text;
     report += "screens" + RootScreens() + "\n";
+    report += "shown_screens" + RootScreens(true) + "\n";
     report += "not_found_labels " + std::to_string(UiMesNotFoundLabels()) + "\n";
     report += "tap_group " + TapGroupCursor() + "\n";
+    report += KeysText();
+    report += ListText();
+    report += MessageChoicesText();
+    std::snprintf(text, sizeof text, "fade %d\n", GfxIsFadeCovering() != 0 ? 1 : 0);
+    report += text;
+    std::snprintf(text, sizeof text, "commands %lu %lu %lu %lu\n", g_commands.sent, g_commands.withoutKey,
+                  g_commands.automatic, g_commands.lastWithoutKey);
+    report += text;
     // Whether a handheld-style menu runs (it reads its keys from the key register), and
     // the display control it has set: which of its screens is up.
     std::snprintf(text, sizeof text, "handheld_menu %d %04X\n", AppIsMenuKeyRegister(),
@@ -168,6 +421,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
                       BattleListKind());
         report += text;
         report += "battle_pause " + BattlePause() + "\n";
+        report += BattleUiText();
         // The effect row the last magic or summon effect started with, as copied into
         // work RAM: which row of the tables played.
         report += "battle_effect_row ";
@@ -200,7 +454,11 @@ void AppCountStateReportFrame() {
         g_lastPerformed = -1;
     }
     ++g_modeFrames[EmuScreenMode];
-    if (const Vok::SmartPhone::Input* input = AppGetInputObject()) g_inputSinceReport |= input->Held();
+    const Vok::SmartPhone::Input* input = AppGetInputObject();
+    const uint32_t held = input != nullptr ? input->Held() : 0;
+    g_inputSinceReport |= held;
+    CountCommands(g_hostFrames, held & ~g_lastHeld);
+    g_lastHeld = held;
     if (const int window = ShownMessageWindow(); window >= 0) {
         ++g_messageWindowFrames;
         g_lastMessageWindow = window;
@@ -208,12 +466,11 @@ void AppCountStateReportFrame() {
 }
 
 void AppWriteStateReport() {
-    static unsigned long frames = 0;
-    ++frames;
+    const unsigned long frames = ++g_hostFrames;
     const char* path = ReportPath();
     if (path == nullptr) return;
     AppCountStateReportFrame();
-    if (frames % kFramesBetweenReports != 0) return;
+    if (frames % FramesBetweenReports() != 0) return;
     const std::string temporary = std::string(path) + ".tmp";
     std::FILE* f = std::fopen(temporary.c_str(), "w");
     if (f == nullptr) return;

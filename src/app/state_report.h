@@ -9,15 +9,31 @@
 // the world map's position and the host frames spent so far in each screen mode ("modes
 // 0:210 4:96": mode:frames), the field message window ("message_window 7 12 7": the type
 // on screen now or -1, the host frames one was on screen so far, the type last seen or
-// -1), the layouts of the screens under the UI manager's root ("screens FieldMenu_Item"),
+// -1), the layouts of the screens under the UI manager's root ("screens FieldMenu_Item") and
+// of those of them that are shown ("shown_screens"),
 // the texts made so far for a label the message data does not know ("not_found_labels 0");
 // in a battle also the ten combatants' HP and turn gauges, the monster slots in use, the
 // battle menu's state and the battle's pause ("battle_pause 1 0 1": paused, the pause
 // icon taking input, the pause screen up) and the effect row the last magic or summon
 // effect started with ("battle_effect_row" and its 14 bytes in hex, as work RAM holds
-// them). Without the variable nothing is written. The
-// file is replaced whole (temporary file, then rename), so a reader never sees half a
-// report.
+// them). Where the keys go is there too: the pad cursor's group and entry ("tap_group"),
+// and whether it can take a key ("keys": the group, enabled, passive, its cursor, the entry
+// showing it, whether that entry can be chosen and whether its button is shown: screen
+// shown, the tap's middle on screen and inside the screen's clip; -1 for a tap the layout
+// does not lay out; and whether it lies in the window of the list that shows it: 1, 0,
+// or -1 outside any list), the
+// passive buttons a key can press ("passive_keys"), a list's cursor against the page it
+// shows ("list": item, top row, rows shown, columns, items), the open field message's
+// choices and whether they take input ("message_choices"), whether a fade covers the
+// screen ("fade"), the commands the battles' command ring took so far and those of them
+// taken with no key pressed since the command before, with auto-battle on and off
+// ("commands": sent, without a key, by auto-battle, the frame of the last without a key),
+// and in a battle the command interface's state ("battle_ui": manager state, paused,
+// graphics idle, busy, active slot, ready slots in hex, auto-battle, the character menus
+// shown with input and those of them usable, in hex). Without the variable
+// nothing is written; QX7_STATE_REPORT_EVERY (1 to 60) writes it every that many frames
+// instead of every sixth. The file is replaced whole (temporary file, then rename), so a
+// reader never sees half a report.
 #pragma once
 
 #include <string>

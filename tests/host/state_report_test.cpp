@@ -5,9 +5,12 @@
 #include "../ui/screen_layout_builder.h"
 #include "app/app.h"
 #include "app/state_report.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/parts/battle_views.h"
 #include "game/battle/place_bits.h"
 #include "store/buttons.h"
 #include "store/display.h"
+#include "support/held_keys.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -151,6 +154,135 @@ TEST(AppStateReport, NamesThePadCursorsGroupAndEntry) {
     groups->DeleteAllGroups();
     UiDestroyScreen(screen);
     UiMgrShutdown();
+}
+
+// The report's line of a key ("keys", "commands", ...), without the key; "" without it.
+std::string LineOf(const std::string& text, const std::string& key) {
+    const size_t at = text.find("\n" + key + " ");
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 2;
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+// Where the keys are: the current group, enabled or not, passive or not, its cursor, the
+// entry showing it, whether it can be chosen and whether its button is shown (1), hidden
+// (0) or missing from the layout (-1); and the passive buttons a key can press.
+TEST(AppStateReport, NamesWhereTheKeysAreAndWhetherTheButtonUnderTheCursorIsShown) {
+    constexpr int kTopRow = 90;
+    render_test::DataFolder folder;
+    ASSERT_TRUE(screenlayout::WriteRows(folder, {{kTopRow, screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002"})}}));
+    flbtest::FakeTexManager textures;
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
+    UiMgrInit();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(LineOf(AppStateReportText(1), "keys"), "-1 0 0 -1 -1 0 0 -1");
+    const int screen = UiCreateScreen(kTopRow, -1, nullptr, 0x800002);
+    ASSERT_GT(screen, 0);
+    cTapGroupTable* column = UiNewTapGroupTable(1, 1);
+    for (const char* tap : {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002"}) column->AddEntry(screen, UiAddTap(screen, tap, -1, -1));
+    // A tap the layout lacks: its registration answers an error code, which the group keeps.
+    const int missing = UiAddTap(screen, "TAP_Ins0009", -1, -1);
+    ASSERT_LT(missing, -1);
+    column->AddEntry(screen, missing);
+    groups->SetGroup(2, column);
+    groups->SelectGroup(2, 1);
+    EXPECT_EQ(LineOf(AppStateReportText(2), "keys"), "2 1 0 1 1 1 1 -1");
+    // A disabled tap on a shown screen is a shown button; a disabled group is not enabled.
+    UiDisableTap(screen, column->entries[1].tapId);
+    EXPECT_EQ(LineOf(AppStateReportText(3), "keys"), "2 1 0 1 1 1 1 -1");
+    groups->SetGroupEnabled(2, false);
+    EXPECT_EQ(LineOf(AppStateReportText(4), "keys"), "2 0 0 1 1 1 1 -1");
+    groups->SetGroupEnabled(2, true);
+    groups->SetGroupCursor(2, 3);
+    EXPECT_EQ(LineOf(AppStateReportText(5), "keys"), "2 1 0 3 3 1 -1 -1");
+    // A passive button over a shown tap counts; none counts once its screen is hidden, and
+    // the cursor then stands on a hidden button.
+    groups->SetGroupCursor(2, 0);
+    groups->SetGroup(7, UiNewTapPassiveButton(screen, column->entries[2].tapId, 0x2));
+    EXPECT_EQ(LineOf(AppStateReportText(6), "passive_keys"), "1");
+    UiHideScreen(screen);
+    EXPECT_EQ(LineOf(AppStateReportText(7), "keys"), "2 1 0 0 0 1 0 -1");
+    EXPECT_EQ(LineOf(AppStateReportText(7), "passive_keys"), "0");
+    groups->DeleteAllGroups();
+    UiDestroyScreen(screen);
+    UiMgrShutdown();
+}
+
+// The commands the battle's command ring takes while the rounds run, one for each record
+// written, and those of them that no key decided: no key pressed since the command before.
+// The battle logic takes the records between two host frames, all four at once too.
+TEST(AppStateReport, CountsTheCommandsTheRingTakesAndThoseNoKeyDecided) {
+    const uint8_t mode = EmuScreenMode;
+    KeyboardSlotsInUse keyboard({{0, SDL_SCANCODE_RETURN}});
+    BattleCommandManager* manager = BCmdManagerGet();
+    const int32_t state = manager->state;
+    for (uint32_t w = 0; w < 4; ++w) EmuMapWrite8(wram::kCommandInputQueue + 8 * w, 0xFF);
+    wram::kInputReadPosition.Set(0);
+    const auto commands = [] {
+        const std::string line = LineOf(AppStateReportText(1), "commands");
+        return line.substr(0, line.rfind(' '));  // without the frame of the last keyless one
+    };
+    const auto frame = [] { AppCountStateReportFrame(); };
+    // The battle logic's intake: every filled record from the read position on.
+    const auto take = [] {
+        uint32_t read = wram::kInputReadPosition.Get();
+        for (uint32_t w = read / 8; EmuMapRead8(wram::kCommandInputQueue + 8 * (w % 4)) != 0xFF; ++w) {
+            EmuMapWrite8(wram::kCommandInputQueue + 8 * (w % 4), 0xFF);
+            read = (read + 8) % 32;
+        }
+        wram::kInputReadPosition.Set(static_cast<uint8_t>(read));
+    };
+    const auto press = [&] {
+        HoldKeys({SDL_SCANCODE_RETURN});
+        frame();
+        HoldKeys({});
+        frame();
+    };
+    EmuScreenMode = 6;
+    manager->state = 3;
+    frame();
+    const std::string before = commands();
+    const auto count = [&before](unsigned long sent, unsigned long keyless) {
+        std::istringstream in(before);
+        unsigned long s = 0, k = 0, a = 0;
+        in >> s >> k >> a;
+        return std::to_string(s + sent) + " " + std::to_string(k + keyless) + " " + std::to_string(a);
+    };
+
+    press();
+    BCmdPushCommand(0, 1, 0, 0x100, 0, 0);
+    frame();
+    EXPECT_EQ(commands(), count(1, 0)) << "a key decided it";
+    take();
+    frame();
+    BCmdPushCommand(0, 1, 0, 0x100, 0, 0);
+    frame();
+    EXPECT_EQ(commands(), count(2, 1)) << "no key since the command before";
+    take();
+    frame();
+    // Four commands, each after a key, all taken at once by the logic, and in the same
+    // frame one more with no key: one each, the last keyless.
+    for (int i = 0; i < 4; ++i) {
+        press();
+        BCmdPushCommand(i, 1, 0, 0x100, 0, 0);
+        frame();
+    }
+    EXPECT_EQ(commands(), count(6, 1));
+    take();
+    BCmdPushCommand(1, 1, 0, 0x100, 0, 0);
+    frame();
+    EXPECT_EQ(commands(), count(7, 2));
+    take();
+    // Outside the rounds nothing counts.
+    manager->state = 2;
+    BCmdPushCommand(0, 1, 0, 0x100, 0, 0);
+    frame();
+    EXPECT_EQ(commands(), count(7, 2));
+    take();
+    manager->state = state;
+    EmuScreenMode = mode;
 }
 
 }  // namespace state_report_test
