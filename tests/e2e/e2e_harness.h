@@ -264,8 +264,13 @@ public:
             {"LD_PRELOAD", qx7_test::KeepLoadedLibrary()},
             {"ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0:verify_asan_link_order=0"},
         };
+        for (const auto& [name, value] : environment_) env[name] = value;
         apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
     }
+
+    // An environment variable of the game's runs from the next start on (on top of those
+    // Start sets, which it may replace).
+    void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
     // Whether the game still runs; once it has ended, its exit code is kept (-1 for a
     // signal). A check that finds it ended reaps it, so the code must be kept here.
@@ -569,6 +574,7 @@ private:
     pid_t focusedPid_ = -1;
     unsigned long held_ = 0;  // the buttons held before the key HoldKey pressed
     std::string keyLog_;
+    std::map<std::string, std::string> environment_;
 };
 
 

@@ -1,0 +1,723 @@
+// The key monkey: the real game program, run as the end-to-end suites run it (a private X
+// server, keys as X events, the state report: e2e_harness.h), played by a restless player
+// whose keys come from a seeded stream, while the rules that every screen keeps are checked
+// in the report after every frame (the run asks the program for a report every frame).
+//
+// A run is a seed: the seed chooses the battle-command layout setting and the cursor-memory
+// option, which reach the program through the save it starts from (tools/monkey_save.py),
+// and every key: the player's twelve keys (arrows, confirm, back, menu, X, the shoulders,
+// select, start / pause), short presses, held keys, bursts and pauses, and now and then the
+// back key pressed until the menus are left. Each key is logged with the game frame it was
+// seen in, so a failing run can be played again from its log (Replay), and the log ends with
+// the screens the run reached and the frames it spent on each.
+//
+// What is checked (Checks::Observe):
+//   - the program runs on: it does not end or crash, its frame count moves (the harness's
+//     stall guard), its standard error holds no sanitizer report and no fault line, and it
+//     quits with exit code 0 (which includes the leak check);
+//   - the keys are somewhere: once the keys and the screens have rested for kSettleFrames, a
+//     screen that takes keys has a current pad group that is enabled, not passive, with its
+//     cursor on an entry that can be chosen and whose button is shown (Checks::KeysIdle names
+//     the states in which the rules leave the keys idle);
+//   - a list's cursor row lies on the page the list shows;
+//   - one decision sends one command: the battle's command ring takes no command without a
+//     key pressed since the command before, unless auto-battle is on;
+//   - back leads out: from the menus the back key, pressed a bounded number of times, reaches
+//     the field or the title.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_harness.h"
+#include "support/test_paths.h"
+
+namespace monkey {
+
+namespace fs = std::filesystem;
+using e2e::Report;
+
+// Screen-mode values of the report (machine/screen_mode.h).
+constexpr long kModeField = 1;
+constexpr long kModeBattle = 6;
+constexpr long kModeTitleDemo = 7;
+constexpr long kModeMenus = 16;
+
+// Frames the keys and the screens must rest before the keys are looked for: a menu fades
+// in and out over about 24 to 40 frames and a battle menu slides open in fewer.
+constexpr long kSettleFrames = 60;
+// The back key is pressed at most this often, each press given kBackFrames to show its
+// effect, to leave the menus.
+constexpr int kBackPresses = 10;
+constexpr long kBackFrames = 90;
+// Frames a stage of the start (the title, its menu, the load) may take.
+constexpr long kStartFrames = 1800;
+
+// ---- the plan of a run
+
+struct KeyEvent {
+    long frame = 0;  // the game frame the game saw the event in
+    bool down = true;
+    std::string key;  // "" for the program started again after the player quit it
+};
+
+struct Plan {
+    uint32_t seed = 1;
+    long frames = 3600;    // frames of the seed's keys after the start
+    int layout = 0;        // the battle-command layout setting (0 classic, 1 New, 2 New mirrored)
+    int cursorMemory = 1;  // the cursor-memory option
+    std::string dataSet = "title";
+    bool replay = false;
+    std::vector<KeyEvent> keys;  // a log's keys, when replaying
+
+    // The seed's choices of the settings.
+    static Plan OfSeed(uint32_t seed, long frames) {
+        Plan p;
+        p.seed = seed;
+        p.frames = frames;
+        p.layout = static_cast<int>(seed % 3);
+        p.cursorMemory = static_cast<int>(seed / 3 % 2);
+        return p;
+    }
+};
+
+// A small generator of our own, so that a seed gives the same keys on every machine.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint32_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+    }
+    int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(n)) : 0; }
+    int Between(int low, int high) { return low + Below(high - low + 1); }
+
+private:
+    uint64_t state_;
+};
+
+// The player's keys (the keyboard's default map: store/settings.h) and how often the
+// restless player reaches for each.
+struct Key {
+    const char* name;
+    int weight;
+};
+constexpr Key kKeys[] = {
+    {"Up", 12},    {"Down", 12},    {"Left", 10},    {"Right", 12},  {"Return", 18}, {"BackSpace", 9},
+    {"Escape", 5}, {"x", 3},        {"Shift_L", 3},  {"Shift_R", 3}, {"Tab", 3},     {"space", 4},
+};
+constexpr const char* kBackKey = "BackSpace";
+
+inline const char* PickKey(Random& random) {
+    int total = 0;
+    for (const Key& k : kKeys) total += k.weight;
+    int r = random.Below(total);
+    for (const Key& k : kKeys) {
+        if (r < k.weight) return k.name;
+        r -= k.weight;
+    }
+    return kKeys[0].name;
+}
+
+// ---- the log
+
+// The log of a run: its plan, each key with the frame the game saw it in, what the run reached
+// and how it ended. A log is a replay file too (Plan ReadLog).
+class Log {
+public:
+    void Open(const fs::path& path) {
+        path_ = path;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        out_.open(path);
+    }
+    void Line(const std::string& line) {
+        text_ += line + "\n";
+        if (out_) out_ << line << "\n" << std::flush;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    fs::path path_;
+    std::ofstream out_;
+    std::string text_;
+};
+
+// The plan of a log written by a run: its settings and its keys.
+inline Plan ReadLog(const fs::path& path, std::string* error) {
+    Plan p;
+    p.replay = true;
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read the log " + path.string();
+        return p;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, second, third;
+        words >> first >> second >> third;
+        if (first == "seed") p.seed = static_cast<uint32_t>(std::strtoul(second.c_str(), nullptr, 10));
+        else if (first == "layout") p.layout = std::atoi(second.c_str());
+        else if (first == "cursor_memory") p.cursorMemory = std::atoi(second.c_str());
+        else if (first == "data_set") p.dataSet = second;
+        else if (first == "frames") p.frames = std::atol(second.c_str());
+        else if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) && (second == "down" || second == "up"))
+            p.keys.push_back(KeyEvent{std::atol(first.c_str()), second == "down", third});
+        else if (first == "restart")
+            p.keys.push_back(KeyEvent{0, true, ""});
+    }
+    if (p.keys.empty()) *error = "no keys in the log " + path.string();
+    return p;
+}
+
+// ---- reading the report
+
+inline std::vector<long> Numbers(const Report& r, const std::string& key, int base = 10) {
+    std::vector<long> n;
+    const auto it = r.values.find(key);
+    if (it == r.values.end()) return n;
+    std::istringstream in(it->second);
+    for (std::string w; in >> w;) n.push_back(std::strtol(w.c_str(), nullptr, base));
+    return n;
+}
+inline long At(const std::vector<long>& v, size_t i, long otherwise = -1) { return i < v.size() ? v[i] : otherwise; }
+inline std::string Value(const Report& r, const std::string& key) {
+    const auto it = r.values.find(key);
+    return it != r.values.end() ? it->second : "";
+}
+
+// The pad cursor as the report gives it ("keys").
+struct Keys {
+    long group = -1, enabled = 0, passive = 0, cursor = -1, entry = -1, selectable = 0, shown = 0, page = -1;
+    explicit Keys(const Report& r) {
+        const std::vector<long> n = Numbers(r, "keys");
+        group = At(n, 0), enabled = At(n, 1, 0), passive = At(n, 2, 0), cursor = At(n, 3), entry = At(n, 4);
+        selectable = At(n, 5, 0), shown = At(n, 6, 0), page = At(n, 7);
+    }
+    // A current group that takes the keys, its cursor on an entry the player can choose,
+    // whose button is shown. A button that the data set's layout does not lay out (shown
+    // -1) has nothing to see in this data set, while the game's own layouts draw it: the
+    // keys are on it all the same (Checks notes it).
+    bool Somewhere() const { return group >= 0 && enabled && !passive && cursor >= 0 && selectable && shown != 0; }
+};
+
+// The touch battle interface ("battle_ui").
+struct BattleUi {
+    long state = -1, paused = 0, gfxIdle = 1, busy = 0, active = -1, ready = 0, automatic = 0, open = 0, usable = 0;
+    explicit BattleUi(const Report& r) {
+        const std::vector<long> n = Numbers(r, "battle_ui");
+        const std::vector<long> hex = Numbers(r, "battle_ui", 16);
+        state = At(n, 0), paused = At(n, 1, 0), gfxIdle = At(n, 2, 1), busy = At(n, 3, 0), active = At(n, 4);
+        ready = At(hex, 5, 0), automatic = At(n, 6, 0), open = At(hex, 7, 0), usable = At(hex, 8, 0);
+    }
+};
+
+inline bool InMode(const Report& r, long mode) { return r.Number("screen_mode") == mode; }
+// Whether the screen `name` is shown under the UI root ("shown_screens").
+inline bool Shows(const Report& r, const std::string& name) {
+    const auto it = r.values.find("shown_screens");
+    if (it == r.values.end()) return false;
+    std::istringstream in(it->second);
+    for (std::string screen; in >> screen;)
+        if (screen == name) return true;
+    return false;
+}
+inline bool HandheldMenuRuns(const Report& r) { return At(Numbers(r, "handheld_menu"), 0, 0) == 1; }
+// Out of the menus: anywhere but the menus, or the title's own menu.
+inline bool OutOfTheMenus(const Report& r) { return !InMode(r, kModeMenus) || Shows(r, "Title"); }
+
+// ---- the checks
+
+class Checks {
+public:
+    // The first report of the run: the totals it carries are the run's starting point.
+    void Start(const Report& r) {
+        withoutKeyBefore_ = At(Numbers(r, "commands"), 1, 0);
+        started_ = true;
+    }
+    // A key event sent at `frame`.
+    void KeySent(long frame) { lastKey_ = frame; }
+    // The program was started again: its frames and totals begin anew.
+    void Restarted() {
+        started_ = false;
+        lastFrame_ = -1;
+        lastKey_ = 0;
+        situation_.clear();
+        situationSince_ = 0;
+    }
+    // Runs every check on a report; false once one has failed (Failure says which).
+    bool Observe(const Report& r) {
+        if (!failure_.empty()) return false;
+        const long frame = r.Number("frames");
+        if (frame < 0 || frame == lastFrame_) return true;
+        if (!started_) Start(r);
+        Reached(r, frame);
+        lastFrame_ = frame;
+
+        const std::vector<long> commands = Numbers(r, "commands");
+        if (At(commands, 1, 0) > withoutKeyBefore_) {
+            // One decision sends one command: every command the ring takes was decided by a
+            // key pressed since the command before; only auto-battle issues commands by itself.
+            return Fail("one decision sends one command: the battle's command ring took a command at frame " +
+                            std::to_string(At(commands, 3)) + " with no key pressed since the command before, auto-battle off",
+                        r);
+        }
+
+        const std::string situation = Situation(r);
+        if (situation != situation_) {
+            situation_ = situation;
+            situationSince_ = frame;
+            if (trace_ != nullptr) trace_("# " + std::to_string(frame) + " is " + Trace(r));
+        }
+        if (frame - lastKey_ < kSettleFrames || frame - situationSince_ < kSettleFrames) return true;
+
+        const std::string idle = KeysIdle(r);
+        const Keys keys(r);
+        if (idle.empty() && keys.Somewhere() && keys.shown == -1)
+            notes_.insert("the data set lays out no button for group " + std::to_string(keys.group) + " entry " +
+                          std::to_string(keys.entry) + " on " + Value(r, "shown_screens"));
+        if (idle.empty() && !keys.Somewhere())
+            return Fail("the keys are nowhere: " + std::to_string(frame - lastKey_) +
+                            " frames after the last key no group is current and enabled with its cursor on a shown button",
+                        r);
+        // The rest looks at the lists that take the keys now.
+        if (!idle.empty()) return true;
+        if (keys.page == 0)
+            return Fail("a list's cursor is off its page: the button under the cursor lies outside the window of the "
+                        "list that shows it",
+                        r);
+        const std::vector<long> list = Numbers(r, "list");
+        if (At(list, 0) >= 0 && At(list, 4) > 0) {
+            const long item = list[0], top = At(list, 1), rows = At(list, 2), columns = std::max(1L, At(list, 3, 1));
+            const long row = item / columns;
+            if (row < top || row >= top + rows || item >= At(list, 4))
+                return Fail("a list's cursor is off its page: item " + std::to_string(item) + " (row " + std::to_string(row) +
+                                ") while the list shows rows " + std::to_string(top) + " to " + std::to_string(top + rows - 1),
+                            r);
+        }
+        return true;
+    }
+    // Where the rules leave the keys idle on this report, named; "" when a screen that takes
+    // keys is up, so that the keys must be somewhere.
+    static std::string KeysIdle(const Report& r) {
+        const long mode = r.Number("screen_mode");
+        if (mode == kModeMenus) {
+            // The handheld-style menus read the key register, not the pad groups.
+            if (HandheldMenuRuns(r)) return "a handheld-style menu";
+            // A fade covers the screen: the menus take no key until it has run.
+            if (r.Number("fade") == 1) return "a fade";
+            // The item page's Rare tab makes its list current even when no rare item is
+            // held: an empty list holds the keys, and the back key hands them to the tabs.
+            if (Shows(r, "FieldMenu_Item") && Keys(r).group == 0 && At(Numbers(r, "list"), 4) == 0)
+                return "the item page's empty Rare list";
+            return "";
+        }
+        if (mode == kModeBattle) {
+            const BattleUi b(r);
+            // The command interface takes keys only while the rounds run (manager state 3).
+            if (b.state != 3) return "the battle's set-up or tutorial";
+            // The pause screen takes only the resume key, every command group switched off.
+            if (b.paused) return "the battle's pause";
+            // While the battle graphics run a sequence no menu is activated.
+            if (!b.gfxIdle) return "the battle graphics busy";
+            // No member's command menu is open (the gauges fill, or a member's turn has not
+            // come yet) and nothing is being chosen: nothing on the screen takes keys.
+            if (b.usable == 0 && !b.busy) return "no member's command menu open";
+            // Auto-battle issues the remembered commands by itself.
+            if (b.automatic) return "auto-battle";
+            return "";
+        }
+        if (mode == kModeField) {
+            // A field message takes keys through its choices once they take input; a page
+            // still typing, or one without choices, waits for the confirm key alone.
+            const std::vector<long> choices = Numbers(r, "message_choices");
+            if (At(choices, 0, 0) > 0 && At(choices, 1, 0) == 1) return "";
+            return "the field";
+        }
+        return "a scene without screens";
+    }
+
+    // Where each change of the situation goes (the run's log).
+    void TraceTo(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
+    const std::string& Failure() const { return failure_; }
+    // Fails the run from outside the report (the program ended, a key was not seen...).
+    bool Fail(const std::string& what, const Report& r) {
+        if (failure_.empty()) failure_ = what + "\n  at frame " + std::to_string(r.Number("frames")) + ": " + r.Text();
+        return false;
+    }
+    // The screens and modes the run reached, each with the frames it was up.
+    std::string ReachedText() const {
+        std::vector<std::pair<long, std::string>> sorted;
+        for (const auto& [name, frames] : reached_) sorted.emplace_back(-frames, name);
+        std::sort(sorted.begin(), sorted.end());
+        std::string text;
+        for (const auto& [frames, name] : sorted) text += "reached " + name + " " + std::to_string(-frames) + "\n";
+        return text;
+    }
+    const std::map<std::string, long>& ReachedScreens() const { return reached_; }
+    const std::set<std::string>& Notes() const { return notes_; }
+
+private:
+    // What is up, as far as it decides where the keys go; the keys are looked for once it
+    // has rested.
+    static std::string Situation(const Report& r) {
+        std::string s;
+        for (const char* key : {"screen_mode", "map", "leader_tile", "event", "buttons", "screens", "shown_screens", "keys",
+                                "list", "handheld_menu", "message_choices", "battle_ui", "battle_menu_state", "battle_list",
+                                "battle_pause", "fade"})
+            s += Value(r, key) + "|";
+        // Of the message window only the type on screen: its count of frames moves every frame.
+        return s + std::to_string(At(Numbers(r, "message_window"), 0));
+    }
+    // A change of the situation, as the log shows it.
+    static std::string Trace(const Report& r) {
+        std::string t = "mode " + std::to_string(r.Number("screen_mode")) + " map " + std::to_string(r.Number("map"));
+        const auto tile = r.LeaderTile();
+        t += " tile " + std::to_string(tile.first) + " " + std::to_string(tile.second) + ";";
+        for (const char* key : {"event", "buttons", "input", "shown_screens", "keys", "list", "message_window",
+                                "message_choices", "battle_ui", "battle_menu_state", "fade", "handheld_menu"}) {
+            const auto it = r.values.find(key);
+            if (it != r.values.end()) t += std::string(" ") + key + " " + it->second + ";";
+        }
+        return t;
+    }
+    void Reached(const Report& r, long frame) {
+        const long delta = lastFrame_ >= 0 ? frame - lastFrame_ : 0;
+        reached_["mode " + std::to_string(r.Number("screen_mode"))] += delta;
+        const auto it = r.values.find("shown_screens");
+        if (it != r.values.end()) {
+            std::istringstream in(it->second);
+            for (std::string screen; in >> screen;) reached_[screen] += delta;
+        }
+        if (InMode(r, kModeBattle)) {
+            const BattleUi b(r);
+            if (b.state == 3 && (b.usable != 0 || b.busy) && !b.paused) reached_["battle command input"] += delta;
+            if (b.paused) reached_["battle pause"] += delta;
+        }
+        const std::vector<long> window = Numbers(r, "message_window");
+        if (At(window, 0) >= 0) reached_["field message window " + std::to_string(window[0])] += delta;
+    }
+
+    bool started_ = false;
+    long withoutKeyBefore_ = 0;
+    long lastFrame_ = -1;
+    long lastKey_ = 0;
+    std::string situation_;
+    long situationSince_ = 0;
+    std::string failure_;
+    std::map<std::string, long> reached_;
+    std::set<std::string> notes_;
+    std::function<void(const std::string&)> trace_;
+};
+
+// Lines of the program's standard error that report a fault: a sanitizer's report, a
+// failed check of the program, a battle diagnostic, a pending call no branch builds.
+inline std::vector<std::string> FaultLines(const e2e::Game& game) {
+    std::vector<std::string> faults;
+    const std::vector<std::string> pending = game.UnexpectedPendingCalls();
+    for (const std::string& name : pending) faults.push_back("[pending] " + name);
+    for (const std::string& line : apptest::Lines(game.Err())) {
+        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "[battle]",
+                                 "terminate called", "Assertion", "[hook]"}) {
+            if (line.find(mark) != std::string::npos) {
+                faults.push_back(line);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+// ---- the run
+
+class Run {
+public:
+    explicit Run(Plan plan)
+        : plan_(std::move(plan)), game_(plan_.dataSet), random_(plan_.seed), drift_(kKeys[Random(plan_.seed ^ 0xD1F7u).Below(4)].name) {}
+
+    // Plays the plan; false with Failure() set when a check failed.
+    bool Play(const fs::path& logPath) {
+        log_.Open(logPath);
+        checks_.TraceTo([this](const std::string& line) { log_.Line(line); });
+        log_.Line("# QX7 key monkey: replay with `make monkey REPLAY=" + logPath.string() + "`");
+        log_.Line("seed " + std::to_string(plan_.seed));
+        log_.Line("layout " + std::to_string(plan_.layout));
+        log_.Line("cursor_memory " + std::to_string(plan_.cursorMemory));
+        log_.Line("data_set " + plan_.dataSet);
+        log_.Line("frames " + std::to_string(plan_.frames));
+        if (!plan_.replay) log_.Line("# the seed walks most: " + drift_);
+        if (!game_.DataSetBuilt()) return Stop("no data set at " + game_.DataSet());
+        if (!game_.HasDisplay()) return Stop("no private X server (Xvfb) could be started");
+        if (!WriteSave()) return Stop("the save of the run could not be written (tools/monkey_save.py)");
+        game_.SetEnvironment("QX7_STATE_REPORT_EVERY", "1");
+        game_.Start();
+        if (!game_.WaitFor([](const Report& r) { return r.Number("frames") >= 1; }, kStartFrames))
+            return Stop("no state report; the game's output:\n" + game_.Out() + game_.Err());
+        checks_.Start(game_.ReadReport());
+        const bool played = plan_.replay ? Replay() : (Begin() && Roam());
+        if (played && game_.Running() && InMode(game_.ReadReport(), kModeMenus)) BackOut();
+        End();
+        return checks_.Failure().empty();
+    }
+
+    std::string Failure() const { return checks_.Failure(); }
+    const Log& KeyLog() const { return log_; }
+    const Checks& Checked() const { return checks_; }
+
+private:
+    // The save of the run: the data set's game on map 3 with the plan's settings.
+    bool WriteSave() {
+        const fs::path home = game_.DataHome() / "QX7";
+        std::error_code error;
+        fs::create_directories(home / "remote", error);
+        const std::string tool = (fs::path(qx7_test::DataDir()).parent_path().parent_path() / "tools" / "monkey_save.py").string();
+        const std::string command = std::string(qx7_test::Python()) + " '" + tool + "' '" + (home / "data").string() +
+                                    "' --layout " + std::to_string(plan_.layout) + " --cursor-memory " +
+                                    std::to_string(plan_.cursorMemory);
+        if (std::system(command.c_str()) != 0) return false;
+        fs::copy_file(home / "data", home / "remote" / "data", fs::copy_options::overwrite_existing, error);
+        return !error;
+    }
+
+    long Frame() {
+        const long frame = game_.ReadReport().Number("frames");
+        if (frame >= 0) lastFrame_ = frame;
+        return frame;
+    }
+
+    // Waits `n` frames with the checks on every report; false when a check failed or the
+    // game stopped.
+    bool Wait(long n) {
+        const long target = Frame() + n;
+        const bool reached =
+            game_.WaitFor([&](const Report& r) { return !checks_.Observe(r) || r.Number("frames") >= target; }, n + 30);
+        return Alive() && checks_.Failure().empty() && reached;
+    }
+    // Waits until `done` holds or `n` frames pass, with the checks; answers whether it held.
+    bool WaitUntil(const std::function<bool(const Report&)>& done, long n) {
+        bool held = false;
+        game_.WaitFor([&](const Report& r) { return !checks_.Observe(r) || (held = done(r)); }, n);
+        return held && Alive() && checks_.Failure().empty();
+    }
+    // Whether the program runs. One that ended with exit code 0 was quit by the player (the
+    // title menu's Quit): not a failure, the run starts it again (quit_); any other end fails.
+    bool Alive() {
+        if (game_.Running()) return true;
+        const int code = game_.Quit();
+        if (code == 0 && checks_.Failure().empty()) {
+            quit_ = true;
+            return false;
+        }
+        return checks_.Fail("the program ended (exit code " + std::to_string(code) + "); its standard error:\n" +
+                                Tail(game_.Err(), 40),
+                            game_.ReadReport());
+    }
+    // After the player quit: the faults of the ended run are taken, and the program starts
+    // again on the same data home, its report every frame.
+    bool StartAgain() {
+        CollectFaults();
+        log_.Line("restart");
+        quit_ = false;
+        game_.Restart();
+        checks_.Restarted();
+        if (!game_.WaitFor([](const Report& r) { return r.Number("frames") >= 1; }, kStartFrames))
+            return Stop("no state report after the restart; the game's output:\n" + game_.Out() + game_.Err());
+        checks_.Start(game_.ReadReport());
+        return true;
+    }
+    // The fault lines of the program's standard error so far (of this start of it).
+    void CollectFaults() {
+        for (const std::string& line : FaultLines(game_)) faults_.push_back(line);
+    }
+    static std::string Tail(const std::string& text, size_t lines) {
+        size_t at = text.size();
+        for (size_t k = 0; k <= lines && at > 0 && at != std::string::npos; ++k) at = text.rfind('\n', at - 1);
+        return at == std::string::npos ? text : text.substr(at + 1);
+    }
+
+    // A key goes down or up, logged with the frame the game saw it in (the first report that
+    // shows it held, or let go); a replay sends it a frame before that.
+    bool Send(const std::string& key, bool down) {
+        checks_.KeySent(Frame());
+        const bool seen = down ? game_.HoldKey(key) : game_.ReleaseKey(key);
+        const long frame = Frame();
+        log_.Line(std::to_string(frame) + (down ? " down " : " up ") + key + (seen ? "" : " (not seen)"));
+        checks_.KeySent(frame);
+        return Alive();
+    }
+    bool Press(const std::string& key, long hold = 0) {
+        if (!Send(key, true)) return false;
+        if (hold > 0 && !Wait(hold)) return false;
+        return Send(key, false);
+    }
+    // Presses `key` until `done` holds, `tries` presses at most, each given `frames`.
+    bool PressUntil(const std::string& key, const std::function<bool(const Report&)>& done, long frames, int tries) {
+        for (int i = 0; i < tries; ++i) {
+            if (done(game_.ReadReport())) return true;
+            if (!Press(key) || !checks_.Failure().empty()) return false;
+            if (WaitUntil(done, frames)) return true;
+            if (!checks_.Failure().empty()) return false;
+        }
+        return done(game_.ReadReport());
+    }
+
+    // The start: past the start logo and the title scene to the title menu, where the
+    // load entry takes the run's save (its file, then Yes), on to the field.
+    bool Begin() {
+        log_.Line("# the start: the title menu's load entry takes the run's save");
+        if (plan_.dataSet != "title") return true;
+        if (!WaitUntil([](const Report& r) { return InMode(r, kModeTitleDemo); }, kStartFrames))
+            return Stop("the title scene did not come up");
+        if (!PressUntil("Return", [](const Report& r) { return InMode(r, kModeMenus); }, 120, 5))
+            return Stop("the title menu did not open");
+        // The title menu takes no key in the first 32 frames of its loop.
+        if (!WaitUntil([](const Report& r) { return r.ModeFrames(kModeMenus) >= 60; }, kStartFrames) || !Press("Down") ||
+            !Wait(8))
+            return Stop("the title menu did not wait for the keys");
+        const auto loaded = [](const Report& r) { return InMode(r, kModeField) && r.Number("map") == 3; };
+        if (!PressUntil("Return", loaded, 30, 8) || !WaitUntil(loaded, kStartFrames))
+            return Stop("the load did not reach the field");
+        return Wait(30);
+    }
+
+    // The seed's keys until the plan's frames have passed. A player who quits the program
+    // (the title menu's Quit) starts it again and goes on from the start.
+    bool Roam() {
+        log_.Line("# the seed's keys");
+        long left = plan_.frames;
+        while (left > 0) {
+            const long from = Frame();
+            const bool ok = Action();
+            if (!ok && !quit_) return false;
+            left -= std::max(0L, (quit_ ? lastFrame_ : Frame()) - from);
+            if (quit_ && (!StartAgain() || !Begin())) return false;
+        }
+        return true;
+    }
+    // One action of the restless player, and a short breath after it.
+    bool Action() {
+        const int r = random_.Below(100);
+        bool ok = true;
+        if (r < 40) {
+            ok = Press(PickKey(random_));
+        } else if (r < 62) {
+            // A held key: mostly an arrow (a walk, a cursor running on by itself), half of
+            // those the seed's favourite direction, so that walks lead somewhere.
+            const int kind = random_.Below(8);
+            const std::string key = kind < 3 ? drift_ : kind < 6 ? kKeys[random_.Below(4)].name : PickKey(random_);
+            ok = Press(key, random_.Between(15, 120));
+        } else if (r < 75) {
+            const int n = random_.Between(2, 6);
+            for (int i = 0; i < n && ok; ++i) ok = Press(PickKey(random_)) && Wait(random_.Between(0, 3));
+        } else if (r < 95) {
+            ok = Wait(random_.Below(20) == 0 ? random_.Between(120, 240) : random_.Between(10, 90));
+        } else {
+            ok = InMode(game_.ReadReport(), kModeMenus) ? BackOut() : Press(kBackKey);
+        }
+        return ok && Wait(random_.Between(2, 12));
+    }
+
+    // The keys of a log, each sent so that the game sees it as many frames after the key
+    // before as the log gives, as near as the X server's and the game's timing allow.
+    bool Replay() {
+        // Each key keeps its distance in frames from the key before: the lengths of holds
+        // and pauses are what decides how far a walk goes and what a menu takes.
+        long previousLogged = -1, previousSeen = -1;
+        for (const KeyEvent& e : plan_.keys) {
+            if (e.key.empty()) {
+                // The player quit here: the program should end by itself on the keys before;
+                // when the replay's timing missed the quit it is closed as the player did.
+                if (!quit_) {
+                    WaitUntil([](const Report&) { return false; }, kSettleFrames * 4);
+                    if (!quit_ && game_.Running()) quit_ = game_.Quit() == 0;
+                }
+                if (!quit_ && !checks_.Failure().empty()) return false;
+                if (!StartAgain()) return false;
+                previousLogged = previousSeen = -1;
+                continue;
+            }
+            const long now = Frame();
+            const long at = previousLogged >= 0 ? previousSeen + (e.frame - previousLogged) : e.frame;
+            if (at - 1 > now && !Wait(at - 1 - now) && !quit_) return false;
+            if (quit_) continue;
+            if (!Send(e.key, e.down) && !quit_) return false;
+            previousLogged = e.frame;
+            previousSeen = lastFrame_;
+        }
+        return quit_ || Wait(kSettleFrames * 2);
+    }
+
+    // Back leads out: from the menus, the back key pressed at most kBackPresses times
+    // reaches the field or the title.
+    bool BackOut() {
+        const Report before = game_.ReadReport();
+        log_.Line("# back out of the menus from " + Value(before, "shown_screens"));
+        for (int i = 0; i < kBackPresses; ++i) {
+            if (OutOfTheMenus(game_.ReadReport())) return true;
+            if (!Press(kBackKey)) return false;
+            if (WaitUntil(OutOfTheMenus, kBackFrames)) return true;
+            if (!checks_.Failure().empty()) return false;
+        }
+        if (OutOfTheMenus(game_.ReadReport())) return true;
+        return checks_.Fail("back leads out: " + std::to_string(kBackPresses) + " presses of the back key from the screens " +
+                                Value(before, "shown_screens") + " did not leave the menus",
+                            game_.ReadReport());
+    }
+
+    bool Stop(const std::string& why) {
+        checks_.Fail(why, game_.ReadReport());
+        return false;
+    }
+
+    // The run's end: what it reached, the program's quit and its standard error.
+    void End() {
+        const Report last = game_.ReadReport();
+        if (game_.Running()) {
+            const int code = game_.Quit();
+            if (code != 0) checks_.Fail("the program quit with exit code " + std::to_string(code) + ":\n" + Tail(game_.Err(), 40), last);
+        }
+        CollectFaults();
+        if (!faults_.empty()) {
+            std::string text;
+            for (const std::string& line : faults_) text += "  " + line + "\n";
+            checks_.Fail("the program's standard error reports faults:\n" + text, last);
+        }
+        for (const std::string& note : checks_.Notes()) log_.Line("# note: " + note);
+        log_.Line("# reached (frames)");
+        std::istringstream reached(checks_.ReachedText());
+        for (std::string line; std::getline(reached, line);) log_.Line("# " + line);
+        if (!checks_.Failure().empty()) {
+            std::istringstream failure(checks_.Failure());
+            for (std::string line; std::getline(failure, line);) log_.Line("# FAILED " + line);
+        } else {
+            log_.Line("# passed");
+        }
+    }
+
+    Plan plan_;
+    e2e::Game game_;
+    Random random_;
+    std::string drift_;  // the arrow the seed's player walks most
+    Checks checks_;
+    Log log_;
+    bool quit_ = false;   // the player quit the program; it is started again
+    long lastFrame_ = 0;  // the frame count of the last report read
+    std::vector<std::string> faults_;
+};
+
+}  // namespace monkey
