@@ -95,20 +95,23 @@ mutate: build-test
 	@python3 tools/mutate.py $(FILE) --jobs $(JOBS) $(if $(LINES),--lines $(LINES)) $(if $(MAX),--max $(MAX)) \
 	  $(if $(SEED),--seed $(SEED)) $(if $(TESTS),--tests $(TESTS)) $(if $(TIMEOUT),--timeout $(TIMEOUT))
 
-# `make monkey [SEED=n] [FRAMES=n]` plays the game program with the key monkey of tests/e2e
-# (monkey.h): a seeded stream of the player's keys on the end-to-end data set, with the
-# rules every screen keeps checked after every frame. SEED defaults to one drawn from the
-# clock (it is printed), FRAMES (game frames of keys after the start) to 5400, 90 s of game
-# time. `make monkey REPLAY=file` plays the keys of a run's log again. Each run's log, which
+# `make monkey [SEED=n] [FRAMES=n] [DATASET=name]` plays the game program with the key monkey
+# of tests/e2e (monkey.h): a seeded stream of the player's keys on an end-to-end data set
+# (DATASET, a folder of build/test/tests/e2e-data/, default title), with the rules every
+# screen keeps checked after every frame. SEED defaults to one drawn from the clock (it is
+# printed), FRAMES (game frames of keys after the start) to 5400, 90 s of game time.
+# `make monkey REPLAY=file` plays the keys of a run's log again. Each run's log, which
 # names the screens it reached, goes to build/test/monkey/. `make test` runs a few fixed
 # seeds of its own (tests/e2e/monkey_test.cpp).
 .PHONY: monkey
 FRAMES ?= 5400
+DATASET ?= title
 monkey: build-test
 	@mkdir -p $(TEST_DIR)/monkey
 	@cd $(TEST_DIR) && seed='$(SEED)' && if [ -z "$$seed" ]; then seed=$$(( $$(date +%s) % 100000 )); fi && \
 	  $(if $(REPLAY),echo "monkey: playing $(REPLAY) again",echo "monkey: seed $$seed, $(FRAMES) frames") && \
-	  QX7_MONKEY_SEED=$$seed QX7_MONKEY_FRAMES='$(FRAMES)' QX7_MONKEY_REPLAY='$(if $(REPLAY),$(abspath $(REPLAY)))' \
+	  QX7_MONKEY_SEED=$$seed QX7_MONKEY_FRAMES='$(FRAMES)' QX7_MONKEY_DATASET='$(DATASET)' \
+	  QX7_MONKEY_REPLAY='$(if $(REPLAY),$(abspath $(REPLAY)))' \
 	  QX7_MONKEY_LOG_DIR=$(CURDIR)/$(TEST_DIR)/monkey SDL_AUDIODRIVER=dummy \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ../../scripts/run-test-entry $(CURDIR)/$(TEST_DIR)/monkey/home tests/qx7_e2e_tests --gtest_filter='MonkeyByHand.*'

@@ -53,6 +53,7 @@ using e2e::Report;
 constexpr long kModeField = 1;
 constexpr long kModeBattle = 6;
 constexpr long kModeTitleDemo = 7;
+constexpr long kModeOpening = 12;
 constexpr long kModeMenus = 16;
 
 // Frames the keys and the screens must rest before the keys are looked for: a menu fades
@@ -78,15 +79,16 @@ struct Plan {
     long frames = 3600;    // frames of the seed's keys after the start
     int layout = 0;        // the battle-command layout setting (0 classic, 1 New, 2 New mirrored)
     int cursorMemory = 1;  // the cursor-memory option
-    std::string dataSet = "title";
+    std::string dataSet = "title";  // the data set's folder (tests/CMakeLists.txt)
     bool replay = false;
     std::vector<KeyEvent> keys;  // a log's keys, when replaying
 
     // The seed's choices of the settings.
-    static Plan OfSeed(uint32_t seed, long frames) {
+    static Plan OfSeed(uint32_t seed, long frames, const std::string& dataSet = "title") {
         Plan p;
         p.seed = seed;
         p.frames = frames;
+        p.dataSet = dataSet;
         p.layout = static_cast<int>(seed % 3);
         p.cursorMemory = static_cast<int>(seed / 3 % 2);
         return p;
@@ -325,6 +327,10 @@ public:
             // held: an empty list holds the keys, and the back key hands them to the tabs.
             if (Shows(r, "FieldMenu_Item") && Keys(r).group == 0 && At(Numbers(r, "list"), 4) == 0)
                 return "the item page's empty Rare list";
+            // The status page of a member without the command-setting button leaves every
+            // group (none current): its back key and its L and R arrows are passive buttons.
+            if (Shows(r, "FieldMenu_Status") && Keys(r).group == -1 && r.Number("passive_keys") > 0)
+                return "the status page without its command-setting button";
             return "";
         }
         if (mode == kModeBattle) {
@@ -577,21 +583,36 @@ private:
     }
 
     // The start: past the start logo and the title scene to the title menu, where the
-    // load entry takes the run's save (its file, then Yes), on to the field.
+    // load entry takes the run's save (its file, then Yes) on to the field. A data set
+    // whose new game sets up what the run is to reach (any but "title") starts a new game
+    // instead, past its opening scene; the save then gives the layout setting alone, which
+    // the program reads from the save's global record at its start.
     bool Begin() {
-        log_.Line("# the start: the title menu's load entry takes the run's save");
-        if (plan_.dataSet != "title") return true;
+        const bool load = plan_.dataSet == "title";
+        log_.Line(load ? "# the start: the title menu's load entry takes the run's save"
+                       : "# the start: a new game from the title menu");
         if (!WaitUntil([](const Report& r) { return InMode(r, kModeTitleDemo); }, kStartFrames))
             return Stop("the title scene did not come up");
         if (!PressUntil("Return", [](const Report& r) { return InMode(r, kModeMenus); }, 120, 5))
             return Stop("the title menu did not open");
         // The title menu takes no key in the first 32 frames of its loop.
-        if (!WaitUntil([](const Report& r) { return r.ModeFrames(kModeMenus) >= 60; }, kStartFrames) || !Press("Down") ||
-            !Wait(8))
+        if (!WaitUntil([](const Report& r) { return r.ModeFrames(kModeMenus) >= 60; }, kStartFrames))
             return Stop("the title menu did not wait for the keys");
-        const auto loaded = [](const Report& r) { return InMode(r, kModeField) && r.Number("map") == 3; };
-        if (!PressUntil("Return", loaded, 30, 8) || !WaitUntil(loaded, kStartFrames))
-            return Stop("the load did not reach the field");
+        const auto onTheField = [](const Report& r) {
+            return InMode(r, kModeField) && r.Number("map") == 3 && Value(r, "event") == "FA0000";
+        };
+        if (load) {
+            if (!Press("Down") || !Wait(8)) return false;
+            if (!PressUntil("Return", onTheField, 30, 8) || !WaitUntil(onTheField, kStartFrames))
+                return Stop("the load did not reach the field");
+            return Wait(30);
+        }
+        if (!PressUntil("Return", [](const Report& r) { return !InMode(r, kModeMenus); }, 120, 5))
+            return Stop("the title menu did not start a new game");
+        if (!WaitUntil([](const Report& r) { return InMode(r, kModeOpening); }, kStartFrames) ||
+            !PressUntil("Return", [](const Report& r) { return !InMode(r, kModeOpening); }, 120, 10))
+            return Stop("no opening scene to skip");
+        if (!WaitUntil(onTheField, kStartFrames)) return Stop("the new game did not reach the field");
         return Wait(30);
     }
 

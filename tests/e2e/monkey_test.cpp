@@ -53,8 +53,9 @@ TEST_F(MonkeySeed54, KeepsTheRules) { Play(monkey::Plan::OfSeed(54, kFramesPerSe
 TEST_F(MonkeySeed58, KeepsTheRules) { Play(monkey::Plan::OfSeed(58, kFramesPerSeed), "seed-58"); }
 TEST_F(MonkeySeed62, KeepsTheRules) { Play(monkey::Plan::OfSeed(62, kFramesPerSeed), "seed-62"); }
 
-// The run `make monkey` asks for: QX7_MONKEY_SEED (with QX7_MONKEY_FRAMES) or
-// QX7_MONKEY_REPLAY, a log of an earlier run. Without either nothing runs.
+// The run `make monkey` asks for: QX7_MONKEY_SEED (with QX7_MONKEY_FRAMES and
+// QX7_MONKEY_DATASET) or QX7_MONKEY_REPLAY, a log of an earlier run. Without either
+// nothing runs.
 TEST(MonkeyByHand, Runs) {
     const char* replay = std::getenv("QX7_MONKEY_REPLAY");
     const char* seed = std::getenv("QX7_MONKEY_SEED");
@@ -68,9 +69,10 @@ TEST(MonkeyByHand, Runs) {
         return;
     }
     const char* frames = std::getenv("QX7_MONKEY_FRAMES");
+    const char* dataSet = std::getenv("QX7_MONKEY_DATASET");
     const long n = frames != nullptr && *frames != '\0' ? std::atol(frames) : 5400;
     const uint32_t s = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
-    Play(monkey::Plan::OfSeed(s, n), "seed-" + std::to_string(s));
+    Play(monkey::Plan::OfSeed(s, n, dataSet != nullptr && *dataSet != '\0' ? dataSet : "title"), "seed-" + std::to_string(s));
 }
 
 }  // namespace
