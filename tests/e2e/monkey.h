@@ -23,7 +23,8 @@
 //   - one decision sends one command: the battle's command ring takes no command without a
 //     key pressed since the command before, unless auto-battle is on;
 //   - back leads out: from the menus the back key, pressed a bounded number of times, reaches
-//     the field or the title.
+//     the field or the title, except from a screen the rules give no way back from
+//     (NoWayBack).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -242,6 +243,10 @@ inline bool Shows(const Report& r, const std::string& name) {
 inline bool HandheldMenuRuns(const Report& r) { return At(Numbers(r, "handheld_menu"), 0, 0) == 1; }
 // Out of the menus: anywhere but the menus, or the title's own menu.
 inline bool OutOfTheMenus(const Report& r) { return !InMode(r, kModeMenus) || Shows(r, "Title"); }
+// A screen the rules give no way back from, named; "" for any other. The rename screen
+// hides its back icon and switches its back key's group off: the name is left only through
+// its OK button.
+inline std::string NoWayBack(const Report& r) { return Shows(r, "Input") ? "the rename screen" : ""; }
 
 // ---- the checks
 
@@ -690,6 +695,10 @@ private:
         log_.Line("# back out of the menus from " + Value(before, "shown_screens"));
         for (int i = 0; i < kBackPresses; ++i) {
             if (OutOfTheMenus(game_.ReadReport())) return true;
+            if (const std::string none = NoWayBack(game_.ReadReport()); !none.empty()) {
+                log_.Line("# no way back from " + none);
+                return true;
+            }
             if (!Press(kBackKey)) return false;
             if (WaitUntil(OutOfTheMenus, kBackFrames)) return true;
             if (!checks_.Failure().empty()) return false;
