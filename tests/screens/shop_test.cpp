@@ -733,6 +733,27 @@ protected:
         return fieldbuttons::Buttons::TextOf(screen, name);
     }
 
+    // A shop selling item 19 (price 10) to a party without gold that holds one each of
+    // items 40, 41 and 42 (prices 8, 12, 16) in three slots; opened, and walked by keys
+    // from the buy list to the tab line with the cursor on the Sell tab.
+    void OpenOnTheTabsWithItemsToSell(int slot40, int slot41, int slot42) {
+        Item(19, 0x02, 10);
+        Item(40, 0x02, 8);
+        Item(41, 0x02, 12);
+        Item(42, 0x02, 16);
+        Shop(0, {19});
+        SetGold(0);
+        AppSetInventoryEntry(slot40, 40, 1);
+        AppSetInventoryEntry(slot41, 41, 1);
+        AppSetInventoryEntry(slot42, 42, 1);
+        ASSERT_NE(Open(), nullptr);
+        ASSERT_NE(shop_->SellList()->List(), nullptr);
+        Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+        if (UiShopNumberEntry) Press(kButtonCancel);
+        Press(kButtonCancel);
+        Press(kButtonDown);
+    }
+
     // The buy entry whose tap the drawn finger points at: -1 when no finger is drawn, -2
     // when it points at no entry.
     int BuyFingerAt() const {
@@ -884,23 +905,9 @@ TEST_F(ShopKeysTest, TheSellTabTakenAgainAfterTheLastSaleKeepsTheBuySelection) {
 // the detail panel shows that slot's item with the finger, the highlight and the next
 // sale. Twice: slot 2 sold out, then slot 7.
 TEST_F(ShopKeysTest, AfterTheLastOfASlotIsSoldTheDetailPanelShowsTheSlotTheCursorMovedTo) {
-    Item(19, 0x02, 10);
-    Item(40, 0x02, 8);
-    Item(41, 0x02, 12);
-    Item(42, 0x02, 16);
-    Shop(0, {19});
-    SetGold(0);
-    AppSetInventoryEntry(2, 40, 1);
-    AppSetInventoryEntry(7, 41, 1);
-    AppSetInventoryEntry(9, 42, 1);
-    ASSERT_NE(Open(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheTabsWithItemsToSell(2, 7, 9));
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     cUiFlbCommonItem* list = shop_->SellList()->List();
-    ASSERT_NE(list, nullptr);
-    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
-    if (UiShopNumberEntry) Press(kButtonCancel);
-    Press(kButtonCancel);
-    Press(kButtonDown);
     Press(kButtonConfirm);  // Sell: the keys on slot 2
     ASSERT_EQ(ctrl->GetCurrentGroup(), 0);
     ASSERT_EQ(ctrl->GetGroupCursor(0), 2);
@@ -932,23 +939,9 @@ TEST_F(ShopKeysTest, AfterTheLastOfASlotIsSoldTheDetailPanelShowsTheSlotTheCurso
 // and selling it moves on to the next one, scrolled to the same way. The tab taken from
 // the Buy tab, then, after two sales, again from the tab line.
 TEST_F(ShopKeysTest, TheSellTabOffersTheItemHeldBelowTheListsFirstScreen) {
-    Item(19, 0x02, 10);
-    Item(40, 0x02, 8);
-    Item(41, 0x02, 12);
-    Item(42, 0x02, 16);
-    Shop(0, {19});
-    SetGold(0);
-    AppSetInventoryEntry(17, 40, 1);
-    AppSetInventoryEntry(20, 41, 1);
-    AppSetInventoryEntry(39, 42, 1);
-    ASSERT_NE(Open(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheTabsWithItemsToSell(17, 20, 39));
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     cUiFlbCommonItem* list = shop_->SellList()->List();
-    ASSERT_NE(list, nullptr);
-    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
-    if (UiShopNumberEntry) Press(kButtonCancel);
-    Press(kButtonCancel);
-    Press(kButtonDown);
 
     struct Step {
         const char* how;
