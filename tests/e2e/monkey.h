@@ -60,6 +60,8 @@ constexpr long kModeMenus = 16;
 // Frames the keys and the screens must rest before the keys are looked for: a menu fades
 // in and out over about 24 to 40 frames and a battle menu slides open in fewer.
 constexpr long kSettleFrames = 60;
+// Frames what is up must rest before a list's cursor is held against its page.
+constexpr long kPageSettleFrames = 12;
 // The back key is pressed at most this often, each press given kBackFrames to show its
 // effect, to leave the menus.
 constexpr int kBackPresses = 10;
@@ -291,10 +293,14 @@ public:
             situationSince_ = frame;
             if (trace_ != nullptr) trace_("# " + std::to_string(frame) + " is " + Trace(r));
         }
-        if (frame - lastKey_ < kSettleFrames || frame - situationSince_ < kSettleFrames) return true;
-
+        // A list follows its cursor in the frame the cursor moves: once what is up has rested a
+        // few frames, the cursor of a list that takes the keys lies on the page it shows.
+        if (frame - situationSince_ < kPageSettleFrames) return true;
         const std::string idle = KeysIdle(r);
         const Keys keys(r);
+        if (idle.empty() && !ListCursorOnItsPage(r, keys)) return false;
+        if (frame - lastKey_ < kSettleFrames || frame - situationSince_ < kSettleFrames) return true;
+
         if (idle.empty() && keys.Somewhere() && keys.shown == -1)
             notes_.insert("the data set lays out no button for group " + std::to_string(keys.group) + " entry " +
                           std::to_string(keys.entry) + " on " + Value(r, "shown_screens"));
@@ -302,8 +308,11 @@ public:
             return Fail("the keys are nowhere: " + std::to_string(frame - lastKey_) +
                             " frames after the last key no group is current and enabled with its cursor on a shown button",
                         r);
-        // The rest looks at the lists that take the keys now.
-        if (!idle.empty()) return true;
+        return true;
+    }
+    // A list's cursor row is on the page the list shows: the button under the cursor lies in
+    // the window of the list that shows it, and a list table's cursor item in its shown rows.
+    bool ListCursorOnItsPage(const Report& r, const Keys& keys) {
         if (keys.page == 0)
             return Fail("a list's cursor is off its page: the button under the cursor lies outside the window of the "
                         "list that shows it",
