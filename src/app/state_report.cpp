@@ -23,6 +23,8 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
+#include "store/menu_game_data.h"
+#include "store/param_record.h"
 #include "screens/field_win_screens.h"
 #include "ui/common_list.h"
 #include "ui/list_screen.h"
@@ -397,6 +399,11 @@ std::string AppStateReportText(unsigned long hostFrames) {
     report += text;
     std::snprintf(text, sizeof text, "commands %lu %lu %lu %lu\n", g_commands.sent, g_commands.withoutKey,
                   g_commands.automatic, g_commands.lastWithoutKey);
+    report += text;
+    // The battle-command layout setting and the cursor-memory option as the game reads them.
+    std::snprintf(text, sizeof text, "options %d %d\n",
+                  static_cast<int>(cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout()),
+                  MenuConfigRef::IsCursorMemoryOn() ? 1 : 0);
     report += text;
     // Whether a handheld-style menu runs (it reads its keys from the key register), and
     // the display control it has set: which of its screens is up.

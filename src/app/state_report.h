@@ -28,6 +28,7 @@
 // screen ("fade"), the commands the battles' command ring took so far and those of them
 // taken with no key pressed since the command before, with auto-battle on and off
 // ("commands": sent, without a key, by auto-battle, the frame of the last without a key),
+// the battle-command layout setting and the cursor-memory option ("options 1 0"),
 // and in a battle the command interface's state ("battle_ui": manager state, paused,
 // graphics idle, busy, active slot, ready slots in hex, auto-battle, the character menus
 // shown with input and those of them usable, in hex). Without the variable

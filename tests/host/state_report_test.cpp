@@ -10,6 +10,7 @@
 #include "game/battle/place_bits.h"
 #include "store/buttons.h"
 #include "store/display.h"
+#include "store/param_record.h"
 #include "support/held_keys.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -283,6 +284,22 @@ TEST(AppStateReport, CountsTheCommandsTheRingTakesAndThoseNoKeyDecided) {
     take();
     manager->state = state;
     EmuScreenMode = mode;
+}
+
+// The battle-command layout setting of the parameter record and the cursor-memory bit of
+// the game's configuration byte, as the battle reads them.
+TEST(AppStateReport, NamesTheLayoutSettingAndTheCursorMemoryOption) {
+    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
+    const uint8_t layout = options.GetCommandLayout();
+    const uint8_t config = wram::kConfigByte1.Get();
+    options.SetCommandLayout(2);
+    wram::kConfigByte1.Set(config | 0x40);
+    EXPECT_EQ(LineOf(AppStateReportText(1), "options"), "2 1");
+    options.SetCommandLayout(0);
+    wram::kConfigByte1.Set(config & ~0x40);
+    EXPECT_EQ(LineOf(AppStateReportText(2), "options"), "0 0");
+    options.SetCommandLayout(layout);
+    wram::kConfigByte1.Set(config);
 }
 
 }  // namespace state_report_test
