@@ -277,6 +277,7 @@ public:
         if (!started_) Start(r);
         Reached(r, frame);
         lastFrame_ = frame;
+        if (InMode(r, kModeField) || InMode(r, kModeBattle)) options_ = Value(r, "options");
 
         const std::vector<long> commands = Numbers(r, "commands");
         if (At(commands, 1, 0) > withoutKeyBefore_) {
@@ -391,6 +392,9 @@ public:
     }
     const std::map<std::string, long>& ReachedScreens() const { return reached_; }
     const std::set<std::string>& Notes() const { return notes_; }
+    // The battle-command layout setting and the cursor-memory option the game last played
+    // with ("1 0"), "" before the field.
+    const std::string& Options() const { return options_; }
 
 private:
     // What is up, as far as it decides where the keys go; the keys are looked for once it
@@ -410,7 +414,7 @@ private:
         const auto tile = r.LeaderTile();
         t += " tile " + std::to_string(tile.first) + " " + std::to_string(tile.second) + ";";
         for (const char* key : {"event", "buttons", "input", "shown_screens", "keys", "list", "message_window",
-                                "message_choices", "battle_ui", "battle_menu_state", "fade", "handheld_menu"}) {
+                                "message_choices", "battle_ui", "battle_menu_state", "fade", "handheld_menu", "options"}) {
             const auto it = r.values.find(key);
             if (it != r.values.end()) t += std::string(" ") + key + " " + it->second + ";";
         }
@@ -442,6 +446,7 @@ private:
     std::string failure_;
     std::map<std::string, long> reached_;
     std::set<std::string> notes_;
+    std::string options_;
     std::function<void(const std::string&)> trace_;
 };
 
@@ -599,8 +604,8 @@ private:
     // The start: past the start logo and the title scene to the title menu, where the
     // load entry takes the run's save (its file, then Yes) on to the field. A data set
     // whose new game sets up what the run is to reach (any but "title") starts a new game
-    // instead, past its opening scene; the save then gives the layout setting alone, which
-    // the program reads from the save's global record at its start.
+    // instead, past its opening scene, and the seed's settings are chosen on the
+    // configuration sheet (ChooseSettings).
     bool Begin() {
         const bool load = plan_.dataSet == "title";
         log_.Line(load ? "# the start: the title menu's load entry takes the run's save"
@@ -627,6 +632,40 @@ private:
             !PressUntil("Return", [](const Report& r) { return !InMode(r, kModeOpening); }, 120, 10))
             return Stop("no opening scene to skip");
         if (!WaitUntil(onTheField, kStartFrames)) return Stop("the new game did not reach the field");
+        return Wait(30) && ChooseSettings();
+    }
+
+    // The seed's settings chosen as a player chooses them after a new game: the main menu's
+    // Config command, then on the configuration sheet the Battle Window row (row 6: Default,
+    // Tab (Left), Tab (Right)) and the Cursor Position row (row 9: Reset, Remember), each
+    // stepped with Right from its default (0 and 1) to the seed's value, and the back key out
+    // to the field. The game then plays with them ("options" of the report).
+    bool ChooseSettings() {
+        constexpr int kConfigCommand = 8, kBattleWindowRow = 6, kCursorPositionRow = 9;
+        const auto cursorOn = [](long group, long entry) {
+            return [group, entry](const Report& r) { return Keys(r).group == group && Keys(r).cursor == entry; };
+        };
+        const auto sheet = [](const Report& r) { return Shows(r, "FieldMenu_Config") && Keys(r).group == 0; };
+        if (!PressUntil("Escape", [](const Report& r) { return Shows(r, "FieldMenu_Top") && Keys(r).group == 0; }, 120, 5) ||
+            !PressUntil("Down", cursorOn(0, kConfigCommand), 20, 12) || !PressUntil("Return", sheet, 120, 5))
+            return Stop("the main menu's Config command did not open the configuration sheet");
+        // The first key on the sheet only wakes its cursor.
+        if (!Press("Down") || !Wait(12)) return false;
+        const auto set = [&](int row, int steps) {
+            if (steps == 0) return true;
+            if (!PressUntil(steps > 0 || row > Keys(game_.ReadReport()).cursor ? "Down" : "Up", cursorOn(0, row), 20, 12))
+                return false;
+            for (int i = 0; i < steps; ++i)
+                if (!Press("Right") || !Wait(12)) return false;
+            return true;
+        };
+        if (!set(kBattleWindowRow, plan_.layout) || !set(kCursorPositionRow, plan_.cursorMemory == 1 ? 0 : 1))
+            return Stop("the configuration sheet did not take the seed's settings");
+        const auto settled = [this](const Report& r) {
+            return OutOfTheMenus(r) && Value(r, "options") == std::to_string(plan_.layout) + " " + std::to_string(plan_.cursorMemory);
+        };
+        if (!PressUntil(kBackKey, OutOfTheMenus, kBackFrames, kBackPresses) || !WaitUntil(settled, 120))
+            return Stop("the game did not play with the seed's settings after the configuration sheet");
         return Wait(30);
     }
 
@@ -736,6 +775,9 @@ private:
             for (const std::string& line : faults_) text += "  " + line + "\n";
             checks_.Fail("the program's standard error reports faults:\n" + text, last);
         }
+        const std::string chosen = std::to_string(plan_.layout) + " " + std::to_string(plan_.cursorMemory);
+        log_.Line("# the game played with the layout setting and cursor memory " + checks_.Options() +
+                  (checks_.Options() == chosen ? " (the seed's)" : " (the seed chose " + chosen + ")"));
         for (const std::string& note : checks_.Notes()) log_.Line("# note: " + note);
         log_.Line("# reached (frames)");
         std::istringstream reached(checks_.ReachedText());
