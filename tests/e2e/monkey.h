@@ -248,7 +248,13 @@ inline bool OutOfTheMenus(const Report& r) { return !InMode(r, kModeMenus) || Sh
 // A screen the rules give no way back from, named; "" for any other. The rename screen
 // hides its back icon and switches its back key's group off: the name is left only through
 // its OK button.
-inline std::string NoWayBack(const Report& r) { return Shows(r, "Input") ? "the rename screen" : ""; }
+inline std::string NoWayBack(const Report& r) {
+    if (Shows(r, "Input")) return "the rename screen";
+    // The save menu's clear-data question switches the back key's group off and waits for
+    // one of its two answers.
+    if (Shows(r, "Common_Field_win_cleardata") && Keys(r).group == 2) return "the clear-data question";
+    return "";
+}
 
 // ---- the checks
 
@@ -620,8 +626,12 @@ private:
         const auto onTheField = [](const Report& r) {
             return InMode(r, kModeField) && r.Number("map") == 3 && Value(r, "event") == "FA0000";
         };
+        // The title menu remembers the entry it was left on (after a quit, Quit itself): the
+        // cursor goes to New Game (entry 0) or the load entry (1) first.
+        const long entry = load ? 1 : 0;
+        if (!PressUntil(load ? "Down" : "Up", [entry](const Report& r) { return Keys(r).cursor == entry; }, 20, 6))
+            return Stop("the title menu's cursor did not reach its entry " + std::to_string(entry));
         if (load) {
-            if (!Press("Down") || !Wait(8)) return false;
             if (!PressUntil("Return", onTheField, 30, 8) || !WaitUntil(onTheField, kStartFrames))
                 return Stop("the load did not reach the field");
             return Wait(30);
