@@ -4,8 +4,9 @@
 // in the report after every frame (the run asks the program for a report every frame).
 //
 // A run is a seed: the seed chooses the battle-command layout setting and the cursor-memory
-// option, which reach the program through the save it starts from (tools/monkey_save.py),
-// and every key: the player's twelve keys (arrows, confirm, back, menu, X, the shoulders,
+// option, which reach the program through the save it starts from (tools/monkey_save.py) or,
+// on a data set that starts a new game, through the configuration sheet; on the monkey data
+// set the place it walks to first (kHeads: a shop, an inn, a wager, a battle...); and every key: the player's twelve keys (arrows, confirm, back, menu, X, the shoulders,
 // select, start / pause), short presses, held keys, bursts and pauses, and now and then the
 // back key pressed until the menus are left. Each key is logged with the game frame it was
 // seen in, so a failing run can be played again from its log (Replay), and the log ends with
@@ -77,11 +78,36 @@ struct KeyEvent {
     std::string key;  // "" for the program started again after the player quit it
 };
 
+// Where a run on the monkey data set goes first, before its seed's keys: a place the data
+// set holds and the keys that walk there from the new game's first field frame (the leader
+// on map 3's tile (8, 8); tools/e2e_dataset_monkey.py lists the same paths). An arrow is one
+// step, "face:" a press that only turns the leader against what stands in front. A restless
+// player wanders off from there, so that a short run spends its frames on a shop, an inn's
+// question, a wager, a battle or the world map rather than on a walk that finds none.
+struct Head {
+    const char* place;
+    const char* keys;
+};
+constexpr Head kHeads[] = {
+    {"the field", ""},
+    {"the shop", "Up Left Left Left Left Up face:Up Return"},
+    {"the inn's question", "Up Left Left Up face:Up Return"},
+    {"the colosseum's wager", "Up Right Right Up face:Up Return"},
+    {"the rename screen", "Up Left Left Left Left Left Left Up face:Up Return"},
+    {"the chronicler's save", "Up Right Right Right Right Up face:Up Return"},
+    {"the battle of three speeds", "Down Down Down Down Down"},
+    {"the pincer battle", "Down Down Down Down Left Left Down"},
+    {"the battle on map 4", "Right Right Right Right Right Right Right Right Right Right Right Right Right Right"},
+    {"the world map", "Up Right Right Right Right Right Right Up Up"},
+};
+constexpr int kHeadCount = static_cast<int>(sizeof(kHeads) / sizeof(kHeads[0]));
+
 struct Plan {
     uint32_t seed = 1;
     long frames = 3600;    // frames of the seed's keys after the start
     int layout = 0;        // the battle-command layout setting (0 classic, 1 New, 2 New mirrored)
     int cursorMemory = 1;  // the cursor-memory option
+    int head = 0;          // kHeads: where a run on the monkey data set goes first
     std::string dataSet = "title";  // the data set's folder (tests/CMakeLists.txt)
     bool replay = false;
     std::vector<KeyEvent> keys;  // a log's keys, when replaying
@@ -94,6 +120,7 @@ struct Plan {
         p.dataSet = dataSet;
         p.layout = static_cast<int>(seed % 3);
         p.cursorMemory = static_cast<int>(seed / 3 % 2);
+        p.head = dataSet == "monkey" ? static_cast<int>(seed / 6 % kHeadCount) : 0;
         return p;
     }
 };
@@ -492,6 +519,7 @@ public:
         log_.Line("data_set " + plan_.dataSet);
         log_.Line("frames " + std::to_string(plan_.frames));
         if (!plan_.replay) log_.Line("# the seed walks most: " + drift_);
+        if (!plan_.replay && plan_.head > 0) log_.Line(std::string("# the seed goes first to ") + kHeads[plan_.head].place);
         if (!game_.DataSetBuilt()) return Stop("no data set at " + game_.DataSet());
         if (!game_.HasDisplay()) return Stop("no private X server (Xvfb) could be started");
         if (!WriteSave()) return Stop("the save of the run could not be written (tools/monkey_save.py)");
@@ -642,7 +670,49 @@ private:
             !PressUntil("Return", [](const Report& r) { return !InMode(r, kModeOpening); }, 120, 10))
             return Stop("no opening scene to skip");
         if (!WaitUntil(onTheField, kStartFrames)) return Stop("the new game did not reach the field");
-        return Wait(30) && ChooseSettings();
+        return Wait(30) && ChooseSettings() && GoToHead();
+    }
+
+    // The walk to the plan's head (kHeads), step by step: each arrow given the frames of a
+    // step (or of a change of map), then the confirm that talks to what stands in front. A
+    // walk that goes astray is no fault of the program's: the seed's keys go on from there.
+    bool GoToHead() {
+        const Head& head = kHeads[plan_.head];
+        if (*head.keys == '\0') return true;
+        log_.Line(std::string("# heading for ") + head.place);
+        std::istringstream keys(head.keys);
+        for (std::string key; keys >> key;) {
+            if (key.rfind("face:", 0) == 0) {
+                if (!Press(key.substr(5), 2) || !Wait(10)) return false;
+                continue;
+            }
+            if (key == "Return") {
+                // The field, too, reads the confirm that talks only when held a few frames.
+                if (!Press(key, 8) || !Wait(90)) return false;
+                continue;
+            }
+            // The field turns the leader for an arrow held a frame or two and walks one step
+            // for an arrow held a few frames; held on, the walk goes on to the next tile.
+            const Report before = game_.ReadReport();
+            const auto moved = [&before](const Report& r) {
+                return r.LeaderTile() != before.LeaderTile() || r.Number("map") != before.Number("map") ||
+                       !InMode(r, kModeField);
+            };
+            // An arrow held while the field still settles (a new map's first frames) is lost:
+            // it is held once more.
+            bool stepped = false;
+            for (int attempt = 0; attempt < 2 && !stepped; ++attempt) {
+                if (!Press(key, 8)) return false;
+                stepped = WaitUntil(moved, 60);
+                if (!checks_.Failure().empty()) return false;
+            }
+            if (!Alive() || !Wait(6)) return false;
+        }
+        const Report there = game_.ReadReport();
+        const auto tile = there.LeaderTile();
+        log_.Line("# at map " + std::to_string(there.Number("map")) + " tile " + std::to_string(tile.first) + " " +
+                  std::to_string(tile.second) + ", screens " + Value(there, "shown_screens"));
+        return true;
     }
 
     // The seed's settings chosen as a player chooses them after a new game: the main menu's
