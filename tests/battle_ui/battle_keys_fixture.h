@@ -144,6 +144,12 @@ protected:
         }
         return issued;
     }
+    // The member's gauge is full with its command to choose (ready), or fills again while
+    // it waits for its next turn.
+    static void SetTurn(int slot, bool ready) {
+        SetCombatantFlags(slot, ready ? 0x0F : 0x07);
+        SetGauge(slot, ready ? 0 : 0x2000);
+    }
     static int CurrentGroup() { return UiGetTapGroupCtrl()->GetCurrentGroup(); }
     static cBattleCommand::cCommandPallete& Palette() { return *Tree().model->palette; }
     static cUiFlbBattleCommonWindowList& List() { return *Palette().listWindow; }

@@ -27,11 +27,6 @@ using battlekeys::kUp;
 class RevivedMember : public BattleKeys, public ::testing::WithParamInterface<int> {
 protected:
     static const cBattleCommand::cCharMenu& Menu(int slot) { return *Tree().model->charMenus[static_cast<size_t>(slot)]; }
-    // The member's gauge fills again (or starts filling): its turn comes or waits.
-    static void Turn(int slot, bool ready) {
-        SetCombatantFlags(slot, ready ? 0x0F : 0x07);
-        SetGauge(slot, ready ? 0 : 0x2000);
-    }
     // What the player sees of slot's turn: its menu in front with the keys, every entry of
     // its list on a shown row, and the row under the cursor shown within the menu's two
     // visible rows (the rows follow a scroll from the frame after the key's).
@@ -73,7 +68,7 @@ TEST_P(RevivedMember, TheRevivedMembersTurnShowsItsRowsAndTakesTheKeys) {
     const bool grid = GetParam() != 0;
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     // Every member's gauge fills: nobody chooses a command until the revived member does.
-    for (int s = 0; s < 4; ++s) Turn(s, false);
+    for (int s = 0; s < 4; ++s) SetTurn(s, false);
     Frames(4);
     for (const int slot : {3, 2}) {
         SCOPED_TRACE(slot == 3 ? "first member" : "second member");
@@ -86,7 +81,7 @@ TEST_P(RevivedMember, TheRevivedMembersTurnShowsItsRowsAndTakesTheKeys) {
         Frames(3);
         SetReady(slot, true);  // revived, its gauge filling
         Frames(3);
-        Turn(slot, true);
+        SetTurn(slot, true);
         Frame();
         for (int i = 0; i < 4; ++i) {
             Frame();
@@ -108,7 +103,7 @@ TEST_P(RevivedMember, TheRevivedMembersTurnShowsItsRowsAndTakesTheKeys) {
         Press(kConfirm, 12);
         EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{slot, 0, 0, mask, 0, 0}}))
             << "attack at the marked monster";
-        Turn(slot, false);
+        SetTurn(slot, false);
         Frames(3);
     }
 }
