@@ -7,6 +7,7 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_windows.h"
+#include "battle_ui/char_menu.h"
 #include "battle_ui/parts/battle_views.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
@@ -205,6 +206,17 @@ int NextKeySlot(cBattleCommand& tree, int from, int step) {
     return -1;
 }
 
+// The cursor a menu takes the keys with: its remembered command while it lists its
+// commands; while it lists the targets of its own choice, the row of the target marked,
+// for the remembered command's place is no row of that list (the place of a monster
+// killed, or of another monster than the one marked).
+int KeyCursor(cBattleCommand& tree, int slot) {
+    cBattleCommand::cCharMenu& menu = *tree.model->charMenus[slot];
+    const cBattleCommand::cSelectTarget* target = tree.model->selectTarget;
+    if (target == nullptr || !target->IsSelecting() || target->ActingSlot() != slot) return menu.RememberedRow();
+    return menu.model->EntryOfTarget(target->current);
+}
+
 void KeyNavigation(cBattleCommand& tree) {
     if (tree.newLayout || Manager().paused || !BCmdIsBattleGfxIdle()) return;
     if (tree.model->palette->IsSubWindowOpen()) return;
@@ -217,7 +229,7 @@ void KeyNavigation(cBattleCommand& tree) {
     const int slot = NextKeySlot(tree, current, step);
     if (slot < 0) return;
     SndPlaySoundById(kSoundMove);
-    if (Groups()) Groups()->SelectGroup(kFirstCharMenuGroup + slot, tree.model->charMenus[slot]->RememberedRow());
+    if (Groups()) Groups()->SelectGroup(kFirstCharMenuGroup + slot, KeyCursor(tree, slot));
 }
 
 }  // namespace

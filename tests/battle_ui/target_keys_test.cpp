@@ -585,4 +585,106 @@ TEST_P(GroupKeys, AStepOntoTheOtherGroupLeavesTheFocusOnTheMonsterSteppedOnto) {
 INSTANTIATE_TEST_SUITE_P(Layouts, GroupKeys,
                          ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
 
+// A monster dies while a member's target choice is open, and another between its turns,
+// the other members' gauges still filling: as the keys walk the choice (Left, Right, Up
+// and Down; in the classic layout Left and Right step between the menus and come back to
+// this one), the pad cursor, the focus drawn and the mark stand together on a shown row
+// of a living monster in every frame, and the confirm sends the attack at that monster;
+// two turns of one member, in each layout.
+class DeadMonsterKeys : public TargetKeys, public ::testing::WithParamInterface<Layout> {
+protected:
+    // The keys on one living monster: the member's list is the current group, enabled, its
+    // cursor on an entry it can choose, whose shown row lists a living monster, the mark on
+    // that monster alone, its row focused, and the focus drawn on it (the focus effect
+    // follows its button from the next frame on).
+    static void ExpectKeysOnLivingMonster(int slot, const char* what, bool focusDrawn = true) {
+        const cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+        ASSERT_EQ(groups.GetCurrentGroup(), 11 + slot) << what << ": the member's list has the keys";
+        const cTapGroupCtrl::cTapGroup& group = *groups.Group(11 + slot);
+        ASSERT_TRUE(group.IsEnabled()) << what;
+        const int pad = group.GetCursor();
+        ASSERT_TRUE(group.IsEntrySelectable(pad)) << what << ": the pad cursor " << pad << " on an entry it can choose";
+        const cBattleCommand::cCharMenu::cModel& m = *Menu(slot).model;
+        ASSERT_LT(pad, cBattleCommand::cCharMenu::cModel::kButtons);
+        const auto& entry = m.entries[static_cast<size_t>(pad)];
+        ASSERT_TRUE(entry.shown && m.buttons[static_cast<size_t>(pad)]->view->IsShownWithInput())
+            << what << ": the row under the pad cursor, " << pad << ", is shown";
+        ASSERT_GE(entry.target, 4) << what << ": a monster's row";
+        EXPECT_TRUE(BCmdIsMonsterTargetable(entry.target - 4)) << what << ": monster " << entry.target - 4 << " lives";
+        ExpectMarked(slot, entry.target, what);
+        if (focusDrawn) EXPECT_EQ(battlekeys::FocusDrawnOn(Menu(slot)), pad) << what << ": the focus drawn under the pad";
+    }
+    // The monster the keys stand on.
+    static int UnderTheKeys(int slot) {
+        const int pad = PadCursor(slot);
+        return pad >= 0 && pad < cBattleCommand::cCharMenu::cModel::kButtons
+                   ? Menu(slot).model->entries[static_cast<size_t>(pad)].target
+                   : -1;
+    }
+    // Each key pressed for a frame and let go, the keys checked in its frame and the three
+    // after it.
+    static void Walk(int slot, std::initializer_list<SDL_Scancode> keys) {
+        for (const SDL_Scancode key : keys) {
+            SCOPED_TRACE(SDL_GetScancodeName(key));
+            Frame({key});
+            ASSERT_NO_FATAL_FAILURE(ExpectKeysOnLivingMonster(slot, "the key's frame", false));
+            for (int i = 0; i < 3; ++i) {
+                Frame();
+                ASSERT_NO_FATAL_FAILURE(ExpectKeysOnLivingMonster(slot, "after the key"));
+            }
+        }
+    }
+    // The member's turn: the keys walk its commands to attack and confirm it.
+    void ChooseAttack(int slot) {
+        ASSERT_EQ(Tree().model->QueueFront(), slot);
+        for (int i = 0; i < 8 && PadCursor(slot) != GetParam().attackPosition; ++i) Press(GetParam().next);
+        Press(kConfirm);
+        ASSERT_TRUE(Target().IsSelecting()) << "attack chooses its target";
+    }
+    // The attack confirmed at the monster under the keys; the member waits for its next turn
+    // and it comes.
+    static void ConfirmAndTakeTheNextTurn(int slot) {
+        const int target = UnderTheKeys(slot);
+        Press(kConfirm);
+        EXPECT_EQ(Issued(), (std::vector<RingRecord>{{slot, 0, 0, 1 << (target + 4), 0, 0}}))
+            << "the attack at monster " << target - 4;
+        SetTurn(slot, false);
+        Frames(3);
+        SetTurn(slot, true);
+        Frames(4);
+    }
+};
+
+TEST_P(DeadMonsterKeys, TheKeysWalkOnlyLivingMonstersAfterOneDied) {
+    const int xs[4] = {200, 150, 100, 50};  // monster 0 the nearest to the party's side
+    for (int m = 0; m < 4; ++m) PlantMonster(m, m + 1, xs[m]), SetB(kMonsterY + 2 * m, 80);
+    SetCommandList(0, 0, 0, 0, 0x41);  // attack: a monster, switchable to the party
+    for (int s = 1; s < 4; ++s) SetTurn(s, false);
+    Start(GetParam().setting);
+    const auto keys = {kRight, kLeft, kLeft, kRight, kRight, kDown, kUp, kUp, kDown, kLeft};
+    {
+        SCOPED_TRACE("monster 0 dies while the choice is open");
+        ASSERT_NO_FATAL_FAILURE(ChooseAttack(0));
+        ASSERT_EQ(UnderTheKeys(0), 4) << "the nearest monster";
+        SetCombatantFlags(4, 0);
+        Frames(2);
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOnLivingMonster(0, "the mark jumped"));
+        ASSERT_NO_FATAL_FAILURE(Walk(0, keys));
+    }
+    const int killed = UnderTheKeys(0);
+    ConfirmAndTakeTheNextTurn(0);
+    {
+        SCOPED_TRACE("the monster attacked died between the turns");
+        SetCombatantFlags(killed, 0);
+        Frames(3);
+        ASSERT_NO_FATAL_FAILURE(ChooseAttack(0));
+        ASSERT_NO_FATAL_FAILURE(ExpectKeysOnLivingMonster(0, "the nearest living monster"));
+        ASSERT_NO_FATAL_FAILURE(Walk(0, keys));
+        ConfirmAndTakeTheNextTurn(0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DeadMonsterKeys,
+                         ::testing::Values(Layout{0, 0, kDown}, Layout{1, 0, kRight}, Layout{2, 3, kLeft}));
+
 }  // namespace target_keys_test
