@@ -10,6 +10,7 @@
 #include "../support/navigation_screens.h"
 #include "field_frame_test_support.h"
 #include "game/field/field_game.h"
+#include "game/objects/party_objects.h"
 #include "game/save/save_packing.h"
 #include "native/field_display.h"
 #include "store/controllers.h"
@@ -280,6 +281,33 @@ TEST_F(FieldIconsSaveTest, APendingSaveIsWrittenOnceOnAnIdleFrame) {
     Frame();
     Frame();
     EXPECT_FALSE(Saved());
+}
+
+// The leader's character leads party 1 alone, shown and in use (0xC1 in its stored party
+// byte and in its record). Each automatic save leaves it so: the party list built after
+// the save still starts with the leader, whose record keeps its shown and in-use bits.
+TEST_F(FieldIconsSaveTest, TheLeaderStaysInThePartyListAfterEachSave) {
+    constexpr uint32_t kLeaderCharacter = field_frame_test::kLeaderOffset / 41;
+    constexpr uint8_t kLeadsParty1 = 0xC1;
+    wram::kCurrentParty.Set(1);
+    EmuMapWrite8(wram::kCharacterStatusCopy + kLeaderCharacter, kLeadsParty1);
+    EmuMapWrite8(kLeaderRecord, kLeadsParty1);
+    wram::kPartyObjectSlot0.Set(field_frame_test::kLeaderOffset);
+    for (const EmuWord& slot : {wram::kPartyObjectSlot1, wram::kPartyObjectSlot2, wram::kPartyObjectSlot3})
+        slot.Set(0x07D9);  // empty
+    FldBuildObjectOffsetTable();
+    ObjRebuildPartyObjectList();
+    ASSERT_EQ(wram::kActiveLeader.Get(), field_frame_test::kLeaderOffset);
+
+    for (int save = 1; save <= 2; ++save) {
+        Arm(1, 0);
+        Frame();
+        ASSERT_TRUE(Saved()) << "save " << save;
+        EXPECT_EQ(EmuMapRead8(kLeaderRecord), kLeadsParty1) << "save " << save;
+        ObjRebuildPartyObjectList();
+        EXPECT_EQ(wram::kActiveLeader.Get(), field_frame_test::kLeaderOffset) << "save " << save;
+        ForgetSave();
+    }
 }
 
 TEST_F(FieldIconsSaveTest, OtherCausesDropTheRequestWithoutSaving) {

@@ -192,15 +192,17 @@ TEST_F(SavePackingTest, VolumesComeFromTheLiveRecord) {
     EXPECT_EQ(SndGetEffectVolume(), 0.0f);
 }
 
-TEST_F(SavePackingTest, PartyObjectsTakeThePartyAndTheLeadersFacing) {
+// A member's record takes the character's party byte whole (party bits and the in-use
+// bit 6 alike) and the leader's facing; other parties' records are left alone.
+TEST_F(SavePackingTest, PartyObjectsTakeTheirPartyBytesAndTheLeadersFacing) {
     EmuMapWrite8(0x02001CF5, 2);               // current party
-    EmuMapWrite8(0x02001850 + 1, 0x42);        // party 2 (bits 0-2)
+    EmuMapWrite8(0x02001850 + 1, 0x42);        // party 2 (bits 0-2), in use
     EmuMapWrite8(0x02001850 + 3, 0x02);
     EmuMapWrite8(0x02001850 + 4, 0x03);        // another party
     EmuMapWrite16(0x02000803, 41 * 3);         // the leader is record 3
     EmuMapWrite8(0x02000867 + 41 * 3 + 16, 6); // its facing
     AppFixPartyObjects();
-    EXPECT_EQ(EmuMapRead8(0x02000867 + 41 * 1), 2);
+    EXPECT_EQ(EmuMapRead8(0x02000867 + 41 * 1), 0x42);
     EXPECT_EQ(EmuMapRead8(0x02000867 + 41 * 1 + 16), 6);
     EXPECT_EQ(EmuMapRead8(0x02000867 + 41 * 3), 2);
     EXPECT_EQ(EmuMapRead8(0x02000867 + 41 * 4), 0);

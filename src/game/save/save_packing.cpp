@@ -246,13 +246,14 @@ uint16_t AppSaveSum16(const uint8_t* block, uint32_t size) {
 
 // ---- quick save -----------------------------------------------------------------------
 
+// The party byte a member's record takes is the character's stored party byte whole: its
+// shown and in-use bits keep the member in the field's object list once the save is made.
 void AppFixPartyObjects() {
-    uint8_t party = wram::kCurrentParty.Get();
     uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     for (int i = 0; i < 16; ++i) {
         if (!InCurrentParty(i)) continue;
         uint32_t record = wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * static_cast<uint32_t>(i);
-        EmuMapWrite8(record + kRecordPartyByte, party);
+        EmuMapWrite8(record + kRecordPartyByte, EmuMapRead8(wram::kCharacterStatusCopy + static_cast<uint32_t>(i)));
         EmuMapWrite8(record + kRecordFacing, EmuMapRead8(leader + kRecordFacing));
     }
 }
