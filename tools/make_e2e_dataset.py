@@ -71,7 +71,9 @@ original data. The output depends only on the options, so two runs give identica
 Beside obb/: save/data, the save image the handheld-style bestiary's stage starts with
 (e2e_dataset_handheld.py).
 
-The event bank: offset 0 ends the event (what a zero script pointer leads to); the
+The event bank: offset 0 is the idle position, where the script pointer rests while no
+event runs (IDLE_SCRIPT); offset 1 only returns, and every map's entrance script is that
+return (ROM_ENTRANCE_SCRIPTS), so that no map runs an entrance event; the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
 player chooses, and run again when the scene ends with no choice: TITLE), 0xAB (acts
 on the choice) and, for a new game, 0xAA (the opening scene), which --start field leaves
@@ -115,8 +117,18 @@ import flb_writer  # noqa: E402
 ROM_SIZE = 0x800000
 EVENT_BANK = 0x7A0000            # ROM offset of bank 0xFA, the event scripts
 ROM_NEW_GAME_SCRIPT = EVENT_BANK + 0x0003
-# Offset 0 of the bank is where a script pointer of zero leads (a map without an entrance
-# event): a return with nothing on the call stack, which ends the event.
+# Offset 0 of the bank is the idle position: the interpreter runs the command there on
+# every field frame that no event runs, so it must do nothing. A stop in place (0xFF) keeps
+# the pointer there and clears the touch screens' event-running flag. A return (0xFE) there
+# would pop an empty call stack on every idle frame.
+# Offset 1 is a script that only returns: every map's entrance script (3 bytes a map at
+# ROM 0x710B90, an offset from the bank, bank byte last), which the map load tests for a
+# return before it runs an entrance event.
+IDLE_SCRIPT = bytes([0xFF])
+RETURN_SCRIPT_OFFSET = 0x0001
+RETURN_SCRIPT = bytes([0xFE])
+ROM_ENTRANCE_SCRIPTS = 0x710B90
+ENTRANCE_MAPS = 0x200                     # map numbers 0-0x1FF
 # The tile property sets: a table of word offsets at ROM 0x5F589A into bank 0xF5 from
 # 0xBDFC; set 0's offset is 0.
 ROM_TILE_PROPERTIES = 0x750000 + 0xBDFC
@@ -191,7 +203,6 @@ EXTRA_TRIGGER_SCRIPT = bytes([
     0xFE,                                 # return: the event ends
 ])
 assert EXTRA_TRIGGER_SCRIPT[EXTRA_TRIGGER_SCRIPT_END - EXTRA_TRIGGER_SCRIPT_OFFSET] == 0xFE
-IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 # The battle's records. Character start-data entry 0 (22 bytes at ROM 0x62ACAC): byte 0 the
 # HP and byte 1 the MP at level 1, bytes 2-5 the four menu commands (Fight and Magic:
 # e2e_dataset_magic.py), bytes 6-9 the four stats (7: speed), byte 10 the bare hands'
@@ -445,6 +456,9 @@ def rom_image(size, start):
     struct.pack_into("<HH", rom, ROM_LONG_EXITS + 2 * 3, LONG_EXIT_ENTRIES, LONG_EXIT_ENTRIES + len(exit_entry))
     rom[ROM_LONG_EXITS + LONG_EXIT_ENTRIES:ROM_LONG_EXITS + LONG_EXIT_ENTRIES + len(exit_entry)] = exit_entry
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
+    rom[EVENT_BANK + RETURN_SCRIPT_OFFSET:EVENT_BANK + RETURN_SCRIPT_OFFSET + len(RETURN_SCRIPT)] = RETURN_SCRIPT
+    entrance = struct.pack("<HB", RETURN_SCRIPT_OFFSET, 0)
+    rom[ROM_ENTRANCE_SCRIPTS:ROM_ENTRANCE_SCRIPTS + len(entrance) * ENTRANCE_MAPS] = entrance * ENTRANCE_MAPS
     rom[ROM_MAP23_ENTRANCE] = 0xFE
     rom[EVENT_BANK + BATTLE_SCRIPT_OFFSET:EVENT_BANK + BATTLE_SCRIPT_OFFSET + len(BATTLE_SCRIPT)] = BATTLE_SCRIPT
     rom[EVENT_BANK + TALK_SCRIPT_OFFSET:EVENT_BANK + TALK_SCRIPT_OFFSET + len(TALK_SCRIPT)] = TALK_SCRIPT

@@ -32,10 +32,9 @@ COMMAND_LAYOUT = 478           # its battle-command layout byte
 SLOT_PARAMS = 4624             # the parameter record's offset in a slot
 GLOBAL_PARAMS = 9232           # and in the global block
 HEADER = 112                   # the image's header; the five slots follow, then the global block
-# The leader stands on map 3's tile (START_X, 8): a leader loaded on the tile the data set's
-# save gives, (8, 8), or on (9, 8) cannot take a step (the title scene's actor stands on
-# (8, 8) of its own map), while one loaded from x 10 on walks.
-START_X = 12
+# The leader stands on map 3's tile (START_X, 8), the tile the data set's own save gives:
+# no event, object or exit there.
+START_X = 8
 PLACE_X = 0x02001F66           # the saved place's x, its destination tile's x and character 0's x
 DESTINATION_X = 0x02001FC0
 CHARACTER_X = 0x02001FD3

@@ -5,6 +5,7 @@
 // menu icon), and the main menu's Bestiary entry then runs the handheld-style bestiary,
 // drawn on the emulated picture with the data set's program data (its glyph fonts, texts,
 // window tiles and frame map), which the game reads from the data folder's program/.
+// Back on the field, the loaded leader walks.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -150,6 +151,22 @@ TEST_F(HandheldBestiaryPath, TheBackKeyLeavesTheBestiary) {
                                   kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_TRUE(game_->PressUntil("BackSpace", OnTheSavedTile, kPressFrames, 10)) << game_->ReadReport().Text();
+}
+
+// The loaded game is the player's on a tile that starts no event as on any other: back on
+// the field, the arrow keys walk the leader a step down off the saved tile and a step up
+// onto it again, where it comes to rest. (A step clears the save's saving-allowed flag,
+// which takes the main menu's file save away, so the walk comes after the menus.)
+TEST_F(HandheldBestiaryPath, TheLoadedLeaderWalksOffTheSavedTileAndBack) {
+    ASSERT_TRUE(OnTheSavedTile(game_->ReadReport())) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->HoldUntil(
+        "Down", [](const Report& r) { return r.LeaderTile().second > kSavedTile.second; }, kStageFrames))
+        << "the loaded leader did not step down: " << game_->ReadReport().Text();
+    EXPECT_EQ(game_->ReadReport().LeaderTile().first, kSavedTile.first) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->HoldUntil("Up", [](const Report& r) { return r.LeaderTile() == kSavedTile; }, kStageFrames))
+        << "the loaded leader did not step back up: " << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFrames(30));  // the step's last pixels
+    EXPECT_TRUE(OnTheSavedTile(game_->ReadReport())) << game_->ReadReport().Text();
 }
 
 TEST_F(HandheldBestiaryPath, QuitsCleanly) { EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err(); }

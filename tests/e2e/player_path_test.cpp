@@ -802,18 +802,25 @@ TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
     EXPECT_FALSE(std::filesystem::exists(game_->DataHome() / "QX7" / "data.damaged.bak")) << game_->Err();
 }
 
-// With a file saved, the title menu shows its load entry under New Game: Down moves the
-// cursor onto it and Enter chooses it; the load menu opens on the file saved last, Enter
-// takes the file and Enter again its Yes. The file's game comes back, the new-game script
-// asks the field for the slot reload (the data set's branch on the loaded-game flag),
-// and the field loads the map the file names with the leader on the tile it was saved on.
+// With a file saved, the title menu shows its load entry under New Game; above New Game
+// stands Continue, for the automatic save the first run made on the field. The cursor
+// starts on Continue, two Down presses move it onto the load entry and Enter chooses it;
+// the load menu opens on the file saved last, Enter takes the file and Enter again its
+// Yes. The file's game comes back, the new-game script asks the field for the slot reload
+// (the data set's branch on the loaded-game flag), and the field loads the map the file
+// names with the leader on the tile it was saved on.
 TEST_F(PlayerPath, TheTitleMenusLoadEntryLoadsTheSaveOnItsMapAndTile) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
     ASSERT_NE(tileAtSave, std::make_pair(-1, -1)) << "the first run saved no game";
     // The title menu takes no key in the first 32 frames of its loop.
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeMenus) >= 60; }, kStageFrames));
-    ASSERT_TRUE(game_->PressKey("Down"));
-    ASSERT_TRUE(game_->WaitFrames(8));
+    constexpr long kContinueEntry = 0, kLoadEntry = 2;
+    ASSERT_EQ(CursorEntry(game_->ReadReport()), kContinueEntry) << game_->ReadReport().Text();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(game_->PressKey("Down"));
+        ASSERT_TRUE(game_->WaitFrames(8));
+    }
+    ASSERT_EQ(CursorEntry(game_->ReadReport()), kLoadEntry) << game_->ReadReport().Text();
     const auto loaded = [](const Report& r) { return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3; };
     // Enter chooses the entry, the file and Yes; a press the menus miss while they open is
     // given again, a few times at most.
