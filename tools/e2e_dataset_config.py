@@ -16,7 +16,10 @@
 
 The rows (ROWS) follow the configuration widget's table: each row's header entry (tap and
 the place of its press effect) and its value entries (tap and the picture of the chosen
-value), in value order, with the labels of the values. Up and Down move over the rows'
+value), in value order, with the labels of the values. The rows lie ROW_PITCH apart and
+each header tap is ROW_PITCH high, touching the next: the menu takes the list's row pitch
+from the height of the top page's "TAP_Ins0002" (row 2's header), so the list scrolls by
+whole rows and every row comes into the window. Up and Down move over the rows'
 headers; Left and Right step the current row's value; the back key leaves to the main menu.
 """
 
@@ -84,7 +87,7 @@ def _row(r, y):
     header_number = int(header_effect[-2:])
     family = "026" if "026" in header_effect else "027"
     instances = [("IMG_Btn_%s_Df_Ins%04d" % (family, header_number), 0, y, 126, ROW_PITCH - 4, (70, 80, 120, 255)),
-                 (header_tap, 0, y, 126, ROW_PITCH - 4, (70, 80, 120, 255)),
+                 (header_tap, 0, y, 126, ROW_PITCH, (70, 80, 120, 255)),
                  (header_effect, 0, y, 126, ROW_PITCH - 4, PLACE)]
     width = 24 if len(values) > 6 else 46
     for v, (tap, picture) in enumerate(values):
@@ -108,7 +111,7 @@ def bottom_page():
                   for n in range(26, 32)]
     y = ROW_PITCH
     instances += [("IMG_Btn_026_Df_Ins0007", 0, y, 126, ROW_PITCH - 4, (70, 80, 120, 255)),
-                  ("TAP_Ins0093", 0, y, 126, ROW_PITCH - 4, (70, 80, 120, 255)),
+                  ("TAP_Ins0093", 0, y, 126, ROW_PITCH, (70, 80, 120, 255)),
                   ("COMMON_Common_anime_Btn_026_Ins0007", 0, y, 126, ROW_PITCH - 4, PLACE),
                   ("TAP_Ins0090", 132, y, 30, ROW_PITCH - 4, (120, 120, 160, 255)),
                   ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", 132, y, 30, ROW_PITCH - 4, PLACE),
@@ -124,7 +127,7 @@ def bottom_page():
                   ("IMG_Btn_008_Flame_Ins0051", 180, y, 46, ROW_PITCH - 4, PLACE)]
     y = 3 * ROW_PITCH
     instances += [("IMG_Btn_026_Df_Ins0009", 0, y, 126, ROW_PITCH - 4, (70, 80, 120, 255)),
-                  ("TAP_Ins0202", 0, y, 126, ROW_PITCH - 4, (70, 80, 120, 255)),
+                  ("TAP_Ins0202", 0, y, 126, ROW_PITCH, (70, 80, 120, 255)),
                   ("COMMON_Common_anime_Btn_026_Ins0009", 0, y, 126, ROW_PITCH - 4, PLACE),
                   ("MES_LC_hcamp_str_table883_Ins0000", 4, y + 8, 110, 16, TEXT)]
     return instances
