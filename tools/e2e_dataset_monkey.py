@@ -73,6 +73,10 @@ save, greyed off a save point), Bestiary, Album and Config; Down moves, Return c
   item on a member          Escape, Return (Items), Return (the Tonic), Return (a member):
                             the target choice; Return uses it (a member at full HP takes
                             nothing), BackSpace closes the choice.
+  party order               Escape, Up: the party positions beside the list, from the last
+                            (empty) one; Up to the third member's position, Return picks it,
+                            Return again moves that member to the other row; Up, Return, Up,
+                            Return swaps the second and the first member.
 
 The title start's own paths stay: the object at (8, 5) (Up x2, face Up, Return), the extra
 trigger tile (6, 8) (Left x2, once), the save point around (11, 9) (the main menu's Save),

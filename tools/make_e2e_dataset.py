@@ -47,8 +47,9 @@ original data. The output depends only on the options, so two runs give identica
                         test picture): 3, where the new game begins; 4, behind its exit;
                         23, the title scene's map.
   Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
-  Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
-                        enough for keys to choose Save, a file and the confirmation; the
+  Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and party positions and the
+                        save menu's buttons, enough for keys to choose Save, a file and the
+                        confirmation, and to reorder the party; the
                         save point on map 3, the buttons' press effects and the loading
                         of a saved file from the title: e2e_dataset_load.py.
   Flb/Ui/Field/Field_Win_mes.flb.gz and the 3-line message window: e2e_dataset_message.py.
@@ -394,21 +395,43 @@ COMMAND_LIST = (20, 40)
 COMMAND_PITCH = 26
 COMMAND_ROWS_SHOWN = 6
 COMMAND_COLOURS = tuple((60 + 20 * b, 60, 120) for b in range(9))
+# The four party positions beside the command list, one under the other: each a tap over
+# the position's button, whose picture stands a little to the right when the member is in
+# the back row, and right of it the place of the member's status panel
+# (e2e_dataset_menus.status_panel, 200 x 60 points).
+POSITIONS = (200, 46)
+POSITION_PITCH = 60
+POSITION_SIZE = (36, 56)
+BACK_ROW_SHIFT = 12
+STATUS_PANEL_X = 240
 
 
 def save_path_layouts():
     """The main menu and the save menu, as far as keys drive them: the main menu's top
-    layout with its command list's place and hit areas, the command list's cell and nine
-    buttons (Save is the fifth), each of its own colour (COMMAND_COLOURS), and the save and
-    load screen's file, Yes, No and back buttons. The list's area holds the six rows the
-    main menu shows at a time (COMMAND_ROWS_SHOWN), below the top's title band; the command
-    screen moves up as the list scrolls."""
+    layout with its command list's place and hit areas and the four party positions
+    (POSITIONS: "TAP_Ins0010" to "TAP_Ins0013" over the front-row and back-row buttons of
+    each position, and the places of the members' status panels), the command list's cell
+    and nine buttons (Save is the fifth), each of its own colour (COMMAND_COLOURS), and the
+    save and load screen's file, Yes, No and back buttons. The list's area holds the six
+    rows the main menu shows at a time (COMMAND_ROWS_SHOWN), below the top's title band; the
+    command screen moves up as the list scrolls, and has no background of its own, so that
+    the positions beside the list show through. Down past the last command, or Up past the
+    first, goes on to the positions, where a press picks a member and a second press swaps
+    two members or moves one between the rows."""
     list_height = COMMAND_PITCH * COMMAND_ROWS_SHOWN
     top = [("COMMON_Common_Fieldmenu_Cmd_Ins0000", COMMAND_LIST[0], COMMAND_LIST[1], 160, list_height,
             (30, 30, 70, 255)),
            ("AREA_Ins0000", COMMAND_LIST[0], COMMAND_LIST[1], 160, list_height, (20, 20, 50, 255)),
            ("AREA_Ins0001", COMMAND_LIST[0] + 164, COMMAND_LIST[1], 8, list_height, (60, 60, 60, 255)),
            ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255))]
+    width, height = POSITION_SIZE
+    for p in range(4):
+        x, y = POSITIONS[0], POSITIONS[1] + POSITION_PITCH * p
+        top += [("IMG_Btn_Position_00_Ins%04d" % p, x, y, width - BACK_ROW_SHIFT, height, (90, 130, 90, 255)),
+                ("IMG_Btn_Position_01_Ins%04d" % p, x + BACK_ROW_SHIFT, y, width - BACK_ROW_SHIFT, height,
+                 (90, 90, 130, 255)),
+                ("TAP_Ins%04d" % (10 + p), x, y, width, height, (90, 90, 90, 255)),
+                ("COMMON_Common_Status_Ins%04d" % p, STATUS_PANEL_X, y, 200, 60, (0, 0, 0, 0))]
     commands = [("AREA_Ins0000", 0, 0, 150, COMMAND_PITCH, (0, 0, 0, 0))]
     for b, colour in enumerate(COMMAND_COLOURS):
         # A tap area is not drawn: the button's picture under it shows the command.
@@ -419,7 +442,7 @@ def save_path_layouts():
                   ("TAP_Ins0006", 410, 200, 60, 30, (160, 60, 60, 255)),
                   ("TAP_Ins0007", 400, 280, 70, 30, (90, 90, 90, 255))]
     return {"Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz": named_layout([(10, 20, 40)], top),
-            "Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz": named_layout([(20, 20, 60)], commands),
+            "Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz": named_layout(None, commands),
             "Flb/Ui/Load/LoadSave.flb.gz": named_layout([(20, 40, 40)], load_save)}
 
 
