@@ -18,7 +18,8 @@ the screens it reaches:
               (e2e_dataset_townsfolk.py).
   battle UI   the classic layout's corner buttons (auto-battle, escape, return,
               select-all), the palette's back button, the action and event windows, the
-              turn gauges and the tap regions (e2e_dataset_battle_ui.py).
+              turn gauges and the tap regions, and the New layout's tabbed member windows
+              with their command grids and gauges (e2e_dataset_battle_ui.py).
   buttons     the field's menu icon, navigation hint and dash button, and the flight
               view's compass, ascend and descend buttons and navigation map
               (e2e_dataset_field_buttons.py): the idle field and the flight view open them.
@@ -56,6 +57,13 @@ which turns the leader without a step; Return then talks to it.
                             window without saving.
   battle buttons            in any battle: X toggles auto-battle (the members then act by
                             themselves), Space pauses and resumes, BackSpace steps back.
+  battle commands           battle layout setting 0 (classic): Down and Up walk the
+                            member's command list, Return decides; settings 1 and 2 (the New
+                            layout, 2 mirrored): the member whose turn it is shows a grid of
+                            two rows of four, where Left and Right walk the cells, Up and
+                            Down switch rows and Return decides. A command that needs a
+                            target lists the monsters in the same place; Magic (Down, Return
+                            for the leader in either layout) opens the leader's spell list.
   world map                 Up, Right x6, Up x2 onto (14, 5): the world map's flight view.
                             There is no way back to map 3 from it in this data set.
 
