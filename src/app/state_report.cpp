@@ -22,11 +22,22 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "menus/equip_menu.h"
+#include "menus/item_menu.h"
+#include "menus/item_screen.h"
+#include "menus/special_menu.h"
+#include "menus/special_status_screens.h"
 #include "render/fade_controls.h"
 #include "store/menu_game_data.h"
 #include "store/param_record.h"
+#include "screens/config_album_screens.h"
+#include "screens/field_menu_top.h"
 #include "screens/field_win_screens.h"
+#include "screens/shop_screen.h"
+#include "screens/shop_widgets.h"
+#include "store/rom_views.h"
 #include "ui/common_list.h"
+#include "ui/flb_shape.h"
 #include "ui/list_screen.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
@@ -253,6 +264,135 @@ std::string MessageChoicesText() {
     return "message_choices " + std::to_string(choices) + ' ' + std::to_string(choices > 0 && EmuGetMessageChoiceInput() != 0 ? 1 : 0) + '\n';
 }
 
+// ---- what a help line or detail panel shows
+
+// What a text instance of a screen shows now: "hidden" when the instance or its screen is
+// hidden, "label NAME" for a message by its label, "text \"...\"" for a literal text;
+// "absent" when the screen's layout does not lay the instance out (the data lacks it).
+std::string ShownText(const cUiFlbBase* screen, const char* name) {
+    CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
+    if (layout == nullptr) return "absent";
+    CFlbObjectManager& objects = layout->GetObjectManager();
+    const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+    if (object == nullptr) return "absent";
+    const CFlbShapeRecord* record = screen->FindInstance(name);
+    if ((screen->flags & kUiScreenShown) == 0 || object->overrides.visible == 0 || record == nullptr) return "hidden";
+    if (record->kind == kFlbRecordText)
+        return std::string("text \"") + (record->instanceName + FlbMesLabelStart(record->instanceName)) + '"';
+    std::string shown = "label ";
+    return shown.append(record->label + FlbMesLabelStart(record->label));
+}
+
+// The cursor of a screen's pad group, -1 without one.
+int GroupCursor(const cTapGroupCtrl& groups, int group) {
+    const cTapGroupCtrl::cTapGroup* g = groups.Group(group);
+    return g != nullptr ? g->GetCursor() : -1;
+}
+
+// The item and count of an inventory position ("232 3"), "-1 0" outside the inventory.
+std::string InventoryEntry(int position) {
+    if (position < 0 || position >= kMenuInventorySlots) return "-1 0";
+    const InventorySlotRef slot(position);
+    return std::to_string(slot.GetItemId()) + ' ' + std::to_string(slot.GetCount());
+}
+
+// The shop: on the Buy tab the buy detail panel describes the ware under the buy list's
+// cursor (group 1: its entry 0-7 and the item the shop sells there), on the Sell tab the
+// sale detail panel the inventory position under the sale list's cursor (group 0).
+std::string ShopHelp(const cUiFlbShop& shop, const cTapGroupCtrl& groups) {
+    constexpr const char* kDetailLine = "MES_LT_h_itm2_mes_Ins0000";
+    if (shop.mode == 0) {
+        const cUiFlbCommonBuyItem* list = shop.BuyList();
+        const cTapGroupCtrl::cTapGroup* group = groups.Group(1);
+        const int cursor = group != nullptr ? group->GetCursor() : -1;
+        const int entry = list != nullptr && group != nullptr && group->Inside(cursor)
+                              ? list->EntryOfTap(group->entries[cursor].tapId)
+                              : -1;
+        const int item = entry >= 0 ? ShopDataRef(list->shopNumber).GetItem(entry) : -1;
+        return "buy " + std::to_string(entry) + ' ' + std::to_string(item) + " | " + ShownText(shop.BuyDetail(), kDetailLine);
+    }
+    const int slot = GroupCursor(groups, 0);
+    return "sell " + std::to_string(slot) + ' ' + InventoryEntry(slot) + " | " + ShownText(shop.SellDetail(), kDetailLine);
+}
+
+// The item page: in the Use list (and the colosseum's wager list) the help line describes
+// the inventory position under the list's cursor (group 0); in the Rare list the rare
+// item at that place of the list, which holds the rare items the party has in the order
+// of their flags (the flags given in hex, bit n for rare item n).
+std::string ItemHelp(const cUiFlbFieldMenuItem& screen, const cTapGroupCtrl& groups) {
+    constexpr const char* kHelpLine = "MES_LT_h_itm2_mes_Ins0000";
+    const auto* menu = dynamic_cast<const cItemMenu*>(screen.listener);
+    const int cursor = GroupCursor(groups, cUiFlbFieldMenuItem::kListGroup);
+    if (menu != nullptr && menu->StateWord() == kItemMenuRareList) {
+        unsigned flags = 0;
+        if (MenuGameData* data = MenuGameData::Get())
+            for (int j = 0; j < 30; ++j) flags |= data->TestFlagAt2234(j) ? 1u << j : 0u;
+        char text[48];
+        std::snprintf(text, sizeof text, "rare %d %X | ", cursor, flags);
+        return text + ShownText(&screen, kHelpLine);
+    }
+    return "item " + std::to_string(cursor) + ' ' + InventoryEntry(cursor) + " | " + ShownText(&screen, kHelpLine);
+}
+
+// The equip page: the help line describes the candidate under the list's cursor (group
+// 2; entry 0 is the row that empties the slot), with the slot being edited.
+std::string EquipHelp(const cUiFlbFieldMenuEqu& screen, const cTapGroupCtrl& groups) {
+    const auto* menu = dynamic_cast<const cEquipMenu*>(screen.listener);
+    const int index = GroupCursor(groups, cUiFlbFieldMenuEqu::kListGroup);
+    const int item = menu != nullptr && index >= 1 && index <= menu->CandidateCount() ? menu->Candidates()[index - 1].item : -1;
+    return "equip " + std::to_string(menu != nullptr ? menu->EquipSlot() : -1) + ' ' + std::to_string(index) + ' ' +
+           std::to_string(item) + " | " + ShownText(&screen, "MES_LT_h_itm2_mes_Ins0000");
+}
+
+// The Magic page: the help line describes the entry under the list's cursor (group 0) of
+// the magic list of the tab shown (kind 0-2) or of a command's ability list (states 4-8).
+std::string SpecialHelp(const cUiFlbFieldMenuSpecial& screen, const cTapGroupCtrl& groups) {
+    const auto* menu = dynamic_cast<const cSpecialMenu*>(screen.listener);
+    const int state = menu != nullptr ? menu->menuState : -1;
+    const int cursor = GroupCursor(groups, cUiFlbFieldMenuSpecial::kListGroup);
+    std::string about;
+    if (state >= kSpecialMagicView0 && state <= kSpecialMagicView0 + 2)
+        about = "magic " + std::to_string(state - kSpecialMagicView0);
+    else if (state >= 4 && state <= 8)
+        about = "ability " + std::to_string(state);
+    else
+        about = "special " + std::to_string(state);
+    return about + ' ' + std::to_string(cursor) + " | " + ShownText(&screen, "MES_LT_help_Ins0000");
+}
+
+// "help item 5 232 3 | label L8201": the help line or detail panel of the page that is up
+// and what it should describe: the page, the entry under the cursor of the page's list (as
+// the game data knows it: an inventory position with its item and count, a ware with its
+// item, a candidate with its item...), then what the line shows now (ShownText). "help -"
+// when no such page is up. The pages are menus: outside the menus no screen is looked at.
+std::string HelpText() {
+    const cUiMgr* mgr = UiGetMgr();
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    if (EmuScreenMode != kScreenModeMenus || mgr == nullptr || groups == nullptr) return "help -\n";
+    for (const cUiMgr::sUiControl& record : mgr->Records()) {
+        const cUiFlbBase* screen = record.screen;
+        if (record.parentScreen != nullptr || screen == nullptr || (screen->flags & kUiScreenShown) == 0) continue;
+        std::string help;
+        if (const auto* shop = dynamic_cast<const cUiFlbShop*>(screen))
+            help = ShopHelp(*shop, *groups);
+        else if (const auto* item = dynamic_cast<const cUiFlbFieldMenuItem*>(screen))
+            help = ItemHelp(*item, *groups);
+        else if (const auto* equip = dynamic_cast<const cUiFlbFieldMenuEqu*>(screen))
+            help = EquipHelp(*equip, *groups);
+        else if (const auto* special = dynamic_cast<const cUiFlbFieldMenuSpecial*>(screen))
+            help = SpecialHelp(*special, *groups);
+        else if (dynamic_cast<const cUiFlbFieldMenuConfig*>(screen) != nullptr)
+            // The configuration sheet: the option row under the row cursor (group 0).
+            help = "config " + std::to_string(GroupCursor(*groups, 0)) + " | " +
+                   ShownText(screen, "MES_LT_hcamp_str_table_Ins0000");
+        else if (dynamic_cast<const cUiFlbCommonFieldMenuTop*>(screen) != nullptr)
+            // The main menu: the command under the command list's cursor (group 0).
+            help = "main " + std::to_string(GroupCursor(*groups, 0)) + " | " + ShownText(screen, "MES_CC_hcamp_str_Ins0000");
+        if (!help.empty()) return "help " + help + '\n';
+    }
+    return "help -\n";
+}
+
 // ---- the commands a battle sends
 
 // What the command ring held at the end of the last host frame, and the totals since the
@@ -395,6 +535,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
     report += KeysText();
     report += ListText();
     report += MessageChoicesText();
+    report += HelpText();
     std::snprintf(text, sizeof text, "fade %d\n", GfxIsFadeCovering() != 0 ? 1 : 0);
     report += text;
     std::snprintf(text, sizeof text, "commands %lu %lu %lu %lu\n", g_commands.sent, g_commands.withoutKey,

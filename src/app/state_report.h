@@ -24,7 +24,11 @@
 // or -1 outside any list), the
 // passive buttons a key can press ("passive_keys"), a list's cursor against the page it
 // shows ("list": item, top row, rows shown, columns, items), the open field message's
-// choices and whether they take input ("message_choices"), whether a fade covers the
+// choices and whether they take input ("message_choices"), the help line or detail panel
+// of the page that is up with the entry it should describe ("help item 5 232 3 | label
+// L8201": the page, the entry under its list's cursor as the game data has it, and what
+// the line shows: "hidden", "label NAME", "text \"...\"", or "absent" when the page's
+// layout lays out no such line), whether a fade covers the
 // screen ("fade"), the commands the battles' command ring took so far and those of them
 // taken with no key pressed since the command before, with auto-battle on and off
 // ("commands": sent, without a key, by auto-battle, the frame of the last without a key),

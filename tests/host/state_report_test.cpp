@@ -1,7 +1,10 @@
 // The state report that end-to-end tests read from the running program.
 #include <gtest/gtest.h>
 
+#include "../menus/list_player_input.h"
+#include "../screens/common_widget_fixture.h"
 #include "../ui/flb_test_support.h"
+#include "../ui/mes_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "app/app.h"
 #include "app/state_report.h"
@@ -10,8 +13,14 @@
 #include "game/battle/place_bits.h"
 #include "store/buttons.h"
 #include "store/display.h"
+#include "store/inventory.h"
 #include "store/param_record.h"
+#include "screens/shop_screen.h"
+#include "screens/shop_widgets.h"
 #include "support/held_keys.h"
+#include "support/item_rom_builder.h"
+#include "support/rom_image.h"
+#include "support/shop_screens.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -300,6 +309,153 @@ TEST(AppStateReport, NamesTheLayoutSettingAndTheCursorMemoryOption) {
     EXPECT_EQ(LineOf(AppStateReportText(2), "options"), "0 0");
     options.SetCommandLayout(layout);
     wram::kConfigByte1.Set(config);
+}
+
+// The main menu's help line: the command under the command list's cursor (group 0) and
+// what the line shows: the label set into its text, nothing while the text is hidden, a
+// literal text as it stands, "absent" for a layout without the line; nothing at all once
+// the page is hidden, nor outside the menus.
+TEST(AppStateReport, NamesTheCommandUnderTheCursorAndWhatTheMainMenusHelpLineShows) {
+    constexpr int kTopRow = 90;
+    constexpr const char* kHelp = "MES_CC_hcamp_str_Ins0000";
+    render_test::DataFolder folder;
+    ASSERT_TRUE(screenlayout::WriteRows(folder, {{kTopRow, screenlayout::Names({"TAP_Ins0000"})}}));
+    flbtest::FakeTexManager textures;
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
+    UiMgrInit();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    const uint8_t mode = EmuScreenMode;
+    EmuScreenMode = 16;  // the menus
+    EXPECT_EQ(LineOf(AppStateReportText(1), "help"), "-") << "no page, no help line";
+    // A layout without the line.
+    const int bare = UiCreateScreen(kTopRow, -1, nullptr, 0x800003);
+    ASSERT_GT(bare, 0);
+    EXPECT_EQ(LineOf(AppStateReportText(1), "help"), "main -1 | absent");
+    UiDestroyScreen(bare);
+    UiMgrShutdown();  // the layout read again
+    ASSERT_TRUE(screenlayout::WriteRows(
+        folder, {{kTopRow, screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", kHelp})}}));
+    UiMgrInit();
+    groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    const int top = UiCreateScreen(kTopRow, -1, nullptr, 0x800003);
+    ASSERT_GT(top, 0);
+    cTapGroupTable* commands = UiNewTapGroupTable(1, 1);
+    for (const char* tap : {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002"}) commands->AddEntry(top, UiAddTap(top, tap, -1, -1));
+    groups->SetGroup(0, commands);
+    groups->SelectGroup(0, 0);
+    UiSetInstanceLabel(top, kHelp, "L5661");
+    EXPECT_EQ(LineOf(AppStateReportText(2), "help"), "main 0 | label L5661");
+    groups->SetGroupCursor(0, 2);
+    UiSetInstanceLabel(top, kHelp, "L5664");
+    EXPECT_EQ(LineOf(AppStateReportText(3), "help"), "main 2 | label L5664");
+    UiHideInstance(top, kHelp);
+    EXPECT_EQ(LineOf(AppStateReportText(4), "help"), "main 2 | hidden");
+    UiShowInstance(top, kHelp);
+    UiSetInstanceText(top, kHelp, " ");
+    EXPECT_EQ(LineOf(AppStateReportText(5), "help"), "main 2 | text \" \"");
+    EmuScreenMode = 6;
+    EXPECT_EQ(LineOf(AppStateReportText(6), "help"), "-") << "outside the menus";
+    EmuScreenMode = 16;
+    UiHideScreen(top);
+    EXPECT_EQ(LineOf(AppStateReportText(7), "help"), "-");
+    EmuScreenMode = mode;
+    groups->DeleteAllGroups();
+    UiDestroyScreen(top);
+    UiMgrShutdown();
+}
+
+// The shop played by keys: on the Buy tab the detail panel and the ware under the finger
+// (its place on the list and the item the shop sells there), on the Sell tab the sale
+// panel and the inventory position under the cursor (its item and count), each panel
+// with the help message of that item (id + 1529; the fixture's message data labels each
+// message "L" and its index); a sold-out inventory leaves the sale panel a single blank.
+class AppStateReportShop : public widgettest::WidgetTest {
+protected:
+    static constexpr int kShop = 3;
+    static constexpr uint32_t kShops = 0x0862A000;
+
+    void SetUp() override {
+        WidgetTest::SetUp();
+        for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;  // no actor anywhere
+        for (int i = 0; i < 3; ++i) BlockAt(608)[i] = static_cast<uint8_t>(1000 >> 8 * i);  // the gold
+        Layouts(shopscreens::LayoutRows());
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+        AppCreateInputObjects();
+        mode_ = EmuScreenMode;
+        EmuScreenMode = 16;  // the shop is a menu
+    }
+    void TearDown() override {
+        EmuScreenMode = mode_;
+        AppSetKeyInputMode(0);
+        if (shop_ != nullptr) shop_->Release();
+        WidgetTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+    // A plain item of a price, and the shop's wares.
+    static void Ware(int item, uint16_t price) { itemrom::ItemRecord().Byte(0, 0x02).Word(28, price).Plant(item); }
+    static void Wares(std::initializer_list<int> items) {
+        RomImageSandbox::At(kShops + 9 * kShop) = 0;
+        int i = 0;
+        for (int item : items) RomImageSandbox::At(kShops + 9 * kShop + 1 + i++) = static_cast<uint8_t>(item);
+        for (; i < 8; ++i) RomImageSandbox::At(kShops + 9 * kShop + 1 + i) = 0xFF;
+    }
+    // The shop as its hooks make it.
+    void Open() {
+        const int h = UiCreateScreen(cUiFlbShop::kScreenId, -1, nullptr, 0x818002);
+        shop_ = dynamic_cast<cUiFlbShop*>(UiGetScreen(h));
+        ASSERT_NE(shop_, nullptr);
+        shop_->shopNumber = kShop;
+        shop_->Init();
+        shop_->Update();
+    }
+    static std::string Help() { return LineOf(AppStateReportText(1), "help"); }
+    // A press of a pad button and the frames after it.
+    static void Press(uint32_t button) {
+        listinput::Pad(button);
+        for (int i = 0; i < 10; ++i) UiUpdateScreens();
+    }
+
+    RomImageSandbox rom_;
+    cUiFlbShop* shop_ = nullptr;
+    uint8_t mode_ = 0;
+};
+
+TEST_F(AppStateReportShop, NamesTheEntryUnderTheCursorAndWhatTheShopsDetailPanelsShow) {
+    Ware(19, 10);
+    Ware(20, 12);
+    Ware(40, 8);
+    Ware(41, 8);
+    Wares({19, 0xFF, 20});  // the second ware at entry 2: the finger skips the empty entry
+    AppSetInventoryEntry(0, 40, 2);
+    AppSetInventoryEntry(1, 41, 1);
+    Open();
+    Press(kButtonConfirm);  // a key wakes the pad cursor on the buy list
+    if (UiShopNumberEntry) Press(kButtonCancel);
+    EXPECT_EQ(Help(), "buy 0 19 | label L1548");
+    Press(kButtonRight);
+    EXPECT_EQ(Help(), "buy 2 20 | label L1549");
+    Press(kButtonCancel);  // the list lets go for the tabs
+    Press(kButtonDown);
+    Press(kButtonConfirm);  // the Sell tab
+    EXPECT_EQ(Help(), "sell 0 40 2 | label L1569");
+    Press(kButtonRight);
+    EXPECT_EQ(Help(), "sell 1 41 1 | label L1570");
+    // The last of position 1 sold: the cursor goes on to position 0, the panel with it.
+    Press(kButtonConfirm);
+    Press(kButtonConfirm);
+    EXPECT_EQ(Help(), "sell 0 40 2 | label L1569");
+    // Both of position 0 sold: nothing is left to describe.
+    Press(kButtonConfirm);
+    Press(kButtonRight);
+    Press(kButtonConfirm);
+    EXPECT_EQ(AppGetInventoryCount(0), 0) << Help();
+    const std::string help = Help();
+    EXPECT_EQ(help.substr(help.find('|')), "| text \" \"") << help;
 }
 
 }  // namespace state_report_test
