@@ -20,7 +20,10 @@
 //     screen that takes keys has a current pad group that is enabled, not passive, with its
 //     cursor on an entry that can be chosen and whose button is shown (Checks::KeysIdle names
 //     the states in which the rules leave the keys idle);
-//   - a list's cursor row lies on the page the list shows;
+//   - a list's cursor row lies on the page the list shows, and the help line or detail
+//     panel of the page describes the entry under the cursor: the message the rules give
+//     for that entry (Checks::HelpRule), turned into the label the line shows through the
+//     data set's message data (Messages), or hidden or blank where the rules say so;
 //   - one decision sends one command: the battle's command ring takes no command without a
 //     key pressed since the command before, unless auto-battle is on;
 //   - back leads out: from the menus the back key, pressed a bounded number of times, reaches
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -233,6 +237,60 @@ inline std::string Value(const Report& r, const std::string& key) {
     return it != r.values.end() ? it->second : "";
 }
 
+// The message data of a data set (its obb/program/): the labels of the 8838 messages and
+// the menus' id table. The screens show a message id of the menus as the label that the
+// id leads to: the index the table gives it, or the id itself (0 to 8837) when the table
+// does not name it.
+class Messages {
+public:
+    static constexpr long kCount = 8838;
+
+    bool Read(const fs::path& program) {
+        labels_.clear();
+        ids_.clear();
+        std::ifstream labels(program / "mes_labels.bin", std::ios::binary);
+        for (std::string label; std::getline(labels, label, '\0');) labels_.push_back(label);
+        std::ifstream ids(program / "mes_menu_ids.bin", std::ios::binary);
+        for (unsigned char pair[4]; ids.read(reinterpret_cast<char*>(pair), 4);) {
+            const auto word = [&](int at) { return static_cast<long>(static_cast<int16_t>(pair[at] | pair[at + 1] << 8)); };
+            ids_[word(0)] = word(2);
+        }
+        return static_cast<long>(labels_.size()) >= kCount;
+    }
+    // The label of a label index, "" outside the messages.
+    std::string LabelOfIndex(long index) const {
+        return index >= 0 && index < static_cast<long>(labels_.size()) ? labels_[static_cast<size_t>(index)] : "";
+    }
+    // The label a message id of the menus leads to.
+    std::string LabelOfMenuId(long id) const {
+        const auto it = ids_.find(id);
+        return LabelOfIndex(it != ids_.end() && it->second < kCount ? it->second : id);
+    }
+
+private:
+    std::vector<std::string> labels_;
+    std::map<long, long> ids_;
+};
+
+// The help line or detail panel of the page that is up, as the report gives it ("help
+// item 5 232 3 | label L8201"): the page, the numbers that name the entry under its list's
+// cursor, and what the line shows ("hidden", "label NAME", "text \"...\"", "absent").
+struct Help {
+    std::string page;
+    std::vector<std::string> entry;
+    std::string shown;
+    explicit Help(const Report& r) {
+        const auto it = r.values.find("help");
+        if (it == r.values.end()) return;
+        const size_t bar = it->second.find(" | ");
+        std::istringstream in(it->second.substr(0, bar));
+        in >> page;
+        for (std::string w; in >> w;) entry.push_back(w);
+        if (bar != std::string::npos) shown = it->second.substr(bar + 3);
+    }
+    long Entry(size_t i, int base = 10) const { return i < entry.size() ? std::strtol(entry[i].c_str(), nullptr, base) : -1; }
+};
+
 // The pad cursor as the report gives it ("keys").
 struct Keys {
     long group = -1, enabled = 0, passive = 0, cursor = -1, entry = -1, selectable = 0, shown = 0, page = -1;
@@ -333,6 +391,7 @@ public:
         const std::string idle = KeysIdle(r);
         const Keys keys(r);
         if (idle.empty() && !ListCursorOnItsPage(r, keys)) return false;
+        if (idle.empty() && !HelpDescribesTheEntry(r, keys)) return false;
         if (frame - lastKey_ < kSettleFrames || frame - situationSince_ < kSettleFrames) return true;
 
         if (idle.empty() && keys.Somewhere() && keys.shown == -1)
@@ -362,6 +421,125 @@ public:
         }
         return true;
     }
+    // The help line or detail panel describes the entry under the cursor: while the list
+    // of a page with such a line holds the keys, the line shows what the rules give for
+    // that entry (HelpRule), except in the states the rules make right (HelpException).
+    bool HelpDescribesTheEntry(const Report& r, const Keys& keys) {
+        if (!messagesRead_) return true;
+        const Help help(r);
+        long group = -1;
+        const std::string expected = HelpRule(help, &group);
+        if (group < 0 || keys.group != group || !keys.enabled || keys.passive) return true;
+        if (help.shown == expected) return true;
+        // A layout without the line has nothing to see in this data set (the game's own
+        // layouts lay it out).
+        if (help.shown == "absent") {
+            notes_.insert("the data set lays out no help line on the " + help.page + " page");
+            return true;
+        }
+        const std::string exception = HelpException(help);
+        if (!exception.empty()) {
+            notes_.insert("a help line the rules make right: " + exception);
+            return true;
+        }
+        std::string entry;
+        for (const std::string& w : help.entry) entry += " " + w;
+        return Fail("a help line describes another entry than the cursor's: on the " + help.page + " page the entry" +
+                        entry + " is under the cursor, and its line shows " + help.shown + " where the rules give " +
+                        expected,
+                    r);
+    }
+    // What the help line of a page shows for the entry under its list's cursor, by the
+    // rules of the page, and the pad group of that list (-1 for a page without a rule).
+    std::string HelpRule(const Help& h, long* group) const {
+        const auto label = [](const std::string& name) { return "label " + name; };
+        const auto itemHelp = [&](long item) { return label(messages_.LabelOfMenuId(item + kItemHelp)); };
+        const std::string blank = "text \" \"";
+        *group = 0;
+        if (h.page == "main") {
+            // The commands' help label indexes: Items 5661, Magic 5662, Equip 5664; the other
+            // commands have none and the line is hidden.
+            const long b = h.Entry(0);
+            return b == 0 ? label(messages_.LabelOfIndex(5661))
+                   : b == 1 ? label(messages_.LabelOfIndex(5662))
+                   : b == 2 ? label(messages_.LabelOfIndex(5664))
+                            : "hidden";
+        }
+        if (h.page == "item") return h.Entry(2) > 0 ? itemHelp(h.Entry(1)) : "hidden";
+        if (h.page == "rare") {
+            // The Rare list holds the rare items whose flag is set, in the order of the flags;
+            // the help of rare item j is message 1870 + j.
+            const long n = h.Entry(0), flags = h.Entry(1, 16);
+            for (long j = 0, k = 0; j < 30; ++j)
+                if ((flags >> j & 1) != 0 && k++ == n) return label(messages_.LabelOfMenuId(1870 + j));
+            return "hidden";
+        }
+        if (h.page == "buy") {
+            *group = 1;
+            return h.Entry(1) >= 0 && h.Entry(1) != 255 ? itemHelp(h.Entry(1)) : blank;
+        }
+        if (h.page == "sell") return h.Entry(2) > 0 ? itemHelp(h.Entry(1)) : blank;
+        if (h.page == "config") {
+            // Row r of the sheet (the window size row left out) and the help label of its
+            // option group: the header entry of each row's option, and the group it lies in.
+            static constexpr int kRowHelp[] = {967, 968, 862, 863, 864, 865, 988, 866, 867, 868, 869, 870};
+            const long row = h.Entry(0);
+            if (row < 0 || row >= static_cast<long>(std::size(kRowHelp))) return "hidden";
+            return label("hcamp_str_table" + std::to_string(kRowHelp[row]));
+        }
+        if (h.page == "equip") {
+            // Entry 0 of the candidates empties the slot and has no help line.
+            *group = 2;
+            return h.Entry(1) >= 1 ? itemHelp(h.Entry(2)) : "hidden";
+        }
+        if (h.page == "magic") {
+            const long spell = SpellAt(h.Entry(0), h.Entry(1));
+            return spell >= 0 ? label(messages_.LabelOfMenuId(SpellHelp(spell))) : "hidden";
+        }
+        if (h.page == "ability") {
+            // The help of each command's abilities; the long list of state 7 has none.
+            const long state = h.Entry(0), n = h.Entry(1);
+            switch (state) {
+            case 4: return label(messages_.LabelOfMenuId(1854 + n));
+            case 5: return label(messages_.LabelOfMenuId(1862 + n));
+            case 6: return label(messages_.LabelOfMenuId(SpellHelp(139 + n)));
+            case 8: return label(messages_.LabelOfMenuId(2662 + n));
+            default: return "hidden";
+            }
+        }
+        *group = -1;
+        return "";
+    }
+    // A help line that the rules make right although it does not describe the entry, named.
+    std::string HelpException(const Help& h) const {
+        // An accessory that changes what the hands may hold empties them (and may fill them
+        // again): the help line tells so (message 157 or 273) until the cursor moves on.
+        if (h.page == "equip" && (h.Entry(0) == 4 || h.Entry(0) == 5) &&
+            (h.shown == "label " + messages_.LabelOfMenuId(157) || h.shown == "label " + messages_.LabelOfMenuId(273)))
+            return "the equip page's notice that an accessory emptied the hands";
+        return "";
+    }
+    // The spell at a place of a magic list: kind 1 spells 45-53, kind 0 spells 0-23, 54
+    // and 55, kind 2 spells 24-44 and 56; -1 past the list.
+    static long SpellAt(long kind, long position) {
+        if (position < 0) return -1;
+        switch (kind) {
+        case 0: return position < 24 ? position : position < 26 ? 54 + position - 24 : -1;
+        case 1: return position < 9 ? 45 + position : -1;
+        case 2: return position < 21 ? 24 + position : position == 21 ? 56 : -1;
+        default: return -1;
+        }
+    }
+    // The help message id of a spell.
+    static long SpellHelp(long spell) { return spell < 54 ? spell + 1800 : spell <= 138 ? spell + 2601 : spell + 1366; }
+    // Reads the message data of the data set that the help lines show; without it the help
+    // lines are not checked (a note says so).
+    bool ReadMessages(const fs::path& program) {
+        messagesRead_ = messages_.Read(program);
+        if (!messagesRead_) notes_.insert("no message data at " + program.string() + ": the help lines are not checked");
+        return messagesRead_;
+    }
+
     // Where the rules leave the keys idle on this report, named; "" when a screen that takes
     // keys is up, so that the keys must be somewhere.
     static std::string KeysIdle(const Report& r) {
@@ -438,6 +616,10 @@ private:
                                 "list", "handheld_menu", "message_choices", "battle_ui", "battle_menu_state", "battle_list",
                                 "battle_pause", "fade"})
             s += Value(r, key) + "|";
+        // Of the help line the page and the entry under the cursor, not what it shows: a line
+        // that lags behind its entry is what the help check looks for.
+        const std::string help = Value(r, "help");
+        s += help.substr(0, help.find(" | ")) + "|";
         // Of the message window only the type on screen: its count of frames moves every frame.
         return s + std::to_string(At(Numbers(r, "message_window"), 0));
     }
@@ -446,7 +628,7 @@ private:
         std::string t = "mode " + std::to_string(r.Number("screen_mode")) + " map " + std::to_string(r.Number("map"));
         const auto tile = r.LeaderTile();
         t += " tile " + std::to_string(tile.first) + " " + std::to_string(tile.second) + ";";
-        for (const char* key : {"event", "buttons", "input", "shown_screens", "keys", "list", "message_window",
+        for (const char* key : {"event", "buttons", "input", "shown_screens", "keys", "list", "help", "message_window",
                                 "message_choices", "battle_ui", "battle_menu_state", "fade", "handheld_menu", "options"}) {
             const auto it = r.values.find(key);
             if (it != r.values.end()) t += std::string(" ") + key + " " + it->second + ";";
@@ -481,6 +663,10 @@ private:
     std::set<std::string> notes_;
     std::string options_;
     std::function<void(const std::string&)> trace_;
+    Messages messages_;
+    bool messagesRead_ = false;
+    // The help message of an item is its id + 1529.
+    static constexpr long kItemHelp = 1529;
 };
 
 // Lines of the program's standard error that report a fault: a sanitizer's report, a
@@ -522,6 +708,7 @@ public:
         if (!plan_.replay && plan_.head > 0) log_.Line(std::string("# the seed goes first to ") + kHeads[plan_.head].place);
         if (!game_.DataSetBuilt()) return Stop("no data set at " + game_.DataSet());
         if (!game_.HasDisplay()) return Stop("no private X server (Xvfb) could be started");
+        checks_.ReadMessages(fs::path(game_.DataSet()) / "program");
         if (!WriteSave()) return Stop("the save of the run could not be written (tools/monkey_save.py)");
         game_.SetEnvironment("QX7_STATE_REPORT_EVERY", "1");
         game_.Start();
