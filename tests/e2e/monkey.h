@@ -670,14 +670,15 @@ private:
 };
 
 // Lines of the program's standard error that report a fault: a sanitizer's report, a
-// failed check of the program, a battle diagnostic, a pending call no branch builds.
+// failed check of the program, a battle diagnostic, a pending call no branch builds, a
+// map's entrance event that the map load had to stop.
 inline std::vector<std::string> FaultLines(const e2e::Game& game) {
     std::vector<std::string> faults;
     const std::vector<std::string> pending = game.UnexpectedPendingCalls();
     for (const std::string& name : pending) faults.push_back("[pending] " + name);
     for (const std::string& line : apptest::Lines(game.Err())) {
         for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "[battle]",
-                                 "terminate called", "Assertion", "[hook]"}) {
+                                 "terminate called", "Assertion", "[hook]", "[map] entrance event"}) {
             if (line.find(mark) != std::string::npos) {
                 faults.push_back(line);
                 break;
