@@ -399,6 +399,7 @@ COMMAND_COLOURS = tuple((60 + 20 * b, 60, 120) for b in range(9))
 # the position's button, whose picture stands a little to the right when the member is in
 # the back row, and right of it the place of the member's status panel
 # (e2e_dataset_menus.status_panel, 200 x 60 points).
+HELP_LINE_Y = 204               # the command under the cursor's help line, below the list
 POSITIONS = (200, 46)
 POSITION_PITCH = 60
 POSITION_SIZE = (36, 56)
@@ -408,7 +409,8 @@ STATUS_PANEL_X = 240
 
 def save_path_layouts():
     """The main menu and the save menu, as far as keys drive them: the main menu's top
-    layout with its command list's place and hit areas and the four party positions
+    layout with its command list's place and hit areas, the help line of the command under
+    the cursor (below the list) and the four party positions
     (POSITIONS: "TAP_Ins0010" to "TAP_Ins0013" over the front-row and back-row buttons of
     each position, and the places of the members' status panels), the command list's cell
     and nine buttons (Save is the fifth), each of its own colour (COMMAND_COLOURS), and the
@@ -423,7 +425,8 @@ def save_path_layouts():
             (30, 30, 70, 255)),
            ("AREA_Ins0000", COMMAND_LIST[0], COMMAND_LIST[1], 160, list_height, (20, 20, 50, 255)),
            ("AREA_Ins0001", COMMAND_LIST[0] + 164, COMMAND_LIST[1], 8, list_height, (60, 60, 60, 255)),
-           ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255))]
+           ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255)),
+           ("MES_CC_hcamp_str_Ins0000", COMMAND_LIST[0], HELP_LINE_Y, 170, 20, (230, 230, 230, 255))]
     width, height = POSITION_SIZE
     for p in range(4):
         x, y = POSITIONS[0], POSITIONS[1] + POSITION_PITCH * p
