@@ -448,7 +448,8 @@ TEST_F(ListWindow, CursorAndScrollComeBackPerCharacterAndKind) {
     EXPECT_EQ(w->list->cursorIndex, 17);
     w->Close();
     w->OpenKind(2, 0, 2, 1);
-    EXPECT_EQ(w->list->cursorIndex, 0) << "another character has its own memory";
+    EXPECT_EQ(w->list->cursorIndex, 2)
+        << "another character has its own memory, whose row 0 holds no item: the first usable entry";
     w->Close();
     w->cursorMemory = 0;
     w->OpenKind(2, 0, 1, 0);

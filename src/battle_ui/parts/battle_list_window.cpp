@@ -695,15 +695,27 @@ int cUiFlbBattleCommonWindowList::LastTopRow() const {
     return std::max(0, rows - kShownRows);
 }
 
-void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh, bool takeKeys) {
-    int row = 0;
+bool cUiFlbBattleCommonWindowList::IsShown(int n) const {
+    return list != nullptr && n >= 0 && n < itemCount && list->IsItemEnabled(n);
+}
+
+int cUiFlbBattleCommonWindowList::FirstCursorRow() const {
     for (int n = 0; n < itemCount; ++n)
-        if (IsUsable(n)) {
-            row = n;
-            break;
-        }
+        if (IsUsable(n)) return n;
+    // Nothing can be chosen now (too little MP): the cursor still rests on a shown entry.
+    for (int n = 0; n < itemCount; ++n)
+        if (IsShown(n)) return n;
+    return 0;
+}
+
+void cUiFlbBattleCommonWindowList::PlaceCursor(bool fresh, bool takeKeys) {
+    // A remembered row holding nothing now (a member that never opened the list, a tab
+    // never visited, an item used up, a list that shrank) is hidden, and the pad never
+    // rests there: the cursor goes where an opening without memory puts it. A remembered
+    // entry shown greyed keeps it.
     const BCmdListMemory* memory = BCmdListMemoryOf(character, memorySlot);
-    if ((cursorMemory || !fresh) && memory != nullptr) row = memory->row;
+    const bool remembered = (cursorMemory || !fresh) && memory != nullptr && IsShown(memory->row);
+    int row = remembered ? memory->row : FirstCursorRow();
     row = std::clamp(row, 0, itemCount > 0 ? itemCount - 1 : 0);
     MoveCursorInView(row);
     fillLock = 1;

@@ -160,6 +160,11 @@ private:
     // hide the first rows and show blank ones below.
     int LastTopRow() const;
     void PlaceCursor(bool fresh, bool takeKeys);
+    // Entry n is shown: inside the list and not empty.
+    bool IsShown(int n) const;
+    // Where an opening without memory puts the cursor: the first entry that can be chosen,
+    // else the first shown.
+    int FirstCursorRow() const;
     // Puts the list's cursor on entry n, scrolling when its row is not shown.
     void MoveCursorInView(int n);
     // Refills the list: keeping its scroll, or scrolled as the kind's opening scrolls it (to
