@@ -852,9 +852,20 @@ private:
                 return Stop("the load did not reach the field");
             return Wait(30);
         }
-        if (!PressUntil("Return", [](const Report& r) { return !InMode(r, kModeMenus); }, 120, 5))
+        // Over a quicksave (the field saves one by itself, so after a quit there is one) New
+        // Game first asks, on the save menu's clear-data question, whether to give it up:
+        // its first answer, Yes, goes on to the new game.
+        const auto opening = [](const Report& r) { return InMode(r, kModeOpening); };
+        const auto question = [](const Report& r) { return InMode(r, kModeMenus) && Shows(r, "Common_Field_win_cleardata"); };
+        if (!PressUntil("Return", [&](const Report& r) { return opening(r) || question(r); }, 240, 5))
             return Stop("the title menu did not start a new game");
-        if (!WaitUntil([](const Report& r) { return InMode(r, kModeOpening); }, kStartFrames) ||
+        if (question(game_.ReadReport())) {
+            log_.Line("# New Game over the quicksave: Yes to its question");
+            if (!Wait(30) || !PressUntil("Up", [](const Report& r) { return Keys(r).cursor == 0; }, 20, 4) ||
+                !PressUntil("Return", opening, 240, 3))
+                return Stop("the question before a new game over the quicksave did not start it");
+        }
+        if (!WaitUntil(opening, kStartFrames) ||
             !PressUntil("Return", [](const Report& r) { return !InMode(r, kModeOpening); }, 120, 10))
             return Stop("no opening scene to skip");
         if (!WaitUntil(onTheField, kStartFrames)) return Stop("the new game did not reach the field");
