@@ -36,22 +36,24 @@ void Play(const monkey::Plan& plan, const std::string& name) {
 }
 
 // The seeds of every test run, each a suite of its own so that the end-to-end entry runs
-// them side by side (tests/CMakeLists.txt). Each starts from the run's save loaded on the
-// title and plays 3000 frames (50 s of game time). Between them they rest on the main menu
-// and its item page, step its command list to its last command, leave the menus by the back
-// key, and fight the event battle on the second map: seed 54 in the classic layout, choosing
-// commands and targets, seed 58 in the New layout with cursor memory on, seed 62 in the
-// mirrored New layout.
+// them side by side (tests/CMakeLists.txt). Each starts a new game on the monkey data set,
+// chooses its settings on the configuration sheet, walks to the place it goes first and
+// plays 3000 frames (50 s of game time) from there: seed 36 fights the battle of three
+// speeds in the classic layout, choosing commands, targets and spells; seed 10 buys and
+// sells in the shop and rests on the main menu and its item page in the New layout with
+// cursor memory on; seed 17 answers the inn's question and fights in the mirrored New
+// layout with cursor memory on, through the pause.
 constexpr long kFramesPerSeed = 3000;
+constexpr const char* kDataSet = "monkey";
 
 class MonkeySeeds : public testing::Test {};
-using MonkeySeed54 = MonkeySeeds;
-using MonkeySeed58 = MonkeySeeds;
-using MonkeySeed62 = MonkeySeeds;
+using MonkeySeed36 = MonkeySeeds;
+using MonkeySeed10 = MonkeySeeds;
+using MonkeySeed17 = MonkeySeeds;
 
-TEST_F(MonkeySeed54, KeepsTheRules) { Play(monkey::Plan::OfSeed(54, kFramesPerSeed), "seed-54"); }
-TEST_F(MonkeySeed58, KeepsTheRules) { Play(monkey::Plan::OfSeed(58, kFramesPerSeed), "seed-58"); }
-TEST_F(MonkeySeed62, KeepsTheRules) { Play(monkey::Plan::OfSeed(62, kFramesPerSeed), "seed-62"); }
+TEST_F(MonkeySeed36, KeepsTheRules) { Play(monkey::Plan::OfSeed(36, kFramesPerSeed, kDataSet), "seed-36"); }
+TEST_F(MonkeySeed10, KeepsTheRules) { Play(monkey::Plan::OfSeed(10, kFramesPerSeed, kDataSet), "seed-10"); }
+TEST_F(MonkeySeed17, KeepsTheRules) { Play(monkey::Plan::OfSeed(17, kFramesPerSeed, kDataSet), "seed-17"); }
 
 // The run `make monkey` asks for: QX7_MONKEY_SEED (with QX7_MONKEY_FRAMES and
 // QX7_MONKEY_DATASET) or QX7_MONKEY_REPLAY, a log of an earlier run. Without either
