@@ -943,8 +943,8 @@ private:
         const auto settled = [this](const Report& r) {
             return OutOfTheMenus(r) && Value(r, "options") == std::to_string(plan_.layout) + " " + std::to_string(plan_.cursorMemory);
         };
-        if (!PressUntil(kBackKey, OutOfTheMenus, kBackFrames, kBackPresses) || !WaitUntil(settled, 120))
-            return Stop("the game did not play with the seed's settings after the configuration sheet");
+        if (!BackOut()) return false;
+        if (!WaitUntil(settled, 120)) return Stop("the game did not play with the seed's settings after the configuration sheet");
         return Wait(30);
     }
 
@@ -1036,7 +1036,14 @@ private:
                             game_.ReadReport());
     }
 
+    // A stage of the start that did not come fails the run. What kept it may be a screen that
+    // breaks a rule (the keys nowhere, a cursor off its page): the game rests under the checks
+    // first, so that the rule broken is what the run reports.
     bool Stop(const std::string& why) {
+        if (checks_.Failure().empty() && game_.Running()) {
+            checks_.KeySent(Frame());
+            Wait(kSettleFrames + kPageSettleFrames);
+        }
         checks_.Fail(why, game_.ReadReport());
         return false;
     }
