@@ -843,26 +843,43 @@ private:
             return InMode(r, kModeField) && r.Number("map") == 3 && Value(r, "event") == "FA0000";
         };
         // The title menu remembers the entry it was left on (after a quit, Quit itself): the
-        // cursor goes to New Game (entry 0) or the load entry (1) first.
+        // cursor goes to its first entry (New Game, or Continue over a quicksave) or the load
+        // entry (1) first.
         const long entry = load ? 1 : 0;
         if (!PressUntil(load ? "Down" : "Up", [entry](const Report& r) { return Keys(r).cursor == entry; }, 20, 6))
             return Stop("the title menu's cursor did not reach its entry " + std::to_string(entry));
         if (load) {
-            if (!PressUntil("Return", onTheField, 30, 8) || !WaitUntil(onTheField, kStartFrames))
+            // Over a quicksave entry 1 is New Game (Continue comes first): the player plays
+            // the new game, which begins on the same field after its opening.
+            const auto opening = [](const Report& r) { return InMode(r, kModeOpening); };
+            if (!PressUntil("Return", [&](const Report& r) { return onTheField(r) || opening(r); }, 30, 8))
                 return Stop("the load did not reach the field");
+            if (opening(game_.ReadReport()) &&
+                !PressUntil("Return", [](const Report& r) { return !InMode(r, kModeOpening); }, 120, 10))
+                return Stop("no opening scene to skip");
+            if (!WaitUntil(onTheField, kStartFrames)) return Stop("the load did not reach the field");
             return Wait(30);
         }
-        // Over a quicksave (the field saves one by itself, so after a quit there is one) New
-        // Game first asks, on the save menu's clear-data question, whether to give it up:
-        // its first answer, Yes, goes on to the new game.
+        // With a quicksave (the field saves one by itself, so after a quit there is one) the
+        // title menu's first entry is Continue, whose question (asked from the title choice's
+        // script, event FA000C) resumes the quicksave: the player takes it, and the run goes
+        // on from the field it leads to. New Game over a quicksave asks first too, from the
+        // title's own script: its first answer, Yes, goes on to the new game.
         const auto opening = [](const Report& r) { return InMode(r, kModeOpening); };
         const auto question = [](const Report& r) { return InMode(r, kModeMenus) && Shows(r, "Common_Field_win_cleardata"); };
         if (!PressUntil("Return", [&](const Report& r) { return opening(r) || question(r); }, 240, 5))
             return Stop("the title menu did not start a new game");
         if (question(game_.ReadReport())) {
-            log_.Line("# New Game over the quicksave: Yes to its question");
-            if (!Wait(30) || !PressUntil("Up", [](const Report& r) { return Keys(r).cursor == 0; }, 20, 4) ||
-                !PressUntil("Return", opening, 240, 3))
+            const bool resume = Value(game_.ReadReport(), "event") == "FA000C";
+            log_.Line(resume ? "# Continue: Yes resumes the quicksave" : "# New Game over the quicksave: Yes to its question");
+            if (!Wait(30) || !PressUntil("Up", [](const Report& r) { return Keys(r).cursor == 0; }, 20, 4))
+                return Stop("the question after the title menu did not take the keys");
+            if (resume) {
+                if (!PressUntil("Return", [](const Report& r) { return InMode(r, kModeField); }, 240, 3))
+                    return Stop("Continue did not resume the quicksave on the field");
+                return Wait(30);
+            }
+            if (!PressUntil("Return", opening, 240, 3))
                 return Stop("the question before a new game over the quicksave did not start it");
         }
         if (!WaitUntil(opening, kStartFrames) ||
