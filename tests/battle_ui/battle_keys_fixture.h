@@ -144,6 +144,15 @@ protected:
         }
         return issued;
     }
+    // Every command the battle received in the next `frames` frames.
+    static std::vector<battleram::RingRecord> RecordsOver(int frames) {
+        std::vector<battleram::RingRecord> sent;
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            for (const battleram::RingRecord& r : TakeRecords()) sent.push_back(r);
+        }
+        return sent;
+    }
     // The member's gauge is full with its command to choose (ready), or fills again while
     // it waits for its next turn.
     static void SetTurn(int slot, bool ready) {

@@ -115,11 +115,7 @@ protected:
         Press(kConfirm);
         EXPECT_TRUE(Target().IsSelecting()) << "the entry chooses its target";
         Press(kConfirm, 12);
-        std::vector<RingRecord> sent;
-        for (int i = 0; i < 10; ++i) {
-            Frame();
-            for (const RingRecord& r : TakeRecords()) sent.push_back(r);
-        }
+        const std::vector<RingRecord> sent = RecordsOver(10);
         SetTurn(slot, false);  // its command taken: its gauge fills again
         Frames(3);
         return sent;

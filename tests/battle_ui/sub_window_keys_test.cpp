@@ -111,11 +111,7 @@ protected:
         ASSERT_EQ(Palette().OpenCommand(), GetParam().command);
         ASSERT_TRUE(TakeRecords().empty());
         Play();
-        std::vector<battleram::RingRecord> sent;
-        for (int i = 0; i < 120; ++i) {
-            Frame();
-            for (const battleram::RingRecord& r : TakeRecords()) sent.push_back(r);
-        }
+        const std::vector<battleram::RingRecord> sent = RecordsOver(120);
         ASSERT_FALSE(sent.empty()) << "the command is sent";
         EXPECT_EQ(sent, std::vector<battleram::RingRecord>{Expected(slot)}) << "once";
         EXPECT_FALSE(Open()) << "its screen closes";
